@@ -1,0 +1,154 @@
+// Placing one part into existing sheets, the tried marks, pooled search and
+// filling a sheet.
+
+#include "RunFixture.h"
+
+#include "Placement.h"
+
+#include <gtest/gtest.h>
+
+using namespace optimization;
+using namespace optimization::testing;
+
+namespace {
+
+// Every copy inside the usable sheet and no two overlapping (2-count tolerance).
+void ExpectSound(const OptTopLevelLayout& sheet)
+{
+    const std::int32_t w = sheet.GetWidth().ToEncodedInt();
+    const std::int32_t l = sheet.GetLength().ToEncodedInt();
+    const auto& placed = sheet.GetPlacedParts();
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const OptRect& a = placed[i]->GetRect();
+        EXPECT_GE(a.left, -2);
+        EXPECT_GE(a.top, -2);
+        EXPECT_LE(a.right, l + 2);
+        EXPECT_LE(a.bottom, w + 2);
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            const OptRect& b = placed[j]->GetRect();
+            const bool apart = a.right <= b.left + 2 || b.right <= a.left + 2 || a.bottom <= b.top + 2 ||
+                               b.bottom <= a.top + 2;
+            EXPECT_TRUE(apart) << "copies " << i << " and " << j << " overlap";
+        }
+    }
+}
+
+class PlacementTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        stock = Stock(48, 96, 10);
+        small = Part(1, 10, 20, 4);
+        tiny = Part(2, 5, 5, 2);
+        huge = Part(3, 50, 100, 1);
+        optimizer = Make(Args({stock}, {small, tiny, huge}));
+        sheet = NewSheet(*optimizer, stock.get());
+    }
+
+    bool Place(const PartProxy* part, std::vector<OptTopLevelLayout*> sheets, bool existing = true,
+               bool noTryOCD = false)
+    {
+        PlacementRequest request;
+        request.part = part;
+        request.searchExistingSheets = existing;
+        request.sheets = std::move(sheets);
+        request.noTryOCD = noTryOCD;
+        request.optimizer = optimizer.get();
+        return PlacePart(request);
+    }
+
+    std::shared_ptr<StockProxy> stock;
+    std::shared_ptr<PartProxy> small, tiny, huge;
+    std::unique_ptr<ParallelOptimizer> optimizer;
+    std::unique_ptr<OptTopLevelLayout> sheet;
+};
+
+} // namespace
+
+TEST_F(PlacementTest, FailedPartMarksTheSheet)
+{
+    EXPECT_FALSE(Place(huge.get(), {sheet.get()}));
+    EXPECT_EQ(sheet->GetTriedMark(), huge.get());
+    EXPECT_TRUE(sheet->GetPlacedParts().empty());
+}
+
+// A part that failed on a sheet is not tried there again until a placement
+// into the sheet succeeds.
+TEST_F(PlacementTest, TriedMarkSkipsTheSheetUntilThePlacementSucceeds)
+{
+    sheet->SetTriedMark(small.get());
+    EXPECT_FALSE(Place(small.get(), {sheet.get()}));
+    EXPECT_TRUE(sheet->GetPlacedParts().empty());
+
+    EXPECT_TRUE(Place(tiny.get(), {sheet.get()}));
+    EXPECT_EQ(sheet->GetTriedMark(), nullptr);
+    EXPECT_TRUE(Place(small.get(), {sheet.get()}));
+    EXPECT_EQ(sheet->GetPlacedParts().size(), 2u);
+    ExpectSound(*sheet);
+}
+
+TEST_F(PlacementTest, PlacingDoesNotCount)
+{
+    ASSERT_TRUE(Place(small.get(), {sheet.get()}));
+    EXPECT_EQ(optimizer->Job().RunState().PartTrackers().at(small.get())->GetPlacedCopiesCount(), 0u);
+}
+
+TEST_F(PlacementTest, DuplicateSheetsAreNotSearched)
+{
+    auto master = NewSheet(*optimizer, stock.get());
+    sheet->SetMaster(master.get());
+    master->SetTriedMark(small.get()); // the master itself refuses the part
+    EXPECT_FALSE(Place(small.get(), {sheet.get(), master.get()}));
+    EXPECT_TRUE(sheet->GetPlacedParts().empty());
+}
+
+// The fuller sheet (lower waste) is searched first.
+TEST_F(PlacementTest, FullerSheetIsTriedFirst)
+{
+    auto other = NewSheet(*optimizer, stock.get());
+    ASSERT_TRUE(Place(small.get(), {other.get()}));
+    ASSERT_TRUE(Place(tiny.get(), {sheet.get(), other.get()}));
+    EXPECT_EQ(other->GetPlacedParts().size(), 2u);
+    EXPECT_TRUE(sheet->GetPlacedParts().empty());
+}
+
+TEST_F(PlacementTest, PooledSearchPlacesOnceAndLeavesMarks)
+{
+    auto other = NewSheet(*optimizer, stock.get());
+    ASSERT_TRUE(Place(small.get(), {sheet.get(), other.get()}, false));
+    EXPECT_EQ(sheet->GetPlacedParts().size() + other->GetPlacedParts().size(), 1u);
+    EXPECT_FALSE(Place(huge.get(), {sheet.get(), other.get()}, false));
+    EXPECT_EQ(sheet->GetTriedMark(), nullptr);
+    EXPECT_EQ(other->GetTriedMark(), nullptr);
+}
+
+// 48 x 96 sheet: the four 10 x 20 copies and the two 5 x 5 copies go in, the
+// 50 x 100 part never does; nothing is counted.
+TEST_F(PlacementTest, FillSheetPlacesEveryCopyThatFits)
+{
+    FillSheet(*sheet, *optimizer);
+    std::size_t smallCount = 0, tinyCount = 0, hugeCount = 0;
+    for (const PlacedPart* placed : sheet->GetPlacedParts()) {
+        smallCount += placed->GetPartProxy() == small.get();
+        tinyCount += placed->GetPartProxy() == tiny.get();
+        hugeCount += placed->GetPartProxy() == huge.get();
+    }
+    EXPECT_EQ(smallCount, 4u);
+    EXPECT_EQ(tinyCount, 2u);
+    EXPECT_EQ(hugeCount, 0u);
+    ExpectSound(*sheet);
+    for (const auto& [part, tracker] : optimizer->Job().RunState().PartTrackers())
+        EXPECT_EQ(tracker->GetPlacedCopiesCount(), 0u);
+}
+
+TEST_F(PlacementTest, FillSheetOffersOnlyUncountedCopies)
+{
+    auto& trackers = optimizer->Job().RunState().PartTrackers();
+    for (int i = 0; i < 3; ++i)
+        trackers.at(small.get())->IncrementPlacedCount();
+    trackers.at(tiny.get())->SetAllCopiesSkippedPreOpt(SkipExcluded);
+    FillSheet(*sheet, *optimizer);
+    ASSERT_EQ(sheet->GetPlacedParts().size(), 1u);
+    EXPECT_EQ(sheet->GetPlacedParts()[0]->GetPartProxy(), small.get());
+}

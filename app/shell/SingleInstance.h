@@ -1,44 +1,78 @@
 #pragma once
 // One running program per user session. The first start takes a lock file
-// in the session's runtime folder and listens on a local socket beside it;
-// a later start that finds the lock hands the projects it was asked to open
-// over that socket and ends, writing nothing (not even the session log,
-// which the running program owns).
+// and listens at once on a local socket (SingleInstancePlace says where);
+// a later start that finds the lock hands the projects it was asked to
+// open over that socket and ends, writing nothing (not even the session
+// log, which the running program owns). A later start that comes while the
+// first is still starting waits for it: the first answers once its event
+// loop runs.
+
+#include "shell/HandOverServer.h"
+#include "shell/SingleInstancePlace.h"
 
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
-class QLocalServer;
+// How long the two ends wait (tests shorten it).
+struct SingleInstanceTiming
+{
+    // A later start: how long it tries to hand over while the running
+    // program lives, and the pause between its tries.
+    std::chrono::milliseconds handOver { 5000 };
+    std::chrono::milliseconds retry { 100 };
+    HandOverServerLimits server;
+};
 
 class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
     // name: the lock file's and the socket's name (tests use their own).
-    explicit SingleInstance(const QString& name = QStringLiteral("KerfwellPlusSoloInstance"));
+    explicit SingleInstance(
+        const QString& name = QStringLiteral("KerfwellPlusSoloInstance"), SingleInstanceTiming timing = {});
     ~SingleInstance() override;
 
-    // True for the first instance.
+    // True for the first instance, and for every start when there is no
+    // folder of the user's own for the lock (each start is then its own).
     bool TryAcquire();
-    // A later instance: hands the paths to the running one as one message;
-    // true when the whole message was sent.
-    bool HandOver(const QStringList& paths) const;
-    // The first instance: called with the names of each message once the
-    // whole message has been read, as the last step of the socket's handler.
-    void Listen(std::function<void(const QStringList& paths)> onPaths);
 
+    enum class HandOverResult {
+        Delivered, // the running program has the names
+        NotDelivered, // it did not answer in time, or there is no socket
+        TookOver, // it ended meanwhile: this start now holds the lock
+    };
+    // A later instance: hands the paths to the running one as one message,
+    // trying again while the holder of the lock lives, up to the timing's
+    // limit.
+    HandOverResult HandOver(const QStringList& paths);
+
+    // The first instance: listens from now on and calls onPaths with the
+    // names of each message that arrives whole, as the last step of the
+    // socket's handler. Writes to the session log why the lock or the
+    // socket is not where they belong, and a failure to listen; false when
+    // it does not listen now.
+    bool Listen(HandOverServer::PathsHandler onPaths);
+
+    // Empty when there is no folder of the user's own.
     QString LockFilePath() const;
-    // The socket's full path, in the folder of the lock: a session's
-    // programs never meet another session's.
+    // The socket's full path; empty when no path fits.
     QString ServerName() const;
 
 private:
+    const SingleInstancePlace& Place() const;
+    // One try: true once the running program answered the whole message.
+    bool SendOnce(const QByteArray& message, std::chrono::steady_clock::time_point deadline) const;
+
     QString m_name;
+    SingleInstanceTiming m_timing;
+    mutable std::optional<SingleInstancePlace> m_place;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
+    HandOverServer* m_server = nullptr;
 };

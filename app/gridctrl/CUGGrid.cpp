@@ -315,6 +315,10 @@ void CUGGrid::onKeyDown(int key)
     m_ctrl->OnGridKeyDown(&key, result);
     const bool shift = m_ctrl->IsShiftHeld();
     const bool ctrl = m_ctrl->IsCtrlHeld();
+    // Alt+Down opens a drop list and Alt+Up is its pair: outside a drop
+    // list neither is a step (in an empty list a step down makes a row).
+    if ((key == gridkey::Down || key == gridkey::Up) && m_ctrl->IsAltHeld())
+        return;
     switch (key) {
     case gridkey::Left:
     case gridkey::Tab:

@@ -146,13 +146,16 @@ TEST(CUGRowMode, PagingAndJumpingStopAboveTheNewRowLine)
     // Rows 0 to 28 hold data and row 29 is the new-row line, unless the grid
     // has none; a page is several rows, so one from row 25 reaches the end.
     const Case cases[] = {
-        {"PageDown on the last row", Qt::Key_PageDown, Qt::NoModifier, 28, 28, 29},
-        {"PageDown near the end", Qt::Key_PageDown, Qt::NoModifier, 25, 28, 29},
-        {"Ctrl+PageDown near the end", Qt::Key_PageDown, Qt::ControlModifier, 25, 28, 29},
-        {"Ctrl+End from a middle row", Qt::Key_End, Qt::ControlModifier, 3, 28, 29},
-        {"End on the last row", Qt::Key_End, Qt::NoModifier, 28, 28, 28},
-        {"Ctrl+Home from the last row", Qt::Key_Home, Qt::ControlModifier, 28, 0, 0},
-        {"Down on the last row", Qt::Key_Down, Qt::NoModifier, 28, 29, 29},
+        { "PageDown on the last row", Qt::Key_PageDown, Qt::NoModifier, 28, 28, 29 },
+        { "PageDown near the end", Qt::Key_PageDown, Qt::NoModifier, 25, 28, 29 },
+        { "Ctrl+PageDown near the end", Qt::Key_PageDown, Qt::ControlModifier, 25, 28, 29 },
+        { "Ctrl+End from a middle row", Qt::Key_End, Qt::ControlModifier, 3, 28, 29 },
+        { "End on the last row", Qt::Key_End, Qt::NoModifier, 28, 28, 28 },
+        { "Ctrl+Home from the last row", Qt::Key_Home, Qt::ControlModifier, 28, 0, 0 },
+        { "Down on the last row", Qt::Key_Down, Qt::NoModifier, 28, 29, 29 },
+        // Alt+Down and Alt+Up belong to a drop list: elsewhere no step.
+        { "Alt+Down on the last row", Qt::Key_Down, Qt::AltModifier, 28, 28, 28 },
+        { "Alt+Up from a middle row", Qt::Key_Up, Qt::AltModifier, 3, 3, 3 },
     };
     for (const bool newRowLine : {true, false}) {
         for (const Case& c : cases) {

@@ -1,8 +1,9 @@
 #pragma once
 // Every key the list grids move by, pressed on an empty list: only a step
 // forward onto the new-row line (Down, Tab) makes a row there. A step back or
-// sideways, paging and jumping have no row to go to, and Enter steps only
-// out of a cell's editor, which an empty list has none of.
+// sideways, paging and jumping have no row to go to, Enter steps only out of
+// a cell's editor, which an empty list has none of, and Alt+Down and Alt+Up
+// belong to a drop list, which an empty list has none of either.
 
 #include <QKeyCombination>
 #include <QKeySequence>
@@ -33,4 +34,6 @@ inline constexpr EmptyListKey kEmptyListKeys[] = {
     { QKeyCombination(Qt::Key_PageDown), false },
     { QKeyCombination(Qt::ControlModifier, Qt::Key_PageUp), false },
     { QKeyCombination(Qt::ControlModifier, Qt::Key_PageDown), false },
+    { QKeyCombination(Qt::AltModifier, Qt::Key_Down), false },
+    { QKeyCombination(Qt::AltModifier, Qt::Key_Up), false },
 };

@@ -4,6 +4,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// Case-sensitive code-unit order: every capital before every small letter.
+constexpr auto NameBefore = [](const auto& a, const auto& b) { return a->GetName() < b->GetName(); };
+
+} // namespace
+
 template <class Visit> void IOptimizedTopLevelBOM::ForEachMaterialBOM(Visit visit) const
 {
     const int count = static_cast<int>(GetCount());
@@ -26,6 +33,17 @@ MaterialBOMPtr IOptimizedTopLevelBOM::GetMaterialBOMForTarget(const OptTargetBas
         return found;
     const MaterialBOMPtr made = target.CreateMaterialBOM();
     return made ? AddMaterialBOM(made) : nullptr;
+}
+
+std::vector<MaterialBOMPtr> IOptimizedTopLevelBOM::GetMaterialBOMsByName() const
+{
+    std::vector<MaterialBOMPtr> bills;
+    ForEachMaterialBOM([&bills](const MaterialBOMPtr& bom) {
+        bills.push_back(bom);
+        return true;
+    });
+    std::stable_sort(bills.begin(), bills.end(), NameBefore);
+    return bills;
 }
 
 void IOptimizedTopLevelBOM::SetAnnotationFlag(bool value)
@@ -95,8 +113,7 @@ MaterialBOMPtr SheetGoodsBOM::AddMaterialBOM(const MaterialBOMPtr& bom)
 
 void SheetGoodsBOM::SortByName()
 {
-    std::stable_sort(m_boms.begin(), m_boms.end(),
-                     [](const auto& a, const auto& b) { return a->GetName() < b->GetName(); });
+    std::stable_sort(m_boms.begin(), m_boms.end(), NameBefore);
 }
 
 MaterialBOMPtr SheetGoodsBOM::GetMaterialBOM(int index) const

@@ -30,6 +30,10 @@ public:
     virtual bool Query9() const = 0;
     // Empty for an index outside the list.
     virtual MaterialBOMPtr GetMaterialBOM(int index) const = 0;
+    // The material bills in the order of SortByName, leaving the bill's own
+    // order alone: that order is saved with the project, and what is shown
+    // or exported must not change the file.
+    std::vector<MaterialBOMPtr> GetMaterialBOMsByName() const;
 
     // The bill of the target's material (found by name), made when missing.
     MaterialBOMPtr GetMaterialBOMForTarget(const OptTargetBase& target);

@@ -93,11 +93,8 @@ void LayoutsTreeMgr::BuildItems()
     const std::shared_ptr<SheetGoodsBOM> bom = manager ? manager->GetSheetGoodsBOM() : nullptr;
     if (!bom)
         return;
-    bom->SortByName();
-    const int count = static_cast<int>(bom->GetCount());
-    for (int index = 0; index < count; ++index) {
-        const MaterialBOMPtr materialBom = bom->GetMaterialBOM(index);
-        if (!materialBom || !materialBom->HasOptimizedLineItems())
+    for (const MaterialBOMPtr& materialBom : bom->GetMaterialBOMsByName()) {
+        if (!materialBom->HasOptimizedLineItems())
             continue;
         const TreeItemHandle materialItem = m_tree->InsertItem(kTextAndParam, materialBom->GetName(), 0, 0, 0,
             0, reinterpret_cast<std::uintptr_t>(materialBom->GetMaterial().get()), m_root, TreeCtrl::Sort);

@@ -176,6 +176,13 @@ TEST_F(BOMTest, TheProjectBillListsMaterialBillsAndTotalsThemWhenAllAreFinal)
     EXPECT_EQ(project.GetLineItemAt(1), project.GetMaterialBOM(1));
     EXPECT_FALSE(project.GetMaterialBOM(3)) << "an index outside the list";
 
+    // A copy sorted as SortByName sorts; the bill keeps its own order.
+    SheetGoodsBOM reversed;
+    for (const MaterialBOMPtr& bill : { MaterialBOMPtr(apple), zebraBOM, oakBOM })
+        reversed.AddMaterialBOM(bill);
+    EXPECT_EQ(reversed.GetMaterialBOMsByName(), (std::vector<MaterialBOMPtr> { oakBOM, zebraBOM, apple }));
+    EXPECT_EQ(reversed.GetMaterialBOM(0), apple);
+
     project.SortByName();
     EXPECT_EQ(project.GetMaterialBOM(0)->GetName(), QStringLiteral("Oak"));
     EXPECT_EQ(project.GetMaterialBOM(1), zebraBOM) << "capitals before small letters";

@@ -6,15 +6,11 @@
 
 #include <algorithm>
 
-std::vector<ReportedMaterial> CollectReportedResults(SheetGoodsBOM& bill)
+std::vector<ReportedMaterial> CollectReportedResults(const SheetGoodsBOM& bill)
 {
-    bill.SortByName();
     std::vector<ReportedMaterial> reported;
-    // Indexes run to count - 1: the bill at the count does not exist.
-    const int count = static_cast<int>(bill.GetCount());
-    for (int i = 0; i < count; ++i) {
-        const MaterialBOMPtr material = bill.GetMaterialBOM(i);
-        if (!material || !material->HasResults())
+    for (const MaterialBOMPtr& material : bill.GetMaterialBOMsByName()) {
+        if (!material->HasResults())
             continue;
         ReportedMaterial entry {material, {}};
         for (const OptimizationResultsPtr& results : material->GetResultsList())

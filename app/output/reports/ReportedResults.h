@@ -21,6 +21,6 @@ struct ReportedMaterial
 // The stock size a line of a bill stands for, as the reports name it.
 QString StockSizeText(const IOptimizedBOMLineItem& item);
 
-// Sorts the bill's material bills by name (the bill keeps that order) and
-// answers those with results, each with its result sets that have diagrams.
-std::vector<ReportedMaterial> CollectReportedResults(SheetGoodsBOM& bill);
+// The bill's material bills with results, by name (the bill keeps its own
+// order), each with its result sets that have diagrams.
+std::vector<ReportedMaterial> CollectReportedResults(const SheetGoodsBOM& bill);

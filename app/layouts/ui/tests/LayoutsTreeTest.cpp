@@ -150,6 +150,20 @@ TEST_F(LayoutsTreeTest, MaterialsAlphabeticallyAndTheThinnerTargetFirst)
     EXPECT_EQ(m_owner.resized, 1);
 }
 
+// The tree shows the materials by name, but the bill keeps the order the
+// run met them in, which the project file holds: a visit of the page does
+// not change the saved file of a locked project.
+TEST_F(LayoutsTreeTest, BuildingTheTreeLeavesTheSavedFileOfALockedProjectAlone)
+{
+    Optimize();
+    ASSERT_TRUE(m_doc->LockProject());
+    ASSERT_EQ(m_doc->GetSheetGoodsBOM()->GetMaterialBOM(0)->GetName(), QStringLiteral("Oak"));
+    const QByteArray saved = m_doc->StoreToBytes();
+    Rebuild();
+    ASSERT_EQ(ChildTexts(m_tree->GetRootItem()), (QStringList { "Ash", "Oak" }));
+    EXPECT_EQ(m_doc->StoreToBytes(), saved);
+}
+
 TEST_F(LayoutsTreeTest, ARememberedTargetIsFoundAgain)
 {
     Optimize();

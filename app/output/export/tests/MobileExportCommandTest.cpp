@@ -3,6 +3,7 @@
 #include "output/export/MobileExportCommand.h"
 
 #include "FakeOptimizationDoc.h"
+#include "ProjectDocumentFixture.h"
 #include "ProjectTestFixture.h"
 #include "foundation/FileNames.h"
 #include "foundation/SessionLog.h"
@@ -39,7 +40,9 @@ public:
 class FakeHost : public IMobileExportHost
 {
 public:
-    explicit FakeHost(ExportDoc& document) : m_document(document) { }
+    explicit FakeHost(IOptimizationDoc& document)
+        : m_document(document)
+    { }
     void FinishEditing() override { events << QStringLiteral("finish"); }
     IOptimizationDoc& GetExportDocument() override { return m_document; }
     bool OptimizeForExport() override
@@ -66,7 +69,7 @@ public:
     QList<ExportMessageKind> kinds; // one per message
 
 private:
-    ExportDoc& m_document;
+    IOptimizationDoc& m_document;
 };
 
 // One Oak target optimized by hand: two sheets of two parts.
@@ -206,6 +209,41 @@ TEST_F(MobileExportTest, TheDocumentGivesItsLineItemsDiagramsAndParts)
     EXPECT_EQ(line.sizeCostIdentity, m_row->GetIdentity());
     EXPECT_EQ(source.GetAllDiagramsInOrder().size(), 1U);
     EXPECT_EQ(source.GetParts().size(), 1U);
+}
+
+// A locked project whose bill holds Oak before Ash, as the run met them:
+// the package lists them by name, and the project's saved file stays the
+// same byte for byte.
+class LockedProjectExportTest : public ProjectDocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        ProjectDocumentTest::SetUp();
+        InitUIStrings(m_strings.path(),
+            { FoundationStringResources(), ModelStringResources(), OptimizationStringResources(),
+                DocumentStringResources(), ExportStringResources() });
+    }
+
+    QTemporaryDir m_strings;
+};
+
+TEST_F(LockedProjectExportTest, AnExportLeavesTheSavedFileAlone)
+{
+    Append(m_oak, 10, 20, 2, QStringLiteral("Side"));
+    Append(m_ash, 12, 12, 1, QStringLiteral("Door"));
+    RunJobs(*m_doc);
+    ASSERT_TRUE(m_doc->LockProject());
+    ASSERT_EQ(m_doc->GetSheetGoodsBOM()->GetMaterialBOM(0)->GetName(), QStringLiteral("Oak"));
+    const QByteArray saved = m_doc->StoreToBytes();
+
+    FakeHost host(*m_doc);
+    host.chosenPath = PathOf(QStringLiteral("Locked.ikwx"));
+    MobileExportCommand(host).ExportToMobileDevice();
+    ASSERT_EQ(host.messages, QStringList { QStringLiteral("Export was successful.") });
+    const QByteArray package = ReadAll(host.chosenPath);
+    EXPECT_LT(package.indexOf("Name=\"Ash\""), package.indexOf("Name=\"Oak\""));
+    EXPECT_EQ(m_doc->StoreToBytes(), saved);
 }
 
 } // namespace

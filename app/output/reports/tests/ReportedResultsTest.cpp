@@ -53,4 +53,25 @@ TEST_F(ReportedResultsTest, EachMaterialBillIsVisitedOnceAndNoneBeyondTheLast)
     EXPECT_EQ(resultSets, (std::vector<std::size_t> { 1, 0, 2 }));
 }
 
+// The project's bill keeps the order the run met its materials in, which
+// the project file holds: the reports show them by name without sorting the
+// bill, so that a visit of the page does not change a locked project's file.
+TEST_F(ReportedResultsTest, TheReportsLeaveTheBillsOwnOrder)
+{
+    const SheetGoodsBOM& project = *m_bom->GetSheetGoodsBOM();
+    auto order = [&project] {
+        std::vector<std::string> names;
+        for (unsigned i = 0; i < project.GetCount(); ++i)
+            names.push_back(project.GetMaterialBOM(static_cast<int>(i))->GetName().toStdString());
+        return names;
+    };
+    const std::vector<std::string> made = order();
+    ASSERT_EQ(made, (std::vector<std::string> { "Oak", "Ash", "Not Specified" }));
+    for (const int report : { kReportCostSummary, kReportMaterialsStats }) {
+        SCOPED_TRACE(report);
+        ASSERT_FALSE(Build(report)->GetRows().empty());
+        EXPECT_EQ(order(), made);
+    }
+}
+
 } // namespace

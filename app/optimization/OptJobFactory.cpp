@@ -8,6 +8,7 @@
 #include "optimization/CuttingRulesFactory.h"
 #include "optimization/IOptimizationDoc.h"
 #include "optimization/PinnedUsage.h"
+#include "optimization/StockSpec.h"
 
 #include <nestcore/IParallelOptFactory.h>
 #include <nestcore/OptProgressDlgBase.h>
@@ -64,7 +65,7 @@ StockProxyList MakeStockProxies(const PinnedUsage& usage, const OptimizationTarg
     const std::shared_ptr<IOptimizableMaterial> material = target.GetMaterial();
     StockProxyList proxies;
     for (const auto& size : target.GetStockList()) {
-        if (size)
+        if (size && HasWidthAndLength(*size))
             proxies.push_back(MakeStockProxy(usage, *size, material.get()));
     }
     return proxies;

@@ -44,6 +44,8 @@ private:
     OptimizationTargetPtr m_target;
 };
 
+// The target's stock sizes in list order, but for those without a width or
+// a length, which are no stock.
 StockProxyList MakeStockProxies(const PinnedUsage& usage, const OptimizationTarget& target);
 // The size's geometry, cost and inventory less the sheets pinned layouts
 // already use (never below 0), with the material's saw rules.

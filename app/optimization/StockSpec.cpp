@@ -19,6 +19,11 @@ const IMaterialData* MaterialData(const StockSpec& stock)
 
 } // namespace
 
+bool HasWidthAndLength(const IOptimizableSize& size)
+{
+    return size.GetRoughWidth().GetUnits() > 0 && size.GetRoughLength().GetUnits() > 0;
+}
+
 QString StockSpec::GetMaterialName() const
 {
     const IMaterialData* data = MaterialData(*this);

@@ -43,6 +43,11 @@ struct StockSpec
     void Relink();
 };
 
+// A stock size without a width or a length (a new row whose sizes were
+// never typed) is no stock: the optimizer is not offered it and the export
+// leaves it out.
+bool HasWidthAndLength(const IOptimizableSize& size);
+
 // The sheet is drawn with its rough length along x, unless it is wider than
 // long by more than the length tolerance and the material wants the long
 // side horizontal.

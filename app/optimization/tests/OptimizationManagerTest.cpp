@@ -249,6 +249,45 @@ TEST_F(JobTest, OneJobThroughTheOptimizerStoresDiagramsLineItemsAndReasons)
     EXPECT_EQ(tooLarge->GetSkipInfo().GetReason(), CSkippedPartInfo::NoStockWL);
 }
 
+// A new row whose sizes were never typed is "0 x 0": such a size, and one
+// without either a width or a length, is no stock. The optimizer is not
+// offered it, no sheet of it is cut and no line of the bill names it; a
+// material with nothing else has no stock of the parts' thickness.
+TEST_F(JobTest, ASizeWithoutWidthOrLengthIsNoStock)
+{
+    const std::shared_ptr<ISGSC> untyped = std::make_shared<SheetGoodSizeCost>();
+    ASSERT_EQ(untyped->GetThickness().GetUnits(), Units(0.75));
+    m_material->GetSizeCosts().insert(m_material->GetSizeCosts().begin(), untyped);
+    for (const auto& [width, length] : { std::pair(0.0, 96.0), std::pair(48.0, 0.0) })
+        AddRow(*m_material, 0.75, width, length)->SetUnlimited();
+    m_target->RefreshStock(m_usage);
+    ASSERT_EQ(m_target->GetStockList().size(), 5U);
+    std::vector<const IOptimizableSize*> offered;
+    for (const auto& proxy : MakeStockProxies(m_usage, *m_target))
+        offered.push_back(proxy->GetSize());
+    EXPECT_EQ(offered, (std::vector<const IOptimizableSize*> { m_row.get(), m_other.get() }));
+
+    FakeOptimizationDoc doc;
+    m_target->GetJobFactory()->CreateJob(m_sink, m_usage, doc)->Run();
+    ASSERT_EQ(Stored().size(), 1U);
+    for (const OptimizedLineItemPtr& item : Stored().front()->GetLineItems())
+        EXPECT_TRUE(item->GetSizeCost() == m_row || item->GetSizeCost() == m_other);
+    EXPECT_EQ(m_first->GetUnplacedCopies() + m_second->GetUnplacedCopies(), 0U);
+
+    auto pine = AddMaterial(QStringLiteral("Pine"));
+    pine->GetSizeCosts().push_back(std::make_shared<SheetGoodSizeCost>());
+    CMilledPart* shelf = AddPart(pine, Inches(0.75), 2);
+    const OptimizationTargetPtr pineTarget = Join(shelf);
+    ASSERT_EQ(pineTarget->GetStockList().size(), 1U);
+    EXPECT_TRUE(MakeStockProxies(m_usage, *pineTarget).empty());
+    const MaterialBOMPtr pineBill = pineTarget->CreateMaterialBOM();
+    pineTarget->GetJobFactory()->CreateJob(pineBill, m_usage, doc)->Run();
+    ASSERT_EQ(pineBill->GetResultsList().size(), 1U);
+    EXPECT_TRUE(pineBill->GetResultsList().front()->GetLineItems().empty());
+    EXPECT_EQ(shelf->GetUnplacedCopies(), 2U);
+    EXPECT_EQ(shelf->GetSkipInfo().GetReason(), CSkippedPartInfo::NoStockThickness);
+}
+
 } // namespace
 
 namespace {

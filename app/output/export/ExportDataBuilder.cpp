@@ -12,6 +12,7 @@
 #include "model/SizeCostRowOps.h"
 #include "model/ThicknessBasedOptTarget.h"
 #include "optimization/OptimizationTarget.h"
+#include "optimization/StockSpec.h"
 
 namespace iDeviceExport {
 
@@ -220,7 +221,8 @@ void ExportDataBuilder::AddSheetGood(const CSheetGoodEx& material)
     record.FCD = saw.GetFirstCutMode();
     record.PrefStyle = saw.GetLayoutStyle();
     for (const auto& row : material.GetSizeCosts())
-        record.SizeCosts.push_back(SizeCostRecord(*row, identity));
+        if (HasWidthAndLength(*row))
+            record.SizeCosts.push_back(SizeCostRecord(*row, identity));
     m_package.MaterialsWithSizes.push_back(record);
 }
 

@@ -190,3 +190,26 @@ TEST_F(ExportDataBuilderTest, PartsSharingANumberEachKeepTheirTarget)
     EXPECT_EQ(package.Parts[1].OptTgtID, thinTarget->GetIdentity());
     EXPECT_EQ(package.MaterialsWithSizes.size(), 1u);
 }
+
+// A new row whose sizes were never typed is "0 x 0": such a size, and one
+// without either a width or a length, is no stock and not exported.
+TEST_F(ExportDataBuilderTest, ASizeWithoutWidthOrLengthIsLeftOut)
+{
+    auto birch = AddMaterial(QStringLiteral("Birch"));
+    birch->GetSizeCosts().push_back(std::make_shared<SheetGoodSizeCost>());
+    AddRow(*birch, 0.75, 0, 96);
+    const auto sheet = AddRow(*birch, 0.75, 48, 96);
+    AddRow(*birch, 0.75, 48, 0);
+    CMilledPart* shelf = AddPart(birch, Inches(0.75));
+    Join(shelf);
+    m_source.targets = &m_mgr.GetTargetList();
+    m_source.parts = { shelf };
+
+    const ExportPackage package = Build();
+
+    ASSERT_EQ(package.MaterialsWithSizes.size(), 1u);
+    const std::vector<XSizeCost>& sizes = package.MaterialsWithSizes[0].SizeCosts;
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0].ID, sheet->GetIdentity());
+    EXPECT_EQ(sizes[0].EncActualW, Units(48));
+}

@@ -223,4 +223,33 @@ TEST_F(EmptyProjectReportsTest, WasteOfAnEmptyAndOfAFullSheet)
     EXPECT_EQ(rows[2].cells[1], QStringLiteral("100.0%"));
 }
 
+// A new row whose sizes were never typed is "0 x 0": such a size, and one
+// without a width, is no stock. After a run of the optimizer the reports
+// name only the sheets cut.
+TEST_F(EmptyProjectReportsTest, ASizeWithoutWidthOrLengthIsNeverReported)
+{
+    auto birch = AddMaterial(QStringLiteral("Birch"));
+    birch->GetSizeCosts().push_back(std::make_shared<SheetGoodSizeCost>());
+    AddRow(*birch, 0.75, 0, 96)->SetUnlimited();
+    const auto sheet = AddRow(*birch, 0.75, 48, 96);
+    sheet->SetUnlimited();
+    AddPart(birch, Inches(0.75), 4);
+    m_bom->AddParts(Parts());
+    OptTargetList pending;
+    m_bom->CollectPendingJobs(kCollectPendingTargets, pending);
+    ASSERT_EQ(pending.size(), 1U);
+    BOMOptMgr::RunOptimizationJob(
+        *m_bom->MakeOptimizationJob(std::dynamic_pointer_cast<OptimizationTarget>(pending[0]), m_doc));
+    m_bom->AfterOptimizationRun();
+    for (const int report : { kReportCostSummary, kReportMaterialsStats }) {
+        SCOPED_TRACE(report);
+        const SimpleReportPtr built = Build(report);
+        std::vector<QString> sizes; // the first cells of the detail lines
+        for (const SimpleReportRow& row : built->GetRows())
+            if (row.indent == 1 && row.ruleFrom < 0)
+                sizes.push_back(row.cells[0]);
+        EXPECT_EQ(sizes, std::vector<QString> { sheet->GetDescription() });
+    }
+}
+
 } // namespace

@@ -75,7 +75,8 @@ TEST(SharedFolderSettings, ReadsTheFileAndClampsTheState)
         EXPECT_EQ(settings.GetInt(SharedFolderSettings::State), c.expected);
         EXPECT_TRUE(settings.IsSharingEnabled());
         EXPECT_FALSE(settings.GetFlag(SharedFolderSettings::AutomaticCheckins));
-        EXPECT_TRUE(settings.GetFlag(SharedFolderSettings::AllowOfflineEditing)) << "a missing key keeps its default";
+        EXPECT_TRUE(settings.GetFlag(SharedFolderSettings::AllowOfflineEditing))
+            << "a missing key keeps its default";
         EXPECT_EQ(settings.GetText(SharedFolderSettings::NetworkFolder), QStringLiteral("/srv/mats"));
     }
 }

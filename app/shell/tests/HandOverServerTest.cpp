@@ -17,8 +17,8 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -221,17 +221,19 @@ TEST_F(HandOverServerTest, ASocketGoneFromItsFolderIsMadeAgain)
     const Case cases[] = {
         { "removed", [&] { return QFile::remove(socket); },
             QStringLiteral("Hand-over socket \"%1\" was removed from its folder").arg(socket) },
-        { "replaced by one no program answers on", [&] { return QFile::remove(socket) && LeaveDeadSocket(socket); },
-            removedFor("a socket") },
+        { "replaced by one no program answers on",
+            [&] { return QFile::remove(socket) && LeaveDeadSocket(socket); }, removedFor("a socket") },
         { "replaced by a regular file",
             [&] {
                 QFile file(socket);
                 return QFile::remove(socket) && file.open(QIODevice::WriteOnly) && file.write("x") == 1;
             },
             removedFor("a regular file") },
-        { "replaced by a folder", [&] { return QFile::remove(socket) && ::mkdir(name.constData(), 0700) == 0; },
+        { "replaced by a folder",
+            [&] { return QFile::remove(socket) && ::mkdir(name.constData(), 0700) == 0; },
             removedFor("a folder") },
-        { "replaced by a named pipe", [&] { return QFile::remove(socket) && ::mkfifo(name.constData(), 0600) == 0; },
+        { "replaced by a named pipe",
+            [&] { return QFile::remove(socket) && ::mkfifo(name.constData(), 0600) == 0; },
             removedFor("a named pipe") },
         { "replaced by a link that leads nowhere",
             [&] { return QFile::remove(socket) && ::symlink("/nowhere/at/all", name.constData()) == 0; },
@@ -322,8 +324,8 @@ TEST_F(HandOverServerTest, ALockFileGoneFromItsFolderIsTakenAgain)
     SingleInstance later(kInstance, m_timing);
     EXPECT_FALSE(later.TryAcquire());
     EXPECT_TRUE(LaterStartHandsOver());
-    EXPECT_EQ(SessionLogCount(
-                  QStringLiteral("Lock file \"%1\" was removed from its folder; taken again").arg(m_first.LockFilePath())),
+    EXPECT_EQ(SessionLogCount(QStringLiteral("Lock file \"%1\" was removed from its folder; taken again")
+                                  .arg(m_first.LockFilePath())),
         1);
 }
 
@@ -342,8 +344,8 @@ TEST_F(HandOverServerTest, AtItsEndTheProgramRemovesItsOwnSocketFileOnly)
         bool staysAfterChecks; // a file is left over: a check removes it and makes the socket again
     } kinds[] = {
         { "its own socket", {}, false, false },
-        { "another program's live socket", [&](const QString& path) { ASSERT_TRUE(other.listen(path)); }, true,
-            true },
+        { "another program's live socket", [&](const QString& path) { ASSERT_TRUE(other.listen(path)); },
+            true, true },
         { "a file",
             [](const QString& path) {
                 QFile file(path);
@@ -359,7 +361,7 @@ TEST_F(HandOverServerTest, AtItsEndTheProgramRemovesItsOwnSocketFileOnly)
             {
                 SingleInstance program(instance, m_timing);
                 ASSERT_TRUE(program.TryAcquire());
-                ASSERT_TRUE(program.Listen([](const QStringList&) { }));
+                ASSERT_TRUE(program.Listen([](const QStringList&) {}));
                 path = program.ServerName();
                 if (kind.putThere) {
                     ASSERT_TRUE(QFile::remove(path));

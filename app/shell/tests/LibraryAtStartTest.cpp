@@ -175,7 +175,8 @@ TEST_F(LibraryAtStartTest, NoOtherFileOfTheStartIsWaitedForWhenItIsAPipe)
         const QString said = QStringLiteral("%1 \"%2\"").arg(QLatin1String(c.logged), c.path);
         const QStringList lines = LogLines().filter(said);
         ASSERT_EQ(lines.size(), 1);
-        EXPECT_TRUE(lines.front().contains(QLatin1String("not a regular file"))) << lines.front().toStdString();
+        EXPECT_TRUE(lines.front().contains(QLatin1String("not a regular file")))
+            << lines.front().toStdString();
         m_app.reset();
 
         struct stat kept
@@ -209,8 +210,8 @@ TEST_F(LibraryAtStartTest, OnANewHomeAPreferencesFileThatCannotBeReadIsToldAndTh
         { "a named pipe", [&] { return ::mkfifo(name.c_str(), 0600) == 0; }, "not a regular file", false },
         { "a link that leads nowhere", [&] { return ::symlink(nowhere.c_str(), name.c_str()) == 0; },
             "a symbolic link that leads nowhere", true },
-        { "a link in a loop", [&] { return ::symlink(name.c_str(), name.c_str()) == 0; }, std::strerror(ELOOP),
-            true },
+        { "a link in a loop", [&] { return ::symlink(name.c_str(), name.c_str()) == 0; },
+            std::strerror(ELOOP), true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -226,8 +227,10 @@ TEST_F(LibraryAtStartTest, OnANewHomeAPreferencesFileThatCannotBeReadIsToldAndTh
         watchdog.Finish();
         ASSERT_EQ(m_messages.size(), 1) << m_messages.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(m_messages.front().contains(prefs)) << m_messages.front().toStdString();
-        EXPECT_TRUE(m_messages.front().contains(QString::fromUtf8(c.reason))) << m_messages.front().toStdString();
-        EXPECT_EQ(LogLines().filter(m_messages.front()).size(), logBefore.filter(m_messages.front()).size() + 1);
+        EXPECT_TRUE(m_messages.front().contains(QString::fromUtf8(c.reason)))
+            << m_messages.front().toStdString();
+        EXPECT_EQ(
+            LogLines().filter(m_messages.front()).size(), logBefore.filter(m_messages.front()).size() + 1);
         auto* loaded = dynamic_cast<CMaterials*>(GetMaterialsLibrary());
         ASSERT_TRUE(loaded);
         EXPECT_TRUE(loaded->FindMaterial(QStringLiteral("Plywood 3/4 in")));

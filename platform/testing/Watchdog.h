@@ -33,7 +33,7 @@ class Watchdog
 public:
     explicit Watchdog(std::string step, std::vector<std::string> pipes = {},
         std::chrono::milliseconds patience = std::chrono::seconds(5),
-        std::int64_t growth = std::int64_t(512) << 20)
+        std::int64_t growth = std::int64_t(1) << 30)
         : m_step(std::move(step))
         , m_pipes(std::move(pipes))
         , m_patience(patience)

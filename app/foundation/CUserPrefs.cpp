@@ -2,7 +2,9 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/DimensionFormatPrefs.h"
+#include "foundation/FileNames.h"
 #include "foundation/PrefsTable.h"
+#include "foundation/RegularFileReader.h"
 #include "foundation/SessionLog.h"
 #include "foundation/WaitCursor.h"
 
@@ -141,16 +143,21 @@ void CUserPrefs::ComputeFolders(const QString& appDataFolder, const QString& doc
 void CUserPrefs::LoadUserPrefs()
 {
     WaitCursor wait;
+    // A file that is there but cannot be read (a pipe, a folder, a link that
+    // leads nowhere, one far too large) is left as it is: the defaults stand
+    // for this run, and the user is told which file and why.
+    const QString refusal = WhyNotRead(m_prefsFile, platform::IniFile::kMaxFileBytes);
     const QFileInfo file(m_prefsFile);
-    if (file.exists()) {
-        m_newFile = 0;
-        m_fileTime = file.lastModified().toMSecsSinceEpoch();
-    } else {
-        m_newFile = 1;
-        m_fileTime = 0;
-        if (Installer())
-            Installer()(m_appDataFolder);
-    }
+    m_newFile = refusal.isEmpty() && !file.exists() ? 1 : 0;
+    m_fileTime = m_newFile || !refusal.isEmpty() ? 0 : file.lastModified().toMSecsSinceEpoch();
+    // Without a file to go by, a new home cannot be told from an old one: the
+    // default library goes in wherever none is, as on a first start.
+    if ((m_newFile || !refusal.isEmpty()) && Installer())
+        Installer()(m_appDataFolder);
+    if (!refusal.isEmpty())
+        ReportFileProblem(QStringLiteral("cannot be read (%1). The program uses the default preferences, and "
+                                         "changes to them are not kept.")
+                              .arg(refusal));
 
     RegisterAll();
 
@@ -225,8 +232,21 @@ void CUserPrefs::WriteKey(int id, const QString& value) const
     // A value without a registered place lives in memory only.
     if (section == m_sections.end() || key == m_keys.end() || m_prefsFile.isEmpty())
         return;
-    platform::IniFile::WriteString(FsPath(m_prefsFile), section->second.toStdU16String(),
-        key->second.toStdU16String(), value.toStdU16String());
+    if (!platform::IniFile::WriteString(FsPath(m_prefsFile), section->second.toStdU16String(),
+            key->second.toStdU16String(), value.toStdU16String()))
+        ReportFileProblem(QStringLiteral("cannot be written. Changes to the preferences are not kept."));
+}
+
+void CUserPrefs::ReportFileProblem(const QString& what) const
+{
+    // Once a run: every later change would fail alike.
+    if (m_fileProblemReported)
+        return;
+    m_fileProblemReported = true;
+    const QString message
+        = QStringLiteral("The preferences file \"%1\" %2").arg(DisplayFileName(m_prefsFile), what);
+    SessionLog::Instance().Write(SessionLog::Warning, message);
+    ShowPrefsMessage(message);
 }
 
 QString CUserPrefs::GetString(int id) const

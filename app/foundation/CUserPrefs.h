@@ -12,7 +12,9 @@
 // The preferences store over "Prefs.ini" in the user's "KWL Solo" folder.
 // Every preference is read once at start-up (clamped to its limits) and kept
 // in memory; a setter that changes a value rewrites that one key of the file
-// at once. A missing file is written whole with the defaults.
+// at once. A missing file is written whole with the defaults. A file that
+// cannot be read or written is named, with the reason, in the session log
+// and in one message to the user; it is left as it is.
 class CUserPrefs : public UserPrefsBase
 {
 public:
@@ -59,6 +61,9 @@ private:
     void WriteAllValues();
     void LoadPrintSettings();
     void WriteKey(int id, const QString& value) const;
+    // The file cannot be read or written (what: the rest of the sentence
+    // after its name): said in the session log and to the user, once a run.
+    void ReportFileProblem(const QString& what) const;
 
     std::map<int, QString> m_texts;
     std::map<int, std::int32_t> m_flags; // 0 or 1
@@ -73,6 +78,7 @@ private:
     PrintSettings m_printSettings;
     std::int32_t m_newFile = 0;
     std::int64_t m_fileTime = 0;
+    mutable bool m_fileProblemReported = false;
 };
 
 // Makes the store and installs it as the one preferences object.

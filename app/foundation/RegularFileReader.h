@@ -15,6 +15,14 @@ public:
     RegularFileReader(const QString& path, std::int64_t maxBytes);
 };
 
+// Why a file that the program reads at the start is not read: it is no
+// regular file (a folder, a pipe, a device, or a link to one), it is larger
+// than maxBytes, it is a symbolic link that leads nowhere or round in a
+// loop, or the system refuses it (in the system's words). Empty when it is
+// read, and when nothing at all stands at its name: a missing file is no
+// refusal.
+QString WhyNotRead(const QString& path, std::int64_t maxBytes);
+
 // Renames a file that cannot be read aside, to "<name>.unreadable", or
 // "<name>.unreadable-2", "-3", ... when that name is taken, so that nothing
 // written later under its name replaces it. Answers the new path, or an

@@ -1,6 +1,9 @@
 #include "foundation/SharedFolderSettings.h"
 
 #include "foundation/AppFolders.h"
+#include "foundation/FileNames.h"
+#include "foundation/RegularFileReader.h"
+#include "foundation/SessionLog.h"
 
 #include <platform/IniFile.h>
 
@@ -75,6 +78,15 @@ void SharedFolderSettings::Load()
 
 void SharedFolderSettings::LoadSettingsFile(const QString& path)
 {
+    // What cannot be read is left as it is, the defaults standing: a pipe,
+    // a folder, a file far too large, and a link that leads nowhere, whose
+    // file (on a drive not mounted yet, say) is not made here.
+    if (const QString refusal = WhyNotRead(path, platform::IniFile::kMaxFileBytes); !refusal.isEmpty()) {
+        SessionLog::Instance().Write(SessionLog::Warning,
+            QStringLiteral("Shared-folder settings file \"%1\" not read: %2; the defaults are used")
+                .arg(DisplayFileName(path), refusal));
+        return;
+    }
     const shareguard::FileServices files;
     if (files.DoesFileExist(U16(path)))
         ReadSettingsFile(path);

@@ -9,6 +9,7 @@
 // checking out and in behaves, kept in "SharedMats.ini" apart from the
 // preferences. The program reads them only; a missing file is created empty
 // (UTF-16LE with byte-order mark) so that later writes store Unicode text.
+// A file that cannot be read is named in the session log and left alone.
 class SharedFolderSettings
 {
 public:

@@ -1,5 +1,8 @@
 #include "foundation/TCPResource.h"
 
+#include "foundation/FileNames.h"
+#include "foundation/RegularFileReader.h"
+#include "foundation/SessionLog.h"
 #include "foundation/UserPrefsBase.h"
 
 #include <platform/IniFile.h>
@@ -55,6 +58,13 @@ TCPResource* InitUIStrings(
     const QString& languageFolder, const std::vector<std::span<const StringResource>>& tables)
 {
     auto* service = new TCPResource(languageFolder, tables);
+    // The override file reads as missing when it cannot be read; the program's
+    // own service says why (a later start's message service writes no log).
+    const QString overrides = service->GetOverrideFilePath();
+    if (const QString refusal = WhyNotRead(overrides, platform::IniFile::kMaxFileBytes); !refusal.isEmpty())
+        SessionLog::Instance().Write(SessionLog::Warning,
+            QStringLiteral("UI text override file \"%1\" not read: %2")
+                .arg(DisplayFileName(overrides), refusal));
     InstallResources(service);
     g_uiStrings = service;
     return service;

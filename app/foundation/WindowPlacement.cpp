@@ -1,10 +1,13 @@
 #include "foundation/WindowPlacement.h"
 
+#include "foundation/FileNames.h"
 #include "foundation/RegularFileReader.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 // The framework's application profile of the program.
@@ -42,23 +45,52 @@ void SaveWindowPlacement(const WindowPlacement& placement)
     profile.setValue(QStringLiteral("WPNormR"), placement.normalRight);
 }
 
-QStringList SetUnreadableProfileFilesAside()
+ProfileForThisRunOnly::ProfileForThisRunOnly()
+    : m_folder(std::make_unique<QTemporaryDir>())
+{
+    // The folder above the maker's, as the profile finds it now.
+    const QString file
+        = QSettings(QString::fromLatin1(Organization), QString::fromLatin1(Application)).fileName();
+    m_userFolder = QFileInfo(QFileInfo(file).absolutePath()).absolutePath();
+    if (m_folder->isValid())
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder->path());
+}
+
+ProfileForThisRunOnly::~ProfileForThisRunOnly()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_userFolder);
+}
+
+ProfileFilesCheck CheckProfileFiles()
 {
     // Where the profile of the user's scope lies: the program's file in its
     // maker's folder, and the maker's file beside that folder.
     const QDir config(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     const QString maker = QString::fromLatin1(Organization);
-    QStringList setAside;
-    for (const QString& path : { config.filePath(maker + QLatin1Char('/') + QString::fromLatin1(Application)
-                                     + QStringLiteral(".conf")),
-             config.filePath(maker + QStringLiteral(".conf")) }) {
-        const RegularFileReader::Outcome outcome = RegularFileReader(path, kMaxProfileBytes).GetOutcome();
-        if (outcome != RegularFileReader::Outcome::NotRegular
-            && outcome != RegularFileReader::Outcome::TooLarge)
+    const QString own = config.filePath(
+        maker + QLatin1Char('/') + QString::fromLatin1(Application) + QStringLiteral(".conf"));
+    ProfileFilesCheck check;
+    for (const QString& path : { own, config.filePath(maker + QStringLiteral(".conf")) }) {
+        const QString refusal = WhyNotRead(path, kMaxProfileBytes);
+        if (refusal.isEmpty())
             continue;
-        const QString aside = SetFileAside(path);
-        if (!aside.isEmpty())
-            setAside << aside;
+        const QString refused
+            = QStringLiteral("Profile file \"%1\" not read: %2").arg(DisplayFileName(path), refusal);
+        const RegularFileReader::Outcome outcome = RegularFileReader(path, kMaxProfileBytes).GetOutcome();
+        if (outcome == RegularFileReader::Outcome::NotRegular
+            || outcome == RegularFileReader::Outcome::TooLarge) {
+            const QString aside = SetFileAside(path);
+            check.notes << refused
+                    + (aside.isEmpty() ? QStringLiteral("; it could not be set aside")
+                                       : QStringLiteral("; kept as \"%1\"").arg(DisplayFileName(aside)));
+        } else if (path == own && QFileInfo(path).isSymLink()) {
+            check.notes << refused
+                    + QStringLiteral("; left as it is, the window and recent-file settings of "
+                                     "this run are not kept");
+            check.thisRunOnly = std::make_unique<ProfileForThisRunOnly>();
+        } else {
+            check.notes << refused;
+        }
     }
-    return setAside;
+    return check;
 }

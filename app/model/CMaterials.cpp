@@ -302,8 +302,17 @@ bool CMaterials::LoadWithFallback(bool alternate)
         = MaterialsFiles::FallbackCandidates(base, MaterialsFiles::ProgramFolder(), alternate);
     for (int index = 0; index < candidates.size(); ++index) {
         const QString& path = candidates[index];
-        if (path.isEmpty() || !QFileInfo::exists(path))
+        if (path.isEmpty())
             continue;
+        if (!QFileInfo::exists(path)) {
+            // A link that leads nowhere or round in a loop is passed over
+            // like a missing file, but not in silence.
+            if (const QString refusal = WhyNotRead(path, MaterialsFiles::kMaxLibraryFileBytes);
+                !refusal.isEmpty())
+                LogError(QStringLiteral("Error reading materials file: %1: %2")
+                             .arg(DisplayFileName(path), refusal));
+            continue;
+        }
         QString error;
         const MaterialsFiles::FileStamp stamp = MaterialsFiles::StampOf(path);
         if (ReadFile(path, &error)) {

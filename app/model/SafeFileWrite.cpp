@@ -2,6 +2,8 @@
 
 #include "foundation/FileNames.h"
 
+#include <platform/WriteTarget.h>
+
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -23,8 +25,6 @@ constexpr int kTempRandomChars = 6;
 // hexadecimal digits, a form that names users give (a word, a mixed-case
 // name) do not take.
 constexpr char kTempAlphabet[] = "0123456789ABCDEF";
-// Beyond any chain a user builds on purpose; also stops a loop of links.
-constexpr int kMaxLinkHops = 40;
 
 QString SystemError(int err)
 {
@@ -109,28 +109,6 @@ int CreateTemporary(const QByteArray& folder, QByteArray* tempPath)
     return -1;
 }
 
-// Only a regular file, or a name that does not exist yet, is ever replaced:
-// the rename would put a file in place of a device node, a pipe or a socket
-// that a link led to (as root even one of the system's), and of a link
-// whose chain never ends.
-bool IsReplaceableTarget(const QByteArray& target, QString* reason)
-{
-    struct stat status
-    {
-    };
-    if (::lstat(target.constData(), &status) != 0)
-        return true; // nothing there yet, or a folder the save cannot reach: that step reports it
-    if (S_ISREG(status.st_mode))
-        return true;
-    if (S_ISLNK(status.st_mode))
-        *reason = SystemError(ELOOP);
-    else if (S_ISDIR(status.st_mode))
-        *reason = SystemError(EISDIR);
-    else
-        *reason = QStringLiteral("not a regular file");
-    return false;
-}
-
 // Fills the temporary file (open as fd, named tempPath); answers false with
 // an error text.
 using ContentStep = std::function<bool(int fd, const QByteArray& tempPath, QString* error)>;
@@ -143,11 +121,11 @@ bool ReplaceThroughTemporary(const QString& requested, const ContentStep& fillCo
             *error = text;
         return false;
     };
-    const QString target = ResolveSymbolicLinks(requested);
-    const QByteArray targetBytes = EncodeFileName(target);
-    QString refusal;
-    if (!IsReplaceableTarget(targetBytes, &refusal))
-        return fail(TargetError(requested, refusal));
+    const platform::WriteTarget target = platform::FindWriteTarget(
+        EncodeFileName(requested).toStdString(), platform::DanglingLink::MakeItsFile);
+    if (!target.refusal.empty())
+        return fail(TargetError(requested, QString::fromLocal8Bit(target.refusal.c_str())));
+    const QByteArray targetBytes = QByteArray::fromStdString(target.name);
     const QByteArray folder = FolderOf(targetBytes);
     RemoveStaleTemporaries(folder);
 
@@ -200,21 +178,8 @@ bool RenameReplacing(const QString& from, const QString& to, QString* error)
 
 QString ResolveSymbolicLinks(const QString& path)
 {
-    QByteArray current = EncodeFileName(path);
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat status
-        {
-        };
-        if (::lstat(current.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
-            break;
-        QByteArray link(static_cast<qsizetype>(status.st_size > 0 ? status.st_size : 4096) + 1, '\0');
-        const ssize_t length = ::readlink(current.constData(), link.data(), static_cast<std::size_t>(link.size()));
-        if (length <= 0 || length >= link.size())
-            break;
-        link.truncate(length);
-        current = link.startsWith('/') ? link : FolderOf(current) + '/' + link;
-    }
-    return DecodeFileName(current);
+    return DecodeFileName(
+        QByteArray::fromStdString(platform::FollowLinks(EncodeFileName(path).toStdString())));
 }
 
 bool WriteFileThroughTemporary(const QString& target, const QByteArray& bytes,

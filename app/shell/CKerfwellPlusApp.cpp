@@ -47,7 +47,6 @@
 #include "output/print/PrintSetupCommands.h"
 #include "output/print/ui/CPrintCommands.h"
 #include "output/print/ui/PrintPreferencePages.h"
-#include "shell/prefs/PrefsMessages.h"
 #include "shell/prefs/RegisterPreferencePages.h"
 
 #include <platform/ui/RecentFileList.h>
@@ -172,14 +171,18 @@ void CKerfwellPlusApp::StartServices()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Marrowby Design"));
     QCoreApplication::setApplicationName(QStringLiteral("Kerfwell Plus Solo"));
-    for (const QString& aside : SetUnreadableProfileFilesAside())
-        SessionLog::Instance().Write(
-            SessionLog::Warning, QStringLiteral("Unreadable profile kept as: ") + DisplayFileName(aside));
+    ProfileFilesCheck profile = CheckProfileFiles();
+    for (const QString& note : profile.notes)
+        SessionLog::Instance().Write(SessionLog::Warning, note);
+    m_profileForThisRun = std::move(profile.thisRunOnly);
     InstallDocConverter();
     RegisterSheetGoodServices();
     RegisterOptimizationServices();
     RegisterManualEditingCommands();
     Log(QStringLiteral("Factories initialized"));
+    // Before the preferences load: a file of theirs that cannot be read is
+    // told at once.
+    SetPrefsMessageHook([](const QString& text) { ShowShellMessage(text, QMessageBox::Warning); });
     CreateUserPrefs();
     InitUserPrefs();
     Log(QStringLiteral("User Prefs initialized"));
@@ -192,7 +195,6 @@ void CKerfwellPlusApp::StartServices()
     // Messages of the lower layers become message boxes of this window.
     SetModelMessageHook([](const QString& text) { ShowShellMessage(text); });
     SetModelWarningHook([](const QString& text) { ShowShellMessage(text, QMessageBox::Warning); });
-    InstallPrefsMessageBox();
     SetPrintMessageHook([](const QString& text) { ShowShellMessage(text, QMessageBox::Warning); });
     SetGridMessageHook([](QWidget*, const QString& text, const QString&) { ShowShellMessage(text); });
     SetProjectNameSource([](IDoc* document) {

@@ -20,6 +20,7 @@ class RecentFileList;
 
 class CKWLDoc;
 class HandOverQueue;
+class ProfileForThisRunOnly;
 class CKWLView;
 class CMainFrame;
 class SplashScreen;
@@ -99,6 +100,9 @@ private:
     bool IsBusyForHandOver() const;
     void UpdateFrameTitle();
 
+    // First, so that it ends last: the window's state is written on its way
+    // out, into the profile of this run when the user's is left alone.
+    std::unique_ptr<ProfileForThisRunOnly> m_profileForThisRun;
     SingleInstance m_instance;
     bool m_refused = false;
     bool m_handOverFailed = false;

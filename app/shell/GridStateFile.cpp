@@ -1,7 +1,9 @@
 #include "shell/GridStateFile.h"
 
+#include "foundation/FileNames.h"
 #include "foundation/RealArchive.h"
 #include "foundation/RegularFileReader.h"
+#include "foundation/SessionLog.h"
 #include "model/SafeFileWrite.h"
 
 #include <platform/ArchiveError.h>
@@ -29,6 +31,12 @@ bool StoreGridStateFile(const QString& path, const GridStateSections& sections)
 
 bool LoadGridStateFile(const QString& path, const GridStateSections& sections)
 {
+    if (const QString refusal = WhyNotRead(path, kMaxGridStateFileBytes); !refusal.isEmpty()) {
+        SessionLog::Instance().Write(SessionLog::Warning,
+            QStringLiteral("Grid state file \"%1\" not read: %2; the grids keep their default layouts")
+                .arg(DisplayFileName(path), refusal));
+        return false;
+    }
     RegularFileReader file(path, kMaxGridStateFileBytes);
     if (file.GetOutcome() == RegularFileReader::Outcome::NotFound)
         return true;

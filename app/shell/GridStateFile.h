@@ -23,5 +23,6 @@ constexpr std::int64_t kMaxGridStateFileBytes = std::int64_t(1) << 20;
 // Reads the sections when the file exists; an error stops the reading where
 // it occurred (what was read before it stays applied). What is no regular
 // file (a pipe would hang the start) or is larger than any grid state is
-// refused before a byte is read. False on an error or a refusal.
+// refused before a byte is read, and named in the session log with the
+// reason. False on an error or a refusal.
 bool LoadGridStateFile(const QString& path, const GridStateSections& sections);

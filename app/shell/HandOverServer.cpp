@@ -5,10 +5,12 @@
 #include "foundation/FileNames.h"
 #include "foundation/SessionLog.h"
 
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <sys/stat.h>
@@ -37,6 +39,25 @@ void Log(int level, const QString& text)
 bool StatSocket(const QString& path, struct stat& info)
 {
     return ::lstat(EncodeFileName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+// What stands at path, for the log; empty when nothing does.
+QString WhatIsThere(const QString& path)
+{
+    struct stat info = {};
+    if (::lstat(EncodeFileName(path).constData(), &info) != 0)
+        return {};
+    if (S_ISSOCK(info.st_mode))
+        return QStringLiteral("a socket");
+    if (S_ISREG(info.st_mode))
+        return QStringLiteral("a regular file");
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("a symbolic link");
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("a named pipe");
+    return QStringLiteral("a device");
 }
 
 } // namespace
@@ -97,11 +118,7 @@ void HandOverServer::CloseServer()
 
 bool HandOverServer::ListenNow()
 {
-    // A socket that no program answers on was left by one that died. One
-    // that answers is never taken over.
-    struct stat found = {};
-    if (StatSocket(m_path, found) && !IsAnswering(m_path))
-        QLocalServer::removeServer(m_path);
+    RemoveLeftOver();
     if (m_server->listen(m_path)) {
         struct stat info = {};
         const bool made = StatSocket(m_path, info);
@@ -121,6 +138,28 @@ bool HandOverServer::ListenNow()
     return false;
 }
 
+void HandOverServer::RemoveLeftOver()
+{
+    // The folder is the user's own and closed to others: what stands at the
+    // socket's name and answers no one (a socket left by a program that
+    // died, a file put there by mistake) is left over, and would keep the
+    // socket from being made. What a program answers on is never taken.
+    const QString found = WhatIsThere(m_path);
+    if (found.isEmpty() || IsAnswering(m_path))
+        return;
+    const QByteArray path = EncodeFileName(m_path);
+    if (::remove(path.constData()) == 0) {
+        Log(SessionLog::Warning,
+            QStringLiteral("Hand-over socket \"%1\": %2 at its name, answering no one, was removed")
+                .arg(m_path, found));
+        return;
+    }
+    if (!m_failureLogged)
+        Log(SessionLog::Warning,
+            QStringLiteral("Hand-over socket \"%1\": %2 at its name, answering no one, cannot be removed: %3")
+                .arg(m_path, found, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
 bool HandOverServer::IsOwnSocketThere() const
 {
     struct stat info = {};
@@ -136,7 +175,8 @@ void HandOverServer::Check()
             return;
         // What another program answers on now is left to it (Qt's close
         // would remove it); a name that is free or left over is taken back.
-        if (QFileInfo::exists(m_path) && IsAnswering(m_path)) {
+        const bool taken = !WhatIsThere(m_path).isEmpty();
+        if (taken && IsAnswering(m_path)) {
             if (!m_failureLogged)
                 Log(SessionLog::Warning,
                     QStringLiteral("Hand-over socket \"%1\" was replaced by one another program answers "
@@ -145,8 +185,11 @@ void HandOverServer::Check()
             m_failureLogged = true;
             return;
         }
-        Log(SessionLog::Warning,
-            QStringLiteral("Hand-over socket \"%1\" was removed from its folder; listening again").arg(m_path));
+        // What stands there instead is named when it is removed.
+        if (!taken)
+            Log(SessionLog::Warning,
+                QStringLiteral("Hand-over socket \"%1\" was removed from its folder; listening again")
+                    .arg(m_path));
         CloseServer();
         m_failureLogged = false;
         ListenNow();

@@ -8,8 +8,10 @@
 // its sender knows it arrived, and listens again whenever it has stopped
 // (Qt closes a server for good when an accept fails, as it does when the
 // program is out of file handles) or its socket is no longer in its folder
-// (a cleaner of the temporary folder removed it: no later start could
-// reach this program). At its end it removes its socket file only while it
+// (a cleaner of the temporary folder removed it, or something else was put
+// in its place: no later start could reach this program). Whatever stands
+// at the socket's name and answers no one is left over, and is removed
+// before it listens. At its end it removes its socket file only while it
 // is still the one it made.
 
 #include <QObject>
@@ -58,6 +60,9 @@ Q_SIGNALS:
 private:
     void CloseServer();
     bool ListenNow();
+    // Removes what stands at the path and answers no one; says so in the
+    // session log.
+    void RemoveLeftOver();
     void Check();
     // Whether the socket in the folder is still the one this server made.
     bool IsOwnSocketThere() const;

@@ -68,8 +68,8 @@ bool SingleInstance::TryAcquire()
         return false;
     // The lock file cannot be made or written (a full disk, a file-size
     // limit): that says nothing of another program, so this start is its own.
-    const QString note
-        = QStringLiteral("Lock file \"%1\" cannot be written; this program takes no lock").arg(Place().lockFile);
+    const QString note = QStringLiteral("Lock file \"%1\" cannot be written; this program takes no lock")
+                             .arg(Place().lockFile);
     if (!m_place->notes.contains(note))
         m_place->notes << note;
     return true;

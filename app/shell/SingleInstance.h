@@ -6,7 +6,8 @@
 // log, which the running program owns). A later start that comes while the
 // first is still starting waits for it: the first answers once its event
 // loop runs. The lock and the socket are looked after while the program
-// runs: either, removed from its folder, is made again.
+// runs: either, removed from its folder, is made again, and so is the
+// socket when something that answers no one took its place.
 
 #include "shell/HandOverServer.h"
 #include "shell/SingleInstancePlace.h"

@@ -10,12 +10,22 @@
 
 #include <platform/IniFile.h>
 
+#include "foundation/SessionLog.h"
+
+#include <FileSizeLimit.h>
 #include <NewHome.h>
+#include <Watchdog.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +78,13 @@ void RestoreEnv(const char* name, const QByteArray& saved)
         qunsetenv(name);
     else
         qputenv(name, saved);
+}
+
+QStringList SessionLogLines()
+{
+    QFile log(SessionLog::Instance().GetPath());
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'))
+                                         : QStringList();
 }
 
 QStringList Changed(const QStringList& before, const QStringList& after)
@@ -196,6 +213,95 @@ TEST_F(CUserPrefsTest, TextsThatWouldNotReadBackAreRefusedWithAMessage)
     const QString kept = QString(255, QLatin1Char('y'));
     prefs->SetString(1002, kept);
     EXPECT_EQ(Start()->GetString(1002), kept);
+}
+
+// A preferences file that is there but cannot be read (a pipe, a folder, a
+// link to a pipe, one far too large, a link that leads nowhere or round in a
+// loop) is left as it is: the defaults stand, the session log and one
+// message name the file and the reason, a change neither replaces the file
+// nor makes the one a link points to, and the default library goes in as on
+// a first start, since nothing tells a new home from an old one.
+TEST_F(CUserPrefsTest, APreferencesFileThatCannotBeReadIsNamedOnceAndLeftAsItIs)
+{
+    QDir().mkpath(folder);
+    const std::string prefs = QFile::encodeName(PrefsFile()).toStdString();
+    const std::string pipe = QFile::encodeName(temp.filePath(QStringLiteral("pipe"))).toStdString();
+    const std::string nowhere
+        = QFile::encodeName(temp.filePath(QStringLiteral("Elsewhere.ini"))).toStdString();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    namespace fs = std::filesystem;
+    const struct
+    {
+        const char* name;
+        std::function<bool()> make;
+        fs::file_type kind;
+        const char* reason;
+    } cases[] = {
+        { "a named pipe", [&] { return ::mkfifo(prefs.c_str(), 0600) == 0; }, fs::file_type::fifo,
+            "not a regular file" },
+        { "a folder", [&] { return ::mkdir(prefs.c_str(), 0700) == 0; }, fs::file_type::directory,
+            "not a regular file" },
+        { "a link to a named pipe", [&] { return ::symlink(pipe.c_str(), prefs.c_str()) == 0; },
+            fs::file_type::symlink, "not a regular file" },
+        { "a file over the size",
+            [&] {
+                QFile file(PrefsFile());
+                return file.open(QIODevice::WriteOnly) && file.resize(platform::IniFile::kMaxFileBytes + 1);
+            },
+            fs::file_type::regular, "larger than 1 MB" },
+        { "a link that leads nowhere", [&] { return ::symlink(nowhere.c_str(), prefs.c_str()) == 0; },
+            fs::file_type::symlink, "a symbolic link that leads nowhere" },
+        { "a link in a loop", [&] { return ::symlink(prefs.c_str(), prefs.c_str()) == 0; },
+            fs::file_type::symlink, std::strerror(ELOOP) },
+    };
+    QStringList messages;
+    SetPrefsMessageHook([&](const QString& text) { messages << text; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(prefs);
+        ASSERT_TRUE(c.make());
+        messages.clear();
+        installedInto.clear();
+        const QStringList logBefore = SessionLogLines();
+        kwl::testing::Watchdog watchdog(c.name, { prefs, pipe });
+        auto store = Start();
+        EXPECT_FALSE(watchdog.Finish()) << "the start waited on a pipe";
+        EXPECT_FALSE(store->IsNewPrefsFile());
+        EXPECT_EQ(store->GetInt(3002), 85);
+        EXPECT_EQ(installedInto, QStringList { folder });
+        store->SetInt(3002, 120);
+        store->SetFlag(2036, false);
+        EXPECT_EQ(store->GetInt(3002), 120);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.front().contains(PrefsFile())) << messages.front().toStdString();
+        EXPECT_TRUE(messages.front().contains(QString::fromUtf8(c.reason))) << messages.front().toStdString();
+        EXPECT_EQ(
+            SessionLogLines().filter(messages.front()).size(), logBefore.filter(messages.front()).size() + 1);
+        EXPECT_EQ(fs::symlink_status(prefs).type(), c.kind);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(nowhere)));
+    }
+    SetPrefsMessageHook(nullptr);
+}
+
+// A change that cannot be written (here: past the file-size limit, as on a
+// full disk) is told once a run, not at every change.
+TEST_F(CUserPrefsTest, AChangeThatCannotBeWrittenIsToldOnce)
+{
+    Start();
+    const int status = kwl::testing::ExitStatusUnderFileSizeLimit(16, [this] {
+        QStringList messages;
+        SetPrefsMessageHook([&](const QString& text) { messages << text; });
+        auto store = Start();
+        store->SetInt(3002, 120);
+        store->SetInt(3002, 121);
+        store->SetFlag(2036, false);
+        return messages.size() == 1 && messages.front().contains(QStringLiteral("cannot be written"))
+                && messages.front().contains(PrefsFile())
+            ? 0
+            : 1 + static_cast<int>(messages.size());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Start()->GetInt(3002), 85);
 }
 
 TEST_F(CUserPrefsTest, SettingTheHeldValueWritesNothing)

@@ -1,10 +1,22 @@
 #include "foundation/SharedFolderSettings.h"
 
+#include "foundation/SessionLog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <Watchdog.h>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,7 +75,56 @@ TEST(SharedFolderSettings, ReadsTheFileAndClampsTheState)
         EXPECT_EQ(settings.GetInt(SharedFolderSettings::State), c.expected);
         EXPECT_TRUE(settings.IsSharingEnabled());
         EXPECT_FALSE(settings.GetFlag(SharedFolderSettings::AutomaticCheckins));
-        EXPECT_TRUE(settings.GetFlag(SharedFolderSettings::AllowOfflineEditing)) << "a missing key keeps its default";
+        EXPECT_TRUE(settings.GetFlag(SharedFolderSettings::AllowOfflineEditing))
+            << "a missing key keeps its default";
         EXPECT_EQ(settings.GetText(SharedFolderSettings::NetworkFolder), QStringLiteral("/srv/mats"));
+    }
+}
+
+// A settings file that is there but cannot be read is left as it is, the
+// defaults standing, and the session log names it and the reason: a link
+// that leads nowhere (to a drive not mounted yet, say) stays a link, and no
+// file is made where it points.
+TEST(SharedFolderSettings, AFileThatCannotBeReadIsLeftAsItIsAndNamedInTheLog)
+{
+    namespace fs = std::filesystem;
+    QTemporaryDir temp;
+    const QString path = QDir(temp.path()).filePath(QStringLiteral("SharedMats.ini"));
+    const std::string name = QFile::encodeName(path).toStdString();
+    const std::string nowhere
+        = QFile::encodeName(temp.filePath(QStringLiteral("Elsewhere.ini"))).toStdString();
+    const struct
+    {
+        const char* what;
+        std::function<bool()> make;
+        fs::file_type kind;
+        const char* reason;
+    } cases[] = {
+        { "a named pipe", [&] { return ::mkfifo(name.c_str(), 0600) == 0; }, fs::file_type::fifo,
+            "not a regular file" },
+        { "a folder", [&] { return ::mkdir(name.c_str(), 0700) == 0; }, fs::file_type::directory,
+            "not a regular file" },
+        { "a link that leads nowhere", [&] { return ::symlink(nowhere.c_str(), name.c_str()) == 0; },
+            fs::file_type::symlink, "a symbolic link that leads nowhere" },
+        { "a link in a loop", [&] { return ::symlink(name.c_str(), name.c_str()) == 0; },
+            fs::file_type::symlink, std::strerror(ELOOP) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(name);
+        ASSERT_TRUE(c.make());
+        SharedFolderSettings settings(path);
+        kwl::testing::Watchdog watchdog(c.what, { name });
+        settings.Load();
+        EXPECT_FALSE(watchdog.Finish()) << "the load waited on the pipe";
+        EXPECT_FALSE(settings.IsSharingEnabled());
+        EXPECT_TRUE(settings.GetFlag(SharedFolderSettings::AllowOfflineEditing));
+        EXPECT_EQ(fs::symlink_status(name).type(), c.kind);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(nowhere)));
+        QFile log(SessionLog::Instance().GetPath());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(log.readAll())
+                        .contains(QStringLiteral("Shared-folder settings file \"%1\" not read: %2")
+                                      .arg(path, QString::fromUtf8(c.reason))));
     }
 }

@@ -1,12 +1,18 @@
 #include "foundation/TCPResource.h"
 
+#include "foundation/SessionLog.h"
+
 #include "FakePrefs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <Watchdog.h>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -105,4 +111,21 @@ TEST_F(TCPResourceTest, FoundationTableIsWellFormed)
     EXPECT_EQ(r->Text(UIStringId::UndoMenu), QStringLiteral("&Undo\tCtrl+Z"));
     for (const StringResource& s : FoundationStringResources())
         EXPECT_FALSE(r->GetKey(s.id).isEmpty()) << s.id;
+}
+
+// An override file that cannot be read reads as missing (the texts stand),
+// and the program's service names it and the reason in the session log.
+TEST_F(TCPResourceTest, AnOverrideFileThatCannotBeReadIsNamedInTheLog)
+{
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("Abbr_English.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    kwl::testing::Watchdog watchdog("the override file", { QFile::encodeName(path).toStdString() });
+    TCPResource* r = create();
+    EXPECT_FALSE(watchdog.Finish()) << "the service waited on the pipe";
+    EXPECT_EQ(r->Text(14), QStringLiteral("Part Number"));
+    QFile log(SessionLog::Instance().GetPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(
+        QString::fromUtf8(log.readAll())
+            .contains(QStringLiteral("UI text override file \"%1\" not read: not a regular file").arg(path)));
 }

@@ -3,8 +3,8 @@
 #include "ShellTestSupport.h"
 
 #include "shell/CMainFrame.h"
-#include "shell/SingleInstance.h"
 #include "shell/ShellCommands.h"
+#include "shell/SingleInstance.h"
 
 #include <FileSizeLimit.h>
 
@@ -126,7 +126,6 @@ TEST(ProgramStartTest, TheProgramLivesOnPastTheFileSizeLimit)
     EXPECT_FALSE(ended) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
                         << ", exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 }
-
 
 // Under a file-size limit of nothing the lock file cannot be written. That
 // says nothing of another program: the start is its own, where it used to

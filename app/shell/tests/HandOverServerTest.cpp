@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -197,33 +198,120 @@ TEST_F(HandOverServerTest, AnAcceptThatFailsDoesNotEndTheHandOver)
         || SessionLogHolds(QStringLiteral("Hand-over socket listens again")));
 }
 
-// A cleaner of the temporary folder removes the socket, or a program that
-// died leaves its own in its place: no later start could reach the running
-// program. It listens there again, says so in the log, and a later start
-// hands over.
+// The socket stops being in its folder: a cleaner of the temporary folder
+// removes it, a program that died leaves its own in its place, or a file is
+// put at its name. No later start could reach the running program, which
+// would fail after its wait. The running program makes its socket again
+// within a check, says in the log what it found, and a later start hands
+// over.
 TEST_F(HandOverServerTest, ASocketGoneFromItsFolderIsMadeAgain)
 {
     const QString socket = m_first.ServerName();
+    const QByteArray name = QFile::encodeName(socket);
+    auto removedFor = [&](const char* what) {
+        return QStringLiteral("Hand-over socket \"%1\": %2 at its name, answering no one, was removed")
+            .arg(socket, QString::fromLatin1(what));
+    };
     struct Case
     {
         const char* what;
         std::function<bool()> happen;
+        QString said;
     };
     const Case cases[] = {
-        { "removed", [&] { return QFile::remove(socket); } },
+        { "removed", [&] { return QFile::remove(socket); },
+            QStringLiteral("Hand-over socket \"%1\" was removed from its folder").arg(socket) },
         { "replaced by one no program answers on",
-            [&] { return QFile::remove(socket) && LeaveDeadSocket(socket); } },
+            [&] { return QFile::remove(socket) && LeaveDeadSocket(socket); }, removedFor("a socket") },
+        { "replaced by a regular file",
+            [&] {
+                QFile file(socket);
+                return QFile::remove(socket) && file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+            },
+            removedFor("a regular file") },
+        { "replaced by a folder",
+            [&] { return QFile::remove(socket) && ::mkdir(name.constData(), 0700) == 0; },
+            removedFor("a folder") },
+        { "replaced by a named pipe",
+            [&] { return QFile::remove(socket) && ::mkfifo(name.constData(), 0600) == 0; },
+            removedFor("a named pipe") },
+        { "replaced by a link that leads nowhere",
+            [&] { return QFile::remove(socket) && ::symlink("/nowhere/at/all", name.constData()) == 0; },
+            removedFor("a symbolic link") },
     };
-    const QString said = QStringLiteral("Hand-over socket \"%1\" was removed from its folder").arg(socket);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int saidBefore = SessionLogCount(said);
+        const int saidBefore = SessionLogCount(c.said);
         ASSERT_TRUE(c.happen());
         EXPECT_TRUE(LaterStartHandsOver());
-        EXPECT_EQ(SessionLogCount(said), saidBefore + 1);
+        EXPECT_EQ(SessionLogCount(c.said), saidBefore + 1);
+        struct stat info = {};
+        EXPECT_TRUE(::lstat(name.constData(), &info) == 0 && S_ISSOCK(info.st_mode));
     }
 }
 
+// A start finds its socket's name taken by what answers no one: a socket
+// left by a program that died, or a file put there by mistake, which would
+// keep every start from listening until the user removed it by hand. It is
+// left over (the folder is the user's own, closed to others) and removed;
+// what a program answers on, also through a link, is left alone.
+TEST(HandOverServerStartTest, WhatAnswersNoOneAtTheSocketsNameIsRemovedAndTheStartListens)
+{
+    const QString instance = kInstance + QStringLiteral("Start");
+    const QString socket = SingleInstance(instance).ServerName();
+    const QByteArray name = QFile::encodeName(socket);
+    const QString beside = socket + QStringLiteral(".other");
+    QLocalServer other;
+    ASSERT_TRUE(other.listen(beside));
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> make;
+        bool listens;
+    };
+    const Case cases[] = {
+        { "a regular file",
+            [&] {
+                QFile file(socket);
+                return file.open(QIODevice::WriteOnly) && file.write("left") == 4;
+            },
+            true },
+        { "a socket", [&] { return LeaveDeadSocket(socket); }, true },
+        { "a named pipe", [&] { return ::mkfifo(name.constData(), 0600) == 0; }, true },
+        { "a folder", [&] { return ::mkdir(name.constData(), 0700) == 0; }, true },
+        { "a symbolic link", [&] { return ::symlink("/nowhere/at/all", name.constData()) == 0; }, true },
+        { "a link to a socket a program answers on",
+            [&] { return ::symlink(QFile::encodeName(beside).constData(), name.constData()) == 0; }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make());
+        const QString said
+            = QStringLiteral("Hand-over socket \"%1\": %2 at its name, answering no one, was removed")
+                  .arg(socket, QString::fromLatin1(c.what));
+        const int saidBefore = SessionLogCount(said);
+        {
+            SingleInstance program(instance, ShortTiming());
+            ASSERT_TRUE(program.TryAcquire());
+            QStringList received;
+            EXPECT_EQ(program.Listen([&](const QStringList& paths) { received << paths; }), c.listens);
+            if (c.listens) {
+                EXPECT_EQ(SessionLogCount(said), saidBefore + 1);
+                EXPECT_EQ(HandOverBeside(instance, { QStringLiteral("/projects/After.kwxe") }, ShortTiming()),
+                    SingleInstance::HandOverResult::Delivered);
+                EXPECT_TRUE(WaitFor([&] { return !received.isEmpty(); }));
+            }
+        }
+        struct stat info = {};
+        if (c.listens) {
+            // The program's own socket went with it.
+            EXPECT_NE(::lstat(name.constData(), &info), 0);
+        } else {
+            EXPECT_TRUE(::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode));
+            ::unlink(name.constData());
+        }
+    }
+}
 
 // A cleaner of the temporary folder removes the lock file with the socket:
 // the check that makes the socket again takes the lock again too, so that a
@@ -236,13 +324,14 @@ TEST_F(HandOverServerTest, ALockFileGoneFromItsFolderIsTakenAgain)
     SingleInstance later(kInstance, m_timing);
     EXPECT_FALSE(later.TryAcquire());
     EXPECT_TRUE(LaterStartHandsOver());
-    EXPECT_EQ(SessionLogCount(
-                  QStringLiteral("Lock file \"%1\" was removed from its folder; taken again").arg(m_first.LockFilePath())),
+    EXPECT_EQ(SessionLogCount(QStringLiteral("Lock file \"%1\" was removed from its folder; taken again")
+                                  .arg(m_first.LockFilePath())),
         1);
 }
 
 // At its end the program removes its socket file, and nothing else that
-// sits at that path: not another program's live socket, not a file.
+// sits at that path: not another program's live socket, not a file put
+// there since the last check.
 TEST_F(HandOverServerTest, AtItsEndTheProgramRemovesItsOwnSocketFileOnly)
 {
     const QString instance = kInstance + QStringLiteral("End");
@@ -252,16 +341,18 @@ TEST_F(HandOverServerTest, AtItsEndTheProgramRemovesItsOwnSocketFileOnly)
         const char* what;
         std::function<void(const QString& path)> putThere; // after the program's socket was removed
         bool stays;
+        bool staysAfterChecks; // a file is left over: a check removes it and makes the socket again
     } kinds[] = {
-        { "its own socket", {}, false },
-        { "another program's live socket", [&](const QString& path) { ASSERT_TRUE(other.listen(path)); }, true },
+        { "its own socket", {}, false, false },
+        { "another program's live socket", [&](const QString& path) { ASSERT_TRUE(other.listen(path)); },
+            true, true },
         { "a file",
             [](const QString& path) {
                 QFile file(path);
                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
                 file.write("kept");
             },
-            true },
+            true, false },
     };
     for (const auto& kind : kinds) {
         for (const bool checksRan : { false, true }) {
@@ -270,7 +361,7 @@ TEST_F(HandOverServerTest, AtItsEndTheProgramRemovesItsOwnSocketFileOnly)
             {
                 SingleInstance program(instance, m_timing);
                 ASSERT_TRUE(program.TryAcquire());
-                ASSERT_TRUE(program.Listen([](const QStringList&) { }));
+                ASSERT_TRUE(program.Listen([](const QStringList&) {}));
                 path = program.ServerName();
                 if (kind.putThere) {
                     ASSERT_TRUE(QFile::remove(path));
@@ -279,7 +370,7 @@ TEST_F(HandOverServerTest, AtItsEndTheProgramRemovesItsOwnSocketFileOnly)
                 if (checksRan)
                     QTest::qWait(4 * static_cast<int>(m_timing.server.listenCheck.count()));
             }
-            EXPECT_EQ(QFileInfo::exists(path), kind.stays);
+            EXPECT_EQ(QFileInfo::exists(path), checksRan ? kind.staysAfterChecks : kind.stays);
             if (other.isListening()) {
                 QLocalSocket probe;
                 probe.connectToServer(path);

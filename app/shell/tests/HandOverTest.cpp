@@ -21,8 +21,8 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QMessageBox>
-#include <QScreen>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -781,7 +781,9 @@ TEST_F(HandOverTest, APipeAtTheSessionLogsNameHoldsNeitherTheStartNorLaterOnes)
     // The first start has taken the lock once the later one finds it.
     const QDir runtime(run.Folder("runtime"));
     ASSERT_TRUE(WaitFor(
-        [&] { return !runtime.isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot); },
+        [&] {
+            return !runtime.isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        },
         kProgramStart));
     run.Start(later, { project });
     ASSERT_TRUE(WaitFor([&] { return later.state() == QProcess::NotRunning; }, kProgramStart));

@@ -114,7 +114,6 @@ inline bool WaitFor(
     return done();
 }
 
-
 // How often the session log holds the text.
 inline int SessionLogCount(const QString& text)
 {

@@ -5,22 +5,23 @@
 
 #include "shell/CMainFrame.h"
 
+#include "foundation/UserPrefsBase.h"
+
 #include "model/MaterialsFiles.h"
 #include "model/ModelStrings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
+#include <Watchdog.h>
+
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <iostream>
-#include <mutex>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -31,45 +32,6 @@ std::string Bytes(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
 }
-
-// Should a start wait on a pipe, a writer comes along after a while and
-// closes it again, so that the test fails instead of hanging.
-class PipeWatchdog
-{
-public:
-    explicit PipeWatchdog(std::string pipe)
-        : m_thread([this, pipe = std::move(pipe)] {
-            std::unique_lock lock(m_mutex);
-            if (m_stop.wait_for(lock, std::chrono::seconds(20), [this] { return m_done; }))
-                return;
-            const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                m_unblocked = true;
-                ::close(fd);
-            }
-        })
-    { }
-    ~PipeWatchdog() { Finish(); }
-    // True when the start had to be let go.
-    bool Finish()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_stop.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_unblocked;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_stop;
-    bool m_done = false;
-    std::atomic<bool> m_unblocked = false;
-    std::thread m_thread;
-};
 
 class LibraryAtStartTest : public ShellTest
 {
@@ -152,7 +114,9 @@ TEST_F(LibraryAtStartTest, ALibraryThatIsNoRegularFileOrTooLargeIsPassedOverAndT
         }
         m_messages.clear();
 
-        PipeWatchdog watchdog(library);
+        // A start that waits on the pipe, or reads the device's zeros for
+        // ever, fails within seconds.
+        kwl::testing::Watchdog watchdog(c.name, { library, pipe });
         CKerfwellPlusApp& app = Start();
         EXPECT_FALSE(watchdog.Finish()) << "the start waited on the library";
 
@@ -174,7 +138,8 @@ TEST_F(LibraryAtStartTest, ALibraryThatIsNoRegularFileOrTooLargeIsPassedOverAndT
 }
 
 // The other files read before the window comes up: a pipe at any of their
-// names is not waited for, and stays a pipe, at its name or set aside.
+// names is not waited for, stays a pipe, at its name or set aside, and is
+// named in the session log with the reason.
 TEST_F(LibraryAtStartTest, NoOtherFileOfTheStartIsWaitedForWhenItIsAPipe)
 {
     const QString data = QFile::decodeName(qgetenv("XDG_DATA_HOME"));
@@ -186,12 +151,15 @@ TEST_F(LibraryAtStartTest, NoOtherFileOfTheStartIsWaitedForWhenItIsAPipe)
     {
         const char* name;
         QString path;
+        const char* logged; // the file's name follows, then the reason
     } cases[] = {
-        { "the preferences", m_libraryFolder + QStringLiteral("/Prefs.ini") },
-        { "the shared-folder settings", data + QStringLiteral("/Kerfwell Plus/SharedMats.ini") },
-        { "the grid state", m_libraryFolder + QStringLiteral("/GridStat.KWG") },
-        { "the program's profile", config + QStringLiteral("/Marrowby Design/Kerfwell Plus Solo.conf") },
-        { "the maker's profile", config + QStringLiteral("/Marrowby Design.conf") },
+        { "the preferences", m_libraryFolder + QStringLiteral("/Prefs.ini"), "The preferences file" },
+        { "the shared-folder settings", data + QStringLiteral("/Kerfwell Plus/SharedMats.ini"),
+            "Shared-folder settings file" },
+        { "the grid state", m_libraryFolder + QStringLiteral("/GridStat.KWG"), "Grid state file" },
+        { "the program's profile", config + QStringLiteral("/Marrowby Design/Kerfwell Plus Solo.conf"),
+            "Profile file" },
+        { "the maker's profile", config + QStringLiteral("/Marrowby Design.conf"), "Profile file" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,10 +168,15 @@ TEST_F(LibraryAtStartTest, NoOtherFileOfTheStartIsWaitedForWhenItIsAPipe)
         QFile::remove(c.path);
         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
 
-        PipeWatchdog watchdog(path);
+        kwl::testing::Watchdog watchdog(c.name, { path });
         CKerfwellPlusApp& app = Start();
         EXPECT_FALSE(watchdog.Finish()) << "the start waited on " << path;
         EXPECT_TRUE(app.GetMainFrame()->isVisible());
+        const QString said = QStringLiteral("%1 \"%2\"").arg(QLatin1String(c.logged), c.path);
+        const QStringList lines = LogLines().filter(said);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.front().contains(QLatin1String("not a regular file")))
+            << lines.front().toStdString();
         m_app.reset();
 
         struct stat kept
@@ -214,6 +187,131 @@ TEST_F(LibraryAtStartTest, NoOtherFileOfTheStartIsWaitedForWhenItIsAPipe)
         EXPECT_TRUE(atItsName || setAside);
         ::unlink(path.c_str());
         ::unlink((path + ".unreadable").c_str());
+    }
+}
+
+// On a new home, a preferences file that cannot be read is the only thing
+// the user is told about: the default library goes in as on a first start
+// (without it the start would point at the library's files instead), and
+// the file, whatever kind it is, stays as it was through the run and its
+// end.
+TEST_F(LibraryAtStartTest, OnANewHomeAPreferencesFileThatCannotBeReadIsToldAndTheLibraryIsInstalled)
+{
+    const QString prefs = m_libraryFolder + QStringLiteral("/Prefs.ini");
+    const std::string name = Bytes(prefs);
+    const std::string nowhere = Bytes(m_scratch.filePath(QStringLiteral("Elsewhere.ini")));
+    const struct
+    {
+        const char* what;
+        std::function<bool()> make;
+        const char* reason;
+        bool link;
+    } cases[] = {
+        { "a named pipe", [&] { return ::mkfifo(name.c_str(), 0600) == 0; }, "not a regular file", false },
+        { "a link that leads nowhere", [&] { return ::symlink(nowhere.c_str(), name.c_str()) == 0; },
+            "a symbolic link that leads nowhere", true },
+        { "a link in a loop", [&] { return ::symlink(name.c_str(), name.c_str()) == 0; },
+            std::strerror(ELOOP), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_app.reset();
+        ClearLibraryFolder();
+        ::unlink(name.c_str());
+        ASSERT_TRUE(c.make());
+        m_messages.clear();
+        const QStringList logBefore = LogLines();
+
+        kwl::testing::Watchdog watchdog(c.what, { name });
+        CKerfwellPlusApp& app = Start();
+        watchdog.Finish();
+        ASSERT_EQ(m_messages.size(), 1) << m_messages.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(m_messages.front().contains(prefs)) << m_messages.front().toStdString();
+        EXPECT_TRUE(m_messages.front().contains(QString::fromUtf8(c.reason)))
+            << m_messages.front().toStdString();
+        EXPECT_EQ(
+            LogLines().filter(m_messages.front()).size(), logBefore.filter(m_messages.front()).size() + 1);
+        auto* loaded = dynamic_cast<CMaterials*>(GetMaterialsLibrary());
+        ASSERT_TRUE(loaded);
+        EXPECT_TRUE(loaded->FindMaterial(QStringLiteral("Plywood 3/4 in")));
+        EXPECT_TRUE(QFileInfo(LibraryPath()).isFile());
+
+        // A change of a preference, and the end of the run, leave it be.
+        GetUserPrefs()->SetInt(3002, 120);
+        app.GetMainFrame()->close();
+        m_app.reset();
+        EXPECT_EQ(m_messages.size(), 1);
+        struct stat kept
+        {
+        };
+        ASSERT_EQ(::lstat(name.c_str(), &kept), 0);
+        EXPECT_TRUE(c.link ? S_ISLNK(kept.st_mode) : S_ISFIFO(kept.st_mode));
+        EXPECT_NE(::lstat(nowhere.c_str(), &kept), 0);
+        ::unlink(name.c_str());
+    }
+}
+
+// A link that leads nowhere (to a drive not mounted yet, say) or round in a
+// loop, at the name of a file the start reads: the session log names the
+// file and the reason, and the link stays as it is through the run and its
+// end: it is not replaced by a file, nor is a file made where it points.
+TEST_F(LibraryAtStartTest, ALinkThatLeadsNowhereOrRoundAtAFileOfTheStartIsNamedAndLeftAlone)
+{
+    const QString data = QFile::decodeName(qgetenv("XDG_DATA_HOME"));
+    const QString config = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Kerfwell Plus")));
+    ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/Marrowby Design")));
+    const std::string nowhere = Bytes(m_scratch.filePath(QStringLiteral("Elsewhere")));
+    const struct
+    {
+        const char* name;
+        QString path;
+        const char* logged; // %1: the file's name
+    } files[] = {
+        { "the library", LibraryPath(), "Error reading materials file: %1" },
+        { "the shared-folder settings", data + QStringLiteral("/Kerfwell Plus/SharedMats.ini"),
+            "Shared-folder settings file \"%1\"" },
+        { "the program's profile", config + QStringLiteral("/Marrowby Design/Kerfwell Plus Solo.conf"),
+            "Profile file \"%1\"" },
+    };
+    for (const auto& file : files) {
+        const std::string name = Bytes(file.path);
+        const struct
+        {
+            const char* what;
+            std::string target;
+            const char* reason;
+        } links[] = {
+            { "leads nowhere", nowhere, "a symbolic link that leads nowhere" },
+            { "loops", name, std::strerror(ELOOP) },
+        };
+        for (const auto& link : links) {
+            SCOPED_TRACE(testing::Message() << file.name << ": a link that " << link.what);
+            m_app.reset();
+            ClearLibraryFolder();
+            ::unlink(name.c_str());
+            ASSERT_EQ(::symlink(link.target.c_str(), name.c_str()), 0);
+
+            CKerfwellPlusApp& app = Start();
+            const QStringList lines = LogLines().filter(QString::fromUtf8(file.logged).arg(file.path));
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_TRUE(lines.back().contains(QString::fromUtf8(link.reason))) << lines.back().toStdString();
+            // The window's state and a recent project go to the profile.
+            AddBirchPart(app);
+            m_chosenPath = m_scratch.filePath(QStringLiteral("Linked.kwxe"));
+            EXPECT_TRUE(app.OnFileSaveAs());
+            app.GetMainFrame()->close();
+            m_app.reset();
+
+            struct stat kept
+            {
+            };
+            ASSERT_EQ(::lstat(name.c_str(), &kept), 0);
+            EXPECT_TRUE(S_ISLNK(kept.st_mode));
+            EXPECT_NE(::lstat(nowhere.c_str(), &kept), 0);
+            ::unlink(name.c_str());
+            ::unlink(nowhere.c_str());
+        }
     }
 }
 

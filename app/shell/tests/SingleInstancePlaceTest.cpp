@@ -276,7 +276,8 @@ TEST_F(SingleInstancePlaceTest, WithoutAPathForTheSocketNoStartTakesTheLock)
         ASSERT_TRUE(first.TryAcquire());
         EXPECT_FALSE(first.Listen([](const QStringList&) {}));
         EXPECT_TRUE(SingleInstance(kName).TryAcquire());
-        EXPECT_TRUE(QDir(runtime).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(
+            QDir(runtime).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
         for (qsizetype i = 0; i < said.size(); ++i)
             EXPECT_GT(SessionLogCount(said[i]), saidBefore[i]) << said[i].toStdString();
     }

@@ -2,6 +2,7 @@
 
 #include <platform/RegularFileReader.h>
 #include <platform/Utf.h>
+#include <platform/WriteTarget.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -372,11 +373,17 @@ bool WriteString(const std::filesystem::path& file, std::u16string_view section,
     if (breaksLine(section) || breaksLine(key) || (value && breaksLine(*value)))
         return false;
 
-    const FolderLock lock(file);
+    // A link is written through and stays a link; one that leads nowhere,
+    // round in a loop or to no regular file is left as it is.
+    const WriteTarget target = FindWriteTarget(file.string(), DanglingLink::LeaveAlone);
+    if (!target.refusal.empty())
+        return false;
+    const std::filesystem::path real = target.name;
+    const FolderLock lock(real);
     Content content;
-    if (!readContent(file, content)) {
+    if (!readContent(real, content)) {
         std::error_code ec;
-        if (std::filesystem::exists(file, ec))
+        if (std::filesystem::exists(real, ec))
             return false;
     }
     const Found found = find(content, section, key);
@@ -384,7 +391,7 @@ bool WriteString(const std::filesystem::path& file, std::u16string_view section,
         if (found.keyLine == std::u16string::npos)
             return true;
         content.lines.erase(content.lines.begin() + static_cast<std::ptrdiff_t>(found.keyLine));
-        return writeContent(file, content);
+        return writeContent(real, content);
     }
 
     Line line;
@@ -400,7 +407,7 @@ bool WriteString(const std::filesystem::path& file, std::u16string_view section,
         content.lines.push_back(std::move(header));
         content.lines.push_back(std::move(line));
     }
-    return writeContent(file, content);
+    return writeContent(real, content);
 }
 
 } // namespace platform::IniFile

@@ -1,5 +1,7 @@
 #include <platform/IniFile.h>
 
+#include <Watchdog.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -171,10 +173,14 @@ TEST_F(IniFileTest, WritersInSeveralProcessesLoseNoUpdate)
 
 // A pipe would make every read wait for a writer, a device never end: such a
 // name, and a file larger than any settings file, reads as missing at once,
-// and no write replaces it.
+// and no write replaces it. A link that leads nowhere or round in a loop is
+// left alone too: it stays a link, and no file is made where it points.
+// Every row is bounded: a read that waits or never ends fails the test
+// within seconds.
 TEST_F(IniFileTest, ANameThatIsNoRegularFileOrTooLargeReadsAsMissingAndIsNotReplaced)
 {
     const fs::path pipe = m_dir / "pipe";
+    const fs::path nowhere = m_dir / "Elsewhere.ini";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const struct
     {
@@ -182,24 +188,41 @@ TEST_F(IniFileTest, ANameThatIsNoRegularFileOrTooLargeReadsAsMissingAndIsNotRepl
         std::function<void()> make;
         fs::file_type kind;
     } cases[] = {
-        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(m_file.c_str(), 0600), 0); }, fs::file_type::fifo},
-        {"a link to a named pipe", [&] { fs::create_symlink(pipe, m_file); }, fs::file_type::symlink},
-        {"a folder", [&] { fs::create_directory(m_file); }, fs::file_type::directory},
-        {"a file over the size",
-         [&] {
-             put("[Prefs]\r\nUnits=2\r\n");
-             fs::resize_file(m_file, IniFile::kMaxFileBytes + 1);
-         },
-         fs::file_type::regular},
+        { "a named pipe", [&] { ASSERT_EQ(::mkfifo(m_file.c_str(), 0600), 0); }, fs::file_type::fifo },
+        { "a link to a named pipe", [&] { fs::create_symlink(pipe, m_file); }, fs::file_type::symlink },
+        { "a folder", [&] { fs::create_directory(m_file); }, fs::file_type::directory },
+        { "a link that leads nowhere", [&] { fs::create_symlink(nowhere, m_file); }, fs::file_type::symlink },
+        { "a link in a loop", [&] { fs::create_symlink(m_file, m_file); }, fs::file_type::symlink },
+        { "a file over the size",
+            [&] {
+                put("[Prefs]\r\nUnits=2\r\n");
+                fs::resize_file(m_file, IniFile::kMaxFileBytes + 1);
+            },
+            fs::file_type::regular },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(m_file);
         ASSERT_NO_FATAL_FAILURE(c.make());
+        kwl::testing::Watchdog watchdog(c.name, { m_file.string(), pipe.string() });
         EXPECT_EQ(IniFile::ReadInt(m_file, u"Prefs", u"Units", 7), 7);
         EXPECT_EQ(IniFile::ReadString(m_file, u"Prefs", u"Units", u"none"), u"none");
         EXPECT_FALSE(IniFile::WriteString(m_file, u"Prefs", u"Units", u"3"));
+        EXPECT_FALSE(watchdog.Finish()) << "a read waited on the pipe";
         EXPECT_EQ(fs::symlink_status(m_file).type(), c.kind);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(nowhere)));
     }
     EXPECT_EQ(fs::file_size(m_file), std::uintmax_t(IniFile::kMaxFileBytes + 1));
+}
+
+// A settings file kept elsewhere through a link (a folder of the user's
+// own files, say) stays a link: the file it leads to gets the new key.
+TEST_F(IniFileTest, ALinkToAFileIsWrittenThroughAndStaysALink)
+{
+    const fs::path kept = m_dir / "kept.ini";
+    std::ofstream(kept, std::ios::binary) << "[Prefs]\r\nUnits=2\r\n";
+    fs::create_symlink(kept, m_file);
+    EXPECT_TRUE(IniFile::WriteString(m_file, u"Prefs", u"Units", u"3"));
+    EXPECT_EQ(fs::symlink_status(m_file).type(), fs::file_type::symlink);
+    EXPECT_EQ(IniFile::ReadInt(kept, u"Prefs", u"Units", 0), 3);
 }

@@ -18,7 +18,9 @@ namespace platform {
 // byte for byte. A new file is UTF-8 without a mark, lines end in CR LF.
 // A name that is not a regular file (a pipe, a device, a folder) or a file
 // larger than kMaxFileBytes reads as if it were missing, and no write
-// replaces it.
+// replaces it. A symbolic link is written through and stays a link; one that
+// leads nowhere or round in a loop is left alone too: nothing is made where
+// it points, and it is not replaced by a file.
 namespace IniFile {
 
 constexpr std::int64_t kMaxFileBytes = std::int64_t(1) << 20;

@@ -194,10 +194,7 @@ TEST_F(HandOverJourney, AHandOverDuringAPrintPreviewOpensWhenThePreviewCloses)
     ASSERT_NO_FATAL_FAILURE(PrepareProjects());
     m_answer = QMessageBox::No;
     PrintEverySectionToPdf();
-    ASSERT_TRUE(Choose(ShellCommand::FilePrintPreview));
-    CPrintCommands& print = View().GetPrintCommands();
-    ASSERT_TRUE(print.IsPreviewing());
-    auto* bar = print.GetPreviewPane()->findChild<CTPPrintPreviewBar*>();
+    CTPPrintPreviewBar* bar = ShowPrintPreview();
     ASSERT_TRUE(bar);
 
     HandOverFromASecondStart();

@@ -61,6 +61,8 @@ void CKWLDoc::NotifyAllChanged()
 
 void CKWLDoc::FreezeOrUnlock(std::shared_ptr<DomainUpdateInfo> info)
 {
+    if (m_openStage == OpenStage::Reading)
+        return;
     if (info && info->NeedsRebuild()) {
         // A payload that asks for everything again: the layouts are rebuilt
         // from the parts, as an unlock does.
@@ -316,13 +318,18 @@ void CKWLDoc::UnlockProject()
 {
     if (m_locked == 0)
         return;
+    ReleaseLock();
+    SetModifiedFlag(true);
+}
+
+void CKWLDoc::ReleaseLock()
+{
     for (CMilledPart* part : m_parts) {
         part->SetLocked(false);
         part->RelinkMaterialToLibrary();
         part->ClearHandPlacedCopies();
     }
     m_locked = 0;
-    SetModifiedFlag(true);
     m_bom->RebuildFromParts(m_parts);
     if (MaterialsBase* library = GetMaterialsLibrary())
         library->ClearLockedProjectFlag();

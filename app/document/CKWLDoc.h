@@ -95,10 +95,11 @@ public:
     bool HasPathOrChanges() const { return IsModified() || !PathName().isEmpty(); }
 
     // --- the optimization run: the only entry; mode 0 asks for no run.
-    // True when results are ready, false when the user cancelled or a job
-    // failed. Runs behind the modal progress dialog; while it runs
-    // GetProgressDialog() is set, and nothing that paints should read the
-    // parts or results (the jobs write them).
+    // True when results are ready, false when the user cancelled, a job
+    // failed, or an open is leaving the project (nothing runs then). Runs
+    // behind the modal progress dialog; while it runs GetProgressDialog() is
+    // set, and nothing that paints should read the parts or results (the
+    // jobs write them).
     bool Optimize(int mode);
 
     // --- the lock: the current layouts frozen, or recomputed on demand
@@ -128,6 +129,18 @@ public:
     void LoadFromBytes(std::vector<std::uint8_t> bytes, const QString& path);
 
 private:
+    // How far an open has come. While the project being left is still held
+    // (Leaving) nothing computes it: the views' last look at it before the
+    // reset must not start a run. While the opened project is read, up to
+    // the moment the views hear of it (Reading), the library changes the
+    // read makes itself (a project material or a pinned layout's stock size
+    // joining the library) reset and mark nothing: the read builds the
+    // project from the library as it stands once read.
+    enum class OpenStage { None, Leaving, Reading };
+
+    // The parts back on the library's materials and the results rebuilt
+    // from the parts; the project is not marked modified here.
+    void ReleaseLock();
     void ResetProject();
     void TakeParts(std::vector<CMilledPart*> parts);
     void DeleteParts();
@@ -140,6 +153,7 @@ private:
     // One manager for the document's life: the views hold it and its bill.
     const std::shared_ptr<BOMOptMgr> m_bom;
     bool m_initialized = false;
+    OpenStage m_openStage = OpenStage::None;
     UpdateHint m_pending {UpdateMask::ChangeDefault, UpdateMask::DetailAll};
     OptimizationJobList m_jobs;
     optimization::OptProgressDlgBase* m_progress = nullptr;

@@ -24,6 +24,8 @@
 #include <platform/ArchiveError.h>
 #include <platform/BinaryArchive.h>
 
+#include <QScopeGuard>
+
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,8 +78,7 @@ void CKWLDoc::LoadFromBytes(std::vector<std::uint8_t> bytes, const QString& path
         // its pinned layouts come from the file.
         m_bom->ClearPinnedUsage();
         m_bom->RestoreTargetsAfterLoad(false);
-        m_locked = 1;
-        UnlockProject();
+        ReleaseLock();
     }
     m_pending.AddChangeFlags(kPartsAndResultsChanged);
     SetModifiedFlag(false);
@@ -115,6 +116,9 @@ bool CKWLDoc::OnOpenDocument(const QString& path)
         DeliverDocumentError(m_shell);
         return false;
     }
+    // The stage goes back to None however the open ends.
+    const auto stage = qScopeGuard([this] { m_openStage = OpenStage::None; });
+    m_openStage = OpenStage::Leaving;
     if (m_initialized && m_shell && m_shell->IsMainViewInitialized()) {
         m_shell->OnDocumentReset();
         UpdateAllViews(nullptr);
@@ -123,10 +127,12 @@ bool CKWLDoc::OnOpenDocument(const QString& path)
     bool loaded = false;
     {
         CmdHistory* history = GetCmdHistory();
-        const auto scope = history ? history->OpenUnrecordedScope(kPartsAndResultsChanged, UpdateMask::DetailAll,
-                                                                  std::make_shared<DefaultUpdateInfo>())
-                                   : nullptr;
+        std::shared_ptr<CommandExecutionScope> scope;
+        if (history)
+            scope = history->OpenUnrecordedScope(
+                kPartsAndResultsChanged, UpdateMask::DetailAll, std::make_shared<DefaultUpdateInfo>());
         ResetProject();
+        m_openStage = OpenStage::Reading;
         m_initialized = true;
         try {
             if (file.outcome != ProjectFileBytes::Outcome::Read)
@@ -142,21 +148,26 @@ bool CKWLDoc::OnOpenDocument(const QString& path)
             // Nothing of a refused file stays: a later save must not write a
             // half-read project over it.
             ResetProject();
+            ClearPathName();
+            SetTitle(UiText(kStrUntitled));
+        } else {
+            SetPathName(path);
         }
+        SetModifiedFlag(false);
+        // The views hear of the project as the scope ends: it bears its own
+        // name by then, so that a page that computes it at once (the Layouts
+        // page showing) does so under its title.
+        scope.reset();
     }
     if (!loaded) {
-        ClearPathName();
-        SetTitle(UiText(kStrUntitled));
-        SetModifiedFlag(false);
         DeliverDocumentError(m_shell);
         return false;
     }
-    SetPathName(path);
-    SetModifiedFlag(false);
     if (m_shell && m_shell->IsMainViewInitialized())
         m_shell->FitPartsGridColumns();
     // No run here: a locked project brought its results along, and an
-    // unlocked one's are computed when a page or command first needs them,
+    // unlocked one's are computed when a page or command first needs them
+    // (the Layouts page, when it shows, as the views hear of the project),
     // so a large project opens at once; until then its parts show the
     // placeholder.
     return true;

@@ -18,6 +18,10 @@ constexpr int kPrefSkippedPartsAlert = 2047;
 
 bool CKWLDoc::Optimize(int mode)
 {
+    // The project an open is leaving is not computed: no results of it
+    // are wanted any more.
+    if (m_openStage == OpenStage::Leaving)
+        return false;
     if (!m_shell || !m_shell->IsMainViewInitialized() || mode == 0 || IsProjectLocked() || IsFullyOptimized())
         return true;
     m_jobs.clear();

@@ -194,10 +194,7 @@ TEST_F(HandOverJourney, AHandOverDuringAPrintPreviewOpensWhenThePreviewCloses)
     ASSERT_NO_FATAL_FAILURE(PrepareProjects());
     m_answer = QMessageBox::No;
     PrintEverySectionToPdf();
-    ASSERT_TRUE(Choose(ShellCommand::FilePrintPreview));
-    CPrintCommands& print = View().GetPrintCommands();
-    ASSERT_TRUE(print.IsPreviewing());
-    auto* bar = print.GetPreviewPane()->findChild<CTPPrintPreviewBar*>();
+    CTPPrintPreviewBar* bar = ShowPrintPreview();
     ASSERT_TRUE(bar);
 
     HandOverFromASecondStart();
@@ -221,11 +218,10 @@ TEST_F(HandOverJourney, AHandOverDuringAPrintPreviewOpensWhenThePreviewCloses)
     EXPECT_EQ(PartCount(), 3);
 }
 
-
 // The window's close box during a print preview closes the preview and
-// nothing else, as the preview's Close button does, and so does Escape: a
-// project handed over meanwhile then opens after one save prompt, and the
-// program goes on.
+// nothing else, as the preview's Close button does, and so does Escape: no
+// save prompt, the program goes on with its project; a project handed over
+// meanwhile then opens after one save prompt, and the program goes on.
 TEST_F(HandOverJourney, TheCloseBoxOrEscapeDuringAPrintPreviewClosesItAndTheHandedProjectOpens)
 {
     ASSERT_NO_FATAL_FAILURE(PrepareProjects());
@@ -240,7 +236,9 @@ TEST_F(HandOverJourney, TheCloseBoxOrEscapeDuringAPrintPreviewClosesItAndTheHand
     } ways[] = {
         { "the close box",
             [&] {
-                // As the window system delivers a click on it.
+                // As the window system delivers a click on it: to the
+                // frame's window, which asks the frame as a spontaneous
+                // close.
                 QCloseEvent close;
                 QCoreApplication::sendEvent(frame.windowHandle(), &close);
             } },
@@ -261,8 +259,21 @@ TEST_F(HandOverJourney, TheCloseBoxOrEscapeDuringAPrintPreviewClosesItAndTheHand
         }
         ASSERT_TRUE(m_app->GetDocument()->IsModified());
         m_messages.clear();
-        ASSERT_TRUE(Choose(ShellCommand::FilePrintPreview));
-        ASSERT_TRUE(print.IsPreviewing());
+
+        // Alone: the preview closes, and nothing else happens.
+        ASSERT_TRUE(ShowPrintPreview());
+        way.close();
+        Settle();
+        EXPECT_FALSE(print.IsPreviewing());
+        EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(frame.isVisible());
+        EXPECT_EQ(m_app->GetDocument()->PathName(), m_current);
+        EXPECT_TRUE(m_app->GetDocument()->IsModified());
+        EXPECT_EQ(PartCount(), 4);
+
+        // With a project handed over while the preview stands.
+        m_messages.clear();
+        ASSERT_TRUE(ShowPrintPreview());
         HandOverFromASecondStart();
         EXPECT_TRUE(m_secondStart->HandedOver());
         QTest::qWait(300); // the running program looks more than once meanwhile

@@ -6,28 +6,30 @@
 #include "shell/ShellCommands.h"
 #include "shell/ViewMgr.h"
 
+#include "foundation/ui/CUserPrefsPropSheet.h"
 #include "gridctrl/CUGCell.h"
 #include "gridctrl/CUGDropListType.h"
 #include "gridctrl/CUGGrid.h"
 #include "gridctrl/CUGRowMode.h"
-#include "grids/CKerfwellGDM.h"
 #include "grids/CGridColumnInfo.h"
+#include "grids/CKerfwellGDM.h"
 #include "grids/PartsGridColumns.h"
 #include "grids/RMTree.h"
 #include "grids/SheetGoodBOMPane.h"
 #include "layouts/SnapToKerfMgr.h"
 #include "layouts/ui/ILayoutsFrame.h"
-#include "layouts/ui/ManualEditMgr.h"
-#include "layouts/ui/InteractiveDiagramBase.h"
 #include "layouts/ui/ITreeCtrl.h"
+#include "layouts/ui/InteractiveDiagramBase.h"
 #include "layouts/ui/LayoutsViewMgr.h"
+#include "layouts/ui/ManualEditMgr.h"
 #include "layouts/ui/ThumbnailsZone.h"
 #include "layouts/ui/ThumbsPanel.h"
 #include "model/CMilledPart.h"
 #include "optimization/DisplayDiagram.h"
 #include "optimization/DrawnPart.h"
+#include "output/print/ui/CPrintCommands.h"
 #include "output/print/ui/CPrintLayoutsDlg.h"
-#include "foundation/ui/CUserPrefsPropSheet.h"
+#include "output/print/ui/CTPPrintPreviewBar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -331,6 +333,16 @@ void JourneyTest::PrintEverySectionToPdf()
         dialog.accept();
         return static_cast<int>(QDialog::Accepted);
     });
+}
+
+CTPPrintPreviewBar* JourneyTest::ShowPrintPreview()
+{
+    if (!Choose(ShellCommand::FilePrintPreview))
+        return nullptr;
+    CPrintCommands& print = View().GetPrintCommands();
+    auto* bar = print.IsPreviewing() ? print.GetPreviewPane()->findChild<CTPPrintPreviewBar*>() : nullptr;
+    EXPECT_TRUE(bar) << "no print preview";
+    return bar;
 }
 
 QStringList JourneyTest::PartsRows()

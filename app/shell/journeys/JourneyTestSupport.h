@@ -18,6 +18,7 @@
 #include <iosfwd>
 
 class CKWLView;
+class CTPPrintPreviewBar;
 class CUserPrefsPropSheet;
 class CUGCtrl;
 class QTreeWidget;
@@ -95,6 +96,9 @@ protected:
 
     // The print dialog answered with every section, on PDF output.
     static void PrintEverySectionToPdf();
+    // File > Print Preview chosen; the preview's bar, or null (and a
+    // failure) when no preview shows.
+    CTPPrintPreviewBar* ShowPrintPreview();
 
     // Clicks through every page and reads it.
     PagesShown ReadEveryPage();

@@ -63,6 +63,21 @@ protected:
         return *m_app;
     }
 
+    // A sheet good of one 3/4" stock size, unlimited, in no library.
+    static std::shared_ptr<CSheetGoodEx> MakeSheetGood(const QString& name, double width, double length)
+    {
+        auto material = std::make_shared<CSheetGoodEx>(name);
+        auto row = std::make_shared<SheetGoodSizeCost>();
+        row->SetThickness(CDimension::FromInches(0.75));
+        SheetDimensions sheet = row->GetSheetDimensions();
+        sheet.SetWidth(CDimension::FromInches(width));
+        sheet.SetLength(CDimension::FromInches(length));
+        row->SetSheetDimensions(sheet);
+        row->SetUnlimited();
+        material->GetSizeCosts().push_back(row);
+        return material;
+    }
+
     // A 48 x 96 sheet of Birch, 3/4", unlimited, in the library.
     static std::shared_ptr<CSheetGoodEx> AddBirch()
     {
@@ -70,15 +85,7 @@ protected:
         EXPECT_TRUE(library);
         if (!library)
             return nullptr;
-        auto material = std::make_shared<CSheetGoodEx>(QStringLiteral("Birch"));
-        auto row = std::make_shared<SheetGoodSizeCost>();
-        row->SetThickness(CDimension::FromInches(0.75));
-        SheetDimensions sheet = row->GetSheetDimensions();
-        sheet.SetWidth(CDimension::FromInches(48));
-        sheet.SetLength(CDimension::FromInches(96));
-        row->SetSheetDimensions(sheet);
-        row->SetUnlimited();
-        material->GetSizeCosts().push_back(row);
+        auto material = MakeSheetGood(QStringLiteral("Birch"), 48, 96);
         library->GetMaterials().push_back(material);
         return material;
     }

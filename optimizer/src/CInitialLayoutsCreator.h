@@ -62,7 +62,7 @@ protected:
     bool CommitSheet(std::unique_ptr<OptTopLevelLayout> sheet, const LastSheetHook& onLastSheet);
     // Appends the sheet to the layout set and counts one use of its stock;
     // true when that use took the stock's last available sheet.
-    bool AppendAndUse(std::unique_ptr<OptTopLevelLayout> sheet);
+    virtual bool AppendAndUse(std::unique_ptr<OptTopLevelLayout> sheet);
     // Stock selection primary, comparer by cost, unit-area flag clear.
     bool WantsCheaperCombination() const;
     // Replaces the sheet by cheaper sheets when it can: each new sheet is

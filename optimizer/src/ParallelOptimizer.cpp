@@ -176,6 +176,10 @@ ParallelOptimizer::Outcome ParallelOptimizer::RunSteps()
             return Outcome::Cancelled;
     }
 
+    RunLeftoverCopiesPass(*this);
+    if (IsCancelRequested())
+        return Outcome::Cancelled;
+
     GroupIdenticalSheets(m_job->RunState().Layouts());
     NotifyEnded();
     return Outcome::Finished;

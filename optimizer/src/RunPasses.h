@@ -28,5 +28,8 @@ void RunImprovementDispatcher(ParallelOptimizer& optimizer, ImprovementMode mode
 
 void RunSpecialLocalPass(ParallelOptimizer& optimizer);
 void RunRetrySkippedParts(ParallelOptimizer& optimizer);
+// After the last pass that can free sheets: the copies still unplaced get
+// new sheets of the stocks that can still be used.
+void RunLeftoverCopiesPass(ParallelOptimizer& optimizer);
 
 } // namespace optimization

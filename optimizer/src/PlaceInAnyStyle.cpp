@@ -87,10 +87,14 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
             continue;
         MemoKey styleKey;
         bool knownFailure = false;
+        memo.Count(MemoCount::StyleProbes);
         if (byLikeness) {
+            memo.Count(MemoCount::KeysHashed);
             styleKey = WithNumber(WithPartLikeness(SheetContentKey(*stored, kind, filter.skipExcluded), *part),
                                   0x7374796c65);
             knownFailure = memo.KnownFailure(styleKey);
+            if (knownFailure)
+                memo.Count(MemoCount::StyleAnswered);
             if (knownFailure && !memo.CheckMode()) {
                 if (optimizer.IsCancelRequested()) {
                     attempt.cancelled = true;

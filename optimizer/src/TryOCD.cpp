@@ -165,6 +165,8 @@ TryOCDResultUnit EvaluateTryOCDUnit(const OptTopLevelLayout& sheet, const TryOCD
         knownAt = memo->KnownUnitFailure(unitKey);
         if (knownAt >= 0 && forcedAt <= std::size_t(knownAt))
             knownAt = -1;
+        if (knownAt >= 0)
+            memo->Count(MemoCount::UnitsByPlace);
         if (knownAt >= 0 && !memo->CheckMode())
             return Failure(unit.index);
     }
@@ -179,6 +181,8 @@ TryOCDResultUnit EvaluateTryOCDUnit(const OptTopLevelLayout& sheet, const TryOCD
 
     // The copy is cleared in part and relaid below; it needs no lists or
     // regions before that.
+    if (memo)
+        memo->Count(MemoCount::UnitCopies);
     std::shared_ptr<OptTopLevelLayout> copy(sheet.BareIsolatedCopy());
     copy->SetTriedMark(nullptr);
     std::vector<OptLayout*> nodes;
@@ -260,9 +264,14 @@ bool TryOCD(OptTopLevelLayout& sheet, const TryOCDContext& context)
     TryOCDMemo& memo = state.FailureMemo();
     const std::int32_t kind = state.GetPartOrderKind();
     const MemoKey sheetKey = SheetContentKey(sheet, kind, optimizer.Job().Policy().localOpt.GetOption());
+    memo.Count(MemoCount::KeysHashed);
+    if (context.forcedPart != nullptr)
+        memo.Count(MemoCount::ForcedProbes);
     const bool byLikeness = context.forcedPart != nullptr && state.HasPlainPlace(context.forcedPart, kind);
     const MemoKey failureKey = byLikeness ? WithPartLikeness(sheetKey, *context.forcedPart) : MemoKey {};
     const bool knownFailure = byLikeness && memo.KnownFailure(failureKey);
+    if (knownFailure)
+        memo.Count(MemoCount::ProbesAnswered);
     if (knownFailure && !memo.CheckMode())
         return false;
     TryOCDContext withMemo = context;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace optimization {
 
@@ -162,10 +163,32 @@ MemoKey WithNumber(MemoKey key, std::uint64_t number)
     return h.Key();
 }
 
-TryOCDMemo::TryOCDMemo()
+namespace {
+
+bool EnvironmentFlag(const char* name)
 {
-    const char* check = std::getenv("KWL_NEST_CHECK_MEMO");
-    m_check = check != nullptr && std::strcmp(check, "1") == 0;
+    const char* value = std::getenv(name);
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+} // namespace
+
+TryOCDMemo::TryOCDMemo()
+    : m_check(EnvironmentFlag("KWL_NEST_CHECK_MEMO"))
+    , m_stats(EnvironmentFlag("KWL_NEST_MEMO_STATS"))
+{ }
+
+TryOCDMemo::~TryOCDMemo()
+{
+    if (!m_stats)
+        return;
+    static const char* const names[] = { "forced_probes", "probes_answered", "style_probes", "style_answered",
+        "unit_copies", "units_by_place", "units_by_likeness", "keys_hashed", "keys_reused" };
+    static_assert(std::size(names) == static_cast<std::size_t>(MemoCount::Kinds));
+    std::fprintf(stderr, "nestcore memo:");
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        std::fprintf(stderr, " %s=%llu", names[i], static_cast<unsigned long long>(m_counts[i].load()));
+    std::fprintf(stderr, "\n");
 }
 
 std::int64_t TryOCDMemo::Find(const MemoKey& key) const

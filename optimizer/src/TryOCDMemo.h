@@ -17,8 +17,11 @@
 //
 // With KWL_NEST_CHECK_MEMO=1 in the environment, every probe that the memory
 // answers is worked out again as well, and a different answer aborts the
-// process with a message (a check of the keys, for the bench runs).
+// process with a message (a check of the keys, for the bench runs). With
+// KWL_NEST_MEMO_STATS=1 the memory counts its work and prints the counts to
+// stderr when the run lets go of it (a measure of what it saves).
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -46,10 +49,25 @@ bool SameLikeness(const PartProxy& a, const PartProxy& b);
 // The key extended by a number (a work unit's index).
 MemoKey WithNumber(MemoKey key, std::uint64_t number);
 
+// What KWL_NEST_MEMO_STATS=1 counts.
+enum class MemoCount {
+    ForcedProbes, // TryOCD calls with a part to force in
+    ProbesAnswered, // ... answered by the memory
+    StyleProbes, // variants that Place in any style asked about
+    StyleAnswered, // ... answered by the memory
+    UnitCopies, // work units that copied the sheet to rebuild it
+    UnitsByPlace, // work units answered by the place of their failure
+    UnitsByLikeness, // work units answered by the likeness of the forced part
+    KeysHashed, // content keys hashed from the whole tree
+    KeysReused, // content keys taken as kept
+    Kinds
+};
+
 class TryOCDMemo
 {
 public:
     TryOCDMemo();
+    ~TryOCDMemo();
     TryOCDMemo(const TryOCDMemo&) = delete;
     TryOCDMemo& operator=(const TryOCDMemo&) = delete;
 
@@ -67,6 +85,12 @@ public:
 
     // Called on a mismatch of check mode: reports and aborts.
     [[noreturn]] static void Mismatch(const char* what);
+
+    void Count(MemoCount what)
+    {
+        if (m_stats)
+            m_counts[static_cast<std::size_t>(what)].fetch_add(1, std::memory_order_relaxed);
+    }
 
 private:
     struct KeyHash {
@@ -86,6 +110,8 @@ private:
     void Store(const MemoKey& key, std::int64_t value);
 
     bool m_check = false;
+    bool m_stats = false;
+    std::atomic<std::uint64_t> m_counts[static_cast<std::size_t>(MemoCount::Kinds)] = {};
     mutable Shard m_shards[kShards];
 };
 

@@ -29,11 +29,8 @@ std::shared_ptr<const OptRunState::PartOrders> OptRunState::MakePartOrders(const
     auto orders = std::make_shared<PartOrders>();
     std::unordered_map<const PartUsageTracker*, std::uint32_t> position;
     position.reserve(mapOrder.size());
-    orders->positionOf.reserve(mapOrder.size());
-    for (std::size_t i = 0; i < mapOrder.size(); ++i) {
+    for (std::size_t i = 0; i < mapOrder.size(); ++i)
         position.emplace(mapOrder[i].get(), std::uint32_t(i));
-        orders->positionOf.emplace(mapOrder[i]->GetPartProxy(), std::uint32_t(i));
-    }
     for (std::int32_t kind = 0; kind < PartOrders::kKinds; ++kind) {
         PartTrackerList sorted = mapOrder;
         SortPartSequence(sorted, kind);
@@ -52,24 +49,6 @@ std::shared_ptr<const OptRunState::PartOrders> OptRunState::MakePartOrders(const
                 anyOrder = false;
         }
         orders->anyOrder[kind] = anyOrder;
-
-        // Parts that tie by the kind lie side by side once sorted: a run of
-        // ties whose parts are all alike gives each of them a plain place.
-        std::vector<std::uint8_t>& plain = orders->plainPlace[kind];
-        plain.assign(sorted.size(), 0);
-        std::size_t begin = 0;
-        while (begin < sorted.size()) {
-            const PartProxy& first = *sorted[begin]->GetPartProxy();
-            std::size_t end = begin + 1;
-            bool alike = true;
-            while (end < sorted.size() && !PartByKind(first, *sorted[end]->GetPartProxy(), kind)) {
-                alike = alike && SameLikeness(first, *sorted[end]->GetPartProxy());
-                ++end;
-            }
-            for (std::size_t i = begin; i < end; ++i)
-                plain[position.at(sorted[i].get())] = alike ? 1 : 0;
-            begin = end;
-        }
     }
     return orders;
 }
@@ -156,14 +135,6 @@ std::unique_ptr<OptRunState> OptRunState::CloneKindOnly() const
     copy->m_partOrders = m_partOrders;
     copy->m_memo = m_memo;
     return copy;
-}
-
-bool OptRunState::HasPlainPlace(const PartProxy* part, std::int32_t kind) const
-{
-    if (!m_partOrders || kind < 0 || kind >= PartOrders::kKinds)
-        return false;
-    auto found = m_partOrders->positionOf.find(part);
-    return found != m_partOrders->positionOf.end() && m_partOrders->plainPlace[kind][found->second] != 0;
 }
 
 void OptRunState::SetPartOrderKind(std::int32_t kind)

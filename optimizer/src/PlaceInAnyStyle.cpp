@@ -71,37 +71,35 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
 {
     Attempt attempt;
     const FirstCutSpecification firstCut = sheet.GetStockProxy()->GetRules().GetFirstCutSpecification();
-    // A variant's content that a part alike (in a plain place of the part
-    // order) found without a free rectangle and could not be forced into
-    // turns this part away too: the memory answers before the variant is
-    // copied. Its content is that of the copy the attempt works on.
+    // A variant's content that a part alike, with as many unalike ties
+    // before it among the variant's parts, found without a free rectangle
+    // and could not be forced into turns this part away too (TryOCDMemo.h):
+    // the memory answers before the variant is copied. Its content is that
+    // of the copy the attempt works on.
     const OptRunState& state = optimizer.Job().RunState();
     TryOCDMemo& memo = state.FailureMemo();
     const std::int32_t kind = state.GetPartOrderKind();
-    const bool byLikeness = state.HasPlainPlace(part, kind);
     for (GeometryStyle style : kStyles) {
         if (!IsStyleAdmitted(style, firstCut))
             continue;
         const OptTopLevelLayout* stored = Variant(sheet, style);
         if (!stored)
             continue;
-        MemoKey styleKey;
-        bool knownFailure = false;
         memo.Count(MemoCount::StyleProbes);
-        if (byLikeness) {
-            memo.Count(MemoCount::KeysHashed);
-            styleKey = WithNumber(WithPartLikeness(SheetContentKey(*stored, kind, filter.skipExcluded), *part),
-                                  0x7374796c65);
-            knownFailure = memo.KnownFailure(styleKey);
-            if (knownFailure)
-                memo.Count(MemoCount::StyleAnswered);
-            if (knownFailure && !memo.CheckMode()) {
-                if (optimizer.IsCancelRequested()) {
-                    attempt.cancelled = true;
-                    break;
-                }
-                continue;
+        memo.Count(MemoCount::KeysHashed);
+        const MemoKey styleKey
+            = WithNumber(WithForcedPart(SheetContentKey(*stored, kind, filter.skipExcluded), *part,
+                             UnalikeTiesBefore(*stored, *part, kind)),
+                0x7374796c65);
+        const bool knownFailure = memo.KnownFailure(styleKey);
+        if (knownFailure)
+            memo.Count(MemoCount::StyleAnswered);
+        if (knownFailure && !memo.CheckMode()) {
+            if (optimizer.IsCancelRequested()) {
+                attempt.cancelled = true;
+                break;
             }
+            continue;
         }
         std::unique_ptr<OptTopLevelLayout> variant = VariantCopy(sheet, style);
         if (!variant)
@@ -124,7 +122,7 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
         }
         if (knownFailure && placed)
             TryOCDMemo::Mismatch("a part alike could not be forced into the same variant, yet this one is");
-        if (byLikeness && !placed)
+        if (!placed)
             memo.RememberFailure(styleKey);
         if (attempt.taker)
             break;

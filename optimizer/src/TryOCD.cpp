@@ -132,24 +132,28 @@ TryOCDResultUnit EvaluateTryOCDUnit(const OptTopLevelLayout& sheet, const TryOCD
     if (optimizer.IsCancelRequested())
         return Failure(unit.index, true);
     const bool forcing = context.forcedPart != nullptr;
-    if (!Eligible(unit.node->Record(), forcing))
+    const OptLayout& branch = *unit.node;
+    if (!Eligible(branch.Record(), forcing))
         return Failure(unit.index);
 
     // The branch's parts are read off the sheet itself, so that an empty
     // branch fails without the cost of a copy.
     std::vector<const PartProxy*> parts;
-    CollectParts(unit.node, parts);
+    CollectParts(&branch, parts);
     if (parts.empty())
         return Failure(unit.index);
     if (forcing)
         parts.push_back(context.forcedPart);
-    SortPartSequence(parts, optimizer.Job().RunState().GetPartOrderKind());
+    const std::int32_t kind = optimizer.Job().RunState().GetPartOrderKind();
+    SortPartSequence(parts, kind);
 
     // The parts go in one after the other in this order; the first that
     // does not go in fails the unit. Up to that point the forced part plays
-    // no part when it sorts after it (it comes last among its ties, being
-    // added last), so the same sheet content fails there again for every
-    // forced part that sorts after it.
+    // no part when it comes after it (it comes last among its ties of its
+    // number, being added last), so the same sheet content fails there again
+    // for every forced part that comes after it. A failure at or after the
+    // forced part holds for every forced part alike with as many unalike
+    // ties before it in the branch (TryOCDMemo.h).
     std::size_t forcedAt = parts.size();
     if (forcing)
         for (std::size_t i = parts.size(); i-- > 0;)
@@ -159,22 +163,40 @@ TryOCDResultUnit EvaluateTryOCDUnit(const OptTopLevelLayout& sheet, const TryOCD
             }
     TryOCDMemo* memo = context.sheetKey ? &optimizer.Job().RunState().FailureMemo() : nullptr;
     MemoKey unitKey;
+    MemoKey forcedKey;
     std::int64_t knownAt = -1;
+    bool knownByLikeness = false;
     if (memo) {
         unitKey = WithNumber(*context.sheetKey, unit.index);
         knownAt = memo->KnownUnitFailure(unitKey);
         if (knownAt >= 0 && forcedAt <= std::size_t(knownAt))
             knownAt = -1;
-        if (knownAt >= 0)
+        if (knownAt >= 0) {
             memo->Count(MemoCount::UnitsByPlace);
+        } else if (forcing) {
+            std::uint32_t tiesBefore = 0;
+            for (std::size_t i = 0; i < forcedAt; ++i)
+                if (UnalikeTieBefore(*parts[i], *context.forcedPart, kind))
+                    ++tiesBefore;
+            forcedKey = WithForcedPart(unitKey, *context.forcedPart, tiesBefore);
+            knownAt = memo->KnownUnitFailure(forcedKey);
+            knownByLikeness = knownAt >= 0;
+            if (knownByLikeness)
+                memo->Count(MemoCount::UnitsByLikeness);
+        }
         if (knownAt >= 0 && !memo->CheckMode())
             return Failure(unit.index);
     }
     auto failAt = [&](std::size_t position) {
-        if (memo && forcedAt > position && !optimizer.IsCancelRequested()) {
+        if (memo && !optimizer.IsCancelRequested()) {
             if (knownAt >= 0 && std::size_t(knownAt) != position)
-                TryOCDMemo::Mismatch("a work unit failed at another part than remembered");
-            memo->RememberUnitFailure(unitKey, position);
+                TryOCDMemo::Mismatch(knownByLikeness
+                        ? "a work unit failed at another part than for a part alike"
+                        : "a work unit failed at another part than remembered");
+            if (forcedAt > position)
+                memo->RememberUnitFailure(unitKey, position);
+            else
+                memo->RememberUnitFailure(forcedKey, position);
         }
         return Failure(unit.index);
     };
@@ -227,7 +249,8 @@ TryOCDResultUnit EvaluateTryOCDUnit(const OptTopLevelLayout& sheet, const TryOCD
             return failAt(i);
     }
     if (knownAt >= 0)
-        TryOCDMemo::Mismatch("a work unit remembered as failing placed all its parts");
+        TryOCDMemo::Mismatch(knownByLikeness ? "a work unit placed all its parts, yet failed for a part alike"
+                                             : "a work unit remembered as failing placed all its parts");
     if (!forcing && sheet.Policy().CompareSameParts(sheet, *copy) != 1)
         return Failure(unit.index);
 
@@ -257,8 +280,9 @@ bool TryOCD(OptTopLevelLayout& sheet, const TryOCDContext& context)
     if (context.forcedPart != nullptr && !LeavesRoomFor(sheet, *context.forcedPart))
         return false;
 
-    // A part alike in a plain place of the part order that failed on the
-    // same content fails again: the memory answers without a rebuild.
+    // A part alike with as many unalike ties before it among the sheet's
+    // parts that failed on the same content fails again (TryOCDMemo.h): the
+    // memory answers without a rebuild.
     ParallelOptimizer& optimizer = *context.optimizer;
     const OptRunState& state = optimizer.Job().RunState();
     TryOCDMemo& memo = state.FailureMemo();
@@ -267,8 +291,10 @@ bool TryOCD(OptTopLevelLayout& sheet, const TryOCDContext& context)
     memo.Count(MemoCount::KeysHashed);
     if (context.forcedPart != nullptr)
         memo.Count(MemoCount::ForcedProbes);
-    const bool byLikeness = context.forcedPart != nullptr && state.HasPlainPlace(context.forcedPart, kind);
-    const MemoKey failureKey = byLikeness ? WithPartLikeness(sheetKey, *context.forcedPart) : MemoKey {};
+    const bool byLikeness = context.forcedPart != nullptr;
+    const MemoKey failureKey = byLikeness
+        ? WithForcedPart(sheetKey, *context.forcedPart, UnalikeTiesBefore(sheet, *context.forcedPart, kind))
+        : MemoKey {};
     const bool knownFailure = byLikeness && memo.KnownFailure(failureKey);
     if (knownFailure)
         memo.Count(MemoCount::ProbesAnswered);

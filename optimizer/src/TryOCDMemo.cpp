@@ -1,11 +1,13 @@
 #include "TryOCDMemo.h"
 
+#include "LayoutOrders.h"
 #include "OptPartLayout.h"
 #include "OptTopLevelLayout.h"
 
 #include <nestcore/PartProxy.h>
 #include <nestcore/StockProxy.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,34 +46,52 @@ public:
         m_key.b ^= m_key.b >> 29;
     }
     void AddSigned(std::int64_t word) { Add(static_cast<std::uint64_t>(word)); }
-    void AddDouble(double value)
-    {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        Add(bits);
-    }
     MemoKey Key() const { return MemoKey { Avalanche(m_key.a), Avalanche(m_key.b ^ 0xa4093822299f31d0ULL) }; }
 
 private:
     MemoKey m_key;
 };
 
-void AddLikeness(Hasher& h, const PartProxy* part)
+std::uint64_t DoubleBits(double value)
 {
-    if (part == nullptr) {
-        h.Add(0x5bd1e995);
-        return;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The words of a part's likeness: every field of its descriptor but its
+// number, the doubles by their bits. The hash and the test of likeness read
+// the same words.
+constexpr std::size_t kLikenessWords = 9;
+using LikenessWords = std::array<std::uint64_t, kLikenessWords>;
+
+LikenessWords Likeness(const PartProxy& part)
+{
+    const PartDescriptor& d = part.GetDescriptor();
+    return { d.copies, static_cast<std::uint64_t>(std::int64_t(d.width.ToEncodedInt())),
+        static_cast<std::uint64_t>(std::int64_t(d.length.ToEncodedInt())), d.excluded,
+        static_cast<std::uint64_t>(d.areaCounts), static_cast<std::uint64_t>(std::int64_t(d.orientation)),
+        DoubleBits(d.paddedArea), DoubleBits(d.area),
+        static_cast<std::uint64_t>(std::int64_t(d.furtherLength.ToEncodedInt())) };
+}
+
+void AddLikeness(Hasher& h, const PartProxy& part)
+{
+    for (std::uint64_t word : Likeness(part))
+        h.Add(word);
+}
+
+std::uint32_t CountUnalikeTiesBefore(const OptLayout* node, const PartProxy& forced, std::int32_t kind)
+{
+    if (node == nullptr)
+        return 0;
+    if (!node->CanHoldChildren()) {
+        const PartProxy* part = node->GetPart();
+        return part != nullptr && UnalikeTieBefore(*part, forced, kind) ? 1 : 0;
     }
-    const PartDescriptor& d = part->GetDescriptor();
-    h.Add(d.copies);
-    h.AddSigned(d.width.ToEncodedInt());
-    h.AddSigned(d.length.ToEncodedInt());
-    h.Add(d.excluded);
-    h.AddSigned(d.areaCounts);
-    h.AddSigned(d.orientation);
-    h.AddDouble(d.paddedArea);
-    h.AddDouble(d.area);
-    h.AddSigned(d.furtherLength.ToEncodedInt());
+    return CountUnalikeTiesBefore(node->GetBlock(), forced, kind)
+        + CountUnalikeTiesBefore(node->GetLengthRemainder(), forced, kind)
+        + CountUnalikeTiesBefore(node->GetWidthRemainder(), forced, kind);
 }
 
 // The parts on a sheet count as themselves, their numbers deciding their
@@ -138,21 +158,30 @@ MemoKey SheetContentKey(const OptTopLevelLayout& sheet, std::int32_t partOrderKi
     return h.Key();
 }
 
-MemoKey WithPartLikeness(MemoKey key, const PartProxy& part)
+MemoKey WithForcedPart(MemoKey key, const PartProxy& part, std::uint32_t unalikeTiesBefore)
 {
     Hasher h(key);
-    h.Add(0x70617274);
-    AddLikeness(h, &part);
+    h.Add(0x666f72636564);
+    AddLikeness(h, part);
+    h.Add(unalikeTiesBefore);
     return h.Key();
 }
 
 bool SameLikeness(const PartProxy& a, const PartProxy& b)
 {
-    Hasher ha;
-    Hasher hb;
-    AddLikeness(ha, &a);
-    AddLikeness(hb, &b);
-    return ha.Key() == hb.Key();
+    return &a == &b || Likeness(a) == Likeness(b);
+}
+
+bool UnalikeTieBefore(const PartProxy& other, const PartProxy& forced, std::int32_t kind)
+{
+    return !PartByKind(other, forced, kind) && !PartByKind(forced, other, kind)
+        && other.GetDescriptor().partNumber <= forced.GetDescriptor().partNumber
+        && !SameLikeness(other, forced);
+}
+
+std::uint32_t UnalikeTiesBefore(const OptLayout& tree, const PartProxy& forced, std::int32_t kind)
+{
+    return CountUnalikeTiesBefore(&tree, forced, kind);
 }
 
 MemoKey WithNumber(MemoKey key, std::uint64_t number)
@@ -175,6 +204,7 @@ bool EnvironmentFlag(const char* name)
 
 TryOCDMemo::TryOCDMemo()
     : m_check(EnvironmentFlag("KWL_NEST_CHECK_MEMO"))
+    , m_off(EnvironmentFlag("KWL_NEST_NO_MEMO"))
     , m_stats(EnvironmentFlag("KWL_NEST_MEMO_STATS"))
 { }
 
@@ -201,6 +231,8 @@ std::int64_t TryOCDMemo::Find(const MemoKey& key) const
 
 void TryOCDMemo::Store(const MemoKey& key, std::int64_t value)
 {
+    if (m_off)
+        return;
     Shard& shard = ShardOf(key);
     std::lock_guard<std::mutex> guard(shard.lock);
     if (shard.entries.size() >= kEntriesPerShard)

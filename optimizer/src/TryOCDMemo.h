@@ -2,13 +2,31 @@
 // The memory of TryOCD's failed probes. A rebuild reads nothing of a sheet
 // but its content (tree, node records, parts, stock, own policy), and of a
 // part nothing but its likeness (all of its descriptor but its number) and
-// its place in the part order: so a part that failed to go into a sheet
-// fails again on a sheet of the same content for every part alike whose
-// place among the others is the same (every part of the run of its size in
-// the part order is alike it), and a branch whose own parts fail at some
-// point of their order fails there for every forced part that sorts after
-// that point. Runs of many part lines offer such parts to the same sheets again and
-// again; the memory answers the repeats without rebuilding anything.
+// where it comes in the order of the parts it is placed with. Runs of many
+// part lines offer parts alike to the same sheets again and again; the
+// memory answers the repeats without rebuilding anything.
+//
+// Why a failure holds for every part alike in the same place. A work unit
+// sorts the parts of its branch together with the forced part: by part
+// number, then stably by the kind's order, the forced part added last. So
+// parts come by the kind's order, then, among parts that tie in it, by
+// number, and the forced part comes after the ties of its own number. The
+// unit's outcome follows from the sheet's content (which names its parts),
+// the kind and option of the run, and the likenesses of the parts in the
+// order they come. Let P and Q be alike forced parts. The kind's order reads
+// likeness only, so P and Q tie with the same parts and sort before and after
+// the same others. Among their ties, a part alike them can trade places with
+// them without changing the row of likenesses; only the unalike ties that
+// come before the forced part matter. Those are the unalike ties whose number
+// is not above the forced part's, a set closed downward in number, so its
+// size names it among the ties. Hence P and Q with the same count of unalike
+// ties before them (`UnalikeTiesBefore`) give every work unit the same row of
+// likenesses, and a probe the same outcome: the key of a forced part is the
+// content, its likeness and that count, taken over the sheet for the whole
+// probe and over the branch for a work unit. Two more answers need no
+// likeness: a branch whose own parts fail at some point of their order fails
+// there for every forced part that comes after that point, and a sheet
+// without room for the part's area takes no part alike.
 //
 // Contents are remembered by a 128-bit hash. The memory is shared by every
 // clone of a run's state (the content keys hold no state of the run) and by
@@ -18,8 +36,10 @@
 // With KWL_NEST_CHECK_MEMO=1 in the environment, every probe that the memory
 // answers is worked out again as well, and a different answer aborts the
 // process with a message (a check of the keys, for the bench runs). With
-// KWL_NEST_MEMO_STATS=1 the memory counts its work and prints the counts to
-// stderr when the run lets go of it (a measure of what it saves).
+// KWL_NEST_NO_MEMO=1 it remembers nothing, so every probe is worked out (the
+// results must be the same). With KWL_NEST_MEMO_STATS=1 the memory counts its
+// work and prints the counts to stderr when the run lets go of it (a measure
+// of what it saves).
 
 #include <atomic>
 #include <cstddef>
@@ -29,6 +49,7 @@
 
 namespace optimization {
 
+class OptLayout;
 class OptTopLevelLayout;
 class PartProxy;
 
@@ -42,10 +63,16 @@ struct MemoKey {
 // number and identity), with the run's part order kind and the exclusion
 // option of the placement.
 MemoKey SheetContentKey(const OptTopLevelLayout& sheet, std::int32_t partOrderKind, bool skipExcluded);
-// The key extended by a part's likeness (its descriptor without its number).
-MemoKey WithPartLikeness(MemoKey key, const PartProxy& part);
+// The key of a forced part: the key extended by the part's likeness and by
+// its count of unalike ties before it.
+MemoKey WithForcedPart(MemoKey key, const PartProxy& part, std::uint32_t unalikeTiesBefore);
 // Alike: the same descriptor but for the part number.
 bool SameLikeness(const PartProxy& a, const PartProxy& b);
+// `other` ties with the forced part in the kind's order, is not alike it and
+// comes before it among its ties (its number is not above the forced part's).
+bool UnalikeTieBefore(const PartProxy& other, const PartProxy& forced, std::int32_t kind);
+// The count of the tree's parts that are unalike ties before the forced part.
+std::uint32_t UnalikeTiesBefore(const OptLayout& tree, const PartProxy& forced, std::int32_t kind);
 // The key extended by a number (a work unit's index).
 MemoKey WithNumber(MemoKey key, std::uint64_t number);
 
@@ -91,6 +118,11 @@ public:
         if (m_stats)
             m_counts[static_cast<std::size_t>(what)].fetch_add(1, std::memory_order_relaxed);
     }
+    // The count so far (0 unless counting).
+    std::uint64_t Counted(MemoCount what) const
+    {
+        return m_counts[static_cast<std::size_t>(what)].load(std::memory_order_relaxed);
+    }
 
 private:
     struct KeyHash {
@@ -110,6 +142,7 @@ private:
     void Store(const MemoKey& key, std::int64_t value);
 
     bool m_check = false;
+    bool m_off = false;
     bool m_stats = false;
     std::atomic<std::uint64_t> m_counts[static_cast<std::size_t>(MemoCount::Kinds)] = {};
     mutable Shard m_shards[kShards];

@@ -123,6 +123,7 @@ std::unique_ptr<OptTopLevelLayout> OptTopLevelLayout::LightCopy() const
     copy->m_widthRem.reset(m_widthRem.get());
     copy->m_borrowsTree = true;
     CollectInTreeOrder(copy.get(), copy->m_placedParts, copy->m_placedCopies);
+    PassTreeHashTo(*copy);
     return copy;
 }
 
@@ -136,6 +137,30 @@ void OptTopLevelLayout::ResetRootRecord()
 {
     m_record.rootMark = 1;
     m_record.firstCutRestriction = RestrictionFromRules(m_stock);
+}
+
+bool OptTopLevelLayout::KeptTreeHash(std::uint64_t& a, std::uint64_t& b) const
+{
+    if (!m_treeHashKept.load(std::memory_order_acquire))
+        return false;
+    a = m_treeHash[0].load(std::memory_order_relaxed);
+    b = m_treeHash[1].load(std::memory_order_relaxed);
+    return true;
+}
+
+void OptTopLevelLayout::KeepTreeHash(std::uint64_t a, std::uint64_t b) const
+{
+    m_treeHash[0].store(a, std::memory_order_relaxed);
+    m_treeHash[1].store(b, std::memory_order_relaxed);
+    m_treeHashKept.store(true, std::memory_order_release);
+}
+
+void OptTopLevelLayout::PassTreeHashTo(OptTopLevelLayout& copy) const
+{
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    if (KeptTreeHash(a, b))
+        copy.KeepTreeHash(a, b);
 }
 
 void OptTopLevelLayout::CopyFieldsInto(OptTopLevelLayout& copy) const
@@ -157,6 +182,7 @@ std::unique_ptr<OptTopLevelLayout> OptTopLevelLayout::Copy() const
     CopyFieldsInto(*copy);
     copy->RebuildLists();
     copy->Relay();
+    PassTreeHashTo(*copy);
     return copy;
 }
 
@@ -167,6 +193,7 @@ std::unique_ptr<OptLayout> OptTopLevelLayout::CopyTree(OptLayout*, OptLayout** c
     CopyFieldsInto(*copy);
     copy->RebuildLists();
     copy->Relay();
+    PassTreeHashTo(*copy);
     return copy;
 }
 
@@ -187,6 +214,7 @@ std::unique_ptr<OptTopLevelLayout> OptTopLevelLayout::BareIsolatedCopy() const
     copy->m_master = nullptr;
     copy->m_duplicateCount = 0;
     copy->ResetStyleMap();
+    PassTreeHashTo(*copy);
     return copy;
 }
 
@@ -215,12 +243,14 @@ void OptTopLevelLayout::AssignFrom(OptTopLevelLayout& other)
         // The lender keeps its tree: a full copy moves instead, and the
         // light copy is left empty as a moved-from sheet is.
         std::unique_ptr<OptTopLevelLayout> own = other.Copy();
+        other.ForgetTreeHash();
         other.ReleaseBorrowedTree();
         other.RebuildLists();
         other.Relay();
         AssignFrom(*own);
         return;
     }
+    Touch();
     ReleaseBorrowedTree();
     DeleteChildren();
     m_width = other.m_width;
@@ -309,6 +339,7 @@ void OptTopLevelLayout::RegisterPlaced(PlacedPart* placed)
 
 void OptTopLevelLayout::Clear()
 {
+    Touch();
     ReleaseBorrowedTree();
     OptLayout::Clear();
     m_placedParts.clear();
@@ -323,6 +354,7 @@ void OptTopLevelLayout::SetCutOrientation(bool dirFlag, bool turnedState, bool f
 {
     if (file)
         FileStyleLayout(m_policy.GetStyleWord(), this);
+    Touch();
     const std::int32_t restriction = m_record.firstCutRestriction;
     const std::int32_t direction
         = restriction != 0 ? restriction : (dirFlag ? CutLengthFirst : CutWidthFirst);

@@ -9,6 +9,8 @@
 
 #include <nestcore/ITopLevelLayout.h>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -102,6 +104,15 @@ public:
     // Sorts the placed copies by the proxies' factory order.
     void SortPlacedCopies();
 
+    // The hash of the tree that the failure memory keeps for the sheet's
+    // content key (TryOCDMemo.h): kept until the tree changes (any change
+    // of a node forgets it, OptLayout::Touch) and passed on to copies of the
+    // tree. Threads that read the sheet may keep it side by side: they
+    // compute the same hash.
+    bool KeptTreeHash(std::uint64_t& a, std::uint64_t& b) const;
+    void KeepTreeHash(std::uint64_t a, std::uint64_t b) const;
+    void ForgetTreeHash() { m_treeHashKept.store(false, std::memory_order_relaxed); }
+
     // Marks and links.
     std::int32_t GetWithinInventory() const { return m_withinInventory; }
     void SetWithinInventory(std::int32_t mark) { m_withinInventory = mark; }
@@ -178,6 +189,8 @@ private:
     static std::int32_t CountAligned(const AlignIndex& index, const OptRect& rect);
 
     void CopyFieldsInto(OptTopLevelLayout& copy) const;
+    // A copy of the same tree keeps this sheet's tree hash.
+    void PassTreeHashTo(OptTopLevelLayout& copy) const;
     // A light copy's first change of its tree: the borrowed tree is copied
     // into one of its own (the placed records then are its own too).
     void CopyBorrowedTree();
@@ -199,6 +212,8 @@ private:
     std::shared_ptr<StyleMap> m_styleMap;
     std::int32_t m_partOrderKind;
     bool m_borrowsTree = false;
+    mutable std::atomic<bool> m_treeHashKept { false };
+    mutable std::atomic<std::uint64_t> m_treeHash[2] = {};
     // Built at most once per relay, while the copies stay where they are;
     // below these counts of copies and questions a plain scan is cheaper.
     static constexpr std::size_t kAlignIndexFrom = 64;

@@ -86,11 +86,9 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
         if (!stored)
             continue;
         memo.Count(MemoCount::StyleProbes);
-        memo.Count(MemoCount::KeysHashed);
-        const MemoKey styleKey
-            = WithNumber(WithForcedPart(SheetContentKey(*stored, kind, filter.skipExcluded), *part,
-                             UnalikeTiesBefore(*stored, *part, kind)),
-                0x7374796c65);
+        const MemoKey styleKey = WithNumber(WithForcedPart(memo.SheetKey(*stored, kind, filter.skipExcluded),
+                                                *part, UnalikeTiesBefore(*stored, *part, kind)),
+            0x7374796c65);
         const bool knownFailure = memo.KnownFailure(styleKey);
         if (knownFailure)
             memo.Count(MemoCount::StyleAnswered);

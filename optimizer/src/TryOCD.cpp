@@ -287,8 +287,7 @@ bool TryOCD(OptTopLevelLayout& sheet, const TryOCDContext& context)
     const OptRunState& state = optimizer.Job().RunState();
     TryOCDMemo& memo = state.FailureMemo();
     const std::int32_t kind = state.GetPartOrderKind();
-    const MemoKey sheetKey = SheetContentKey(sheet, kind, optimizer.Job().Policy().localOpt.GetOption());
-    memo.Count(MemoCount::KeysHashed);
+    const MemoKey sheetKey = memo.SheetKey(sheet, kind, optimizer.Job().Policy().localOpt.GetOption());
     if (context.forcedPart != nullptr)
         memo.Count(MemoCount::ForcedProbes);
     const bool byLikeness = context.forcedPart != nullptr;

@@ -136,7 +136,20 @@ void AddNode(Hasher& h, const OptLayout* node)
 
 } // namespace
 
+MemoKey TreeHash(const OptTopLevelLayout& sheet)
+{
+    Hasher h;
+    AddNode(h, &sheet);
+    return h.Key();
+}
+
 MemoKey SheetContentKey(const OptTopLevelLayout& sheet, std::int32_t partOrderKind, bool skipExcluded)
+{
+    return SheetContentKey(sheet, partOrderKind, skipExcluded, TreeHash(sheet));
+}
+
+MemoKey SheetContentKey(
+    const OptTopLevelLayout& sheet, std::int32_t partOrderKind, bool skipExcluded, const MemoKey& treeHash)
 {
     Hasher h;
     h.AddSigned(partOrderKind);
@@ -154,7 +167,8 @@ MemoKey SheetContentKey(const OptTopLevelLayout& sheet, std::int32_t partOrderKi
     h.Add(policy.GetOption() ? 1 : 0);
     h.AddSigned(policy.GetSixthWord());
     h.AddSigned(policy.GetSeventhWord());
-    AddNode(h, &sheet);
+    h.Add(treeHash.a);
+    h.Add(treeHash.b);
     return h.Key();
 }
 
@@ -219,6 +233,21 @@ TryOCDMemo::~TryOCDMemo()
     for (std::size_t i = 0; i < std::size(names); ++i)
         std::fprintf(stderr, " %s=%llu", names[i], static_cast<unsigned long long>(m_counts[i].load()));
     std::fprintf(stderr, "\n");
+}
+
+MemoKey TryOCDMemo::SheetKey(const OptTopLevelLayout& sheet, std::int32_t partOrderKind, bool skipExcluded)
+{
+    MemoKey tree;
+    if (sheet.KeptTreeHash(tree.a, tree.b)) {
+        Count(MemoCount::KeysReused);
+        if (m_check && !(tree == TreeHash(sheet)))
+            Mismatch("the tree hash a sheet kept differs from its tree");
+    } else {
+        Count(MemoCount::KeysHashed);
+        tree = TreeHash(sheet);
+        sheet.KeepTreeHash(tree.a, tree.b);
+    }
+    return SheetContentKey(sheet, partOrderKind, skipExcluded, tree);
 }
 
 std::int64_t TryOCDMemo::Find(const MemoKey& key) const

@@ -61,8 +61,13 @@ struct MemoKey {
 
 // The content of the sheet as a rebuild of it reads it (its parts by
 // number and identity), with the run's part order kind and the exclusion
-// option of the placement.
+// option of the placement: the hash of the sheet's tree (`TreeHash`) and of
+// the sheet's own fields. Hashed anew; `TryOCDMemo::SheetKey` gives the same
+// key from the tree hash the sheet keeps.
 MemoKey SheetContentKey(const OptTopLevelLayout& sheet, std::int32_t partOrderKind, bool skipExcluded);
+MemoKey SheetContentKey(
+    const OptTopLevelLayout& sheet, std::int32_t partOrderKind, bool skipExcluded, const MemoKey& treeHash);
+MemoKey TreeHash(const OptTopLevelLayout& sheet);
 // The key of a forced part: the key extended by the part's likeness and by
 // its count of unalike ties before it.
 MemoKey WithForcedPart(MemoKey key, const PartProxy& part, std::uint32_t unalikeTiesBefore);
@@ -100,6 +105,11 @@ public:
 
     // Re-run every answered probe and compare (KWL_NEST_CHECK_MEMO=1).
     bool CheckMode() const { return m_check; }
+
+    // SheetContentKey from the tree hash the sheet keeps, hashing the tree
+    // only when the sheet keeps none (and then keeping it); in check mode a
+    // kept hash is compared with the tree hashed anew.
+    MemoKey SheetKey(const OptTopLevelLayout& sheet, std::int32_t partOrderKind, bool skipExcluded);
 
     // Forced parts alike that failed on a sheet content (key with the part).
     bool KnownFailure(const MemoKey& key) const;

@@ -12,6 +12,7 @@
 #include "TryOCDMemo.h"
 
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -234,6 +235,90 @@ TEST(TryOCDMemoryUnits, CheckModeCoversTheUnitAnswerByLikeness)
             checked.Probe(*checked.alike);
         },
         "KWL_NEST_CHECK_MEMO");
+}
+
+// The content key that a sheet keeps is its content key hashed anew after
+// every kind of change of its tree (each change forgets the kept hash), and
+// a copy of the tree keeps the hash of what it copied.
+TEST(TryOCDMemoryKeys, KeptKeyFollowsEveryChange)
+{
+    using Change = std::function<void(UnitSheet&)>;
+    const std::vector<std::pair<const char*, Change>> changes {
+        { "place a part",
+            [](UnitSheet& s) {
+                PlacementRequest request;
+                request.sheets = { s.sheet.get() };
+                request.noTryOCD = true;
+                request.optimizer = s.optimizer.get();
+                request.part = s.parts[2].get();
+                ASSERT_TRUE(PlacePart(request));
+            } },
+        { "force a part in",
+            [](UnitSheet& s) {
+                ASSERT_TRUE(TryOCD(*s.sheet, { s.optimizer.get(), s.forced.get() }));
+            } },
+        { "take a copy out",
+            [](UnitSheet& s) {
+                ASSERT_TRUE(s.sheet->TakeCopyOut(s.parts[0].get()));
+                s.sheet->Relay();
+            } },
+        { "mark a record", [](UnitSheet& s) { s.sheet->GetBlock()->Record().rebuiltBranch = 1; } },
+        { "set the cut orientation", [](UnitSheet& s) { s.sheet->SetCutOrientation(true, true, false); } },
+        { "close", [](UnitSheet& s) { s.sheet->MarkClosed(true); } },
+        { "move a branch", [](UnitSheet& s) { s.sheet->GetBlock()->MoveBy(0, 16); } },
+        { "pass a further length",
+            [](UnitSheet& s) { s.sheet->GetBlock()->PassFurtherLength(OptDim::FromInches(3)); } },
+        { "resize a node", [](UnitSheet& s) { s.sheet->GetBlock()->SetLength(OptDim::FromInches(40)); } },
+        { "renumber depths", [](UnitSheet& s) { s.sheet->GetBlock()->SetDepth(7); } },
+        { "clear",
+            [](UnitSheet& s) {
+                s.sheet->Clear();
+                s.sheet->Relay();
+            } },
+        { "take another sheet's tree",
+            [](UnitSheet& s) {
+                UnitSheet other;
+                other.sheet->TakeCopyOut(other.parts[0].get());
+                other.sheet->Relay();
+                s.sheet->AssignFrom(*other.sheet->Copy());
+            } },
+        { "take a light copy's tree",
+            [](UnitSheet& s) {
+                UnitSheet other;
+                auto light = other.sheet->LightCopy();
+                s.sheet->Clear();
+                s.sheet->AssignFrom(*light);
+                EXPECT_EQ(s.Memo().SheetKey(*light, 0, false), SheetContentKey(*light, 0, false));
+            } },
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        UnitSheet s;
+        TryOCDMemo& memo = s.Memo();
+        const MemoKey before = memo.SheetKey(*s.sheet, 0, false);
+        ASSERT_EQ(before, SheetContentKey(*s.sheet, 0, false));
+        change(s);
+        const MemoKey after = memo.SheetKey(*s.sheet, 0, false);
+        EXPECT_EQ(after, SheetContentKey(*s.sheet, 0, false));
+        EXPECT_FALSE(after == before) << "the change changed nothing";
+    }
+
+    UnitSheet s;
+    const MemoKey key = s.Memo().SheetKey(*s.sheet, 0, false);
+    s.sheet->Relay();
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    EXPECT_TRUE(s.sheet->KeptTreeHash(a, b)) << "a relay changes no content";
+    std::vector<std::unique_ptr<OptTopLevelLayout>> copies;
+    copies.push_back(s.sheet->Copy());
+    copies.push_back(s.sheet->IsolatedCopy());
+    copies.push_back(s.sheet->BareIsolatedCopy());
+    copies.push_back(s.sheet->LightCopy());
+    for (const auto& copy : copies) {
+        EXPECT_TRUE(copy->KeptTreeHash(a, b));
+        EXPECT_EQ(s.Memo().SheetKey(*copy, 0, false), key);
+        EXPECT_EQ(SheetContentKey(*copy, 0, false), key);
+    }
 }
 
 // Grain (no part turns) with several sizes tied in the order of the run:

@@ -68,6 +68,39 @@ void AddPartAreas(const OptLayout* node, double& sum)
     AddPartAreas(node->GetWidthRemainder(), sum);
 }
 
+// AddPartAreas, counting the unalike ties before the forced part on the way
+// (UnalikeTiesBefore): a probe's room check and its memory key take one walk.
+void AddPartAreasAndTies(
+    const OptLayout* node, const PartProxy& forced, std::int32_t kind, double& sum, std::uint32_t& ties)
+{
+    if (node == nullptr)
+        return;
+    if (!node->CanHoldChildren()) {
+        if (const PartProxy* part = node->GetPart()) {
+            sum += PartArea(*part);
+            if (UnalikeTieBefore(*part, forced, kind))
+                ++ties;
+        }
+        return;
+    }
+    AddPartAreasAndTies(node->GetBlock(), forced, kind, sum, ties);
+    AddPartAreasAndTies(node->GetLengthRemainder(), forced, kind, sum, ties);
+    AddPartAreasAndTies(node->GetWidthRemainder(), forced, kind, sum, ties);
+}
+
+// Whether copies covering this area (with the 2-count tolerance of the
+// edges) may fit the sheet's stock.
+bool CoversNoMoreThanStock(const OptTopLevelLayout& sheet, double covered)
+{
+    // The stock's usable size bounds every layout of the sheet; its inches
+    // are computed before any worker starts.
+    const CanvasDescriptor& canvas = sheet.GetStockProxy()->GetCanvas();
+    const double slack = 4.0 / OptDim::DIM_SCALE_FACTOR;
+    const double room
+        = (canvas.GetTrimmedWidth().GetInches() + slack) * (canvas.GetTrimmedLength().GetInches() + slack);
+    return covered <= room * (1.0 + 1e-9);
+}
+
 // Fills the lazily computed inches of every length of the tree before the
 // workers read the sheet, so that they never write to it.
 void WarmLengths(const OptLayout* node)
@@ -105,12 +138,7 @@ bool LeavesRoomFor(const OptTopLevelLayout& sheet, const PartProxy& part)
 {
     double covered = PartArea(part);
     AddPartAreas(&sheet, covered);
-    // The stock's usable size bounds every layout of the sheet; its inches
-    // are computed before any worker starts.
-    const CanvasDescriptor& canvas = sheet.GetStockProxy()->GetCanvas();
-    const double slack = 4.0 / OptDim::DIM_SCALE_FACTOR;
-    const double room = (canvas.GetTrimmedWidth().GetInches() + slack) * (canvas.GetTrimmedLength().GetInches() + slack);
-    return covered <= room * (1.0 + 1e-9);
+    return CoversNoMoreThanStock(sheet, covered);
 }
 
 std::vector<TryOCDWorkUnit> MakeTryOCDWorkUnits(OptTopLevelLayout& sheet)
@@ -277,23 +305,28 @@ bool TryOCD(OptTopLevelLayout& sheet, const TryOCDContext& context)
 {
     if (sheet.HasNoBlock())
         return false;
-    if (context.forcedPart != nullptr && !LeavesRoomFor(sheet, *context.forcedPart))
-        return false;
+    ParallelOptimizer& optimizer = *context.optimizer;
+    const OptRunState& state = optimizer.Job().RunState();
+    const std::int32_t kind = state.GetPartOrderKind();
+    // A sheet without room for the part's area takes no part of that area.
+    std::uint32_t tiesBefore = 0;
+    if (context.forcedPart != nullptr) {
+        double covered = PartArea(*context.forcedPart);
+        AddPartAreasAndTies(&sheet, *context.forcedPart, kind, covered, tiesBefore);
+        if (!CoversNoMoreThanStock(sheet, covered))
+            return false;
+    }
 
     // A part alike with as many unalike ties before it among the sheet's
     // parts that failed on the same content fails again (TryOCDMemo.h): the
     // memory answers without a rebuild.
-    ParallelOptimizer& optimizer = *context.optimizer;
-    const OptRunState& state = optimizer.Job().RunState();
     TryOCDMemo& memo = state.FailureMemo();
-    const std::int32_t kind = state.GetPartOrderKind();
     const MemoKey sheetKey = memo.SheetKey(sheet, kind, optimizer.Job().Policy().localOpt.GetOption());
     if (context.forcedPart != nullptr)
         memo.Count(MemoCount::ForcedProbes);
     const bool byLikeness = context.forcedPart != nullptr;
-    const MemoKey failureKey = byLikeness
-        ? WithForcedPart(sheetKey, *context.forcedPart, UnalikeTiesBefore(sheet, *context.forcedPart, kind))
-        : MemoKey {};
+    const MemoKey failureKey
+        = byLikeness ? WithForcedPart(sheetKey, *context.forcedPart, tiesBefore) : MemoKey {};
     const bool knownFailure = byLikeness && memo.KnownFailure(failureKey);
     if (knownFailure)
         memo.Count(MemoCount::ProbesAnswered);

@@ -188,8 +188,9 @@ bool SameLikeness(const PartProxy& a, const PartProxy& b)
 
 bool UnalikeTieBefore(const PartProxy& other, const PartProxy& forced, std::int32_t kind)
 {
-    return !PartByKind(other, forced, kind) && !PartByKind(forced, other, kind)
-        && other.GetDescriptor().partNumber <= forced.GetDescriptor().partNumber
+    // The cheap tests first: the number, the part itself, then the tie.
+    return other.GetDescriptor().partNumber <= forced.GetDescriptor().partNumber && &other != &forced
+        && !PartByKind(other, forced, kind) && !PartByKind(forced, other, kind)
         && !SameLikeness(other, forced);
 }
 

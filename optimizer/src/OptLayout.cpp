@@ -62,7 +62,7 @@ std::uint64_t OptLayout::CurrentRelay()
 void OptLayout::Touch()
 {
     if (m_top)
-        m_top->ForgetTreeHash();
+        m_top->ForgetKeptTree();
 }
 
 std::unique_ptr<OptLayout> OptLayout::CopyTree(OptLayout* parent, OptLayout** cursor) const

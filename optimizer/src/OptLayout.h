@@ -107,14 +107,13 @@ public:
     }
     std::int32_t GetX() const { return m_x; }
     std::int32_t GetY() const { return m_y; }
-    // The record to change (the sheet forgets its content key: read through
-    // a const node).
-    NodeRecord& Record()
+    const NodeRecord& Record() const { return m_record; }
+    // The record to change: the sheet forgets what it kept of its tree.
+    NodeRecord& ChangeRecord()
     {
         Touch();
         return m_record;
     }
-    const NodeRecord& Record() const { return m_record; }
     const OptDim& GetFurtherLength() const { return m_further; }
     void SetFurtherLength(const OptDim& length)
     {

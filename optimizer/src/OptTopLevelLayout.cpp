@@ -81,6 +81,7 @@ void OptTopLevelLayout::ReleaseBorrowedTree()
     static_cast<void>(m_lengthRem.release());
     static_cast<void>(m_widthRem.release());
     m_borrowsTree = false;
+    m_lender = nullptr;
 }
 
 void OptTopLevelLayout::CopyBorrowedTree()
@@ -122,8 +123,9 @@ std::unique_ptr<OptTopLevelLayout> OptTopLevelLayout::LightCopy() const
     copy->m_lengthRem.reset(m_lengthRem.get());
     copy->m_widthRem.reset(m_widthRem.get());
     copy->m_borrowsTree = true;
+    copy->m_lender = this;
     CollectInTreeOrder(copy.get(), copy->m_placedParts, copy->m_placedCopies);
-    PassTreeHashTo(*copy);
+    PassKeptTreeTo(*copy);
     return copy;
 }
 
@@ -139,28 +141,23 @@ void OptTopLevelLayout::ResetRootRecord()
     m_record.firstCutRestriction = RestrictionFromRules(m_stock);
 }
 
-bool OptTopLevelLayout::KeptTreeHash(std::uint64_t& a, std::uint64_t& b) const
+const OptTopLevelLayout::KeptTree& OptTopLevelLayout::KeepTree(KeptTree kept) const
 {
-    if (!m_treeHashKept.load(std::memory_order_acquire))
-        return false;
-    a = m_treeHash[0].load(std::memory_order_relaxed);
-    b = m_treeHash[1].load(std::memory_order_relaxed);
-    return true;
+    while (m_keepLock.test_and_set(std::memory_order_acquire)) { }
+    if (!m_treeKept.load(std::memory_order_relaxed)) {
+        m_keptTree = std::move(kept);
+        m_treeKept.store(true, std::memory_order_release);
+    }
+    m_keepLock.clear(std::memory_order_release);
+    if (m_lender && m_borrowsTree)
+        m_lender->KeepTree(m_keptTree);
+    return m_keptTree;
 }
 
-void OptTopLevelLayout::KeepTreeHash(std::uint64_t a, std::uint64_t b) const
+void OptTopLevelLayout::PassKeptTreeTo(OptTopLevelLayout& copy) const
 {
-    m_treeHash[0].store(a, std::memory_order_relaxed);
-    m_treeHash[1].store(b, std::memory_order_relaxed);
-    m_treeHashKept.store(true, std::memory_order_release);
-}
-
-void OptTopLevelLayout::PassTreeHashTo(OptTopLevelLayout& copy) const
-{
-    std::uint64_t a = 0;
-    std::uint64_t b = 0;
-    if (KeptTreeHash(a, b))
-        copy.KeepTreeHash(a, b);
+    if (const KeptTree* kept = GetKeptTree())
+        copy.KeepTree(*kept);
 }
 
 void OptTopLevelLayout::CopyFieldsInto(OptTopLevelLayout& copy) const
@@ -182,7 +179,7 @@ std::unique_ptr<OptTopLevelLayout> OptTopLevelLayout::Copy() const
     CopyFieldsInto(*copy);
     copy->RebuildLists();
     copy->Relay();
-    PassTreeHashTo(*copy);
+    PassKeptTreeTo(*copy);
     return copy;
 }
 
@@ -193,7 +190,7 @@ std::unique_ptr<OptLayout> OptTopLevelLayout::CopyTree(OptLayout*, OptLayout** c
     CopyFieldsInto(*copy);
     copy->RebuildLists();
     copy->Relay();
-    PassTreeHashTo(*copy);
+    PassKeptTreeTo(*copy);
     return copy;
 }
 
@@ -214,7 +211,7 @@ std::unique_ptr<OptTopLevelLayout> OptTopLevelLayout::BareIsolatedCopy() const
     copy->m_master = nullptr;
     copy->m_duplicateCount = 0;
     copy->ResetStyleMap();
-    PassTreeHashTo(*copy);
+    PassKeptTreeTo(*copy);
     return copy;
 }
 
@@ -243,7 +240,7 @@ void OptTopLevelLayout::AssignFrom(OptTopLevelLayout& other)
         // The lender keeps its tree: a full copy moves instead, and the
         // light copy is left empty as a moved-from sheet is.
         std::unique_ptr<OptTopLevelLayout> own = other.Copy();
-        other.ForgetTreeHash();
+        other.ForgetKeptTree();
         other.ReleaseBorrowedTree();
         other.RebuildLists();
         other.Relay();
@@ -445,9 +442,9 @@ bool OptTopLevelLayout::TakeLeafOut(
     }
     auto empty = std::make_unique<OptLayout>(
         leaf->GetWidth(), leaf->GetLength(), leaf->GetX(), leaf->GetY(), parent);
-    empty->Record().cutDirection = leaf->Record().cutDirection;
+    empty->ChangeRecord().cutDirection = leaf->Record().cutDirection;
     if (leaf->Record().rebuiltBranch)
-        empty->Record().rebuiltBranch = leaf->Record().rebuiltBranch;
+        empty->ChangeRecord().rebuiltBranch = leaf->Record().rebuiltBranch;
     empty->SetFurtherLength(leaf->GetFurtherLength());
     const std::int32_t depth = leaf->GetDepth();
     leaf.reset();

@@ -86,8 +86,10 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
         if (!stored)
             continue;
         memo.Count(MemoCount::StyleProbes);
-        const MemoKey styleKey = WithNumber(WithForcedPart(memo.SheetKey(*stored, kind, filter.skipExcluded),
-                                                *part, UnalikeTiesBefore(*stored, *part, kind)),
+        const OptTopLevelLayout::KeptTree& kept = memo.Kept(*stored);
+        const MemoKey styleKey = WithNumber(
+            WithForcedPart(SheetContentKey(*stored, kind, filter.skipExcluded, MemoKey { kept.a, kept.b }),
+                *part, UnalikeTiesBefore(*kept.parts, *part, kind)),
             0x7374796c65);
         const bool knownFailure = memo.KnownFailure(styleKey);
         if (knownFailure)
@@ -137,6 +139,7 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const OptTopLevelLayout* a, const OptTopLevelLayout* b) { return SheetByWaste(a, b); });
     const JobPolicy& policy = optimizer.Job().Policy();
+    TryOCDMemo& memo = optimizer.Job().RunState().FailureMemo();
     RegionFilter filter;
     filter.skipExcluded = policy.localOpt.GetOption();
 
@@ -151,7 +154,7 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
         if (offCutOnly && !sheet->GetStockProxy()->GetInventory().offCut)
             continue;
         candidates.push_back(sheet);
-        roomy.push_back(LeavesRoomFor(*sheet, *part) ? 1 : 0);
+        roomy.push_back(LeavesRoomFor(*sheet, *memo.Kept(*sheet).parts, *part) ? 1 : 0);
     }
 
     // The roomy sheets are tried a few at a time, as many as there are

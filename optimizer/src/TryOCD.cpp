@@ -68,26 +68,6 @@ void AddPartAreas(const OptLayout* node, double& sum)
     AddPartAreas(node->GetWidthRemainder(), sum);
 }
 
-// AddPartAreas, counting the unalike ties before the forced part on the way
-// (UnalikeTiesBefore): a probe's room check and its memory key take one walk.
-void AddPartAreasAndTies(
-    const OptLayout* node, const PartProxy& forced, std::int32_t kind, double& sum, std::uint32_t& ties)
-{
-    if (node == nullptr)
-        return;
-    if (!node->CanHoldChildren()) {
-        if (const PartProxy* part = node->GetPart()) {
-            sum += PartArea(*part);
-            if (UnalikeTieBefore(*part, forced, kind))
-                ++ties;
-        }
-        return;
-    }
-    AddPartAreasAndTies(node->GetBlock(), forced, kind, sum, ties);
-    AddPartAreasAndTies(node->GetLengthRemainder(), forced, kind, sum, ties);
-    AddPartAreasAndTies(node->GetWidthRemainder(), forced, kind, sum, ties);
-}
-
 // Whether copies covering this area (with the 2-count tolerance of the
 // edges) may fit the sheet's stock.
 bool CoversNoMoreThanStock(const OptTopLevelLayout& sheet, double covered)
@@ -138,6 +118,15 @@ bool LeavesRoomFor(const OptTopLevelLayout& sheet, const PartProxy& part)
 {
     double covered = PartArea(part);
     AddPartAreas(&sheet, covered);
+    return CoversNoMoreThanStock(sheet, covered);
+}
+
+bool LeavesRoomFor(
+    const OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts, const PartProxy& part)
+{
+    double covered = PartArea(part);
+    for (const PartProxy* other : parts)
+        covered += PartArea(*other);
     return CoversNoMoreThanStock(sheet, covered);
 }
 
@@ -254,13 +243,14 @@ TryOCDResultUnit EvaluateTryOCDUnit(const OptTopLevelLayout& sheet, const TryOCD
     if (chosen == nullptr)
         return failAt(0);
     CFreeRectangle region = *chosen;
-    region.owner->Record().rebuiltBranch = 1;
+    region.owner->ChangeRecord().rebuiltBranch = 1;
     // An empty node takes the other direction here; beside a block the
     // insertion sets the direction the region was made for (the same, by the
     // filter), and a new strip must leave the direction of the content it
     // moves aside as it was laid, or that content's regions come out wrong.
     if (region.side == SideWholeNode)
-        region.owner->Record().cutDirection = direction == CutLengthFirst ? CutWidthFirst : CutLengthFirst;
+        region.owner->ChangeRecord().cutDirection
+            = direction == CutLengthFirst ? CutWidthFirst : CutLengthFirst;
     InsertPart(region, parts.front());
 
     PlacementRequest request;
@@ -308,20 +298,22 @@ bool TryOCD(OptTopLevelLayout& sheet, const TryOCDContext& context)
     ParallelOptimizer& optimizer = *context.optimizer;
     const OptRunState& state = optimizer.Job().RunState();
     const std::int32_t kind = state.GetPartOrderKind();
+    TryOCDMemo& memo = state.FailureMemo();
+    const OptTopLevelLayout::KeptTree& kept = memo.Kept(sheet);
+    const MemoKey treeHash { kept.a, kept.b };
     // A sheet without room for the part's area takes no part of that area.
     std::uint32_t tiesBefore = 0;
     if (context.forcedPart != nullptr) {
-        double covered = PartArea(*context.forcedPart);
-        AddPartAreasAndTies(&sheet, *context.forcedPart, kind, covered, tiesBefore);
-        if (!CoversNoMoreThanStock(sheet, covered))
+        if (!LeavesRoomFor(sheet, *kept.parts, *context.forcedPart))
             return false;
+        tiesBefore = UnalikeTiesBefore(*kept.parts, *context.forcedPart, kind);
     }
 
     // A part alike with as many unalike ties before it among the sheet's
     // parts that failed on the same content fails again (TryOCDMemo.h): the
     // memory answers without a rebuild.
-    TryOCDMemo& memo = state.FailureMemo();
-    const MemoKey sheetKey = memo.SheetKey(sheet, kind, optimizer.Job().Policy().localOpt.GetOption());
+    const MemoKey sheetKey
+        = SheetContentKey(sheet, kind, optimizer.Job().Policy().localOpt.GetOption(), treeHash);
     if (context.forcedPart != nullptr)
         memo.Count(MemoCount::ForcedProbes);
     const bool byLikeness = context.forcedPart != nullptr;

@@ -7,6 +7,7 @@
 #include <nestcore/PartProxy.h>
 #include <nestcore/StockProxy.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -102,7 +103,9 @@ void AddIdentity(Hasher& h, const PartProxy* part)
     h.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(part)));
 }
 
-void AddNode(Hasher& h, const OptLayout* node)
+// Hashes the tree below the node; with `parts`, lists the leaves' parts on
+// the way, in tree order.
+void AddNode(Hasher& h, const OptLayout* node, std::vector<const PartProxy*>* parts)
 {
     if (node == nullptr) {
         h.Add(0);
@@ -127,11 +130,22 @@ void AddNode(Hasher& h, const OptLayout* node)
         h.Add(Pair(leaf.IsCountDecided() ? 1 : 0, placed.IsRotated() ? 1 : 0));
         h.Add(Pair(rect.left, rect.top));
         h.Add(Pair(rect.right, rect.bottom));
+        if (parts && leaf.GetPart())
+            parts->push_back(leaf.GetPart());
         return;
     }
-    AddNode(h, node->GetBlock());
-    AddNode(h, node->GetLengthRemainder());
-    AddNode(h, node->GetWidthRemainder());
+    AddNode(h, node->GetBlock(), parts);
+    AddNode(h, node->GetLengthRemainder(), parts);
+    AddNode(h, node->GetWidthRemainder(), parts);
+}
+
+OptTopLevelLayout::KeptTree ReadTree(const OptTopLevelLayout& sheet)
+{
+    auto parts = std::make_shared<std::vector<const PartProxy*>>();
+    Hasher h;
+    AddNode(h, &sheet, parts.get());
+    const MemoKey key = h.Key();
+    return OptTopLevelLayout::KeptTree { key.a, key.b, std::move(parts) };
 }
 
 } // namespace
@@ -139,7 +153,7 @@ void AddNode(Hasher& h, const OptLayout* node)
 MemoKey TreeHash(const OptTopLevelLayout& sheet)
 {
     Hasher h;
-    AddNode(h, &sheet);
+    AddNode(h, &sheet, nullptr);
     return h.Key();
 }
 
@@ -199,6 +213,16 @@ std::uint32_t UnalikeTiesBefore(const OptLayout& tree, const PartProxy& forced, 
     return CountUnalikeTiesBefore(&tree, forced, kind);
 }
 
+std::uint32_t UnalikeTiesBefore(
+    const std::vector<const PartProxy*>& parts, const PartProxy& forced, std::int32_t kind)
+{
+    std::uint32_t count = 0;
+    for (const PartProxy* part : parts)
+        if (UnalikeTieBefore(*part, forced, kind))
+            ++count;
+    return count;
+}
+
 MemoKey WithNumber(MemoKey key, std::uint64_t number)
 {
     Hasher h(key);
@@ -228,7 +252,8 @@ TryOCDMemo::~TryOCDMemo()
     if (!m_stats)
         return;
     static const char* const names[] = { "forced_probes", "probes_answered", "style_probes", "style_answered",
-        "unit_copies", "units_by_place", "units_by_likeness", "keys_hashed", "keys_reused" };
+        "unit_copies", "units_by_place", "units_by_likeness", "keys_hashed", "keys_reused", "remembered",
+        "shards_cleared" };
     static_assert(std::size(names) == static_cast<std::size_t>(MemoCount::Kinds));
     std::fprintf(stderr, "nestcore memo:");
     for (std::size_t i = 0; i < std::size(names); ++i)
@@ -236,27 +261,41 @@ TryOCDMemo::~TryOCDMemo()
     std::fprintf(stderr, "\n");
 }
 
+const OptTopLevelLayout::KeptTree& TryOCDMemo::Kept(const OptTopLevelLayout& sheet)
+{
+    if (const OptTopLevelLayout::KeptTree* kept = sheet.GetKeptTree()) {
+        Count(MemoCount::KeysReused);
+        if (m_check) {
+            const OptTopLevelLayout::KeptTree fresh = ReadTree(sheet);
+            if (fresh.a != kept->a || fresh.b != kept->b || *fresh.parts != *kept->parts)
+                Mismatch("what a sheet kept of its tree differs from its tree");
+        }
+        return *kept;
+    }
+    Count(MemoCount::KeysHashed);
+    return sheet.KeepTree(ReadTree(sheet));
+}
+
 MemoKey TryOCDMemo::SheetKey(const OptTopLevelLayout& sheet, std::int32_t partOrderKind, bool skipExcluded)
 {
-    MemoKey tree;
-    if (sheet.KeptTreeHash(tree.a, tree.b)) {
-        Count(MemoCount::KeysReused);
-        if (m_check && !(tree == TreeHash(sheet)))
-            Mismatch("the tree hash a sheet kept differs from its tree");
-    } else {
-        Count(MemoCount::KeysHashed);
-        tree = TreeHash(sheet);
-        sheet.KeepTreeHash(tree.a, tree.b);
-    }
-    return SheetContentKey(sheet, partOrderKind, skipExcluded, tree);
+    const OptTopLevelLayout::KeptTree& kept = Kept(sheet);
+    return SheetContentKey(sheet, partOrderKind, skipExcluded, MemoKey { kept.a, kept.b });
 }
 
 std::int64_t TryOCDMemo::Find(const MemoKey& key) const
 {
     Shard& shard = ShardOf(key);
     std::lock_guard<std::mutex> guard(shard.lock);
-    auto it = shard.entries.find(key);
-    return it == shard.entries.end() ? -1 : it->second;
+    const std::size_t size = shard.slots.size();
+    if (size == 0)
+        return -1;
+    for (std::size_t i = Home(key, size);; i = (i + 1) & (size - 1)) {
+        const Slot& slot = shard.slots[i];
+        if (slot.value < 0)
+            return -1;
+        if (slot.key == key)
+            return slot.value;
+    }
 }
 
 void TryOCDMemo::Store(const MemoKey& key, std::int64_t value)
@@ -265,9 +304,32 @@ void TryOCDMemo::Store(const MemoKey& key, std::int64_t value)
         return;
     Shard& shard = ShardOf(key);
     std::lock_guard<std::mutex> guard(shard.lock);
-    if (shard.entries.size() >= kEntriesPerShard)
-        shard.entries.clear();
-    shard.entries[key] = value;
+    Count(MemoCount::Remembered);
+    if (shard.used >= kEntriesPerShard) {
+        Count(MemoCount::ShardsCleared);
+        std::fill(shard.slots.begin(), shard.slots.end(), Slot {});
+        shard.used = 0;
+    }
+    if (2 * (shard.used + 1) > shard.slots.size()) {
+        std::vector<Slot> old(std::max(kFirstSlots, 2 * shard.slots.size()));
+        old.swap(shard.slots);
+        const std::size_t size = shard.slots.size();
+        for (const Slot& slot : old) {
+            if (slot.value < 0)
+                continue;
+            std::size_t i = Home(slot.key, size);
+            while (shard.slots[i].value >= 0)
+                i = (i + 1) & (size - 1);
+            shard.slots[i] = slot;
+        }
+    }
+    const std::size_t size = shard.slots.size();
+    std::size_t i = Home(key, size);
+    while (shard.slots[i].value >= 0 && !(shard.slots[i].key == key))
+        i = (i + 1) & (size - 1);
+    if (shard.slots[i].value < 0)
+        ++shard.used;
+    shard.slots[i] = Slot { key, value };
 }
 
 bool TryOCDMemo::KnownFailure(const MemoKey& key) const

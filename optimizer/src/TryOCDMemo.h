@@ -41,11 +41,14 @@
 // work and prints the counts to stderr when the run lets go of it (a measure
 // of what it saves).
 
+#include "OptTopLevelLayout.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
 namespace optimization {
 
@@ -76,8 +79,11 @@ bool SameLikeness(const PartProxy& a, const PartProxy& b);
 // `other` ties with the forced part in the kind's order, is not alike it and
 // comes before it among its ties (its number is not above the forced part's).
 bool UnalikeTieBefore(const PartProxy& other, const PartProxy& forced, std::int32_t kind);
-// The count of the tree's parts that are unalike ties before the forced part.
+// The count of the tree's (the list's) parts that are unalike ties before the
+// forced part.
 std::uint32_t UnalikeTiesBefore(const OptLayout& tree, const PartProxy& forced, std::int32_t kind);
+std::uint32_t UnalikeTiesBefore(
+    const std::vector<const PartProxy*>& parts, const PartProxy& forced, std::int32_t kind);
 // The key extended by a number (a work unit's index).
 MemoKey WithNumber(MemoKey key, std::uint64_t number);
 
@@ -92,6 +98,8 @@ enum class MemoCount {
     UnitsByLikeness, // work units answered by the likeness of the forced part
     KeysHashed, // content keys hashed from the whole tree
     KeysReused, // content keys taken as kept
+    Remembered, // answers remembered
+    ShardsCleared, // shards of the memory that started afresh
     Kinds
 };
 
@@ -106,9 +114,11 @@ public:
     // Re-run every answered probe and compare (KWL_NEST_CHECK_MEMO=1).
     bool CheckMode() const { return m_check; }
 
-    // SheetContentKey from the tree hash the sheet keeps, hashing the tree
-    // only when the sheet keeps none (and then keeping it); in check mode a
-    // kept hash is compared with the tree hashed anew.
+    // What the sheet keeps of its tree (its hash and its parts in tree
+    // order), read from the tree only when the sheet keeps nothing (and then
+    // kept); in check mode what was kept is compared with the tree read anew.
+    const OptTopLevelLayout::KeptTree& Kept(const OptTopLevelLayout& sheet);
+    // SheetContentKey from the tree hash the sheet keeps.
     MemoKey SheetKey(const OptTopLevelLayout& sheet, std::int32_t partOrderKind, bool skipExcluded);
 
     // Forced parts alike that failed on a sheet content (key with the part).
@@ -135,18 +145,25 @@ public:
     }
 
 private:
-    struct KeyHash {
-        std::size_t operator()(const MemoKey& key) const { return static_cast<std::size_t>(key.a); }
-    };
     // A few shards, each with its own lock, so that the threads of a run
-    // seldom wait for each other. A shard that grows past its share of the
+    // seldom wait for each other. A shard is a table of open addressing
+    // (keys are hashes already: their bits place them), grown by doubling
+    // while at most half full; a shard that grows past its share of the
     // bound starts afresh, which keeps the memory small.
     static constexpr std::size_t kShards = 16;
     static constexpr std::size_t kEntriesPerShard = 16384;
+    static constexpr std::size_t kFirstSlots = 64;
+    struct Slot
+    {
+        MemoKey key;
+        std::int64_t value = -1; // -1: empty
+    };
     struct Shard {
         mutable std::mutex lock;
-        std::unordered_map<MemoKey, std::int64_t, KeyHash> entries;
+        std::vector<Slot> slots; // a power of two in size, or none
+        std::size_t used = 0;
     };
+    static std::size_t Home(const MemoKey& key, std::size_t slots) { return key.a & (slots - 1); }
     Shard& ShardOf(const MemoKey& key) const { return m_shards[(key.b >> 7) % kShards]; }
     std::int64_t Find(const MemoKey& key) const;
     void Store(const MemoKey& key, std::int64_t value);

@@ -52,7 +52,7 @@ TEST(LayoutTree, FirstCutDirectionDecidesTheCutLength)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.direction);
         auto sheet = MakeSheet(*stock);
-        sheet->Record().cutDirection = c.direction;
+        sheet->ChangeRecord().cutDirection = c.direction;
         PutBlock(*sheet, *part);
         AddWidthRemainder(*sheet);
         sheet->RebuildLists();
@@ -76,7 +76,7 @@ std::unique_ptr<OptTopLevelLayout> ThreeStrips(const StockProxy& stock, const Pa
     auto sheet = MakeSheet(stock);
     OptLayout* node = sheet.get();
     for (const PartProxy* part : {&a, &b, &c}) {
-        node->Record().cutDirection = CutLengthFirst;
+        node->ChangeRecord().cutDirection = CutLengthFirst;
         PutBlock(*node, *part);
         if (part != &c)
             node = AddWidthRemainder(*node, 10);
@@ -131,7 +131,7 @@ TEST(LayoutTree, TrimsAndPaddingAddSawCuts)
         auto sheet = MakeSheet(*stock);
         OptLayout* node = sheet.get();
         for (int i = 0; i < 5; ++i) {
-            node->Record().cutDirection = CutLengthFirst;
+            node->ChangeRecord().cutDirection = CutLengthFirst;
             PutBlock(*node, *part);
             if (i < 4)
                 node = AddWidthRemainder(*node);

@@ -262,7 +262,7 @@ TEST(TryOCDMemoryKeys, KeptKeyFollowsEveryChange)
                 ASSERT_TRUE(s.sheet->TakeCopyOut(s.parts[0].get()));
                 s.sheet->Relay();
             } },
-        { "mark a record", [](UnitSheet& s) { s.sheet->GetBlock()->Record().rebuiltBranch = 1; } },
+        { "mark a record", [](UnitSheet& s) { s.sheet->GetBlock()->ChangeRecord().rebuiltBranch = 1; } },
         { "set the cut orientation", [](UnitSheet& s) { s.sheet->SetCutOrientation(true, true, false); } },
         { "close", [](UnitSheet& s) { s.sheet->MarkClosed(true); } },
         { "move a branch", [](UnitSheet& s) { s.sheet->GetBlock()->MoveBy(0, 16); } },
@@ -306,16 +306,15 @@ TEST(TryOCDMemoryKeys, KeptKeyFollowsEveryChange)
     UnitSheet s;
     const MemoKey key = s.Memo().SheetKey(*s.sheet, 0, false);
     s.sheet->Relay();
-    std::uint64_t a = 0;
-    std::uint64_t b = 0;
-    EXPECT_TRUE(s.sheet->KeptTreeHash(a, b)) << "a relay changes no content";
+    EXPECT_TRUE(s.sheet->GetKeptTree()) << "a relay changes no content";
     std::vector<std::unique_ptr<OptTopLevelLayout>> copies;
     copies.push_back(s.sheet->Copy());
     copies.push_back(s.sheet->IsolatedCopy());
     copies.push_back(s.sheet->BareIsolatedCopy());
     copies.push_back(s.sheet->LightCopy());
     for (const auto& copy : copies) {
-        EXPECT_TRUE(copy->KeptTreeHash(a, b));
+        ASSERT_TRUE(copy->GetKeptTree());
+        EXPECT_EQ(copy->GetKeptTree()->parts, s.sheet->GetKeptTree()->parts);
         EXPECT_EQ(s.Memo().SheetKey(*copy, 0, false), key);
         EXPECT_EQ(SheetContentKey(*copy, 0, false), key);
     }

@@ -31,6 +31,16 @@ std::shared_ptr<const OptRunState::PartOrders> OptRunState::MakePartOrders(const
     position.reserve(mapOrder.size());
     for (std::size_t i = 0; i < mapOrder.size(); ++i)
         position.emplace(mapOrder[i].get(), std::uint32_t(i));
+    // Parts are numbered from 0 by the factory; a part of another number
+    // (made outside a run) is left out.
+    for (const auto& tracker : mapOrder) {
+        const PartProxy* part = tracker->GetPartProxy();
+        if (part->GetPosition() < 2 * mapOrder.size()) {
+            if (orders->partAt.size() <= part->GetPosition())
+                orders->partAt.resize(part->GetPosition() + 1, nullptr);
+            orders->partAt[part->GetPosition()] = part;
+        }
+    }
     for (std::int32_t kind = 0; kind < PartOrders::kKinds; ++kind) {
         PartTrackerList sorted = mapOrder;
         SortPartSequence(sorted, kind);
@@ -49,6 +59,28 @@ std::shared_ptr<const OptRunState::PartOrders> OptRunState::MakePartOrders(const
                 anyOrder = false;
         }
         orders->anyOrder[kind] = anyOrder;
+
+        // Parts that tie lie side by side once sorted. In a run of ties of
+        // one likeness every part's ties are alike it; in a run of two or
+        // more, every part has a tie of another likeness.
+        std::vector<std::uint8_t>& onlyAlike = orders->onlyAlikeTies[kind];
+        onlyAlike.assign(orders->partAt.size(), 0);
+        std::size_t begin = 0;
+        while (begin < sorted.size()) {
+            const PartProxy& first = *sorted[begin]->GetPartProxy();
+            std::size_t end = begin + 1;
+            bool alike = true;
+            while (end < sorted.size() && !PartByKind(first, *sorted[end]->GetPartProxy(), kind)) {
+                alike = alike && SameLikeness(first, *sorted[end]->GetPartProxy());
+                ++end;
+            }
+            for (std::size_t i = begin; i < end; ++i) {
+                const PartProxy* part = sorted[i]->GetPartProxy();
+                if (part->GetPosition() < onlyAlike.size() && orders->partAt[part->GetPosition()] == part)
+                    onlyAlike[part->GetPosition()] = alike ? 1 : 0;
+            }
+            begin = end;
+        }
     }
     return orders;
 }
@@ -135,6 +167,15 @@ std::unique_ptr<OptRunState> OptRunState::CloneKindOnly() const
     copy->m_partOrders = m_partOrders;
     copy->m_memo = m_memo;
     return copy;
+}
+
+bool OptRunState::HasOnlyAlikeTies(const PartProxy* part, std::int32_t kind) const
+{
+    if (!m_partOrders || kind < 0 || kind >= PartOrders::kKinds)
+        return false;
+    const std::uint64_t at = part->GetPosition();
+    return at < m_partOrders->partAt.size() && m_partOrders->partAt[at] == part
+        && m_partOrders->onlyAlikeTies[kind][at] != 0;
 }
 
 void OptRunState::SetPartOrderKind(std::int32_t kind)

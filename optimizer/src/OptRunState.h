@@ -63,6 +63,11 @@ public:
 
     // The run's memory of failed TryOCD probes, shared by every clone.
     TryOCDMemo& FailureMemo() const { return *m_memo; }
+    // True when every part of the run that ties with the part in the kind's
+    // order is alike it: then no sheet holds an unalike tie of it, and its
+    // count of them (TryOCDMemo.h) is 0 without a look at the sheet. False
+    // when not known (a kind without a stored order, a part not of the run).
+    bool HasOnlyAlikeTies(const PartProxy* part, std::int32_t kind) const;
 
     // Deletes every layout and sets every placed count back to 0 (used when
     // a run fails half-way, so that no half-built result is read).
@@ -81,6 +86,10 @@ private:
         // No two parts tie in the kind (same part number, neither before the
         // other), so that sorting any order of the trackers gives this one.
         bool anyOrder[kKinds] = {};
+        // By the parts' positions: the part there, and per kind whether all
+        // of its ties are alike it (HasOnlyAlikeTies).
+        std::vector<const PartProxy*> partAt;
+        std::vector<std::uint8_t> onlyAlikeTies[kKinds];
     };
 
     OptRunState() = default;

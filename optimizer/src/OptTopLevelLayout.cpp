@@ -7,8 +7,10 @@
 #include <nestcore/StockProxy.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
+#include <thread>
 
 namespace optimization {
 
@@ -143,7 +145,8 @@ void OptTopLevelLayout::ResetRootRecord()
 
 const OptTopLevelLayout::KeptTree& OptTopLevelLayout::KeepTree(KeptTree kept) const
 {
-    while (m_keepLock.test_and_set(std::memory_order_acquire)) { }
+    while (m_keepLock.test_and_set(std::memory_order_acquire))
+        std::this_thread::yield();
     if (!m_treeKept.load(std::memory_order_relaxed)) {
         m_keptTree = std::move(kept);
         m_treeKept.store(true, std::memory_order_release);
@@ -675,8 +678,36 @@ bool OptTopLevelLayout::ContainsPartsOf(const OptTopLevelLayout& other) const
 
 bool OptTopLevelLayout::SamePartsAs(const OptTopLevelLayout& other) const
 {
-    return m_placedCopies.size() == other.m_placedCopies.size()
-        && SortedByFactoryOrder(m_placedCopies) == SortedByFactoryOrder(other.m_placedCopies);
+    const std::vector<const PartProxy*>& mine = m_placedCopies;
+    const std::vector<const PartProxy*>& theirs = other.m_placedCopies;
+    if (mine.size() != theirs.size())
+        return false;
+    // Lists in the same order sort alike.
+    if (mine == theirs)
+        return true;
+    // A few copies are sorted in place, stably by insertion as the stable
+    // sort would, without a buffer from the heap.
+    constexpr std::size_t kFew = 48;
+    if (mine.size() <= kFew) {
+        std::array<const PartProxy*, kFew> a;
+        std::array<const PartProxy*, kFew> b;
+        const std::size_t n = mine.size();
+        auto sortFew
+            = [n](std::array<const PartProxy*, kFew>& list, const std::vector<const PartProxy*>& from) {
+                  for (std::size_t i = 0; i < n; ++i) {
+                      std::size_t j = i;
+                      while (j > 0 && ProxyOrder()(from[i], list[j - 1])) {
+                          list[j] = list[j - 1];
+                          --j;
+                      }
+                      list[j] = from[i];
+                  }
+              };
+        sortFew(a, mine);
+        sortFew(b, theirs);
+        return std::equal(a.begin(), a.begin() + n, b.begin());
+    }
+    return SortedByFactoryOrder(mine) == SortedByFactoryOrder(theirs);
 }
 
 bool OptTopLevelLayout::SameRootSize(const OptTopLevelLayout& other) const

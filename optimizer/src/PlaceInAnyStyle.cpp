@@ -79,6 +79,7 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
     const OptRunState& state = optimizer.Job().RunState();
     TryOCDMemo& memo = state.FailureMemo();
     const std::int32_t kind = state.GetPartOrderKind();
+    const bool onlyAlikeTies = state.HasOnlyAlikeTies(part, kind);
     for (GeometryStyle style : kStyles) {
         if (!IsStyleAdmitted(style, firstCut))
             continue;
@@ -89,7 +90,7 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
         const OptTopLevelLayout::KeptTree& kept = memo.Kept(*stored);
         const MemoKey styleKey = WithNumber(
             WithForcedPart(SheetContentKey(*stored, kind, filter.skipExcluded, MemoKey { kept.a, kept.b }),
-                *part, UnalikeTiesBefore(*kept.parts, *part, kind)),
+                *part, onlyAlikeTies ? 0 : UnalikeTiesBefore(*kept.parts, *part, kind)),
             0x7374796c65);
         const bool knownFailure = memo.KnownFailure(styleKey);
         if (knownFailure)

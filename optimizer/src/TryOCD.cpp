@@ -192,9 +192,10 @@ TryOCDResultUnit EvaluateTryOCDUnit(const OptTopLevelLayout& sheet, const TryOCD
             memo->Count(MemoCount::UnitsByPlace);
         } else if (forcing) {
             std::uint32_t tiesBefore = 0;
-            for (std::size_t i = 0; i < forcedAt; ++i)
-                if (UnalikeTieBefore(*parts[i], *context.forcedPart, kind))
-                    ++tiesBefore;
+            if (!optimizer.Job().RunState().HasOnlyAlikeTies(context.forcedPart, kind))
+                for (std::size_t i = 0; i < forcedAt; ++i)
+                    if (UnalikeTieBefore(*parts[i], *context.forcedPart, kind))
+                        ++tiesBefore;
             forcedKey = WithForcedPart(unitKey, *context.forcedPart, tiesBefore);
             knownAt = memo->KnownUnitFailure(forcedKey);
             knownByLikeness = knownAt >= 0;
@@ -306,7 +307,8 @@ bool TryOCD(OptTopLevelLayout& sheet, const TryOCDContext& context)
     if (context.forcedPart != nullptr) {
         if (!LeavesRoomFor(sheet, *kept.parts, *context.forcedPart))
             return false;
-        tiesBefore = UnalikeTiesBefore(*kept.parts, *context.forcedPart, kind);
+        if (!state.HasOnlyAlikeTies(context.forcedPart, kind))
+            tiesBefore = UnalikeTiesBefore(*kept.parts, *context.forcedPart, kind);
     }
 
     // A part alike with as many unalike ties before it among the sheet's

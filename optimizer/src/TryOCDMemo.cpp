@@ -285,7 +285,7 @@ MemoKey TryOCDMemo::SheetKey(const OptTopLevelLayout& sheet, std::int32_t partOr
 std::int64_t TryOCDMemo::Find(const MemoKey& key) const
 {
     Shard& shard = ShardOf(key);
-    std::lock_guard<std::mutex> guard(shard.lock);
+    std::lock_guard<ShardLock> guard(shard.lock);
     const std::size_t size = shard.slots.size();
     if (size == 0)
         return -1;
@@ -303,7 +303,7 @@ void TryOCDMemo::Store(const MemoKey& key, std::int64_t value)
     if (m_off)
         return;
     Shard& shard = ShardOf(key);
-    std::lock_guard<std::mutex> guard(shard.lock);
+    std::lock_guard<ShardLock> guard(shard.lock);
     Count(MemoCount::Remembered);
     if (shard.used >= kEntriesPerShard) {
         Count(MemoCount::ShardsCleared);

@@ -48,6 +48,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace optimization {
@@ -158,8 +159,24 @@ private:
         MemoKey key;
         std::int64_t value = -1; // -1: empty
     };
+    // Held for a few probes of a table at most: a spin that yields costs a
+    // look-up less than a mutex does.
+    class ShardLock
+    {
+    public:
+        void lock()
+        {
+            while (m_flag.test_and_set(std::memory_order_acquire))
+                while (m_flag.test(std::memory_order_relaxed))
+                    std::this_thread::yield();
+        }
+        void unlock() { m_flag.clear(std::memory_order_release); }
+
+    private:
+        std::atomic_flag m_flag = ATOMIC_FLAG_INIT;
+    };
     struct Shard {
-        mutable std::mutex lock;
+        mutable ShardLock lock;
         std::vector<Slot> slots; // a power of two in size, or none
         std::size_t used = 0;
     };

@@ -406,6 +406,35 @@ TEST(StyleMap, PreferredStyleTakesOverAnEntryOfAnotherStyle)
 namespace optimization {
 namespace {
 
+// Two sheets hold the same parts when their lists of copies are the same
+// multiset, in any order: for a few copies and for many.
+TEST(LayoutTree, SamePartsAsComparesTheListsAsMultisets)
+{
+    auto stock = MakeStock(StockSpec {});
+    std::vector<std::shared_ptr<PartProxy>> parts;
+    for (std::int32_t number = 1; number <= 4; ++number)
+        parts.push_back(MakePart(100, 200, 1, OrientationFree, number));
+    for (std::size_t count : { 5u, 48u, 49u, 120u }) {
+        SCOPED_TRACE(count);
+        std::vector<const PartProxy*> list;
+        for (std::size_t i = 0; i < count; ++i)
+            list.push_back(parts[(i * 7 + i / 3) % parts.size()].get());
+        std::vector<const PartProxy*> other(list.rbegin(), list.rend());
+        std::rotate(other.begin(), other.begin() + 2, other.end());
+        auto a = MakeSheet(*stock);
+        auto b = MakeSheet(*stock);
+        a->PlacedCopies() = list;
+        b->PlacedCopies() = other;
+        EXPECT_TRUE(a->SamePartsAs(*b));
+        EXPECT_TRUE(b->SamePartsAs(*a));
+        b->PlacedCopies()[count / 2] = other[count / 2] == parts[0].get() ? parts[1].get() : parts[0].get();
+        EXPECT_FALSE(a->SamePartsAs(*b));
+        b->PlacedCopies() = other;
+        b->PlacedCopies().pop_back();
+        EXPECT_FALSE(a->SamePartsAs(*b));
+    }
+}
+
 TEST(LayoutTree, ClearedLeafLeavesNoGhostCopy)
 {
     using namespace treetest;

@@ -127,6 +127,33 @@ TEST(RunStateScratch, UnalikeTiesCountByNumber)
     }
 }
 
+// Every tie of a part in a kind's order is alike it, or the part has a tie
+// of another likeness (a difference of turn rule or copies is no likeness);
+// not known for a kind without an order or a part not of the run.
+TEST(RunStateScratch, OnlyAlikeTiesNeedAlikeTies)
+{
+    auto a = Part(1, 10, 20, 1);
+    auto alike = Part(2, 10, 20, 1);
+    auto b = Part(3, 12, 20, 1);
+    auto fixed = Part(4, 12, 20, 1, OrientationAsGiven); // ties with b by width, not by size
+    auto c = Part(5, 14, 20, 1);
+    auto more = Part(6, 14, 20, 2);
+    auto optimizer = Make(Args({ Stock(48, 96, 10) }, { a, alike, b, fixed, c, more }));
+    const OptRunState& state = optimizer->Job().RunState();
+    for (std::int32_t kind : { 0, 2 }) {
+        SCOPED_TRACE(kind);
+        EXPECT_TRUE(state.HasOnlyAlikeTies(a.get(), kind));
+        EXPECT_TRUE(state.HasOnlyAlikeTies(alike.get(), kind));
+        EXPECT_EQ(state.HasOnlyAlikeTies(b.get(), kind), kind == 0);
+        EXPECT_EQ(state.HasOnlyAlikeTies(fixed.get(), kind), kind == 0);
+        EXPECT_FALSE(state.HasOnlyAlikeTies(c.get(), kind));
+        EXPECT_FALSE(state.HasOnlyAlikeTies(more.get(), kind));
+    }
+    EXPECT_FALSE(state.HasOnlyAlikeTies(a.get(), 9));
+    const auto stranger = Part(1, 10, 20, 1);
+    EXPECT_FALSE(state.HasOnlyAlikeTies(stranger.get(), 0));
+}
+
 // A part that cannot go in fails again for a part alike (the memory may
 // answer); a part that differs only in its turn rule is not alike, and goes
 // in turned.

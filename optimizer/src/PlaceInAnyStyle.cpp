@@ -17,6 +17,8 @@
 #include <tbb/task_arena.h>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace optimization {
 
@@ -80,18 +82,43 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
     TryOCDMemo& memo = state.FailureMemo();
     const std::int32_t kind = state.GetPartOrderKind();
     const bool onlyAlikeTies = state.HasOnlyAlikeTies(part, kind);
+    struct Probe
+    {
+        GeometryStyle style;
+        MemoKey key;
+    };
+    std::array<Probe, std::size(kStyles)> probes;
+    std::size_t count = 0;
     for (GeometryStyle style : kStyles) {
         if (!IsStyleAdmitted(style, firstCut))
             continue;
         const OptTopLevelLayout* stored = Variant(sheet, style);
         if (!stored)
             continue;
-        memo.Count(MemoCount::StyleProbes);
         const OptTopLevelLayout::KeptTree& kept = memo.Kept(*stored);
         const MemoKey styleKey = WithNumber(
             WithForcedPart(SheetContentKey(*stored, kind, filter.skipExcluded, MemoKey { kept.a, kept.b }),
                 *part, onlyAlikeTies ? 0 : UnalikeTiesBefore(*kept.parts, *part, kind)),
             0x7374796c65);
+        probes[count++] = Probe { style, styleKey };
+    }
+    // Variants that all turned a part alike away (each as above) turn this
+    // one away too: one look-up answers for all of them.
+    std::array<MemoKey, std::size(kStyles)> keys;
+    for (std::size_t i = 0; i < count; ++i)
+        keys[i] = probes[i].key;
+    const MemoKey allKey = CombinedKey(keys.data(), count);
+    const bool allKnown = count > 1 && memo.KnownFailure(allKey);
+    if (allKnown && !memo.CheckMode()) {
+        memo.Count(MemoCount::StyleProbes, count);
+        memo.Count(MemoCount::StyleAnswered, count);
+        attempt.cancelled = optimizer.IsCancelRequested();
+        return attempt;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const GeometryStyle style = probes[i].style;
+        const MemoKey& styleKey = probes[i].key;
+        memo.Count(MemoCount::StyleProbes);
         const bool knownFailure = memo.KnownFailure(styleKey);
         if (knownFailure)
             memo.Count(MemoCount::StyleAnswered);
@@ -106,7 +133,7 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
         if (!variant)
             continue;
         if (CFreeRectangle* region = SelectFreeRectangle(variant->GetRegions(), *part, nullptr, filter)) {
-            if (knownFailure)
+            if (knownFailure || allKnown)
                 TryOCDMemo::Mismatch("a part alike found no free rectangle in the same variant, yet this one does");
             CFreeRectangle chosen = *region;
             InsertPart(chosen, part);
@@ -121,13 +148,15 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
             attempt.cancelled = true;
             break;
         }
-        if (knownFailure && placed)
+        if ((knownFailure || allKnown) && placed)
             TryOCDMemo::Mismatch("a part alike could not be forced into the same variant, yet this one is");
         if (!placed)
             memo.RememberFailure(styleKey);
         if (attempt.taker)
             break;
     }
+    if (count > 1 && !attempt.taker && !attempt.cancelled)
+        memo.RememberFailure(allKey);
     return attempt;
 }
 

@@ -223,6 +223,18 @@ std::uint32_t UnalikeTiesBefore(
     return count;
 }
 
+MemoKey CombinedKey(const MemoKey* keys, std::size_t count)
+{
+    Hasher h;
+    h.Add(0x616c6c);
+    h.Add(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        h.Add(keys[i].a);
+        h.Add(keys[i].b);
+    }
+    return h.Key();
+}
+
 MemoKey WithNumber(MemoKey key, std::uint64_t number)
 {
     Hasher h(key);

@@ -87,6 +87,8 @@ std::uint32_t UnalikeTiesBefore(
     const std::vector<const PartProxy*>& parts, const PartProxy& forced, std::int32_t kind);
 // The key extended by a number (a work unit's index).
 MemoKey WithNumber(MemoKey key, std::uint64_t number);
+// One key for several keys together, in their order.
+MemoKey CombinedKey(const MemoKey* keys, std::size_t count);
 
 // What KWL_NEST_MEMO_STATS=1 counts.
 enum class MemoCount {
@@ -134,10 +136,10 @@ public:
     // Called on a mismatch of check mode: reports and aborts.
     [[noreturn]] static void Mismatch(const char* what);
 
-    void Count(MemoCount what)
+    void Count(MemoCount what, std::uint64_t times = 1)
     {
         if (m_stats)
-            m_counts[static_cast<std::size_t>(what)].fetch_add(1, std::memory_order_relaxed);
+            m_counts[static_cast<std::size_t>(what)].fetch_add(times, std::memory_order_relaxed);
     }
     // The count so far (0 unless counting).
     std::uint64_t Counted(MemoCount what) const

@@ -202,15 +202,7 @@ struct ForcedSheet {
         all.push_back(forced);
         optimizer = Make(Args({stock}, all, Rules(0.125)));
         sheet = NewSheet(*optimizer, stock.get());
-        PlacementRequest request;
-        request.sheets = {sheet.get()};
-        request.noTryOCD = true;
-        request.optimizer = optimizer.get();
-        for (const auto& part : parts) {
-            request.part = part.get();
-            for (std::uint32_t i = 0; i < part->GetDescriptor().copies; ++i)
-                PlacePart(request);
-        }
+        PlaceCopies(*optimizer, *sheet, parts);
     }
     MemoKey FailureKey() const
     {

@@ -154,15 +154,7 @@ struct UnitSheet
         optimizer = Make(Args({ stock }, all, Rules(0.125)));
         optimizer->Job().RunState().SetPartOrderKind(OrderLongestFirst);
         sheet = NewSheet(*optimizer, stock.get());
-        PlacementRequest request;
-        request.sheets = { sheet.get() };
-        request.noTryOCD = true;
-        request.optimizer = optimizer.get();
-        for (const auto& part : parts) {
-            request.part = part.get();
-            for (std::uint32_t i = 0; i < part->GetDescriptor().copies; ++i)
-                PlacePart(request);
-        }
+        PlaceCopies(*optimizer, *sheet, parts);
     }
     TryOCDMemo& Memo() const { return optimizer->Job().RunState().FailureMemo(); }
     // The probe of a part on a copy of the sheet: the copy's copies, or

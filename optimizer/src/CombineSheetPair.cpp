@@ -75,7 +75,7 @@ std::unique_ptr<OptLayout> TakeOverChildren(OptTopLevelLayout& combined, OptTopL
 {
     std::unique_ptr<OptLayout> node
         = combined.MakeChild(kind, width, length, combined.GetX() + dx, combined.GetY() + dy);
-    node->Record().cutDirection = sheet.Record().cutDirection;
+    node->ChangeRecord().cutDirection = sheet.Record().cutDirection;
     std::unique_ptr<OptLayout> block = sheet.ReleaseBlock();
     std::unique_ptr<OptLayout> lengthRem = sheet.ReleaseLengthRemainder();
     std::unique_ptr<OptLayout> widthRem = sheet.ReleaseWidthRemainder();
@@ -132,13 +132,13 @@ bool JoinSideBySide(bool alongLength, OptTopLevelLayout& combined, OptTopLevelLa
             TakeOverChildren(combined, OptLayout::ChildKind::Block, first, width, firstSize, 0, 0));
         combined.SetLengthRemainder(TakeOverChildren(
             combined, OptLayout::ChildKind::LengthRemainder, second, width, secondSize, offset, 0));
-        combined.Record().cutDirection = CutWidthFirst;
+        combined.ChangeRecord().cutDirection = CutWidthFirst;
     } else {
         combined.SetBlock(
             TakeOverChildren(combined, OptLayout::ChildKind::Block, first, firstSize, length, 0, 0));
         combined.SetWidthRemainder(TakeOverChildren(
             combined, OptLayout::ChildKind::WidthRemainder, second, secondSize, length, 0, offset));
-        combined.Record().cutDirection = CutLengthFirst;
+        combined.ChangeRecord().cutDirection = CutLengthFirst;
     }
     for (OptTopLevelLayout* sheet : { &first, &second }) {
         sheet->RebuildLists();

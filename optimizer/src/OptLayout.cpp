@@ -59,6 +59,12 @@ std::uint64_t OptLayout::CurrentRelay()
     return t_relay;
 }
 
+void OptLayout::Touch()
+{
+    if (m_top)
+        m_top->ForgetKeptTree();
+}
+
 std::unique_ptr<OptLayout> OptLayout::CopyTree(OptLayout* parent, OptLayout** cursor) const
 {
     auto copy = std::make_unique<OptLayout>(m_width, m_length, m_x, m_y, parent);
@@ -68,6 +74,8 @@ std::unique_ptr<OptLayout> OptLayout::CopyTree(OptLayout* parent, OptLayout** cu
 
 void OptLayout::CopyNodeInto(OptLayout& copy, OptLayout** cursor) const
 {
+    // The copy is a node made for it: a sheet that copies a tree keeps or
+    // takes over the content key itself.
     copy.m_width = m_width;
     copy.m_length = m_length;
     copy.m_x = m_x;
@@ -201,18 +209,21 @@ const OptDim& OptLayout::Padding() const
 
 void OptLayout::SetOrigin(std::int32_t x, std::int32_t y)
 {
+    Touch();
     m_x = x;
     m_y = y;
 }
 
 void OptLayout::MarkPlaced(std::int32_t value, bool turned)
 {
+    Touch();
     m_record.stripDirection = value;
     m_record.itemState = turned ? 2 : 1;
 }
 
 void OptLayout::MarkClosed(bool turned)
 {
+    Touch();
     m_record.itemState = turned ? 4 : 3;
     m_record.stripDirection = 0;
 }
@@ -246,6 +257,7 @@ void OptLayout::RefreshAndCollect()
 
 void OptLayout::DeleteChildren()
 {
+    Touch();
     m_block.reset();
     m_lengthRem.reset();
     m_widthRem.reset();
@@ -317,6 +329,7 @@ void OptLayout::RelayUpward()
 
 void OptLayout::MoveBy(std::int32_t dx, std::int32_t dy)
 {
+    Touch();
     m_x += dx;
     m_y += dy;
     for (OptLayout* child : {m_block.get(), m_lengthRem.get(), m_widthRem.get()})
@@ -326,6 +339,7 @@ void OptLayout::MoveBy(std::int32_t dx, std::int32_t dy)
 
 void OptLayout::PassFurtherLength(const OptDim& length)
 {
+    Touch();
     m_further = length;
     for (OptLayout* child : {m_block.get(), m_lengthRem.get(), m_widthRem.get()})
         if (child)
@@ -340,6 +354,7 @@ void OptLayout::Adopt(OptLayout& child)
 
 void OptLayout::SetBlock(std::unique_ptr<OptLayout> child)
 {
+    Touch();
     if (child)
         Adopt(*child);
     m_block = std::move(child);
@@ -347,6 +362,7 @@ void OptLayout::SetBlock(std::unique_ptr<OptLayout> child)
 
 void OptLayout::SetLengthRemainder(std::unique_ptr<OptLayout> child)
 {
+    Touch();
     if (child)
         Adopt(*child);
     m_lengthRem = std::move(child);
@@ -354,14 +370,29 @@ void OptLayout::SetLengthRemainder(std::unique_ptr<OptLayout> child)
 
 void OptLayout::SetWidthRemainder(std::unique_ptr<OptLayout> child)
 {
+    Touch();
     if (child)
         Adopt(*child);
     m_widthRem = std::move(child);
 }
 
-std::unique_ptr<OptLayout> OptLayout::ReleaseBlock() { return std::move(m_block); }
-std::unique_ptr<OptLayout> OptLayout::ReleaseLengthRemainder() { return std::move(m_lengthRem); }
-std::unique_ptr<OptLayout> OptLayout::ReleaseWidthRemainder() { return std::move(m_widthRem); }
+std::unique_ptr<OptLayout> OptLayout::ReleaseBlock()
+{
+    Touch();
+    return std::move(m_block);
+}
+
+std::unique_ptr<OptLayout> OptLayout::ReleaseLengthRemainder()
+{
+    Touch();
+    return std::move(m_lengthRem);
+}
+
+std::unique_ptr<OptLayout> OptLayout::ReleaseWidthRemainder()
+{
+    Touch();
+    return std::move(m_widthRem);
+}
 
 std::unique_ptr<OptLayout> OptLayout::MakeChild(ChildKind kind, const OptDim& width,
                                                 const OptDim& length, std::int32_t x,
@@ -396,6 +427,7 @@ std::unique_ptr<OptLayout> OptLayout::MakeChild(ChildKind kind, const OptDim& wi
 
 void OptLayout::RenewChildRecords()
 {
+    Touch();
     const std::int32_t level = m_record.stageLevel;
     if (m_block) {
         m_block->m_record.stageLevel = level;
@@ -413,6 +445,8 @@ void OptLayout::RenewChildRecords()
 
 void OptLayout::SetDepth(std::int32_t depth)
 {
+    if (m_depth != depth)
+        Touch();
     m_depth = depth;
     for (OptLayout* child : {m_block.get(), m_lengthRem.get(), m_widthRem.get()})
         if (child)

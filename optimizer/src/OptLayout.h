@@ -95,14 +95,31 @@ public:
     // Geometry.
     const OptDim& GetWidth() const { return m_width; }
     const OptDim& GetLength() const { return m_length; }
-    void SetWidth(const OptDim& width) { m_width = width; }
-    void SetLength(const OptDim& length) { m_length = length; }
+    void SetWidth(const OptDim& width)
+    {
+        Touch();
+        m_width = width;
+    }
+    void SetLength(const OptDim& length)
+    {
+        Touch();
+        m_length = length;
+    }
     std::int32_t GetX() const { return m_x; }
     std::int32_t GetY() const { return m_y; }
-    NodeRecord& Record() { return m_record; }
     const NodeRecord& Record() const { return m_record; }
+    // The record to change: the sheet forgets what it kept of its tree.
+    NodeRecord& ChangeRecord()
+    {
+        Touch();
+        return m_record;
+    }
     const OptDim& GetFurtherLength() const { return m_further; }
-    void SetFurtherLength(const OptDim& length) { m_further = length; }
+    void SetFurtherLength(const OptDim& length)
+    {
+        Touch();
+        m_further = length;
+    }
     // Sets the further length on this node and all of its subtree.
     void PassFurtherLength(const OptDim& length);
 
@@ -149,6 +166,11 @@ protected:
     // The relay the calling thread is in (0 outside one): nothing of the
     // tree changes while it lasts.
     static std::uint64_t CurrentRelay();
+    // Every change of what a sheet's content key reads of its tree (the
+    // nodes' sizes, places, depths, records and children, the leaves' parts
+    // and turns; TryOCDMemo.h) calls this first: the sheet at the root
+    // forgets the hash of its tree that it kept.
+    void Touch();
 
     void CopyNodeInto(OptLayout& copy, OptLayout** cursor) const;
     void CollectOwnRegions();

@@ -73,12 +73,14 @@ OptDim OptPartLayout::GetContentExtent(bool alongLength) const
 
 void OptPartLayout::SetTurned(std::int32_t turned)
 {
+    Touch();
     m_turned = turned;
     Refresh();
 }
 
 void OptPartLayout::SetPart(const PartProxy* part, std::int32_t turned)
 {
+    Touch();
     m_part = part;
     m_turned = turned;
     m_handedValue = 0;
@@ -132,12 +134,17 @@ bool OptPartLayout::IsLoneExactFit() const
 
 void OptPartLayout::SetWorkingValues(std::int32_t handedValue, bool countDecided)
 {
+    Touch();
     m_handedValue = handedValue;
     m_countDecided = countDecided;
 }
 
 void OptPartLayout::Refresh()
 {
+    if (m_part
+        && (PlacedWidth(*m_part, m_turned).ToEncodedInt() != m_width.ToEncodedInt()
+            || PlacedLength(*m_part, m_turned).ToEncodedInt() != m_length.ToEncodedInt()))
+        Touch();
     if (m_part) {
         m_width = PlacedWidth(*m_part, m_turned);
         m_length = PlacedLength(*m_part, m_turned);
@@ -147,6 +154,11 @@ void OptPartLayout::Refresh()
     rect.top = m_y;
     rect.right = m_x + m_length.ToEncodedInt();
     rect.bottom = m_y + m_width.ToEncodedInt();
+    // A refresh that finds the record as it was changes nothing.
+    const OptRect& was = m_placed.GetRect();
+    if (m_placed.GetPart() != m_part || m_placed.IsRotated() != (m_turned == 1) || was.left != rect.left
+        || was.top != rect.top || was.right != rect.right || was.bottom != rect.bottom)
+        Touch();
     m_placed = PlacedPart(m_part, rect, m_turned == 1);
 }
 

@@ -29,10 +29,17 @@ std::shared_ptr<const OptRunState::PartOrders> OptRunState::MakePartOrders(const
     auto orders = std::make_shared<PartOrders>();
     std::unordered_map<const PartUsageTracker*, std::uint32_t> position;
     position.reserve(mapOrder.size());
-    orders->positionOf.reserve(mapOrder.size());
-    for (std::size_t i = 0; i < mapOrder.size(); ++i) {
+    for (std::size_t i = 0; i < mapOrder.size(); ++i)
         position.emplace(mapOrder[i].get(), std::uint32_t(i));
-        orders->positionOf.emplace(mapOrder[i]->GetPartProxy(), std::uint32_t(i));
+    // Parts are numbered from 0 by the factory; a part of another number
+    // (made outside a run) is left out.
+    for (const auto& tracker : mapOrder) {
+        const PartProxy* part = tracker->GetPartProxy();
+        if (part->GetPosition() < 2 * mapOrder.size()) {
+            if (orders->partAt.size() <= part->GetPosition())
+                orders->partAt.resize(part->GetPosition() + 1, nullptr);
+            orders->partAt[part->GetPosition()] = part;
+        }
     }
     for (std::int32_t kind = 0; kind < PartOrders::kKinds; ++kind) {
         PartTrackerList sorted = mapOrder;
@@ -53,10 +60,11 @@ std::shared_ptr<const OptRunState::PartOrders> OptRunState::MakePartOrders(const
         }
         orders->anyOrder[kind] = anyOrder;
 
-        // Parts that tie by the kind lie side by side once sorted: a run of
-        // ties whose parts are all alike gives each of them a plain place.
-        std::vector<std::uint8_t>& plain = orders->plainPlace[kind];
-        plain.assign(sorted.size(), 0);
+        // Parts that tie lie side by side once sorted. In a run of ties of
+        // one likeness every part's ties are alike it; in a run of two or
+        // more, every part has a tie of another likeness.
+        std::vector<std::uint8_t>& onlyAlike = orders->onlyAlikeTies[kind];
+        onlyAlike.assign(orders->partAt.size(), 0);
         std::size_t begin = 0;
         while (begin < sorted.size()) {
             const PartProxy& first = *sorted[begin]->GetPartProxy();
@@ -66,8 +74,11 @@ std::shared_ptr<const OptRunState::PartOrders> OptRunState::MakePartOrders(const
                 alike = alike && SameLikeness(first, *sorted[end]->GetPartProxy());
                 ++end;
             }
-            for (std::size_t i = begin; i < end; ++i)
-                plain[position.at(sorted[i].get())] = alike ? 1 : 0;
+            for (std::size_t i = begin; i < end; ++i) {
+                const PartProxy* part = sorted[i]->GetPartProxy();
+                if (part->GetPosition() < onlyAlike.size() && orders->partAt[part->GetPosition()] == part)
+                    onlyAlike[part->GetPosition()] = alike ? 1 : 0;
+            }
             begin = end;
         }
     }
@@ -158,12 +169,13 @@ std::unique_ptr<OptRunState> OptRunState::CloneKindOnly() const
     return copy;
 }
 
-bool OptRunState::HasPlainPlace(const PartProxy* part, std::int32_t kind) const
+bool OptRunState::HasOnlyAlikeTies(const PartProxy* part, std::int32_t kind) const
 {
     if (!m_partOrders || kind < 0 || kind >= PartOrders::kKinds)
         return false;
-    auto found = m_partOrders->positionOf.find(part);
-    return found != m_partOrders->positionOf.end() && m_partOrders->plainPlace[kind][found->second] != 0;
+    const std::uint64_t at = part->GetPosition();
+    return at < m_partOrders->partAt.size() && m_partOrders->partAt[at] == part
+        && m_partOrders->onlyAlikeTies[kind][at] != 0;
 }
 
 void OptRunState::SetPartOrderKind(std::int32_t kind)

@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace optimization {
@@ -64,11 +63,11 @@ public:
 
     // The run's memory of failed TryOCD probes, shared by every clone.
     TryOCDMemo& FailureMemo() const { return *m_memo; }
-    // True when every part of the run that neither sorts before nor after
-    // the part by the kind is alike it (all of its descriptor but its
-    // number), so that any part alike it takes the same place among the
-    // others in that kind's order. False for a kind without a stored order.
-    bool HasPlainPlace(const PartProxy* part, std::int32_t kind) const;
+    // True when every part of the run that ties with the part in the kind's
+    // order is alike it: then no sheet holds an unalike tie of it, and its
+    // count of them (TryOCDMemo.h) is 0 without a look at the sheet. False
+    // when not known (a kind without a stored order, a part not of the run).
+    bool HasOnlyAlikeTies(const PartProxy* part, std::int32_t kind) const;
 
     // Deletes every layout and sets every placed count back to 0 (used when
     // a run fails half-way, so that no half-built result is read).
@@ -87,9 +86,10 @@ private:
         // No two parts tie in the kind (same part number, neither before the
         // other), so that sorting any order of the trackers gives this one.
         bool anyOrder[kKinds] = {};
-        // Per kind and map position: HasPlainPlace.
-        std::vector<std::uint8_t> plainPlace[kKinds];
-        std::unordered_map<const PartProxy*, std::uint32_t> positionOf;
+        // By the parts' positions: the part there, and per kind whether all
+        // of its ties are alike it (HasOnlyAlikeTies).
+        std::vector<const PartProxy*> partAt;
+        std::vector<std::uint8_t> onlyAlikeTies[kKinds];
     };
 
     OptRunState() = default;

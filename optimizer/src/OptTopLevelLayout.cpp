@@ -7,8 +7,10 @@
 #include <nestcore/StockProxy.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
+#include <thread>
 
 namespace optimization {
 
@@ -81,6 +83,7 @@ void OptTopLevelLayout::ReleaseBorrowedTree()
     static_cast<void>(m_lengthRem.release());
     static_cast<void>(m_widthRem.release());
     m_borrowsTree = false;
+    m_lender = nullptr;
 }
 
 void OptTopLevelLayout::CopyBorrowedTree()
@@ -122,7 +125,9 @@ std::unique_ptr<OptTopLevelLayout> OptTopLevelLayout::LightCopy() const
     copy->m_lengthRem.reset(m_lengthRem.get());
     copy->m_widthRem.reset(m_widthRem.get());
     copy->m_borrowsTree = true;
+    copy->m_lender = this;
     CollectInTreeOrder(copy.get(), copy->m_placedParts, copy->m_placedCopies);
+    PassKeptTreeTo(*copy);
     return copy;
 }
 
@@ -136,6 +141,26 @@ void OptTopLevelLayout::ResetRootRecord()
 {
     m_record.rootMark = 1;
     m_record.firstCutRestriction = RestrictionFromRules(m_stock);
+}
+
+const OptTopLevelLayout::KeptTree& OptTopLevelLayout::KeepTree(KeptTree kept) const
+{
+    while (m_keepLock.test_and_set(std::memory_order_acquire))
+        std::this_thread::yield();
+    if (!m_treeKept.load(std::memory_order_relaxed)) {
+        m_keptTree = std::move(kept);
+        m_treeKept.store(true, std::memory_order_release);
+    }
+    m_keepLock.clear(std::memory_order_release);
+    if (m_lender && m_borrowsTree)
+        m_lender->KeepTree(m_keptTree);
+    return m_keptTree;
+}
+
+void OptTopLevelLayout::PassKeptTreeTo(OptTopLevelLayout& copy) const
+{
+    if (const KeptTree* kept = GetKeptTree())
+        copy.KeepTree(*kept);
 }
 
 void OptTopLevelLayout::CopyFieldsInto(OptTopLevelLayout& copy) const
@@ -157,6 +182,7 @@ std::unique_ptr<OptTopLevelLayout> OptTopLevelLayout::Copy() const
     CopyFieldsInto(*copy);
     copy->RebuildLists();
     copy->Relay();
+    PassKeptTreeTo(*copy);
     return copy;
 }
 
@@ -167,6 +193,7 @@ std::unique_ptr<OptLayout> OptTopLevelLayout::CopyTree(OptLayout*, OptLayout** c
     CopyFieldsInto(*copy);
     copy->RebuildLists();
     copy->Relay();
+    PassKeptTreeTo(*copy);
     return copy;
 }
 
@@ -187,6 +214,7 @@ std::unique_ptr<OptTopLevelLayout> OptTopLevelLayout::BareIsolatedCopy() const
     copy->m_master = nullptr;
     copy->m_duplicateCount = 0;
     copy->ResetStyleMap();
+    PassKeptTreeTo(*copy);
     return copy;
 }
 
@@ -215,12 +243,14 @@ void OptTopLevelLayout::AssignFrom(OptTopLevelLayout& other)
         // The lender keeps its tree: a full copy moves instead, and the
         // light copy is left empty as a moved-from sheet is.
         std::unique_ptr<OptTopLevelLayout> own = other.Copy();
+        other.ForgetKeptTree();
         other.ReleaseBorrowedTree();
         other.RebuildLists();
         other.Relay();
         AssignFrom(*own);
         return;
     }
+    Touch();
     ReleaseBorrowedTree();
     DeleteChildren();
     m_width = other.m_width;
@@ -309,6 +339,7 @@ void OptTopLevelLayout::RegisterPlaced(PlacedPart* placed)
 
 void OptTopLevelLayout::Clear()
 {
+    Touch();
     ReleaseBorrowedTree();
     OptLayout::Clear();
     m_placedParts.clear();
@@ -323,6 +354,7 @@ void OptTopLevelLayout::SetCutOrientation(bool dirFlag, bool turnedState, bool f
 {
     if (file)
         FileStyleLayout(m_policy.GetStyleWord(), this);
+    Touch();
     const std::int32_t restriction = m_record.firstCutRestriction;
     const std::int32_t direction
         = restriction != 0 ? restriction : (dirFlag ? CutLengthFirst : CutWidthFirst);
@@ -413,9 +445,9 @@ bool OptTopLevelLayout::TakeLeafOut(
     }
     auto empty = std::make_unique<OptLayout>(
         leaf->GetWidth(), leaf->GetLength(), leaf->GetX(), leaf->GetY(), parent);
-    empty->Record().cutDirection = leaf->Record().cutDirection;
+    empty->ChangeRecord().cutDirection = leaf->Record().cutDirection;
     if (leaf->Record().rebuiltBranch)
-        empty->Record().rebuiltBranch = leaf->Record().rebuiltBranch;
+        empty->ChangeRecord().rebuiltBranch = leaf->Record().rebuiltBranch;
     empty->SetFurtherLength(leaf->GetFurtherLength());
     const std::int32_t depth = leaf->GetDepth();
     leaf.reset();
@@ -646,8 +678,36 @@ bool OptTopLevelLayout::ContainsPartsOf(const OptTopLevelLayout& other) const
 
 bool OptTopLevelLayout::SamePartsAs(const OptTopLevelLayout& other) const
 {
-    return m_placedCopies.size() == other.m_placedCopies.size()
-        && SortedByFactoryOrder(m_placedCopies) == SortedByFactoryOrder(other.m_placedCopies);
+    const std::vector<const PartProxy*>& mine = m_placedCopies;
+    const std::vector<const PartProxy*>& theirs = other.m_placedCopies;
+    if (mine.size() != theirs.size())
+        return false;
+    // Lists in the same order sort alike.
+    if (mine == theirs)
+        return true;
+    // A few copies are sorted in place, stably by insertion as the stable
+    // sort would, without a buffer from the heap.
+    constexpr std::size_t kFew = 48;
+    if (mine.size() <= kFew) {
+        std::array<const PartProxy*, kFew> a;
+        std::array<const PartProxy*, kFew> b;
+        const std::size_t n = mine.size();
+        auto sortFew
+            = [n](std::array<const PartProxy*, kFew>& list, const std::vector<const PartProxy*>& from) {
+                  for (std::size_t i = 0; i < n; ++i) {
+                      std::size_t j = i;
+                      while (j > 0 && ProxyOrder()(from[i], list[j - 1])) {
+                          list[j] = list[j - 1];
+                          --j;
+                      }
+                      list[j] = from[i];
+                  }
+              };
+        sortFew(a, mine);
+        sortFew(b, theirs);
+        return std::equal(a.begin(), a.begin() + n, b.begin());
+    }
+    return SortedByFactoryOrder(mine) == SortedByFactoryOrder(theirs);
 }
 
 bool OptTopLevelLayout::SameRootSize(const OptTopLevelLayout& other) const

@@ -9,6 +9,8 @@
 
 #include <nestcore/ITopLevelLayout.h>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -102,6 +104,34 @@ public:
     // Sorts the placed copies by the proxies' factory order.
     void SortPlacedCopies();
 
+    // What the failure memory keeps of the sheet's tree (TryOCDMemo.h): the
+    // hash of the tree for the sheet's content key, and the leaves' parts in
+    // tree order (a block before the length remainder before the width
+    // remainder). Kept until the tree changes (every change of a node
+    // forgets it, OptLayout::Touch) and passed on to copies of the tree.
+    struct KeptTree
+    {
+        std::uint64_t a = 0;
+        std::uint64_t b = 0;
+        std::shared_ptr<const std::vector<const PartProxy*>> parts;
+    };
+    // What is kept, or null. It stays as it is while the tree does, and the
+    // tree never changes while other threads read the sheet.
+    const KeptTree* GetKeptTree() const
+    {
+        return m_treeKept.load(std::memory_order_acquire) ? &m_keptTree : nullptr;
+    }
+    // Keeps what was read of the tree, unless another thread reading the
+    // sheet kept it meanwhile; answers what is kept. A light copy whose tree
+    // is still the lender's as lent keeps it for the lender too, so that
+    // the next light copies of the lender find it kept.
+    const KeptTree& KeepTree(KeptTree kept) const;
+    void ForgetKeptTree()
+    {
+        m_treeKept.store(false, std::memory_order_relaxed);
+        m_lender = nullptr;
+    }
+
     // Marks and links.
     std::int32_t GetWithinInventory() const { return m_withinInventory; }
     void SetWithinInventory(std::int32_t mark) { m_withinInventory = mark; }
@@ -178,6 +208,8 @@ private:
     static std::int32_t CountAligned(const AlignIndex& index, const OptRect& rect);
 
     void CopyFieldsInto(OptTopLevelLayout& copy) const;
+    // A copy of the same tree shares what this sheet keeps of its tree.
+    void PassKeptTreeTo(OptTopLevelLayout& copy) const;
     // A light copy's first change of its tree: the borrowed tree is copied
     // into one of its own (the placed records then are its own too).
     void CopyBorrowedTree();
@@ -199,6 +231,15 @@ private:
     std::shared_ptr<StyleMap> m_styleMap;
     std::int32_t m_partOrderKind;
     bool m_borrowsTree = false;
+    // m_keptTree holds what was kept while m_treeKept is set, and is
+    // written only while it is not, under m_keepLock; forgetting only clears
+    // the flag, which costs a change of the tree next to nothing.
+    mutable std::atomic<bool> m_treeKept { false };
+    mutable std::atomic_flag m_keepLock = ATOMIC_FLAG_INIT;
+    mutable KeptTree m_keptTree;
+    // The sheet a light copy borrows its tree from, while the tree is the
+    // lender's as lent (its first change forgets the lender).
+    const OptTopLevelLayout* m_lender = nullptr;
     // Built at most once per relay, while the copies stay where they are;
     // below these counts of copies and questions a plain scan is cheaper.
     static constexpr std::size_t kAlignIndexFrom = 64;

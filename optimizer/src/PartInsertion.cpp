@@ -19,8 +19,8 @@ void PlaceAsBlock(OptLayout& node, const PartProxy* part, std::int32_t turned,
 {
     auto leaf = std::make_unique<OptPartLayout>(part, turned, &node, node.GetX(), node.GetY());
     leaf->SetWorkingValues(handedValue, countDecided);
-    leaf->Record().stageLevel = node.Record().stageLevel;
-    leaf->Record().inheritedDirection = node.Record().cutDirection;
+    leaf->ChangeRecord().stageLevel = node.Record().stageLevel;
+    leaf->ChangeRecord().inheritedDirection = node.Record().cutDirection;
     node.SetBlock(std::move(leaf));
 }
 
@@ -53,7 +53,7 @@ OptLayout* InsertBesideBlock(CFreeRectangle& rect, const PartProxy* part)
         blockOrientation = rect.chosenOrientation;
     }
 
-    node.Record().cutDirection = rect.directionFlag ? CutLengthFirst : CutWidthFirst;
+    node.ChangeRecord().cutDirection = rect.directionFlag ? CutLengthFirst : CutWidthFirst;
     const std::int32_t direction = node.Record().cutDirection;
     for (std::int32_t side : {1, 2}) {
         const RemainderResult test = RemainderTest(node, direction, blockOrientation, side, false);
@@ -141,9 +141,9 @@ OptLayout* InsertNewStrip(CFreeRectangle& rect, const PartProxy* part)
     auto lengthRem = node.ReleaseLengthRemainder();
     auto widthRem = node.ReleaseWidthRemainder();
 
-    node.Record().cutDirection = alongY ? CutLengthFirst : CutWidthFirst;
+    node.ChangeRecord().cutDirection = alongY ? CutLengthFirst : CutWidthFirst;
     auto m = node.MakeChild(OptLayout::ChildKind::Block, mWidth, mLength, node.GetX(), node.GetY());
-    m->Record().cutDirection = oldDirection;
+    m->ChangeRecord().cutDirection = oldDirection;
     m->SetBlock(std::move(block));
     m->SetLengthRemainder(std::move(lengthRem));
     m->SetWidthRemainder(std::move(widthRem));
@@ -293,8 +293,8 @@ void InstallFirstBlockWithOffCut(OptTopLevelLayout& sheet, std::unique_ptr<OptLa
     std::int32_t a = offCutDirection;
     if (firstCut != FirstCutNone)
         a = firstCut == FirstCutWithGrain ? 1 : 2;
-    sheet.Record().cutDirection = a;
-    sheet.Record().stripDirection = a;
+    sheet.ChangeRecord().cutDirection = a;
+    sheet.ChangeRecord().stripDirection = a;
 
     const std::int64_t kerf = sheet.Kerf().ToEncodedInt();
     const std::int64_t limit = 2 * std::int64_t(sheet.Padding().ToEncodedInt()) + OptDim::INTERNAL_EPSILON;

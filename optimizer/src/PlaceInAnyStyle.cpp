@@ -17,6 +17,8 @@
 #include <tbb/task_arena.h>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace optimization {
 
@@ -71,39 +73,67 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
 {
     Attempt attempt;
     const FirstCutSpecification firstCut = sheet.GetStockProxy()->GetRules().GetFirstCutSpecification();
-    // A variant's content that a part alike (in a plain place of the part
-    // order) found without a free rectangle and could not be forced into
-    // turns this part away too: the memory answers before the variant is
-    // copied. Its content is that of the copy the attempt works on.
+    // A variant's content that a part alike, with as many unalike ties
+    // before it among the variant's parts, found without a free rectangle
+    // and could not be forced into turns this part away too (TryOCDMemo.h):
+    // the memory answers before the variant is copied. Its content is that
+    // of the copy the attempt works on.
     const OptRunState& state = optimizer.Job().RunState();
     TryOCDMemo& memo = state.FailureMemo();
     const std::int32_t kind = state.GetPartOrderKind();
-    const bool byLikeness = state.HasPlainPlace(part, kind);
+    const bool onlyAlikeTies = state.HasOnlyAlikeTies(part, kind);
+    struct Probe
+    {
+        GeometryStyle style;
+        MemoKey key;
+    };
+    std::array<Probe, std::size(kStyles)> probes;
+    std::size_t count = 0;
     for (GeometryStyle style : kStyles) {
         if (!IsStyleAdmitted(style, firstCut))
             continue;
         const OptTopLevelLayout* stored = Variant(sheet, style);
         if (!stored)
             continue;
-        MemoKey styleKey;
-        bool knownFailure = false;
-        if (byLikeness) {
-            styleKey = WithNumber(WithPartLikeness(SheetContentKey(*stored, kind, filter.skipExcluded), *part),
-                                  0x7374796c65);
-            knownFailure = memo.KnownFailure(styleKey);
-            if (knownFailure && !memo.CheckMode()) {
-                if (optimizer.IsCancelRequested()) {
-                    attempt.cancelled = true;
-                    break;
-                }
-                continue;
+        const OptTopLevelLayout::KeptTree& kept = memo.Kept(*stored);
+        const MemoKey styleKey = WithNumber(
+            WithForcedPart(SheetContentKey(*stored, kind, filter.skipExcluded, MemoKey { kept.a, kept.b }),
+                *part, onlyAlikeTies ? 0 : UnalikeTiesBefore(*kept.parts, *part, kind)),
+            0x7374796c65);
+        probes[count++] = Probe { style, styleKey };
+    }
+    // Variants that all turned a part alike away (each as above) turn this
+    // one away too: one look-up answers for all of them.
+    std::array<MemoKey, std::size(kStyles)> keys;
+    for (std::size_t i = 0; i < count; ++i)
+        keys[i] = probes[i].key;
+    const MemoKey allKey = CombinedKey(keys.data(), count);
+    const bool allKnown = count > 1 && memo.KnownFailure(allKey);
+    if (allKnown && !memo.CheckMode()) {
+        memo.Count(MemoCount::StyleProbes, count);
+        memo.Count(MemoCount::StyleAnswered, count);
+        attempt.cancelled = optimizer.IsCancelRequested();
+        return attempt;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const GeometryStyle style = probes[i].style;
+        const MemoKey& styleKey = probes[i].key;
+        memo.Count(MemoCount::StyleProbes);
+        const bool knownFailure = memo.KnownFailure(styleKey);
+        if (knownFailure)
+            memo.Count(MemoCount::StyleAnswered);
+        if (knownFailure && !memo.CheckMode()) {
+            if (optimizer.IsCancelRequested()) {
+                attempt.cancelled = true;
+                break;
             }
+            continue;
         }
         std::unique_ptr<OptTopLevelLayout> variant = VariantCopy(sheet, style);
         if (!variant)
             continue;
         if (CFreeRectangle* region = SelectFreeRectangle(variant->GetRegions(), *part, nullptr, filter)) {
-            if (knownFailure)
+            if (knownFailure || allKnown)
                 TryOCDMemo::Mismatch("a part alike found no free rectangle in the same variant, yet this one does");
             CFreeRectangle chosen = *region;
             InsertPart(chosen, part);
@@ -118,13 +148,15 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
             attempt.cancelled = true;
             break;
         }
-        if (knownFailure && placed)
+        if ((knownFailure || allKnown) && placed)
             TryOCDMemo::Mismatch("a part alike could not be forced into the same variant, yet this one is");
-        if (byLikeness && !placed)
+        if (!placed)
             memo.RememberFailure(styleKey);
         if (attempt.taker)
             break;
     }
+    if (count > 1 && !attempt.taker && !attempt.cancelled)
+        memo.RememberFailure(allKey);
     return attempt;
 }
 
@@ -137,6 +169,7 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const OptTopLevelLayout* a, const OptTopLevelLayout* b) { return SheetByWaste(a, b); });
     const JobPolicy& policy = optimizer.Job().Policy();
+    TryOCDMemo& memo = optimizer.Job().RunState().FailureMemo();
     RegionFilter filter;
     filter.skipExcluded = policy.localOpt.GetOption();
 
@@ -151,7 +184,7 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
         if (offCutOnly && !sheet->GetStockProxy()->GetInventory().offCut)
             continue;
         candidates.push_back(sheet);
-        roomy.push_back(LeavesRoomFor(*sheet, *part) ? 1 : 0);
+        roomy.push_back(LeavesRoomFor(*sheet, *memo.Kept(*sheet).parts, *part) ? 1 : 0);
     }
 
     // The roomy sheets are tried a few at a time, as many as there are

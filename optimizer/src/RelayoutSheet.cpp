@@ -28,7 +28,7 @@ std::unique_ptr<OptTopLevelLayout> NewTrialSheet(const OptTopLevelLayout& sheet,
         trial->SetWithinInventory(sheet.GetWithinInventory());
     }
     if (flags.rulesOrientation)
-        trial->Record().cutDirection = trial->Record().firstCutRestriction;
+        trial->ChangeRecord().cutDirection = trial->Record().firstCutRestriction;
     trial->Relay();
     return trial;
 }

@@ -100,7 +100,7 @@ std::unique_ptr<OptTopLevelLayout> BuildOffcutVariant(
         return nullptr;
 
     auto region = std::make_unique<OptLayout>(best->GetWidth(), best->GetLength(), 0, 0, nullptr);
-    region->Record().cutDirection = best->Record().cutDirection;
+    region->ChangeRecord().cutDirection = best->Record().cutDirection;
     region->SetBlock(best->ReleaseBlock());
     region->SetLengthRemainder(best->ReleaseLengthRemainder());
     region->SetWidthRemainder(best->ReleaseWidthRemainder());

@@ -68,6 +68,19 @@ void AddPartAreas(const OptLayout* node, double& sum)
     AddPartAreas(node->GetWidthRemainder(), sum);
 }
 
+// Whether copies covering this area (with the 2-count tolerance of the
+// edges) may fit the sheet's stock.
+bool CoversNoMoreThanStock(const OptTopLevelLayout& sheet, double covered)
+{
+    // The stock's usable size bounds every layout of the sheet; its inches
+    // are computed before any worker starts.
+    const CanvasDescriptor& canvas = sheet.GetStockProxy()->GetCanvas();
+    const double slack = 4.0 / OptDim::DIM_SCALE_FACTOR;
+    const double room
+        = (canvas.GetTrimmedWidth().GetInches() + slack) * (canvas.GetTrimmedLength().GetInches() + slack);
+    return covered <= room * (1.0 + 1e-9);
+}
+
 // Fills the lazily computed inches of every length of the tree before the
 // workers read the sheet, so that they never write to it.
 void WarmLengths(const OptLayout* node)
@@ -105,12 +118,16 @@ bool LeavesRoomFor(const OptTopLevelLayout& sheet, const PartProxy& part)
 {
     double covered = PartArea(part);
     AddPartAreas(&sheet, covered);
-    // The stock's usable size bounds every layout of the sheet; its inches
-    // are computed before any worker starts.
-    const CanvasDescriptor& canvas = sheet.GetStockProxy()->GetCanvas();
-    const double slack = 4.0 / OptDim::DIM_SCALE_FACTOR;
-    const double room = (canvas.GetTrimmedWidth().GetInches() + slack) * (canvas.GetTrimmedLength().GetInches() + slack);
-    return covered <= room * (1.0 + 1e-9);
+    return CoversNoMoreThanStock(sheet, covered);
+}
+
+bool LeavesRoomFor(
+    const OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts, const PartProxy& part)
+{
+    double covered = PartArea(part);
+    for (const PartProxy* other : parts)
+        covered += PartArea(*other);
+    return CoversNoMoreThanStock(sheet, covered);
 }
 
 std::vector<TryOCDWorkUnit> MakeTryOCDWorkUnits(OptTopLevelLayout& sheet)
@@ -132,24 +149,28 @@ TryOCDResultUnit EvaluateTryOCDUnit(const OptTopLevelLayout& sheet, const TryOCD
     if (optimizer.IsCancelRequested())
         return Failure(unit.index, true);
     const bool forcing = context.forcedPart != nullptr;
-    if (!Eligible(unit.node->Record(), forcing))
+    const OptLayout& branch = *unit.node;
+    if (!Eligible(branch.Record(), forcing))
         return Failure(unit.index);
 
     // The branch's parts are read off the sheet itself, so that an empty
     // branch fails without the cost of a copy.
     std::vector<const PartProxy*> parts;
-    CollectParts(unit.node, parts);
+    CollectParts(&branch, parts);
     if (parts.empty())
         return Failure(unit.index);
     if (forcing)
         parts.push_back(context.forcedPart);
-    SortPartSequence(parts, optimizer.Job().RunState().GetPartOrderKind());
+    const std::int32_t kind = optimizer.Job().RunState().GetPartOrderKind();
+    SortPartSequence(parts, kind);
 
     // The parts go in one after the other in this order; the first that
     // does not go in fails the unit. Up to that point the forced part plays
-    // no part when it sorts after it (it comes last among its ties, being
-    // added last), so the same sheet content fails there again for every
-    // forced part that sorts after it.
+    // no part when it comes after it (it comes last among its ties of its
+    // number, being added last), so the same sheet content fails there again
+    // for every forced part that comes after it. A failure at or after the
+    // forced part holds for every forced part alike with as many unalike
+    // ties before it in the branch (TryOCDMemo.h).
     std::size_t forcedAt = parts.size();
     if (forcing)
         for (std::size_t i = parts.size(); i-- > 0;)
@@ -159,26 +180,49 @@ TryOCDResultUnit EvaluateTryOCDUnit(const OptTopLevelLayout& sheet, const TryOCD
             }
     TryOCDMemo* memo = context.sheetKey ? &optimizer.Job().RunState().FailureMemo() : nullptr;
     MemoKey unitKey;
+    MemoKey forcedKey;
     std::int64_t knownAt = -1;
+    bool knownByLikeness = false;
     if (memo) {
         unitKey = WithNumber(*context.sheetKey, unit.index);
         knownAt = memo->KnownUnitFailure(unitKey);
         if (knownAt >= 0 && forcedAt <= std::size_t(knownAt))
             knownAt = -1;
+        if (knownAt >= 0) {
+            memo->Count(MemoCount::UnitsByPlace);
+        } else if (forcing) {
+            std::uint32_t tiesBefore = 0;
+            if (!optimizer.Job().RunState().HasOnlyAlikeTies(context.forcedPart, kind))
+                for (std::size_t i = 0; i < forcedAt; ++i)
+                    if (UnalikeTieBefore(*parts[i], *context.forcedPart, kind))
+                        ++tiesBefore;
+            forcedKey = WithForcedPart(unitKey, *context.forcedPart, tiesBefore);
+            knownAt = memo->KnownUnitFailure(forcedKey);
+            knownByLikeness = knownAt >= 0;
+            if (knownByLikeness)
+                memo->Count(MemoCount::UnitsByLikeness);
+        }
         if (knownAt >= 0 && !memo->CheckMode())
             return Failure(unit.index);
     }
     auto failAt = [&](std::size_t position) {
-        if (memo && forcedAt > position && !optimizer.IsCancelRequested()) {
+        if (memo && !optimizer.IsCancelRequested()) {
             if (knownAt >= 0 && std::size_t(knownAt) != position)
-                TryOCDMemo::Mismatch("a work unit failed at another part than remembered");
-            memo->RememberUnitFailure(unitKey, position);
+                TryOCDMemo::Mismatch(knownByLikeness
+                        ? "a work unit failed at another part than for a part alike"
+                        : "a work unit failed at another part than remembered");
+            if (forcedAt > position)
+                memo->RememberUnitFailure(unitKey, position);
+            else
+                memo->RememberUnitFailure(forcedKey, position);
         }
         return Failure(unit.index);
     };
 
     // The copy is cleared in part and relaid below; it needs no lists or
     // regions before that.
+    if (memo)
+        memo->Count(MemoCount::UnitCopies);
     std::shared_ptr<OptTopLevelLayout> copy(sheet.BareIsolatedCopy());
     copy->SetTriedMark(nullptr);
     std::vector<OptLayout*> nodes;
@@ -200,13 +244,14 @@ TryOCDResultUnit EvaluateTryOCDUnit(const OptTopLevelLayout& sheet, const TryOCD
     if (chosen == nullptr)
         return failAt(0);
     CFreeRectangle region = *chosen;
-    region.owner->Record().rebuiltBranch = 1;
+    region.owner->ChangeRecord().rebuiltBranch = 1;
     // An empty node takes the other direction here; beside a block the
     // insertion sets the direction the region was made for (the same, by the
     // filter), and a new strip must leave the direction of the content it
     // moves aside as it was laid, or that content's regions come out wrong.
     if (region.side == SideWholeNode)
-        region.owner->Record().cutDirection = direction == CutLengthFirst ? CutWidthFirst : CutLengthFirst;
+        region.owner->ChangeRecord().cutDirection
+            = direction == CutLengthFirst ? CutWidthFirst : CutLengthFirst;
     InsertPart(region, parts.front());
 
     PlacementRequest request;
@@ -223,7 +268,8 @@ TryOCDResultUnit EvaluateTryOCDUnit(const OptTopLevelLayout& sheet, const TryOCD
             return failAt(i);
     }
     if (knownAt >= 0)
-        TryOCDMemo::Mismatch("a work unit remembered as failing placed all its parts");
+        TryOCDMemo::Mismatch(knownByLikeness ? "a work unit placed all its parts, yet failed for a part alike"
+                                             : "a work unit remembered as failing placed all its parts");
     if (!forcing && sheet.Policy().CompareSameParts(sheet, *copy) != 1)
         return Failure(unit.index);
 
@@ -250,19 +296,34 @@ bool TryOCD(OptTopLevelLayout& sheet, const TryOCDContext& context)
 {
     if (sheet.HasNoBlock())
         return false;
-    if (context.forcedPart != nullptr && !LeavesRoomFor(sheet, *context.forcedPart))
-        return false;
-
-    // A part alike in a plain place of the part order that failed on the
-    // same content fails again: the memory answers without a rebuild.
     ParallelOptimizer& optimizer = *context.optimizer;
     const OptRunState& state = optimizer.Job().RunState();
-    TryOCDMemo& memo = state.FailureMemo();
     const std::int32_t kind = state.GetPartOrderKind();
-    const MemoKey sheetKey = SheetContentKey(sheet, kind, optimizer.Job().Policy().localOpt.GetOption());
-    const bool byLikeness = context.forcedPart != nullptr && state.HasPlainPlace(context.forcedPart, kind);
-    const MemoKey failureKey = byLikeness ? WithPartLikeness(sheetKey, *context.forcedPart) : MemoKey {};
+    TryOCDMemo& memo = state.FailureMemo();
+    const OptTopLevelLayout::KeptTree& kept = memo.Kept(sheet);
+    const MemoKey treeHash { kept.a, kept.b };
+    // A sheet without room for the part's area takes no part of that area.
+    std::uint32_t tiesBefore = 0;
+    if (context.forcedPart != nullptr) {
+        if (!LeavesRoomFor(sheet, *kept.parts, *context.forcedPart))
+            return false;
+        if (!state.HasOnlyAlikeTies(context.forcedPart, kind))
+            tiesBefore = UnalikeTiesBefore(*kept.parts, *context.forcedPart, kind);
+    }
+
+    // A part alike with as many unalike ties before it among the sheet's
+    // parts that failed on the same content fails again (TryOCDMemo.h): the
+    // memory answers without a rebuild.
+    const MemoKey sheetKey
+        = SheetContentKey(sheet, kind, optimizer.Job().Policy().localOpt.GetOption(), treeHash);
+    if (context.forcedPart != nullptr)
+        memo.Count(MemoCount::ForcedProbes);
+    const bool byLikeness = context.forcedPart != nullptr;
+    const MemoKey failureKey
+        = byLikeness ? WithForcedPart(sheetKey, *context.forcedPart, tiesBefore) : MemoKey {};
     const bool knownFailure = byLikeness && memo.KnownFailure(failureKey);
+    if (knownFailure)
+        memo.Count(MemoCount::ProbesAnswered);
     if (knownFailure && !memo.CheckMode())
         return false;
     TryOCDContext withMemo = context;

@@ -56,6 +56,10 @@ std::vector<TryOCDWorkUnit> MakeTryOCDWorkUnits(OptTopLevelLayout& sheet);
 // however rebuilt, takes the part. (The 2-count tolerance of the edges is
 // allowed for.)
 bool LeavesRoomFor(const OptTopLevelLayout& sheet, const PartProxy& part);
+// The same from the sheet's parts listed in tree order (the order of the
+// sum, which decides its last bits).
+bool LeavesRoomFor(
+    const OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts, const PartProxy& part);
 
 // Evaluates one unit on its own copy of the sheet; the sheet is only read.
 TryOCDResultUnit EvaluateTryOCDUnit(const OptTopLevelLayout& sheet, const TryOCDWorkUnit& unit,

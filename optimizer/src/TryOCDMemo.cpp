@@ -1,14 +1,18 @@
 #include "TryOCDMemo.h"
 
+#include "LayoutOrders.h"
 #include "OptPartLayout.h"
 #include "OptTopLevelLayout.h"
 
 #include <nestcore/PartProxy.h>
 #include <nestcore/StockProxy.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace optimization {
 
@@ -43,34 +47,52 @@ public:
         m_key.b ^= m_key.b >> 29;
     }
     void AddSigned(std::int64_t word) { Add(static_cast<std::uint64_t>(word)); }
-    void AddDouble(double value)
-    {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        Add(bits);
-    }
     MemoKey Key() const { return MemoKey { Avalanche(m_key.a), Avalanche(m_key.b ^ 0xa4093822299f31d0ULL) }; }
 
 private:
     MemoKey m_key;
 };
 
-void AddLikeness(Hasher& h, const PartProxy* part)
+std::uint64_t DoubleBits(double value)
 {
-    if (part == nullptr) {
-        h.Add(0x5bd1e995);
-        return;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The words of a part's likeness: every field of its descriptor but its
+// number, the doubles by their bits. The hash and the test of likeness read
+// the same words.
+constexpr std::size_t kLikenessWords = 9;
+using LikenessWords = std::array<std::uint64_t, kLikenessWords>;
+
+LikenessWords Likeness(const PartProxy& part)
+{
+    const PartDescriptor& d = part.GetDescriptor();
+    return { d.copies, static_cast<std::uint64_t>(std::int64_t(d.width.ToEncodedInt())),
+        static_cast<std::uint64_t>(std::int64_t(d.length.ToEncodedInt())), d.excluded,
+        static_cast<std::uint64_t>(d.areaCounts), static_cast<std::uint64_t>(std::int64_t(d.orientation)),
+        DoubleBits(d.paddedArea), DoubleBits(d.area),
+        static_cast<std::uint64_t>(std::int64_t(d.furtherLength.ToEncodedInt())) };
+}
+
+void AddLikeness(Hasher& h, const PartProxy& part)
+{
+    for (std::uint64_t word : Likeness(part))
+        h.Add(word);
+}
+
+std::uint32_t CountUnalikeTiesBefore(const OptLayout* node, const PartProxy& forced, std::int32_t kind)
+{
+    if (node == nullptr)
+        return 0;
+    if (!node->CanHoldChildren()) {
+        const PartProxy* part = node->GetPart();
+        return part != nullptr && UnalikeTieBefore(*part, forced, kind) ? 1 : 0;
     }
-    const PartDescriptor& d = part->GetDescriptor();
-    h.Add(d.copies);
-    h.AddSigned(d.width.ToEncodedInt());
-    h.AddSigned(d.length.ToEncodedInt());
-    h.Add(d.excluded);
-    h.AddSigned(d.areaCounts);
-    h.AddSigned(d.orientation);
-    h.AddDouble(d.paddedArea);
-    h.AddDouble(d.area);
-    h.AddSigned(d.furtherLength.ToEncodedInt());
+    return CountUnalikeTiesBefore(node->GetBlock(), forced, kind)
+        + CountUnalikeTiesBefore(node->GetLengthRemainder(), forced, kind)
+        + CountUnalikeTiesBefore(node->GetWidthRemainder(), forced, kind);
 }
 
 // The parts on a sheet count as themselves, their numbers deciding their
@@ -81,7 +103,9 @@ void AddIdentity(Hasher& h, const PartProxy* part)
     h.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(part)));
 }
 
-void AddNode(Hasher& h, const OptLayout* node)
+// Hashes the tree below the node; with `parts`, lists the leaves' parts on
+// the way, in tree order.
+void AddNode(Hasher& h, const OptLayout* node, std::vector<const PartProxy*>* parts)
 {
     if (node == nullptr) {
         h.Add(0);
@@ -106,16 +130,40 @@ void AddNode(Hasher& h, const OptLayout* node)
         h.Add(Pair(leaf.IsCountDecided() ? 1 : 0, placed.IsRotated() ? 1 : 0));
         h.Add(Pair(rect.left, rect.top));
         h.Add(Pair(rect.right, rect.bottom));
+        if (parts && leaf.GetPart())
+            parts->push_back(leaf.GetPart());
         return;
     }
-    AddNode(h, node->GetBlock());
-    AddNode(h, node->GetLengthRemainder());
-    AddNode(h, node->GetWidthRemainder());
+    AddNode(h, node->GetBlock(), parts);
+    AddNode(h, node->GetLengthRemainder(), parts);
+    AddNode(h, node->GetWidthRemainder(), parts);
+}
+
+OptTopLevelLayout::KeptTree ReadTree(const OptTopLevelLayout& sheet)
+{
+    auto parts = std::make_shared<std::vector<const PartProxy*>>();
+    Hasher h;
+    AddNode(h, &sheet, parts.get());
+    const MemoKey key = h.Key();
+    return OptTopLevelLayout::KeptTree { key.a, key.b, std::move(parts) };
 }
 
 } // namespace
 
+MemoKey TreeHash(const OptTopLevelLayout& sheet)
+{
+    Hasher h;
+    AddNode(h, &sheet, nullptr);
+    return h.Key();
+}
+
 MemoKey SheetContentKey(const OptTopLevelLayout& sheet, std::int32_t partOrderKind, bool skipExcluded)
+{
+    return SheetContentKey(sheet, partOrderKind, skipExcluded, TreeHash(sheet));
+}
+
+MemoKey SheetContentKey(
+    const OptTopLevelLayout& sheet, std::int32_t partOrderKind, bool skipExcluded, const MemoKey& treeHash)
 {
     Hasher h;
     h.AddSigned(partOrderKind);
@@ -133,25 +181,58 @@ MemoKey SheetContentKey(const OptTopLevelLayout& sheet, std::int32_t partOrderKi
     h.Add(policy.GetOption() ? 1 : 0);
     h.AddSigned(policy.GetSixthWord());
     h.AddSigned(policy.GetSeventhWord());
-    AddNode(h, &sheet);
+    h.Add(treeHash.a);
+    h.Add(treeHash.b);
     return h.Key();
 }
 
-MemoKey WithPartLikeness(MemoKey key, const PartProxy& part)
+MemoKey WithForcedPart(MemoKey key, const PartProxy& part, std::uint32_t unalikeTiesBefore)
 {
     Hasher h(key);
-    h.Add(0x70617274);
-    AddLikeness(h, &part);
+    h.Add(0x666f72636564);
+    AddLikeness(h, part);
+    h.Add(unalikeTiesBefore);
     return h.Key();
 }
 
 bool SameLikeness(const PartProxy& a, const PartProxy& b)
 {
-    Hasher ha;
-    Hasher hb;
-    AddLikeness(ha, &a);
-    AddLikeness(hb, &b);
-    return ha.Key() == hb.Key();
+    return &a == &b || Likeness(a) == Likeness(b);
+}
+
+bool UnalikeTieBefore(const PartProxy& other, const PartProxy& forced, std::int32_t kind)
+{
+    // The cheap tests first: the number, the part itself, then the tie.
+    return other.GetDescriptor().partNumber <= forced.GetDescriptor().partNumber && &other != &forced
+        && !PartByKind(other, forced, kind) && !PartByKind(forced, other, kind)
+        && !SameLikeness(other, forced);
+}
+
+std::uint32_t UnalikeTiesBefore(const OptLayout& tree, const PartProxy& forced, std::int32_t kind)
+{
+    return CountUnalikeTiesBefore(&tree, forced, kind);
+}
+
+std::uint32_t UnalikeTiesBefore(
+    const std::vector<const PartProxy*>& parts, const PartProxy& forced, std::int32_t kind)
+{
+    std::uint32_t count = 0;
+    for (const PartProxy* part : parts)
+        if (UnalikeTieBefore(*part, forced, kind))
+            ++count;
+    return count;
+}
+
+MemoKey CombinedKey(const MemoKey* keys, std::size_t count)
+{
+    Hasher h;
+    h.Add(0x616c6c);
+    h.Add(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        h.Add(keys[i].a);
+        h.Add(keys[i].b);
+    }
+    return h.Key();
 }
 
 MemoKey WithNumber(MemoKey key, std::uint64_t number)
@@ -162,27 +243,105 @@ MemoKey WithNumber(MemoKey key, std::uint64_t number)
     return h.Key();
 }
 
-TryOCDMemo::TryOCDMemo()
+namespace {
+
+bool EnvironmentFlag(const char* name)
 {
-    const char* check = std::getenv("KWL_NEST_CHECK_MEMO");
-    m_check = check != nullptr && std::strcmp(check, "1") == 0;
+    const char* value = std::getenv(name);
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+} // namespace
+
+TryOCDMemo::TryOCDMemo()
+    : m_check(EnvironmentFlag("KWL_NEST_CHECK_MEMO"))
+    , m_off(EnvironmentFlag("KWL_NEST_NO_MEMO"))
+    , m_stats(EnvironmentFlag("KWL_NEST_MEMO_STATS"))
+{ }
+
+TryOCDMemo::~TryOCDMemo()
+{
+    if (!m_stats)
+        return;
+    static const char* const names[] = { "forced_probes", "probes_answered", "style_probes", "style_answered",
+        "unit_copies", "units_by_place", "units_by_likeness", "keys_hashed", "keys_reused", "remembered",
+        "shards_cleared" };
+    static_assert(std::size(names) == static_cast<std::size_t>(MemoCount::Kinds));
+    std::fprintf(stderr, "nestcore memo:");
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        std::fprintf(stderr, " %s=%llu", names[i], static_cast<unsigned long long>(m_counts[i].load()));
+    std::fprintf(stderr, "\n");
+}
+
+const OptTopLevelLayout::KeptTree& TryOCDMemo::Kept(const OptTopLevelLayout& sheet)
+{
+    if (const OptTopLevelLayout::KeptTree* kept = sheet.GetKeptTree()) {
+        Count(MemoCount::KeysReused);
+        if (m_check) {
+            const OptTopLevelLayout::KeptTree fresh = ReadTree(sheet);
+            if (fresh.a != kept->a || fresh.b != kept->b || *fresh.parts != *kept->parts)
+                Mismatch("what a sheet kept of its tree differs from its tree");
+        }
+        return *kept;
+    }
+    Count(MemoCount::KeysHashed);
+    return sheet.KeepTree(ReadTree(sheet));
+}
+
+MemoKey TryOCDMemo::SheetKey(const OptTopLevelLayout& sheet, std::int32_t partOrderKind, bool skipExcluded)
+{
+    const OptTopLevelLayout::KeptTree& kept = Kept(sheet);
+    return SheetContentKey(sheet, partOrderKind, skipExcluded, MemoKey { kept.a, kept.b });
 }
 
 std::int64_t TryOCDMemo::Find(const MemoKey& key) const
 {
     Shard& shard = ShardOf(key);
-    std::lock_guard<std::mutex> guard(shard.lock);
-    auto it = shard.entries.find(key);
-    return it == shard.entries.end() ? -1 : it->second;
+    std::lock_guard<ShardLock> guard(shard.lock);
+    const std::size_t size = shard.slots.size();
+    if (size == 0)
+        return -1;
+    for (std::size_t i = Home(key, size);; i = (i + 1) & (size - 1)) {
+        const Slot& slot = shard.slots[i];
+        if (slot.value < 0)
+            return -1;
+        if (slot.key == key)
+            return slot.value;
+    }
 }
 
 void TryOCDMemo::Store(const MemoKey& key, std::int64_t value)
 {
+    if (m_off)
+        return;
     Shard& shard = ShardOf(key);
-    std::lock_guard<std::mutex> guard(shard.lock);
-    if (shard.entries.size() >= kEntriesPerShard)
-        shard.entries.clear();
-    shard.entries[key] = value;
+    std::lock_guard<ShardLock> guard(shard.lock);
+    Count(MemoCount::Remembered);
+    if (shard.used >= kEntriesPerShard) {
+        Count(MemoCount::ShardsCleared);
+        std::fill(shard.slots.begin(), shard.slots.end(), Slot {});
+        shard.used = 0;
+    }
+    if (2 * (shard.used + 1) > shard.slots.size()) {
+        std::vector<Slot> old(std::max(kFirstSlots, 2 * shard.slots.size()));
+        old.swap(shard.slots);
+        const std::size_t size = shard.slots.size();
+        for (const Slot& slot : old) {
+            if (slot.value < 0)
+                continue;
+            std::size_t i = Home(slot.key, size);
+            while (shard.slots[i].value >= 0)
+                i = (i + 1) & (size - 1);
+            shard.slots[i] = slot;
+        }
+    }
+    const std::size_t size = shard.slots.size();
+    std::size_t i = Home(key, size);
+    while (shard.slots[i].value >= 0 && !(shard.slots[i].key == key))
+        i = (i + 1) & (size - 1);
+    if (shard.slots[i].value < 0)
+        ++shard.used;
+    shard.slots[i] = Slot { key, value };
 }
 
 bool TryOCDMemo::KnownFailure(const MemoKey& key) const

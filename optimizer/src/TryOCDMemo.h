@@ -2,13 +2,31 @@
 // The memory of TryOCD's failed probes. A rebuild reads nothing of a sheet
 // but its content (tree, node records, parts, stock, own policy), and of a
 // part nothing but its likeness (all of its descriptor but its number) and
-// its place in the part order: so a part that failed to go into a sheet
-// fails again on a sheet of the same content for every part alike whose
-// place among the others is the same (every part of the run of its size in
-// the part order is alike it), and a branch whose own parts fail at some
-// point of their order fails there for every forced part that sorts after
-// that point. Runs of many part lines offer such parts to the same sheets again and
-// again; the memory answers the repeats without rebuilding anything.
+// where it comes in the order of the parts it is placed with. Runs of many
+// part lines offer parts alike to the same sheets again and again; the
+// memory answers the repeats without rebuilding anything.
+//
+// Why a failure holds for every part alike in the same place. A work unit
+// sorts the parts of its branch together with the forced part: by part
+// number, then stably by the kind's order, the forced part added last. So
+// parts come by the kind's order, then, among parts that tie in it, by
+// number, and the forced part comes after the ties of its own number. The
+// unit's outcome follows from the sheet's content (which names its parts),
+// the kind and option of the run, and the likenesses of the parts in the
+// order they come. Let P and Q be alike forced parts. The kind's order reads
+// likeness only, so P and Q tie with the same parts and sort before and after
+// the same others. Among their ties, a part alike them can trade places with
+// them without changing the row of likenesses; only the unalike ties that
+// come before the forced part matter. Those are the unalike ties whose number
+// is not above the forced part's, a set closed downward in number, so its
+// size names it among the ties. Hence P and Q with the same count of unalike
+// ties before them (`UnalikeTiesBefore`) give every work unit the same row of
+// likenesses, and a probe the same outcome: the key of a forced part is the
+// content, its likeness and that count, taken over the sheet for the whole
+// probe and over the branch for a work unit. Two more answers need no
+// likeness: a branch whose own parts fail at some point of their order fails
+// there for every forced part that comes after that point, and a sheet
+// without room for the part's area takes no part alike.
 //
 // Contents are remembered by a 128-bit hash. The memory is shared by every
 // clone of a run's state (the content keys hold no state of the run) and by
@@ -17,15 +35,25 @@
 //
 // With KWL_NEST_CHECK_MEMO=1 in the environment, every probe that the memory
 // answers is worked out again as well, and a different answer aborts the
-// process with a message (a check of the keys, for the bench runs).
+// process with a message (a check of the keys, for the bench runs). With
+// KWL_NEST_NO_MEMO=1 it remembers nothing, so every probe is worked out (the
+// results must be the same). With KWL_NEST_MEMO_STATS=1 the memory counts its
+// work and prints the counts to stderr when the run lets go of it (a measure
+// of what it saves).
 
+#include "OptTopLevelLayout.h"
+
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
-#include <unordered_map>
+#include <thread>
+#include <vector>
 
 namespace optimization {
 
+class OptLayout;
 class OptTopLevelLayout;
 class PartProxy;
 
@@ -37,24 +65,64 @@ struct MemoKey {
 
 // The content of the sheet as a rebuild of it reads it (its parts by
 // number and identity), with the run's part order kind and the exclusion
-// option of the placement.
+// option of the placement: the hash of the sheet's tree (`TreeHash`) and of
+// the sheet's own fields. Hashed anew; `TryOCDMemo::SheetKey` gives the same
+// key from the tree hash the sheet keeps.
 MemoKey SheetContentKey(const OptTopLevelLayout& sheet, std::int32_t partOrderKind, bool skipExcluded);
-// The key extended by a part's likeness (its descriptor without its number).
-MemoKey WithPartLikeness(MemoKey key, const PartProxy& part);
+MemoKey SheetContentKey(
+    const OptTopLevelLayout& sheet, std::int32_t partOrderKind, bool skipExcluded, const MemoKey& treeHash);
+MemoKey TreeHash(const OptTopLevelLayout& sheet);
+// The key of a forced part: the key extended by the part's likeness and by
+// its count of unalike ties before it.
+MemoKey WithForcedPart(MemoKey key, const PartProxy& part, std::uint32_t unalikeTiesBefore);
 // Alike: the same descriptor but for the part number.
 bool SameLikeness(const PartProxy& a, const PartProxy& b);
+// `other` ties with the forced part in the kind's order, is not alike it and
+// comes before it among its ties (its number is not above the forced part's).
+bool UnalikeTieBefore(const PartProxy& other, const PartProxy& forced, std::int32_t kind);
+// The count of the tree's (the list's) parts that are unalike ties before the
+// forced part.
+std::uint32_t UnalikeTiesBefore(const OptLayout& tree, const PartProxy& forced, std::int32_t kind);
+std::uint32_t UnalikeTiesBefore(
+    const std::vector<const PartProxy*>& parts, const PartProxy& forced, std::int32_t kind);
 // The key extended by a number (a work unit's index).
 MemoKey WithNumber(MemoKey key, std::uint64_t number);
+// One key for several keys together, in their order.
+MemoKey CombinedKey(const MemoKey* keys, std::size_t count);
+
+// What KWL_NEST_MEMO_STATS=1 counts.
+enum class MemoCount {
+    ForcedProbes, // TryOCD calls with a part to force in
+    ProbesAnswered, // ... answered by the memory
+    StyleProbes, // variants that Place in any style asked about
+    StyleAnswered, // ... answered by the memory
+    UnitCopies, // work units that copied the sheet to rebuild it
+    UnitsByPlace, // work units answered by the place of their failure
+    UnitsByLikeness, // work units answered by the likeness of the forced part
+    KeysHashed, // content keys hashed from the whole tree
+    KeysReused, // content keys taken as kept
+    Remembered, // answers remembered
+    ShardsCleared, // shards of the memory that started afresh
+    Kinds
+};
 
 class TryOCDMemo
 {
 public:
     TryOCDMemo();
+    ~TryOCDMemo();
     TryOCDMemo(const TryOCDMemo&) = delete;
     TryOCDMemo& operator=(const TryOCDMemo&) = delete;
 
     // Re-run every answered probe and compare (KWL_NEST_CHECK_MEMO=1).
     bool CheckMode() const { return m_check; }
+
+    // What the sheet keeps of its tree (its hash and its parts in tree
+    // order), read from the tree only when the sheet keeps nothing (and then
+    // kept); in check mode what was kept is compared with the tree read anew.
+    const OptTopLevelLayout::KeptTree& Kept(const OptTopLevelLayout& sheet);
+    // SheetContentKey from the tree hash the sheet keeps.
+    MemoKey SheetKey(const OptTopLevelLayout& sheet, std::int32_t partOrderKind, bool skipExcluded);
 
     // Forced parts alike that failed on a sheet content (key with the part).
     bool KnownFailure(const MemoKey& key) const;
@@ -68,24 +136,61 @@ public:
     // Called on a mismatch of check mode: reports and aborts.
     [[noreturn]] static void Mismatch(const char* what);
 
+    void Count(MemoCount what, std::uint64_t times = 1)
+    {
+        if (m_stats)
+            m_counts[static_cast<std::size_t>(what)].fetch_add(times, std::memory_order_relaxed);
+    }
+    // The count so far (0 unless counting).
+    std::uint64_t Counted(MemoCount what) const
+    {
+        return m_counts[static_cast<std::size_t>(what)].load(std::memory_order_relaxed);
+    }
+
 private:
-    struct KeyHash {
-        std::size_t operator()(const MemoKey& key) const { return static_cast<std::size_t>(key.a); }
-    };
     // A few shards, each with its own lock, so that the threads of a run
-    // seldom wait for each other. A shard that grows past its share of the
+    // seldom wait for each other. A shard is a table of open addressing
+    // (keys are hashes already: their bits place them), grown by doubling
+    // while at most half full; a shard that grows past its share of the
     // bound starts afresh, which keeps the memory small.
     static constexpr std::size_t kShards = 16;
     static constexpr std::size_t kEntriesPerShard = 16384;
-    struct Shard {
-        mutable std::mutex lock;
-        std::unordered_map<MemoKey, std::int64_t, KeyHash> entries;
+    static constexpr std::size_t kFirstSlots = 64;
+    struct Slot
+    {
+        MemoKey key;
+        std::int64_t value = -1; // -1: empty
     };
+    // Held for a few probes of a table at most: a spin that yields costs a
+    // look-up less than a mutex does.
+    class ShardLock
+    {
+    public:
+        void lock()
+        {
+            while (m_flag.test_and_set(std::memory_order_acquire))
+                while (m_flag.test(std::memory_order_relaxed))
+                    std::this_thread::yield();
+        }
+        void unlock() { m_flag.clear(std::memory_order_release); }
+
+    private:
+        std::atomic_flag m_flag = ATOMIC_FLAG_INIT;
+    };
+    struct Shard {
+        mutable ShardLock lock;
+        std::vector<Slot> slots; // a power of two in size, or none
+        std::size_t used = 0;
+    };
+    static std::size_t Home(const MemoKey& key, std::size_t slots) { return key.a & (slots - 1); }
     Shard& ShardOf(const MemoKey& key) const { return m_shards[(key.b >> 7) % kShards]; }
     std::int64_t Find(const MemoKey& key) const;
     void Store(const MemoKey& key, std::int64_t value);
 
     bool m_check = false;
+    bool m_off = false;
+    bool m_stats = false;
+    std::atomic<std::uint64_t> m_counts[static_cast<std::size_t>(MemoCount::Kinds)] = {};
     mutable Shard m_shards[kShards];
 };
 

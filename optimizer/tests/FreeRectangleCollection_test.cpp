@@ -161,7 +161,7 @@ TEST(FreeRegions, SplitNodeOffersAStripExtension)
     auto a = MakePart(400, 500, 1, OrientationAsGiven);
     auto b = MakePart(300, 500, 1, OrientationAsGiven);
     auto sheet = MakeSheet(*stock);
-    sheet->Record().cutDirection = CutWidthFirst;
+    sheet->ChangeRecord().cutDirection = CutWidthFirst;
     PutBlock(*sheet, *a);
     OptLayout* below = AddWidthRemainder(*sheet);
     PutBlock(*below, *b);

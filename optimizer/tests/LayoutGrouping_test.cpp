@@ -34,7 +34,7 @@ protected:
         auto sheet = MakeSheet(s);
         OptLayout* node = sheet.get();
         for (std::size_t i = 0; i < order.size(); ++i) {
-            node->Record().cutDirection = CutLengthFirst;
+            node->ChangeRecord().cutDirection = CutLengthFirst;
             PutBlock(*node, *parts[std::size_t(order[i])]);
             if (i + 1 < order.size())
                 node = AddWidthRemainder(*node);

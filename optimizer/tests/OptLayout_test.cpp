@@ -52,7 +52,7 @@ TEST(LayoutTree, FirstCutDirectionDecidesTheCutLength)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.direction);
         auto sheet = MakeSheet(*stock);
-        sheet->Record().cutDirection = c.direction;
+        sheet->ChangeRecord().cutDirection = c.direction;
         PutBlock(*sheet, *part);
         AddWidthRemainder(*sheet);
         sheet->RebuildLists();
@@ -76,7 +76,7 @@ std::unique_ptr<OptTopLevelLayout> ThreeStrips(const StockProxy& stock, const Pa
     auto sheet = MakeSheet(stock);
     OptLayout* node = sheet.get();
     for (const PartProxy* part : {&a, &b, &c}) {
-        node->Record().cutDirection = CutLengthFirst;
+        node->ChangeRecord().cutDirection = CutLengthFirst;
         PutBlock(*node, *part);
         if (part != &c)
             node = AddWidthRemainder(*node, 10);
@@ -131,7 +131,7 @@ TEST(LayoutTree, TrimsAndPaddingAddSawCuts)
         auto sheet = MakeSheet(*stock);
         OptLayout* node = sheet.get();
         for (int i = 0; i < 5; ++i) {
-            node->Record().cutDirection = CutLengthFirst;
+            node->ChangeRecord().cutDirection = CutLengthFirst;
             PutBlock(*node, *part);
             if (i < 4)
                 node = AddWidthRemainder(*node);
@@ -405,6 +405,35 @@ TEST(StyleMap, PreferredStyleTakesOverAnEntryOfAnotherStyle)
 
 namespace optimization {
 namespace {
+
+// Two sheets hold the same parts when their lists of copies are the same
+// multiset, in any order: for a few copies and for many.
+TEST(LayoutTree, SamePartsAsComparesTheListsAsMultisets)
+{
+    auto stock = MakeStock(StockSpec {});
+    std::vector<std::shared_ptr<PartProxy>> parts;
+    for (std::int32_t number = 1; number <= 4; ++number)
+        parts.push_back(MakePart(100, 200, 1, OrientationFree, number));
+    for (std::size_t count : { 5u, 48u, 49u, 120u }) {
+        SCOPED_TRACE(count);
+        std::vector<const PartProxy*> list;
+        for (std::size_t i = 0; i < count; ++i)
+            list.push_back(parts[(i * 7 + i / 3) % parts.size()].get());
+        std::vector<const PartProxy*> other(list.rbegin(), list.rend());
+        std::rotate(other.begin(), other.begin() + 2, other.end());
+        auto a = MakeSheet(*stock);
+        auto b = MakeSheet(*stock);
+        a->PlacedCopies() = list;
+        b->PlacedCopies() = other;
+        EXPECT_TRUE(a->SamePartsAs(*b));
+        EXPECT_TRUE(b->SamePartsAs(*a));
+        b->PlacedCopies()[count / 2] = other[count / 2] == parts[0].get() ? parts[1].get() : parts[0].get();
+        EXPECT_FALSE(a->SamePartsAs(*b));
+        b->PlacedCopies() = other;
+        b->PlacedCopies().pop_back();
+        EXPECT_FALSE(a->SamePartsAs(*b));
+    }
+}
 
 TEST(LayoutTree, ClearedLeafLeavesNoGhostCopy)
 {

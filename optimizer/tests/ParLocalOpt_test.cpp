@@ -43,7 +43,7 @@ protected:
         b = MakePart(300, 500, 1, OrientationAsGiven, 2);
 
         aligned = MakeSheet(*stock);
-        aligned->Record().cutDirection = CutLengthFirst;
+        aligned->ChangeRecord().cutDirection = CutLengthFirst;
         PutBlock(*aligned, *a);
         aligned->SetLengthRemainder(aligned->MakeChild(OptLayout::ChildKind::LengthRemainder, C(300),
                                                        C(1500), 500, 0));
@@ -54,14 +54,14 @@ protected:
         aligned->Relay();
 
         scattered = MakeSheet(*stock);
-        scattered->Record().cutDirection = CutLengthFirst;
+        scattered->ChangeRecord().cutDirection = CutLengthFirst;
         PutBlock(*scattered, *a);
         OptLayout* rest = scattered->MakeChild(OptLayout::ChildKind::WidthRemainder, C(700), C(2000), 0, 300).release();
         scattered->SetWidthRemainder(std::unique_ptr<OptLayout>(rest));
-        rest->Record().cutDirection = CutWidthFirst;
+        rest->ChangeRecord().cutDirection = CutWidthFirst;
         rest->SetBlock(rest->MakeChild(OptLayout::ChildKind::Block, C(700), C(1500), 0, 300));
         rest->SetLengthRemainder(rest->MakeChild(OptLayout::ChildKind::LengthRemainder, C(700), C(500), 1500, 300));
-        rest->GetLengthRemainder()->Record().cutDirection = CutWidthFirst;
+        rest->GetLengthRemainder()->ChangeRecord().cutDirection = CutWidthFirst;
         rest->GetLengthRemainder()->SetBlock(
             rest->GetLengthRemainder()->MakeChild(OptLayout::ChildKind::Block, C(400), C(500), 1500, 300));
         rest->GetLengthRemainder()->SetWidthRemainder(rest->GetLengthRemainder()->MakeChild(

@@ -136,7 +136,7 @@ TEST(InsertPart, NewStripTakesTheContentIntoANewBlock)
     auto b = MakePart(300, 500, 1, OrientationAsGiven);
     auto c = MakePart(300, 2000, 1, OrientationAsGiven);
     auto sheet = MakeSheet(*stock);
-    sheet->Record().cutDirection = CutWidthFirst;
+    sheet->ChangeRecord().cutDirection = CutWidthFirst;
     PutBlock(*sheet, *a);
     OptLayout* below = AddWidthRemainder(*sheet);
     PutBlock(*below, *b);
@@ -176,7 +176,7 @@ TEST(InsertPart, NewStripCutsBackEmptyRemaindersItCrosses)
     auto b = MakePart(300, 500, 1, OrientationAsGiven);
     auto c = MakePart(300, 2000, 1, OrientationAsGiven);
     auto sheet = MakeSheet(*stock);
-    sheet->Record().cutDirection = CutWidthFirst;
+    sheet->ChangeRecord().cutDirection = CutWidthFirst;
     PutBlock(*sheet, *a);
     AddLengthRemainder(*sheet);
     OptLayout* below = AddWidthRemainder(*sheet);

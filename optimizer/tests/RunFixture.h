@@ -4,6 +4,7 @@
 
 #include "OptTopLevelLayout.h"
 #include "ParallelOptimizer.h"
+#include "Placement.h"
 
 #include <nestcore/IParallelOptFactory.h>
 #include <nestcore/OptFactoryArgs.h>
@@ -100,6 +101,22 @@ inline std::unique_ptr<OptTopLevelLayout> NewSheet(ParallelOptimizer& optimizer,
                                                      optimizer.Job().Policy().localOpt);
     sheet->Relay();
     return sheet;
+}
+
+// Places every copy of each part, in order, into the sheet alone (no
+// TryOCD); a copy that does not fit is left out.
+inline void PlaceCopies(ParallelOptimizer& optimizer, OptTopLevelLayout& sheet,
+    const std::vector<std::shared_ptr<PartProxy>>& parts)
+{
+    PlacementRequest request;
+    request.sheets = { &sheet };
+    request.noTryOCD = true;
+    request.optimizer = &optimizer;
+    for (const auto& part : parts) {
+        request.part = part.get();
+        for (std::uint32_t i = 0; i < part->GetDescriptor().copies; ++i)
+            PlacePart(request);
+    }
 }
 
 } // namespace optimization::testing

@@ -9,6 +9,7 @@
 #include "TryOCD.h"
 #include "TryOCDMemo.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -95,9 +96,41 @@ TEST(RunStateScratch, KindOnlyCloneHoldsNoTrackers)
     EXPECT_EQ(state.GetPartOrderKind(), 3);
 }
 
-// A part has a plain place when every part that ties with it in the kind's
-// order is alike it; a difference of turn rule or copies is no likeness.
-TEST(RunStateScratch, PlainPlaceNeedsAlikeTies)
+// A part that ties with the forced part in the kind's order counts when it
+// is not alike it (a difference of turn rule or copies is no likeness) and
+// its number is not above the forced part's; every part ties in a kind
+// without an order.
+TEST(RunStateScratch, UnalikeTiesCountByNumber)
+{
+    const auto forced = Part(5, 10, 20, 1);
+    struct Other
+    {
+        std::shared_ptr<PartProxy> part;
+        std::vector<std::int32_t> countsIn; // kinds in which it counts
+    };
+    const std::vector<Other> others {
+        { Part(2, 10, 20, 1), {} }, // alike
+        { Part(3, 10, 20, 2), { 0, 1, 2, 3, 9 } }, // more copies
+        { Part(5, 20, 10, 3), { 0, 1, 2, 3, 9 } }, // the same number
+        { Part(7, 10, 20, 2), {} }, // a number above
+        { Part(4, 10, 30, 1, OrientationAsGiven), { 2, 9 } }, // ties by width only
+        { Part(1, 12, 20, 1), { 9 } }, // larger
+        { Part(4, 30, 10, 1, OrientationAsGiven), { 3, 9 } }, // ties by length only
+    };
+    for (std::int32_t kind : { 0, 1, 2, 3, 9 }) {
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            SCOPED_TRACE(::testing::Message() << "kind " << kind << ", part " << i);
+            const auto& in = others[i].countsIn;
+            EXPECT_EQ(UnalikeTieBefore(*others[i].part, *forced, kind),
+                std::find(in.begin(), in.end(), kind) != in.end());
+        }
+    }
+}
+
+// Every tie of a part in a kind's order is alike it, or the part has a tie
+// of another likeness (a difference of turn rule or copies is no likeness);
+// not known for a kind without an order or a part not of the run.
+TEST(RunStateScratch, OnlyAlikeTiesNeedAlikeTies)
 {
     auto a = Part(1, 10, 20, 1);
     auto alike = Part(2, 10, 20, 1);
@@ -105,18 +138,20 @@ TEST(RunStateScratch, PlainPlaceNeedsAlikeTies)
     auto fixed = Part(4, 12, 20, 1, OrientationAsGiven); // ties with b by width, not by size
     auto c = Part(5, 14, 20, 1);
     auto more = Part(6, 14, 20, 2);
-    auto optimizer = Make(Args({Stock(48, 96, 10)}, {a, alike, b, fixed, c, more}));
+    auto optimizer = Make(Args({ Stock(48, 96, 10) }, { a, alike, b, fixed, c, more }));
     const OptRunState& state = optimizer->Job().RunState();
-    for (std::int32_t kind : {0, 2}) {
+    for (std::int32_t kind : { 0, 2 }) {
         SCOPED_TRACE(kind);
-        EXPECT_TRUE(state.HasPlainPlace(a.get(), kind));
-        EXPECT_TRUE(state.HasPlainPlace(alike.get(), kind));
-        EXPECT_EQ(state.HasPlainPlace(b.get(), kind), kind == 0);
-        EXPECT_EQ(state.HasPlainPlace(fixed.get(), kind), kind == 0);
-        EXPECT_FALSE(state.HasPlainPlace(c.get(), kind));
-        EXPECT_FALSE(state.HasPlainPlace(more.get(), kind));
+        EXPECT_TRUE(state.HasOnlyAlikeTies(a.get(), kind));
+        EXPECT_TRUE(state.HasOnlyAlikeTies(alike.get(), kind));
+        EXPECT_EQ(state.HasOnlyAlikeTies(b.get(), kind), kind == 0);
+        EXPECT_EQ(state.HasOnlyAlikeTies(fixed.get(), kind), kind == 0);
+        EXPECT_FALSE(state.HasOnlyAlikeTies(c.get(), kind));
+        EXPECT_FALSE(state.HasOnlyAlikeTies(more.get(), kind));
     }
-    EXPECT_FALSE(state.HasPlainPlace(a.get(), 9));
+    EXPECT_FALSE(state.HasOnlyAlikeTies(a.get(), 9));
+    const auto stranger = Part(1, 10, 20, 1);
+    EXPECT_FALSE(state.HasOnlyAlikeTies(stranger.get(), 0));
 }
 
 // A part that cannot go in fails again for a part alike (the memory may
@@ -143,8 +178,6 @@ TEST(TryOCDMemory, AnswersOnlyAlikeParts)
         request.part = filler.get();
         ASSERT_TRUE(PlacePart(request));
         ASSERT_TRUE(PlacePart(request));
-        ASSERT_TRUE(optimizer->Job().RunState().HasPlainPlace(fixed1.get(), 0));
-        ASSERT_EQ(optimizer->Job().RunState().HasPlainPlace(free.get(), 0), withFree);
 
         EXPECT_FALSE(TryOCD(*sheet, TryOCDContext{optimizer.get(), fixed1.get()}));
         EXPECT_FALSE(TryOCD(*sheet, TryOCDContext{optimizer.get(), fixed2.get()}));
@@ -169,22 +202,14 @@ struct ForcedSheet {
         all.push_back(forced);
         optimizer = Make(Args({stock}, all, Rules(0.125)));
         sheet = NewSheet(*optimizer, stock.get());
-        PlacementRequest request;
-        request.sheets = {sheet.get()};
-        request.noTryOCD = true;
-        request.optimizer = optimizer.get();
-        for (const auto& part : parts) {
-            request.part = part.get();
-            for (std::uint32_t i = 0; i < part->GetDescriptor().copies; ++i)
-                PlacePart(request);
-        }
+        PlaceCopies(*optimizer, *sheet, parts);
     }
     MemoKey FailureKey() const
     {
         const OptRunState& state = optimizer->Job().RunState();
-        return WithPartLikeness(
-            SheetContentKey(*sheet, state.GetPartOrderKind(), optimizer->Job().Policy().localOpt.GetOption()),
-            *forced);
+        const std::int32_t kind = state.GetPartOrderKind();
+        return WithForcedPart(SheetContentKey(*sheet, kind, optimizer->Job().Policy().localOpt.GetOption()),
+            *forced, UnalikeTiesBefore(*sheet, *forced, kind));
     }
     bool Force() { return TryOCD(*sheet, TryOCDContext{optimizer.get(), forced.get()}); }
 };

@@ -1,0 +1,429 @@
+// The memory of failed TryOCD probes under ties of the part order: a part
+// alike answers for another with as many unalike ties before it, for the
+// whole probe and for each work unit, and the results are the same with the
+// memory on, off and in its check mode.
+
+#include "RunFixture.h"
+
+#include "LayoutOrders.h"
+#include "OptRunState.h"
+#include "Placement.h"
+#include "TryOCD.h"
+#include "TryOCDMemo.h"
+
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+using namespace optimization;
+using namespace optimization::testing;
+
+namespace {
+
+// Sets the memory's switches for the optimizers made in its lifetime (the
+// memory reads them when a run's state is made).
+class MemoryMode
+{
+public:
+    enum Mode { On, Off, Check };
+    explicit MemoryMode(Mode mode, bool count = true)
+    {
+        Clear();
+        if (mode == Off)
+            setenv("KWL_NEST_NO_MEMO", "1", 1);
+        if (mode == Check)
+            setenv("KWL_NEST_CHECK_MEMO", "1", 1);
+        if (count)
+            setenv("KWL_NEST_MEMO_STATS", "1", 1);
+    }
+    ~MemoryMode() { Clear(); }
+    MemoryMode(const MemoryMode&) = delete;
+    MemoryMode& operator=(const MemoryMode&) = delete;
+
+private:
+    static void Clear()
+    {
+        unsetenv("KWL_NEST_NO_MEMO");
+        unsetenv("KWL_NEST_CHECK_MEMO");
+        unsetenv("KWL_NEST_MEMO_STATS");
+    }
+};
+
+std::string Describe(const OptTopLevelLayout& sheet)
+{
+    std::ostringstream text;
+    for (const PlacedPart* placed : sheet.GetPlacedParts()) {
+        const OptRect& r = placed->GetRect();
+        text << ' ' << placed->GetPartProxy()->GetDescriptor().partNumber << '@' << r.left << ',' << r.top
+             << ',' << r.right << ',' << r.bottom << (placed->IsRotated() ? "r" : "");
+    }
+    return text.str();
+}
+
+std::string Describe(const std::vector<OptTopLevelLayout*>& sheets)
+{
+    std::string text;
+    for (const OptTopLevelLayout* sheet : sheets)
+        text += Describe(*sheet) + "\n";
+    return text;
+}
+
+// The row of likenesses in which a work unit would place the parts with the
+// forced part: each part as the index of the first part alike it in `kinds`.
+std::vector<std::size_t> LikenessRow(std::vector<const PartProxy*> parts, const PartProxy* forced,
+    std::int32_t kind, const std::vector<const PartProxy*>& kinds)
+{
+    parts.push_back(forced);
+    SortPartSequence(parts, kind);
+    std::vector<std::size_t> row;
+    for (const PartProxy* part : parts) {
+        std::size_t i = 0;
+        while (!SameLikeness(*kinds[i], *part))
+            ++i;
+        row.push_back(i);
+    }
+    return row;
+}
+
+class LikenessRows : public ::testing::TestWithParam<std::int32_t>
+{
+};
+
+// Two forced parts alike give the same row of likenesses exactly when as
+// many unalike ties come before each: the count, with the likeness, names
+// where the probe places what (ties by size, by width only, by length only;
+// numbers below, between, equal to and above those of the ties).
+TEST_P(LikenessRows, FollowTheCountOfUnalikeTiesBefore)
+{
+    const std::int32_t kind = GetParam();
+    const std::vector<std::shared_ptr<PartProxy>> sheetParts { Part(4, 10, 20, 1), Part(8, 10, 20, 1),
+        Part(6, 10, 20, 2), Part(12, 20, 10, 3), Part(6, 10, 30, 1, OrientationAsGiven),
+        Part(9, 30, 10, 1, OrientationAsGiven), Part(3, 14, 20, 1), Part(15, 10, 20, 2), Part(1, 5, 6, 1) };
+    std::vector<std::shared_ptr<PartProxy>> forced;
+    for (std::int32_t number : { 0, 4, 5, 6, 7, 8, 12, 13, 15, 20 })
+        forced.push_back(Part(number, 10, 20, 1));
+    std::vector<const PartProxy*> parts;
+    std::vector<const PartProxy*> kinds;
+    for (const auto& part : sheetParts) {
+        parts.push_back(part.get());
+        kinds.push_back(part.get());
+    }
+    kinds.push_back(forced.front().get());
+    bool anyDiffer = false;
+    for (const auto& p : forced) {
+        for (const auto& q : forced) {
+            SCOPED_TRACE(::testing::Message()
+                << "parts " << p->GetDescriptor().partNumber << " and " << q->GetDescriptor().partNumber);
+            std::uint32_t countP = 0;
+            std::uint32_t countQ = 0;
+            for (const PartProxy* part : parts) {
+                countP += UnalikeTieBefore(*part, *p, kind) ? 1 : 0;
+                countQ += UnalikeTieBefore(*part, *q, kind) ? 1 : 0;
+            }
+            const bool sameRow
+                = LikenessRow(parts, p.get(), kind, kinds) == LikenessRow(parts, q.get(), kind, kinds);
+            EXPECT_EQ(sameRow, countP == countQ);
+            anyDiffer = anyDiffer || !sameRow;
+        }
+    }
+    EXPECT_TRUE(anyDiffer) << "no unalike tie in this kind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LikenessRows, ::testing::Values(0, 1, 2, 3, 9));
+
+// A sheet on which the probes of a part fail in some work units at or after
+// the forced part (which comes first in them) before a later unit succeeds.
+struct UnitSheet
+{
+    std::shared_ptr<StockProxy> stock = Stock(48, 96, 10, Unlimited(), Rules(0.125));
+    std::vector<std::shared_ptr<PartProxy>> parts { Part(1, 15, 33, 3), Part(2, 15, 36, 3), Part(3, 5, 20, 5),
+        Part(4, 12, 38, 6) };
+    std::shared_ptr<PartProxy> forced = Part(20, 16, 27, 1);
+    std::shared_ptr<PartProxy> alike = Part(21, 16, 27, 1);
+    std::unique_ptr<ParallelOptimizer> optimizer;
+    std::unique_ptr<OptTopLevelLayout> sheet;
+
+    UnitSheet()
+    {
+        std::vector<std::shared_ptr<PartProxy>> all = parts;
+        all.push_back(forced);
+        all.push_back(alike);
+        optimizer = Make(Args({ stock }, all, Rules(0.125)));
+        optimizer->Job().RunState().SetPartOrderKind(OrderLongestFirst);
+        sheet = NewSheet(*optimizer, stock.get());
+        PlaceCopies(*optimizer, *sheet, parts);
+    }
+    TryOCDMemo& Memo() const { return optimizer->Job().RunState().FailureMemo(); }
+    // The probe of a part on a copy of the sheet: the copy's copies, or
+    // "none" when the part did not go in.
+    std::string Probe(const PartProxy& part)
+    {
+        auto copy = sheet->IsolatedCopy();
+        return TryOCD(*copy, TryOCDContext { optimizer.get(), &part }) ? Describe(*copy) : "none";
+    }
+};
+
+// The failure of a work unit at or after the forced part is remembered by
+// the unit and the part's likeness (with its count of unalike ties in the
+// branch), and answers for a part alike; the answers are the probe's own.
+TEST(TryOCDMemoryUnits, FailureAtTheForcedPartAnswersAPartAlike)
+{
+    std::string fresh;
+    {
+        MemoryMode mode(MemoryMode::Off);
+        UnitSheet off;
+        fresh = off.Probe(*off.forced) + "|" + off.Probe(*off.alike);
+        EXPECT_EQ(off.Memo().Counted(MemoCount::UnitsByLikeness), 0u);
+    }
+    ASSERT_NE(fresh.substr(0, 4), "none") << "the part does not go in";
+    for (MemoryMode::Mode memory : { MemoryMode::On, MemoryMode::Check }) {
+        SCOPED_TRACE(memory == MemoryMode::On ? "on" : "check");
+        MemoryMode mode(memory);
+        UnitSheet on;
+        EXPECT_EQ(on.Probe(*on.forced) + "|" + on.Probe(*on.alike), fresh);
+        EXPECT_GT(on.Memo().Counted(MemoCount::UnitsByLikeness), 0u);
+        EXPECT_EQ(on.Memo().Counted(MemoCount::ProbesAnswered), 0u);
+    }
+}
+
+// A remembered unit failure for a part alike is trusted; in check mode the
+// unit is worked out again and a different answer stops the process.
+TEST(TryOCDMemoryUnits, CheckModeCoversTheUnitAnswerByLikeness)
+{
+    // Every unit in which the part alike goes in is remembered as failing
+    // for it at its first part.
+    auto plant = [](UnitSheet& s) {
+        const std::vector<TryOCDWorkUnit> units = MakeTryOCDWorkUnits(*s.sheet);
+        const std::int32_t kind = s.optimizer->Job().RunState().GetPartOrderKind();
+        const MemoKey sheetKey
+            = SheetContentKey(*s.sheet, kind, s.optimizer->Job().Policy().localOpt.GetOption());
+        std::size_t planted = 0;
+        for (const TryOCDWorkUnit& unit : units) {
+            if (EvaluateTryOCDUnit(*s.sheet, unit, TryOCDContext { s.optimizer.get(), s.alike.get() })
+                    .success) {
+                s.Memo().RememberUnitFailure(WithForcedPart(WithNumber(sheetKey, unit.index), *s.alike,
+                                                 UnalikeTiesBefore(*unit.node, *s.alike, kind)),
+                    0);
+                ++planted;
+            }
+        }
+        return planted;
+    };
+    {
+        MemoryMode mode(MemoryMode::On);
+        UnitSheet planted;
+        ASSERT_GT(plant(planted), 0u);
+        EXPECT_EQ(planted.Probe(*planted.alike), "none");
+        EXPECT_GT(planted.Memo().Counted(MemoCount::UnitsByLikeness), 0u);
+    }
+    EXPECT_DEATH(
+        {
+            MemoryMode mode(MemoryMode::Check, false);
+            UnitSheet checked;
+            plant(checked);
+            checked.Probe(*checked.alike);
+        },
+        "KWL_NEST_CHECK_MEMO");
+}
+
+// The content key that a sheet keeps is its content key hashed anew after
+// every kind of change of its tree (each change forgets the kept hash), and
+// a copy of the tree keeps the hash of what it copied.
+TEST(TryOCDMemoryKeys, KeptKeyFollowsEveryChange)
+{
+    using Change = std::function<void(UnitSheet&)>;
+    const std::vector<std::pair<const char*, Change>> changes {
+        { "place a part",
+            [](UnitSheet& s) {
+                PlacementRequest request;
+                request.sheets = { s.sheet.get() };
+                request.noTryOCD = true;
+                request.optimizer = s.optimizer.get();
+                request.part = s.parts[2].get();
+                ASSERT_TRUE(PlacePart(request));
+            } },
+        { "force a part in",
+            [](UnitSheet& s) {
+                ASSERT_TRUE(TryOCD(*s.sheet, { s.optimizer.get(), s.forced.get() }));
+            } },
+        { "take a copy out",
+            [](UnitSheet& s) {
+                ASSERT_TRUE(s.sheet->TakeCopyOut(s.parts[0].get()));
+                s.sheet->Relay();
+            } },
+        { "mark a record", [](UnitSheet& s) { s.sheet->GetBlock()->ChangeRecord().rebuiltBranch = 1; } },
+        { "set the cut orientation", [](UnitSheet& s) { s.sheet->SetCutOrientation(true, true, false); } },
+        { "close", [](UnitSheet& s) { s.sheet->MarkClosed(true); } },
+        { "move a branch", [](UnitSheet& s) { s.sheet->GetBlock()->MoveBy(0, 16); } },
+        { "pass a further length",
+            [](UnitSheet& s) { s.sheet->GetBlock()->PassFurtherLength(OptDim::FromInches(3)); } },
+        { "resize a node", [](UnitSheet& s) { s.sheet->GetBlock()->SetLength(OptDim::FromInches(40)); } },
+        { "renumber depths", [](UnitSheet& s) { s.sheet->GetBlock()->SetDepth(7); } },
+        { "clear",
+            [](UnitSheet& s) {
+                s.sheet->Clear();
+                s.sheet->Relay();
+            } },
+        { "take another sheet's tree",
+            [](UnitSheet& s) {
+                UnitSheet other;
+                other.sheet->TakeCopyOut(other.parts[0].get());
+                other.sheet->Relay();
+                s.sheet->AssignFrom(*other.sheet->Copy());
+            } },
+        { "take a light copy's tree",
+            [](UnitSheet& s) {
+                UnitSheet other;
+                auto light = other.sheet->LightCopy();
+                s.sheet->Clear();
+                s.sheet->AssignFrom(*light);
+                EXPECT_EQ(s.Memo().SheetKey(*light, 0, false), SheetContentKey(*light, 0, false));
+            } },
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        UnitSheet s;
+        TryOCDMemo& memo = s.Memo();
+        const MemoKey before = memo.SheetKey(*s.sheet, 0, false);
+        ASSERT_EQ(before, SheetContentKey(*s.sheet, 0, false));
+        change(s);
+        const MemoKey after = memo.SheetKey(*s.sheet, 0, false);
+        EXPECT_EQ(after, SheetContentKey(*s.sheet, 0, false));
+        EXPECT_FALSE(after == before) << "the change changed nothing";
+    }
+
+    UnitSheet s;
+    const MemoKey key = s.Memo().SheetKey(*s.sheet, 0, false);
+    s.sheet->Relay();
+    EXPECT_TRUE(s.sheet->GetKeptTree()) << "a relay changes no content";
+    std::vector<std::unique_ptr<OptTopLevelLayout>> copies;
+    copies.push_back(s.sheet->Copy());
+    copies.push_back(s.sheet->IsolatedCopy());
+    copies.push_back(s.sheet->BareIsolatedCopy());
+    copies.push_back(s.sheet->LightCopy());
+    for (const auto& copy : copies) {
+        ASSERT_TRUE(copy->GetKeptTree());
+        EXPECT_EQ(copy->GetKeptTree()->parts, s.sheet->GetKeptTree()->parts);
+        EXPECT_EQ(s.Memo().SheetKey(*copy, 0, false), key);
+        EXPECT_EQ(SheetContentKey(*copy, 0, false), key);
+    }
+}
+
+// Grain (no part turns) with several sizes tied in the order of the run:
+// widths in the width-first order, lengths in the length-first order. Every
+// size ties with an unalike one, so no part has a place of its own in the
+// whole part list; each size comes as several one-copy lines.
+struct GrainCase
+{
+    const char* name;
+    std::int32_t kind;
+    std::vector<std::pair<double, double>> sizes; // width, length
+};
+
+void PrintTo(const GrainCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GrainTies : public ::testing::TestWithParam<GrainCase>
+{
+protected:
+    std::vector<std::shared_ptr<PartProxy>> Lines() const
+    {
+        std::vector<std::shared_ptr<PartProxy>> lines;
+        std::int32_t number = 1;
+        for (int round = 0; round < 4; ++round)
+            for (const auto& [width, length] : GetParam().sizes)
+                lines.push_back(Part(number++, width, length, 1, OrientationAsGiven));
+        return lines;
+    }
+    OptFactoryArgs MakeArgs(const std::vector<std::shared_ptr<PartProxy>>& lines) const
+    {
+        const CuttingRules rules(OptDim::FromInches(0.125), FirstCutNone, true, OptDim(), StandardLayout);
+        OptFactoryArgs args = Args({ Stock(48, 96, 62.5, Unlimited(), rules) }, lines, rules);
+        args.localOptMode = 1;
+        args.modeOption = true;
+        return args;
+    }
+
+    struct Outcome
+    {
+        std::string placed; // the sheets as the lines went in one by one
+        std::string probes; // every line forced into a copy of every sheet
+        std::string run; // the layouts of a whole run
+        std::uint64_t probesAnswered = 0;
+        std::uint64_t unitsByLikeness = 0;
+    };
+
+    Outcome Work(MemoryMode::Mode memory) const
+    {
+        MemoryMode mode(memory);
+        Outcome outcome;
+        const std::vector<std::shared_ptr<PartProxy>> lines = Lines();
+        const OptFactoryArgs args = MakeArgs(lines);
+        {
+            auto optimizer = Make(args);
+            optimizer->Job().RunState().SetPartOrderKind(GetParam().kind);
+            std::vector<std::unique_ptr<OptTopLevelLayout>> owned;
+            PlacementRequest request;
+            request.optimizer = optimizer.get();
+            for (const auto& line : lines) {
+                request.part = line.get();
+                if (PlacePart(request))
+                    continue;
+                owned.push_back(NewSheet(*optimizer, args.stocks.front().get()));
+                request.sheets.push_back(owned.back().get());
+                EXPECT_TRUE(PlacePart(request));
+            }
+            outcome.placed = Describe(request.sheets);
+            for (const auto& line : lines) {
+                for (const OptTopLevelLayout* sheet : request.sheets) {
+                    auto copy = sheet->IsolatedCopy();
+                    outcome.probes += TryOCD(*copy, TryOCDContext { optimizer.get(), line.get() })
+                        ? Describe(*copy) + "\n"
+                        : "none\n";
+                }
+            }
+            const TryOCDMemo& memo = optimizer->Job().RunState().FailureMemo();
+            outcome.probesAnswered = memo.Counted(MemoCount::ProbesAnswered);
+            outcome.unitsByLikeness = memo.Counted(MemoCount::UnitsByLikeness);
+        }
+        auto optimizer = Make(args);
+        EXPECT_TRUE(optimizer->Run());
+        std::vector<ITopLevelLayout*> layouts;
+        optimizer->GetLayouts(layouts);
+        for (const ITopLevelLayout* layout : layouts)
+            outcome.run += Describe(static_cast<const OptTopLevelLayout&>(*layout)) + "\n";
+        return outcome;
+    }
+};
+
+TEST_P(GrainTies, SameResultsWithTheMemoryOnOffAndChecked)
+{
+    const Outcome off = Work(MemoryMode::Off);
+    EXPECT_EQ(off.probesAnswered, 0u);
+    for (MemoryMode::Mode memory : { MemoryMode::On, MemoryMode::Check }) {
+        SCOPED_TRACE(memory == MemoryMode::On ? "on" : "check");
+        const Outcome on = Work(memory);
+        EXPECT_EQ(on.placed, off.placed);
+        EXPECT_EQ(on.probes, off.probes);
+        EXPECT_EQ(on.run, off.run);
+        // The memory answered under the ties, for whole probes and for units.
+        EXPECT_GT(on.probesAnswered, 0u);
+        EXPECT_GT(on.unitsByLikeness, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, GrainTies,
+    ::testing::Values(GrainCase { "WidthFirst", OrderWidestFirst,
+                          { { 20.25, 43.25 }, { 20.25, 46.5 }, { 10.5, 50 }, { 10.5, 36.25 }, { 5, 9.5 },
+                              { 5, 35.25 }, { 16.25, 18.25 }, { 16.25, 40 } } },
+        GrainCase { "LengthFirst", OrderLongestFirst,
+            { { 10.5, 50 }, { 11.5, 50 }, { 7, 40.25 }, { 16.75, 40.25 }, { 19.75, 20.5 }, { 9.25, 20.5 },
+                { 6.25, 39.5 }, { 12.5, 39.5 } } }),
+    [](const ::testing::TestParamInfo<GrainCase>& p) { return std::string(p.param.name); });
+
+} // namespace

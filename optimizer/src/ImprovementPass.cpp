@@ -300,7 +300,9 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
     // The attempts of one round read the set and write only their own
     // copies, so as many run side by side as there are threads, each with a
     // scratch optimizer of its own (the rebuilds of a sheet set the run
-    // state's part order for a while). The first attempt in order that
+    // state's part order for a while). An attempt moves copies between
+    // sheets and never reads or counts the trackers, so the scratch holds
+    // none. The first attempt in order that
     // places every copy wins, as one after the other would have it; the
     // later ones of its round are dropped.
     const std::size_t batch = static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
@@ -340,7 +342,7 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
                 for (std::size_t k = 0; k < round.size(); ++k) {
                     cancels.push_back(std::make_unique<AttemptCancel>(optimizer, winner, round[k]->index));
                     own.push_back(std::make_unique<ParallelOptimizer>(
-                        optimizer.Job().CloneWithoutSheets(), cancels.back().get()));
+                        optimizer.Job().CloneKindOnly(), cancels.back().get()));
                 }
                 tbb::parallel_for(std::size_t(0), round.size(),
                     [&](std::size_t k) { RunEliminationAttempt(*round[k], layouts, *own[k], winner, light); });

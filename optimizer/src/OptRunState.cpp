@@ -166,6 +166,16 @@ bool OptRunState::HasPlainPlace(const PartProxy* part, std::int32_t kind) const
     return found != m_partOrders->positionOf.end() && m_partOrders->plainPlace[kind][found->second] != 0;
 }
 
+bool OptRunState::KindOrdersIgnoreHistory() const
+{
+    if (!m_partOrders)
+        return false;
+    for (bool anyOrder : m_partOrders->anyOrder)
+        if (!anyOrder)
+            return false;
+    return true;
+}
+
 void OptRunState::SetPartOrderKind(std::int32_t kind)
 {
     m_partOrderKind = kind;

@@ -42,13 +42,22 @@ void OrderSheetsForPass(std::vector<OptTopLevelLayout*>& sheets, bool duplicates
     std::partition(sheets.begin(), sheets.end(), [duplicatesFirst](const OptTopLevelLayout* sheet) {
         return sheet->IsDuplicate() == duplicatesFirst;
     });
+    // Each sheet's measure is a sum over all its copies: it is worked out
+    // once, not at every comparison.
+    std::vector<std::pair<double, OptTopLevelLayout*>> keyed;
+    keyed.reserve(sheets.size());
+    for (OptTopLevelLayout* sheet : sheets)
+        keyed.emplace_back(
+            measure == SheetMeasure::PlacedAreaSmallestFirst ? sheet->PlacedArea() : sheet->GetWaste(),
+            sheet);
     if (measure == SheetMeasure::PlacedAreaSmallestFirst)
         std::stable_sort(
-            sheets.begin(), sheets.end(), [](const OptTopLevelLayout* a, const OptTopLevelLayout* b) {
-                return a->PlacedArea() < b->PlacedArea();
-            });
+            keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     else
-        std::stable_sort(sheets.begin(), sheets.end(), SheetByWasteHighestFirst);
+        std::stable_sort(
+            keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        sheets[i] = keyed[i].second;
     optimizer.Job().Policy().stockComparer->SortSheets(sheets, arrangementFlag);
 }
 

@@ -137,8 +137,7 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
     ParallelOptimizer& optimizer, CLayoutSet& regroupSet, DeferredStyleSteps* deferred)
 {
     std::vector<OptTopLevelLayout*> ordered = sheets;
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const OptTopLevelLayout* a, const OptTopLevelLayout* b) { return SheetByWaste(a, b); });
+    SortSheetsByWaste(ordered);
     const JobPolicy& policy = optimizer.Job().Policy();
     RegionFilter filter;
     filter.skipExcluded = policy.localOpt.GetOption();

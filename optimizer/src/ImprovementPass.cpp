@@ -42,13 +42,22 @@ void OrderSheetsForPass(std::vector<OptTopLevelLayout*>& sheets, bool duplicates
     std::partition(sheets.begin(), sheets.end(), [duplicatesFirst](const OptTopLevelLayout* sheet) {
         return sheet->IsDuplicate() == duplicatesFirst;
     });
+    // Each sheet's measure is a sum over all its copies: it is worked out
+    // once, not at every comparison.
+    std::vector<std::pair<double, OptTopLevelLayout*>> keyed;
+    keyed.reserve(sheets.size());
+    for (OptTopLevelLayout* sheet : sheets)
+        keyed.emplace_back(
+            measure == SheetMeasure::PlacedAreaSmallestFirst ? sheet->PlacedArea() : sheet->GetWaste(),
+            sheet);
     if (measure == SheetMeasure::PlacedAreaSmallestFirst)
         std::stable_sort(
-            sheets.begin(), sheets.end(), [](const OptTopLevelLayout* a, const OptTopLevelLayout* b) {
-                return a->PlacedArea() < b->PlacedArea();
-            });
+            keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     else
-        std::stable_sort(sheets.begin(), sheets.end(), SheetByWasteHighestFirst);
+        std::stable_sort(
+            keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        sheets[i] = keyed[i].second;
     optimizer.Job().Policy().stockComparer->SortSheets(sheets, arrangementFlag);
 }
 
@@ -194,6 +203,9 @@ struct EliminationAttempt
     // The other sheets' copies, with the offered copies placed when `all`.
     CLayoutSet trial { true };
     bool all = false;
+    // The special local steps of the trial's sheets that took a copy; most
+    // trials are thrown away before anything reads what they would make.
+    DeferredStyleSteps steps;
 };
 
 // The attempt for the sheet at `index` of the ordered set, or null when the
@@ -259,10 +271,11 @@ private:
 // get a tree of their own as they change. A set with duplicates is copied
 // whole, group links and all.
 void RunEliminationAttempt(EliminationAttempt& attempt, const std::vector<OptTopLevelLayout*>& layouts,
-    ParallelOptimizer& optimizer, std::atomic<std::size_t>& winner, bool light)
+    ParallelOptimizer& optimizer, std::atomic<std::size_t>& winner, bool light, bool mayDefer)
 {
     if (winner.load(std::memory_order_relaxed) < attempt.index)
         return;
+    attempt.steps = DeferredStyleSteps(mayDefer);
     if (light) {
         attempt.trial.DeleteAll();
         for (OptTopLevelLayout* other : layouts)
@@ -278,8 +291,8 @@ void RunEliminationAttempt(EliminationAttempt& attempt, const std::vector<OptTop
     attempt.all = true;
     for (const PartProxy* part : attempt.parts) {
         if (winner.load(std::memory_order_relaxed) < attempt.index
-            || !PlaceInAnyStyle(
-                part, attempt.trial.Layouts(), attempt.offCutOnly, optimizer, attempt.trial)) {
+            || !PlaceInAnyStyle(part, attempt.trial.Layouts(), attempt.offCutOnly, optimizer, attempt.trial,
+                &attempt.steps)) {
             attempt.all = false;
             return;
         }
@@ -300,10 +313,13 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
     // The attempts of one round read the set and write only their own
     // copies, so as many run side by side as there are threads, each with a
     // scratch optimizer of its own (the rebuilds of a sheet set the run
-    // state's part order for a while). The first attempt in order that
+    // state's part order for a while). An attempt moves copies between
+    // sheets and never reads or counts the trackers, so the scratch holds
+    // none. The first attempt in order that
     // places every copy wins, as one after the other would have it; the
     // later ones of its round are dropped.
     const std::size_t batch = static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
+    const bool mayDefer = MayDeferStyleSteps(state);
     bool eliminated = false;
     bool restart = true;
     while (restart) {
@@ -333,24 +349,27 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
                 return sheet->IsDuplicate() || sheet->GetDuplicateCount() > 0;
             });
             if (round.size() == 1) {
-                RunEliminationAttempt(*round.front(), layouts, optimizer, winner, light);
+                RunEliminationAttempt(*round.front(), layouts, optimizer, winner, light, mayDefer);
             } else if (round.size() > 1) {
                 std::vector<std::unique_ptr<AttemptCancel>> cancels;
                 std::vector<std::unique_ptr<ParallelOptimizer>> own;
                 for (std::size_t k = 0; k < round.size(); ++k) {
                     cancels.push_back(std::make_unique<AttemptCancel>(optimizer, winner, round[k]->index));
                     own.push_back(std::make_unique<ParallelOptimizer>(
-                        optimizer.Job().CloneWithoutSheets(), cancels.back().get()));
+                        optimizer.Job().CloneKindOnly(), cancels.back().get()));
                 }
-                tbb::parallel_for(std::size_t(0), round.size(),
-                    [&](std::size_t k) { RunEliminationAttempt(*round[k], layouts, *own[k], winner, light); });
+                tbb::parallel_for(std::size_t(0), round.size(), [&](std::size_t k) {
+                    RunEliminationAttempt(*round[k], layouts, *own[k], winner, light, mayDefer);
+                });
             }
             for (std::unique_ptr<EliminationAttempt>& attempt : round) {
                 if (!attempt->all)
                     continue; // the copies go with its trial set
-                // The copies replace the whole set; the old sheets go with
-                // the trial set, so the copies that still read their trees
-                // take copies of their own first.
+                // The copies replace the whole set, with every style
+                // variant made; the old sheets go with the trial set, so
+                // the copies that still read their trees take copies of
+                // their own first.
+                attempt->steps.BuildAll(attempt->trial.Layouts(), optimizer);
                 for (OptTopLevelLayout* sheet : attempt->trial.Layouts())
                     sheet->OwnTree();
                 layouts.swap(attempt->trial.Layouts());

@@ -190,6 +190,18 @@ bool SheetByWaste(const OptTopLevelLayout* a, const OptTopLevelLayout* b, bool e
     return a->GetWaste() < b->GetWaste();
 }
 
+void SortSheetsByWaste(std::vector<OptTopLevelLayout*>& sheets)
+{
+    std::vector<std::pair<double, OptTopLevelLayout*>> keyed;
+    keyed.reserve(sheets.size());
+    for (OptTopLevelLayout* sheet : sheets)
+        keyed.emplace_back(sheet->GetWaste(), sheet);
+    std::stable_sort(
+        keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        sheets[i] = keyed[i].second;
+}
+
 bool SheetByWasteHighestFirst(const OptTopLevelLayout* a, const OptTopLevelLayout* b)
 {
     return a->GetWaste() > b->GetWaste();

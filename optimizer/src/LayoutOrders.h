@@ -52,6 +52,9 @@ bool IsSheetStillPossible(const OptTopLevelLayout& sheet, const PartUsageMap& tr
 // Sheets.
 bool SheetByWaste(const OptTopLevelLayout* a, const OptTopLevelLayout* b,
                   bool emptyFirst = false);
+// Sorts stably by SheetByWaste, each sheet's waste worked out once (a sum
+// over all its copies) rather than at every comparison.
+void SortSheetsByWaste(std::vector<OptTopLevelLayout*>& sheets);
 bool SheetByWasteHighestFirst(const OptTopLevelLayout* a, const OptTopLevelLayout* b);
 // Full stock cost over placed area; 2147483647 for an empty sheet.
 double CostPerPlacedArea(const OptTopLevelLayout& sheet);

@@ -178,6 +178,16 @@ bool OptRunState::HasOnlyAlikeTies(const PartProxy* part, std::int32_t kind) con
         && m_partOrders->onlyAlikeTies[kind][at] != 0;
 }
 
+bool OptRunState::KindOrdersIgnoreHistory() const
+{
+    if (!m_partOrders)
+        return false;
+    for (bool anyOrder : m_partOrders->anyOrder)
+        if (!anyOrder)
+            return false;
+    return true;
+}
+
 void OptRunState::SetPartOrderKind(std::int32_t kind)
 {
     m_partOrderKind = kind;

@@ -46,6 +46,9 @@ public:
     std::int32_t GetPartOrderKind() const { return m_partOrderKind; }
     // Sets the kind and re-sorts the part sequence by it.
     void SetPartOrderKind(std::int32_t kind);
+    // True when no two parts of the run tie in any kind, so that the part
+    // sequence of a kind comes out the same whatever kinds were set before.
+    bool KindOrdersIgnoreHistory() const;
 
     CLayoutSet& Layouts() { return m_layouts; }
     const CLayoutSet& Layouts() const { return m_layouts; }

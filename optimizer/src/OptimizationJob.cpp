@@ -5,8 +5,8 @@ namespace optimization {
 OptimizationJob::OptimizationJob(const OptTargetProxy& target, const JobPolicy& policy,
     const CuttingRules& rules, const std::vector<std::shared_ptr<StockProxy>>& stocks,
     const std::vector<std::shared_ptr<PartProxy>>& parts)
-    : m_stocks(stocks)
-    , m_parts(parts)
+    : m_stocks(std::make_shared<const StockList>(stocks))
+    , m_parts(std::make_shared<const PartList>(parts))
     , m_policy(policy)
     , m_target(target)
     , m_rules(rules)

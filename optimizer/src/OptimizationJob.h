@@ -46,9 +46,15 @@ public:
 private:
     OptimizationJob(const OptimizationJob& other, std::unique_ptr<OptRunState> state);
 
-    // The proxies live as long as the job: the trackers and sheets point at them.
-    std::vector<std::shared_ptr<StockProxy>> m_stocks;
-    std::vector<std::shared_ptr<PartProxy>> m_parts;
+    // The proxies live as long as the job: the trackers and sheets point at
+    // them. The lists never change after the job is made, so a job and all
+    // its trial and scratch copies share one of each: copying thousands of
+    // shared pointers for every copy was a large share of a run of many part
+    // lines.
+    using StockList = std::vector<std::shared_ptr<StockProxy>>;
+    using PartList = std::vector<std::shared_ptr<PartProxy>>;
+    std::shared_ptr<const StockList> m_stocks;
+    std::shared_ptr<const PartList> m_parts;
     JobPolicy m_policy;
     OptTargetProxy m_target;
     CuttingRules m_rules;

@@ -69,7 +69,7 @@ struct Attempt {
 };
 
 Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const RegionFilter& filter,
-                  ParallelOptimizer& optimizer)
+    ParallelOptimizer& optimizer, DeferredStyleSteps* deferred)
 {
     Attempt attempt;
     const FirstCutSpecification firstCut = sheet.GetStockProxy()->GetRules().GetFirstCutSpecification();
@@ -92,6 +92,9 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
     for (GeometryStyle style : kStyles) {
         if (!IsStyleAdmitted(style, firstCut))
             continue;
+        // Style 0 is the sheet's own entry, filed before its steps.
+        if (deferred && style != StandardLayout)
+            deferred->Build(sheet, optimizer);
         const OptTopLevelLayout* stored = Variant(sheet, style);
         if (!stored)
             continue;
@@ -163,11 +166,10 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
 } // namespace
 
 bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets, bool offCutOnly,
-                     ParallelOptimizer& optimizer, CLayoutSet& regroupSet)
+    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, DeferredStyleSteps* deferred)
 {
     std::vector<OptTopLevelLayout*> ordered = sheets;
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const OptTopLevelLayout* a, const OptTopLevelLayout* b) { return SheetByWaste(a, b); });
+    SortSheetsByWaste(ordered);
     const JobPolicy& policy = optimizer.Job().Policy();
     TryOCDMemo& memo = optimizer.Job().RunState().FailureMemo();
     RegionFilter filter;
@@ -204,10 +206,10 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
         attempts.clear();
         attempts.resize(tried.size());
         if (tried.size() == 1) {
-            attempts[0] = TryStyles(*candidates[tried[0]], part, filter, optimizer);
+            attempts[0] = TryStyles(*candidates[tried[0]], part, filter, optimizer, deferred);
         } else if (tried.size() > 1) {
             tbb::parallel_for(std::size_t(0), tried.size(), [&](std::size_t k) {
-                attempts[k] = TryStyles(*candidates[tried[k]], part, filter, optimizer);
+                attempts[k] = TryStyles(*candidates[tried[k]], part, filter, optimizer, deferred);
             });
         }
         std::size_t k = 0;
@@ -228,14 +230,22 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
                 sheet->SetTriedMark(nullptr);
                 // The sheet's arrangement changed: its old variants no longer
                 // hold its parts.
+                if (deferred)
+                    deferred->Drop(*sheet);
                 TakeOutOfGroup(*sheet, regroupSet, false);
                 sheet->ResetStyleMap();
+                if (deferred)
+                    deferred->BuildAlike(*sheet, optimizer);
                 TakeOutOfGroup(*sheet, regroupSet, true);
                 if (!sheet->IsDuplicate()) {
                     sheet->Policy().SetStyleWord(StandardLayout);
                     sheet->FileStyleLayout(StandardLayout, sheet);
-                    if (!attempt.cancelled)
-                        RunSpecialLocalSteps(*sheet, optimizer);
+                    if (!attempt.cancelled) {
+                        if (deferred)
+                            deferred->RunOrRecord(*sheet, optimizer);
+                        else
+                            RunSpecialLocalSteps(*sheet, optimizer);
+                    }
                 }
                 return true;
             }

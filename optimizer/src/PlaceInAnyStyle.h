@@ -13,13 +13,16 @@
 namespace optimization {
 
 class CLayoutSet;
+class DeferredStyleSteps;
 class OptTopLevelLayout;
 class ParallelOptimizer;
 class PartProxy;
 
 // True when a copy was placed; `regroupSet` is the set the changed sheet is
 // grouped again among. With offCutOnly only sheets on off-cut stock are tried.
+// With `deferred` (a trial set's own), the special local steps of the sheet
+// that takes the copy may be left until its other styles are read.
 bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets, bool offCutOnly,
-                     ParallelOptimizer& optimizer, CLayoutSet& regroupSet);
+    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, DeferredStyleSteps* deferred = nullptr);
 
 } // namespace optimization

@@ -94,6 +94,10 @@ std::unique_ptr<OptTopLevelLayout> RelayoutParts(const ParLocalOpt& policy, std:
             restart = true;
         };
         while (!left.empty() && !restart) {
+            // A sheet of many copies takes many strips: a cancel is answered
+            // between them, not only between iterations.
+            if (optimizer.IsCancelRequested())
+                return nullptr;
             IsoDimGroupMap byWidth;
             IsoDimGroupMap byLength;
             BuildIsoDimGroups(left, byWidth, byLength);
@@ -105,6 +109,8 @@ std::unique_ptr<OptTopLevelLayout> RelayoutParts(const ParLocalOpt& policy, std:
                 request.sheets = {trial.get()};
                 request.optimizer = &optimizer;
                 for (std::size_t i = 0; i < left.size(); ++i) {
+                    if (optimizer.IsCancelRequested())
+                        return nullptr;
                     request.part = left[i];
                     if (!PlacePart(request)) {
                         promote(left[i]);
@@ -156,7 +162,16 @@ bool PlaceAllInto(OptTopLevelLayout& sheet, const std::vector<const PartProxy*>&
     PlacementRequest request;
     request.sheets = {&sheet};
     request.optimizer = &optimizer;
-    return PlaceEach(request, parts);
+    // Placing a sheet's worth of copies one by one takes long on a sheet of
+    // many copies: a cancel is answered between them.
+    for (const PartProxy* part : parts) {
+        if (optimizer.IsCancelRequested())
+            return false;
+        request.part = part;
+        if (!PlacePart(request))
+            return false;
+    }
+    return true;
 }
 
 std::unique_ptr<OptTopLevelLayout> RelayoutSheet(const ParLocalOpt& policy, std::int32_t partOrderKind,

@@ -58,7 +58,8 @@ bool ChooseStrip(const RegionList& regions, const IsoDimGroupMap& byWidth, const
                  CFreeRectangle& chosen, bool found);
 
 // Places each copy into `sheet` alone, in the given order (search existing
-// sheets, TryOCD allowed, no regrouping); false at the first copy that fails.
+// sheets, TryOCD allowed, no regrouping); false at the first copy that fails
+// and when a cancel comes before a copy.
 bool PlaceAllInto(OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts,
                   ParallelOptimizer& optimizer);
 

@@ -7,11 +7,15 @@
 
 #include <nestcore/StockProxy.h>
 
+#include <nestcore/PartProxy.h>
+
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -363,6 +367,105 @@ void RunSpecialLocalSteps(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer
     if (compare && policy.localOpt.CompareSheets(sheet, *variant) != 1)
         return;
     PutVariantInPlace(sheet, *variant, optimizer);
+}
+
+void DeferredStyleSteps::RunOrRecord(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer)
+{
+    if (!m_allowed || sheet.GetDoneMark() != 1) {
+        RunSpecialLocalSteps(sheet, optimizer);
+        return;
+    }
+    m_records[&sheet] = Record { &sheet, optimizer.Job().RunState().GetPartOrderKind(), true };
+}
+
+void DeferredStyleSteps::Drop(const OptTopLevelLayout& sheet)
+{
+    m_records.erase(&sheet);
+}
+
+void DeferredStyleSteps::Build(const OptTopLevelLayout& sheet, const ParallelOptimizer& optimizer)
+{
+    auto found = m_records.find(&sheet);
+    if (found == m_records.end() || !found->second.pending)
+        return;
+    Record& record = found->second;
+    record.pending = false;
+    std::unique_ptr<ParallelOptimizer> scratch = optimizer.MakeScratchCopy();
+    OptRunState& state = scratch->Job().RunState();
+    if (state.GetPartOrderKind() != record.kind)
+        state.SetPartOrderKind(record.kind);
+    RunSpecialLocalSteps(*record.sheet, *scratch);
+}
+
+void DeferredStyleSteps::BuildAlike(const OptTopLevelLayout& sheet, const ParallelOptimizer& optimizer)
+{
+    // The root size is left out: a recorded sheet's may change when built.
+    std::vector<const OptTopLevelLayout*> alike;
+    for (const auto& [key, record] : m_records)
+        if (record.pending && key != &sheet && key->GetStockProxy() == sheet.GetStockProxy()
+            && key->SamePartsAs(sheet))
+            alike.push_back(key);
+    for (const OptTopLevelLayout* other : alike)
+        Build(*other, optimizer);
+}
+
+void DeferredStyleSteps::BuildAll(
+    const std::vector<OptTopLevelLayout*>& sheets, const ParallelOptimizer& optimizer)
+{
+    for (const OptTopLevelLayout* sheet : sheets)
+        Build(*sheet, optimizer);
+}
+
+namespace {
+
+// The least power of two that makes `value` whole when multiplied by it
+// (as an exponent, at least 0); -1 for a value that is negative or not finite.
+int WholeScale(double value)
+{
+    if (!std::isfinite(value) || value < 0.0)
+        return -1;
+    int exponent = 0;
+    const double fraction = std::frexp(value, &exponent); // value = fraction * 2^exponent
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    // Zero has no set bit: its answer is 0 too.
+    return std::max(0, 53 - exponent - std::countr_zero(mantissa));
+}
+
+} // namespace
+
+bool MayDeferStyleSteps(const OptRunState& state)
+{
+    if (!state.KindOrdersIgnoreHistory())
+        return false;
+    // The areas summed over a sheet's copies: the descriptor's area and
+    // padded area, and width times length in inches.
+    auto areas = [](const PartProxy& part) {
+        const PartDescriptor& d = part.GetDescriptor();
+        return std::array<double, 3> { d.area, d.paddedArea, d.width.GetInches() * d.length.GetInches() };
+    };
+    int scale = 0;
+    for (const auto& [part, tracker] : state.PartTrackers())
+        for (double area : areas(*part)) {
+            const int needed = WholeScale(area);
+            if (needed < 0 || needed > 1000)
+                return false;
+            scale = std::max(scale, needed);
+        }
+    // Every partial sum of whole multiples of 2^-scale stays exact while the
+    // total of all copies stays below 2^(53 - scale); half of that is asked
+    // so that rounding in this check cannot hide an overflow.
+    const double limit = std::ldexp(1.0, 52);
+    std::array<double, 3> totals {};
+    for (const auto& [part, tracker] : state.PartTrackers()) {
+        const std::array<double, 3> each = areas(*part);
+        const double copies = double(part->GetDescriptor().copies);
+        for (std::size_t k = 0; k < each.size(); ++k) {
+            totals[k] += copies * std::ldexp(each[k], scale);
+            if (!(totals[k] < limit))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace optimization

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 namespace optimization::testing {
@@ -76,8 +77,11 @@ TEST_F(RelayoutTest, RebuildLaysTheGivenCopies)
 
 // A sheet of many small parts that the loop lays strip by strip: each try
 // pushes one more part to the priority list, and the 51st try would have
-// laid them all. The loop stops after its 50th try, with no result, and
-// every try opened with one cancel query (no copy needed TryOCD here).
+// laid them all. The loop stops after its 50th try, with no result. Every
+// try opens with a cancel query, and so does every priority copy placed
+// (try i places i of them) and every strip laid (at least one a try, more
+// parts remaining than tries), so 50 tries ask at least 50 * 2 + 49 * 50 / 2
+// times.
 TEST(RelayoutCap, NoFiftyFirstIteration)
 {
     std::mt19937 rng(3);
@@ -117,7 +121,52 @@ TEST(RelayoutCap, NoFiftyFirstIteration)
 
     const long before = dialog.Queries();
     EXPECT_FALSE(RelayoutSheet(sheet->Policy(), 0, *sheet, *optimizer, RelayoutFlags()));
-    EXPECT_EQ(dialog.Queries() - before, kRelayoutMaxIterations);
+    const long tries = kRelayoutMaxIterations;
+    EXPECT_GE(dialog.Queries() - before, tries * 2 + (tries - 1) * tries / 2);
+}
+
+// A sheet of many copies takes many strips in one try and many copies one
+// by one in a rebuild: a cancel is answered between them, not only when the
+// next try or the next part order begins. Laid in one try, the sheet would
+// come back from the loop after its first query; the rebuild, whose first
+// order places them all, would succeed.
+TEST(RelayoutCancel, AnsweredBetweenStripsAndCopies)
+{
+    auto stock = Stock(48, 96, 50);
+    auto small = Part(1, 4, 6, 60);
+    auto other = Part(2, 5, 7, 40);
+    CancelAfter dialog;
+    auto args = Args({ stock }, { small, other }, Rules());
+    args.progressDlg = &dialog;
+    auto optimizer = Make(args);
+    ASSERT_TRUE(optimizer);
+    std::vector<const PartProxy*> copies(60, small.get());
+    copies.insert(copies.end(), 40, other.get());
+    OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), copies);
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(RelayoutSheet(sheet->Policy(), 0, *sheet, *optimizer, RelayoutFlags()));
+
+    struct Case
+    {
+        const char* what;
+        long answeredFalse; // queries answered "go on" before the cancel
+    };
+    for (const Case& c : { Case { "after the try began", 1 }, Case { "after a few strips", 3 } }) {
+        SCOPED_TRACE(c.what);
+        dialog.Arm(c.answeredFalse);
+        const long before = dialog.Queries();
+        EXPECT_FALSE(RelayoutSheet(sheet->Policy(), 0, *sheet, *optimizer, RelayoutFlags()));
+        EXPECT_EQ(dialog.Queries() - before, c.answeredFalse + 1);
+    }
+    {
+        SCOPED_TRACE("a rebuild after a few copies");
+        dialog.Arm(5);
+        const long before = dialog.Queries();
+        EXPECT_FALSE(RebuildSheet(*sheet, copies, *optimizer));
+        EXPECT_LE(dialog.Queries() - before, 7);
+        EXPECT_EQ(sheet->GetPlacedCopies().size(), copies.size());
+    }
+    dialog.Arm(std::numeric_limits<long>::max());
 }
 
 } // namespace

@@ -37,6 +37,11 @@ function(kwl_shared_library target)
     VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
+# Every test process runs through this launcher, on a home, XDG folders and a
+# temporary folder of its own (see scripts/own-home). Prefix a plain add_test
+# COMMAND with it; kwl_add_gtest sets it for discovery and every test case.
+set(KWL_OWN_HOME bash ${PROJECT_SOURCE_DIR}/scripts/own-home)
+
 # A GoogleTest executable registered with CTest.
 #   kwl_add_gtest(<name> SOURCES ... LIBRARIES ... [QT_GUI | QT_WIDGETS] [TEST_PREFIX <prefix>])
 # Without QT_*, GTest's own main runs. QT_GUI makes a QGuiApplication and
@@ -57,6 +62,7 @@ function(kwl_add_gtest name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   kwl_set_warnings(${name})
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${KWL_OWN_HOME}")
   # Discovery runs when ctest starts, not at build time, so a build never
   # needs a display or touches the user's files.
   gtest_discover_tests(${name}

@@ -9,6 +9,7 @@
 #include "optimization/BOMOptMgr.h"
 #include "optimization/IOptimizationDoc.h"
 #include "optimization/StackOrders.h"
+#include "optimization/StockSpec.h"
 #include "output/print/CPrintEngineBase.h"
 #include "output/print/IPrintViewMgr.h"
 #include "output/print/PrintPrefs.h"
@@ -24,6 +25,14 @@ constexpr int kOptimizeLayouts = 3;
 constexpr int kRegionGap = 720;
 // Diagrams whose stock record carries this value use the second arrangement.
 constexpr int kSecondGroupValue = 1;
+
+// Sheets of one material at one thickness, width and length.
+bool SameMaterialAndSize(const StockSpec& a, const StockSpec& b)
+{
+    return a.material == b.material && CDimension::ApproxEqual(a.GetThickness(), b.GetThickness())
+        && CDimension::ApproxEqual(a.GetRoughWidth(), b.GetRoughWidth())
+        && CDimension::ApproxEqual(a.GetRoughLength(), b.GetRoughLength());
+}
 } // namespace
 
 LayoutsPrintJob::LayoutsPrintJob(CPrintEngineBase& engine)
@@ -102,17 +111,25 @@ void LayoutsPrintJob::Print(bool takeOffSection)
 
 LayoutsPrintJob::Run LayoutsPrintJob::NextRun(std::size_t index)
 {
-    const void* material = m_diagrams[index]->GetStockSpec().material.get();
-    if (material != m_runMaterial || index == 0) {
-        m_runMaterial = material;
-        m_run.place = 1;
-        m_run.length = 1;
-        for (std::size_t next = index + 1;
-             next < m_diagrams.size() && m_diagrams[next]->GetStockSpec().material.get() == material; ++next)
-            ++m_run.length;
-    } else {
-        ++m_run.place;
+    const StockSpec& stock = m_diagrams[index]->GetStockSpec();
+    const bool sameMaterial = index != 0 && stock.material.get() == m_runMaterial;
+    if (!sameMaterial) {
+        m_runMaterial = stock.material.get();
+        m_run.number = 0;
     }
+    ++m_run.number;
+    // A shop counts its sheets by size: the run starts again where the
+    // stock size changes within a material.
+    if (sameMaterial && SameMaterialAndSize(stock, m_diagrams[m_runStart]->GetStockSpec())) {
+        ++m_run.place;
+        return m_run;
+    }
+    m_runStart = index;
+    m_run.place = 1;
+    m_run.length = 1;
+    for (std::size_t next = index + 1;
+         next < m_diagrams.size() && SameMaterialAndSize(m_diagrams[next]->GetStockSpec(), stock); ++next)
+        ++m_run.length;
     return m_run;
 }
 
@@ -120,7 +137,7 @@ void LayoutsPrintJob::PaintDiagram(std::size_t index, const platform::Rect& regi
 {
     const Run run = NextRun(index);
     m_painter.SetMaterialRun(run.place, run.length);
-    m_painter.Paint(m_diagrams[index], region, { 0, run.place, run.length, 0 }, false);
+    m_painter.Paint(m_diagrams[index], region, { 0, run.number, run.length, 0 }, false);
 }
 
 void LayoutsPrintJob::PrintByArrangement()
@@ -199,7 +216,7 @@ void LayoutsPrintJob::PrintTakeOffSection()
             m_engine.StartNewPage(false);
         const Run run = NextRun(i);
         const std::vector<HeaderLine> lines
-            = PrintedHeaderLines(*m_diagrams[i], run.place, run.place, run.length);
+            = PrintedHeaderLines(*m_diagrams[i], run.number, run.place, run.length);
         for (std::size_t l = 0; l < lines.size(); ++l) {
             QStringList texts;
             for (const HeaderItem& item : lines[l].items)

@@ -29,9 +29,12 @@ public:
     static std::vector<platform::Rect> PageRegions(const platform::Rect& page, int arrangement);
 
 private:
-    // Where a diagram stands in the run of diagrams of its material.
+    // Where a diagram stands among the diagrams of its material (its
+    // number in the caption) and in the run of its stock size ("place of
+    // length this size").
     struct Run
     {
+        int number = 1;
         int place = 1;
         int length = 1;
     };
@@ -50,6 +53,8 @@ private:
     std::vector<DisplayDiagramPtr> m_diagrams;
     std::vector<platform::Rect> m_regions;
     const void* m_runMaterial = nullptr;
+    // The diagram that began the current run of one stock size.
+    std::size_t m_runStart = 0;
     Run m_run;
     bool m_pageHasDiagrams = false;
 };

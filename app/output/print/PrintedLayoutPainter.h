@@ -22,8 +22,8 @@ public:
     explicit PrintedLayoutPainter(CPrintEngineBase& engine);
     ~PrintedLayoutPainter() override;
 
-    // Where the diagram stands in the run of diagrams of its material
-    // ("place of run this size"); set before each Paint.
+    // Where the diagram stands in the run of diagrams of its material and
+    // stock size ("place of run this size"); set before each Paint.
     void SetMaterialRun(int place, int runLength);
     // Several diagrams to a page (the print settings say so).
     static bool IsCompactMode();

@@ -5,6 +5,7 @@
 #include "PrintTestSupport.h"
 
 #include "shell/CKWLView.h"
+#include "shell/CMainFrame.h"
 #include "shell/ShellCommands.h"
 #include "shell/ViewMgr.h"
 
@@ -13,16 +14,18 @@
 #include "document/CKWLDoc.h"
 #include "foundation/UserPrefsBase.h"
 #include "foundation/ui/CUserPrefsPropSheet.h"
+#include "grids/PartsGridColumns.h"
 #include "model/CMaterials.h"
 #include "model/CPricingScheme.h"
 #include "model/CSheetGoodEx.h"
 #include "model/ISGSC.h"
-#include "grids/PartsGridColumns.h"
 #include "optimization/RunProgressDialog.h"
 #include "optimization/ui/CTaskProgressDialog.h"
+#include "output/print/ui/CPrintCommands.h"
 
 #include <QEvent>
 #include <QFile>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -135,6 +138,35 @@ TEST_F(OutputJourney, ThePrintedProjectHoldsTheBillAndThePartsAndACancelledRunPr
     EXPECT_TRUE(m_dialogs.isEmpty()) << m_dialogs.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(QFile::exists(cancelled));
     EXPECT_EQ(m_messages, QStringList{QStringLiteral("The project was not optimized, so nothing was printed.")});
+    EXPECT_FALSE(m_app->GetDocument()->IsFullyOptimized());
+}
+
+// A preview whose optimization is cancelled shows nothing: the window stays
+// as it was, on the page it showed, and the user is told why once.
+TEST_F(OutputJourney, APreviewWhoseRunIsCancelledLeavesTheWindowOnThePageItShowed)
+{
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(TypeParts());
+    ASSERT_FALSE(m_app->GetDocument()->IsFullyOptimized());
+    PrintEverySectionToPdf();
+    CancelEveryRun();
+    CMainFrame& frame = *m_app->GetMainFrame();
+    for (const int page : { CKWLView::PartsPage, CKWLView::RawMaterialsPage }) {
+        SCOPED_TRACE(page);
+        ClickTab(page);
+        m_messages.clear();
+        m_dialogs.clear();
+        ASSERT_TRUE(Choose(ShellCommand::FilePrintPreview));
+        Settle();
+        EXPECT_FALSE(View().GetPrintCommands().IsPreviewing());
+        EXPECT_EQ(frame.centralWidget(), &View());
+        EXPECT_TRUE(View().isVisible());
+        EXPECT_TRUE(frame.menuBar()->isVisible());
+        EXPECT_EQ(View().GetCurrentPage(), page);
+        EXPECT_EQ(m_messages,
+            QStringList { QStringLiteral("The project was not optimized, so nothing was printed.") });
+        EXPECT_TRUE(m_dialogs.isEmpty()) << m_dialogs.join(QLatin1Char('\n')).toStdString();
+    }
     EXPECT_FALSE(m_app->GetDocument()->IsFullyOptimized());
 }
 

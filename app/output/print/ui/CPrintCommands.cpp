@@ -122,28 +122,32 @@ bool CPrintCommands::StartPreview(bool pdfOutput)
     }
     m_savedPage = m_host.GetShownPage();
     m_host.ShowPage(kPartsPage);
-    bool started = false;
+    PreviewStart start = PreviewStart::Failed;
     try {
-        started = DoPrintPreview(pdfOutput);
+        start = DoPrintPreview(pdfOutput);
     } catch (...) {
-        // The preview never showed: the view comes back as it was.
         ShowPrintProblem();
-        m_host.ShowPage(m_savedPage);
+        start = PreviewStart::Stopped;
+    }
+    if (start == PreviewStart::Shown)
+        return true;
+    if (start == PreviewStart::Failed) {
+        ShowPrintStopMessage(QStringLiteral("Command failed."));
         ReleaseRedrawLock();
         return false;
     }
-    if (!started) {
-        ShowPrintStopMessage(QStringLiteral("Command failed."));
-        ReleaseRedrawLock();
-    }
-    return started;
+    // The preview never showed: the view comes back as it was, as after a
+    // print that printed nothing.
+    m_host.ShowPage(m_savedPage);
+    ReleaseRedrawLock();
+    return false;
 }
 
-bool CPrintCommands::DoPrintPreview(bool pdfOutput)
+CPrintCommands::PreviewStart CPrintCommands::DoPrintPreview(bool pdfOutput)
 {
     QMainWindow* frame = m_host.GetPrintFrame();
     if (!frame || m_previewPane)
-        return false;
+        return PreviewStart::Failed;
     // The pages are composed before the window changes, so a composition
     // that fails leaves the window as it was.
     auto pane = std::make_unique<QWidget>();
@@ -180,6 +184,9 @@ bool CPrintCommands::DoPrintPreview(bool pdfOutput)
     connect(view, &CTPPreviewView::closeRequested, this, &CPrintCommands::OnEndPrintPreview,
         Qt::QueuedConnection);
     const bool hasControl = view->Create();
+    // A cancelled optimization leaves no pages to show.
+    if (hasControl && !view->IsComposed())
+        return PreviewStart::Stopped;
 
     // Preview mode: the menus and tool bars give way to the preview's bar.
     m_hiddenBars.clear();
@@ -209,7 +216,7 @@ bool CPrintCommands::DoPrintPreview(bool pdfOutput)
     Q_EMIT previewShown(true);
     if (!hasControl)
         Q_EMIT view->closeRequested();
-    return true;
+    return PreviewStart::Shown;
 }
 
 void CPrintCommands::OnEndPrintPreview()

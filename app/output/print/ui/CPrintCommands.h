@@ -52,7 +52,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool DoPrintPreview(bool pdfOutput);
+    // Stopped: the composition stopped and said why; nothing was shown.
+    enum class PreviewStart { Shown, Failed, Stopped };
+    PreviewStart DoPrintPreview(bool pdfOutput);
     void ReleaseRedrawLock();
 
     IPrintViewHost& m_host;

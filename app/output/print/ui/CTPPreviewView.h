@@ -56,6 +56,9 @@ public:
     // A failing composition leaves as an exception.
     bool Create();
     bool HasControl() const { return m_control != nullptr; }
+    // The composition ran to its end (a cancelled optimization stops it
+    // with its own message).
+    bool IsComposed() const { return m_composed; }
     // Print mode: the composed pages went to the printer or a file.
     bool WasPrinted() const { return m_printed; }
     platform::PrintControl* GetControl() const { return m_control.get(); }

@@ -45,6 +45,16 @@ protected:
         Optimized(ash, { StackFor(ash, { m_blocks, m_blocks }, 1), StackFor(ash, { m_blocks }, 1) });
     }
 
+    // Ash at two stock sizes: two 60 x 120 sheets, then three 48 x 96
+    // sheets on two diagrams (two identical sheets and one).
+    void TwoSizesOfAsh()
+    {
+        const OptimizationTargetPtr ash = TargetOf(m_blocks);
+        const StackPtr large = StackFor(ash, { m_blocks }, 2);
+        large->GetDiagram()->GetStockSpecForEdit().size = AddRow(*m_ash, 0.75, 60, 120);
+        Optimized(ash, { StackFor(ash, { m_blocks, m_blocks }, 2), StackFor(ash, { m_blocks }, 1), large });
+    }
+
     StackList AllStacks() const
     {
         StackList stacks;
@@ -62,6 +72,29 @@ protected:
         return count;
     }
 };
+
+// Per printed diagram, in order: its material and caption number, its place
+// and run "this size", and its sheets when the quantity is printed
+// ("Ash 2: 2 of 2 x1").
+QStringList SizeRuns(const QString& text)
+{
+    const QRegularExpression item(QStringLiteral(
+        "\\[[A-Z]+(\\d+)\\] (\\w+):|(\\d+ of \\d+) this size(?:\\s+Qty this diag\\.:\\s+(\\d+))?"));
+    QStringList runs;
+    QString caption;
+    for (auto it = item.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.hasCaptured(1)) {
+            caption = match.captured(2) + QLatin1Char(' ') + match.captured(1);
+            continue;
+        }
+        QString run = caption + QStringLiteral(": ") + match.captured(3);
+        if (match.hasCaptured(4))
+            run += QStringLiteral(" x") + match.captured(4);
+        runs << run;
+    }
+    return runs;
+}
 
 QRect BoundsOf(const QImage& image, const std::function<bool(QRgb)>& match)
 {
@@ -341,5 +374,40 @@ TEST_F(LayoutsPrintTest, ATakeOffListStartsANewPageWhenFewerThanFourLinesAreLeft
         }
         // The page number goes on within the section.
         EXPECT_EQ(Headers()[1], QStringLiteral("Take-Off Lists: 2"));
+    }
+}
+
+TEST_F(LayoutsPrintTest, TheHeaderCountsTheDiagramsOfEachStockSizeInEveryPrintLoop)
+{
+    TwoSizesOfAsh();
+    // Oak prints a 1/2" sheet and two 3/4" ones, all 48 x 96.
+    const QStringList shown = { QStringLiteral("Ash 1: 1 of 2"), QStringLiteral("Ash 2: 2 of 2"),
+        QStringLiteral("Ash 3: 1 of 3"), QStringLiteral("Ash 4: 2 of 3"), QStringLiteral("Ash 5: 3 of 3"),
+        QStringLiteral("Oak 1: 1 of 1"), QStringLiteral("Oak 2: 1 of 2"), QStringLiteral("Oak 3: 2 of 2") };
+    const QStringList stacked = { QStringLiteral("Ash 1: 1 of 1 x2"), QStringLiteral("Ash 2: 1 of 2 x1"),
+        QStringLiteral("Ash 3: 2 of 2 x2"), QStringLiteral("Oak 1: 1 of 1 x1"),
+        QStringLiteral("Oak 2: 1 of 1 x2") };
+    struct Loop
+    {
+        const char* name;
+        std::uint32_t section;
+        bool takeOffOnPage;
+    };
+    const Loop loops[] = {
+        { "diagrams by arrangement", PrintSettings::Layouts, false },
+        { "each diagram above its take-off list", PrintSettings::Layouts, true },
+        { "take-off lists", PrintSettings::TakeOffLists, false },
+    };
+    for (const Loop& loop : loops) {
+        for (const bool hideDupes : { false, true }) {
+            SCOPED_TRACE(std::string(loop.name) + (hideDupes ? ", identical sheets hidden" : ""));
+            m_printPrefs->Prefs().SetFlag(kHideLayoutDupes, hideDupes);
+            SetSettings(2, loop.section, loop.takeOffOnPage, 0);
+            Print();
+            const QString text = AllText();
+            EXPECT_EQ(SizeRuns(text).join(QStringLiteral(", ")),
+                (hideDupes ? stacked : shown).join(QStringLiteral(", ")))
+                << text.toStdString();
+        }
     }
 }

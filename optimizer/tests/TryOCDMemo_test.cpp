@@ -1,13 +1,15 @@
 // The memory of failed TryOCD probes under ties of the part order: a part
 // alike answers for another with as many unalike ties before it, for the
-// whole probe and for each work unit, and the results are the same with the
-// memory on, off and in its check mode.
+// whole probe, for each work unit and for each style variant of a sheet, and
+// the results are the same with the memory on, off and in its check mode.
 
-#include "RunFixture.h"
+#include "PassFixture.h"
 
 #include "LayoutOrders.h"
 #include "OptRunState.h"
+#include "PlaceInAnyStyle.h"
 #include "Placement.h"
+#include "StyleVariants.h"
 #include "TryOCD.h"
 #include "TryOCDMemo.h"
 
@@ -312,6 +314,92 @@ TEST(TryOCDMemoryKeys, KeptKeyFollowsEveryChange)
     }
 }
 
+// Two sheets under grain that no 30 x 50 part goes into in any style (its
+// width does not fit beside the 20 x 90 copy, nor its length above it),
+// though each leaves the area for one. The 10 x 50 copy ties with the
+// 30 x 50 parts in the length-first order and is not alike them, so no
+// 30 x 50 part has only ties alike it.
+struct StyleSheets
+{
+    std::shared_ptr<StockProxy> stock;
+    std::shared_ptr<PartProxy> tall = Part(2, 20, 90, 2, OrientationAsGiven);
+    std::shared_ptr<PartProxy> tie = Part(5, 10, 50, 2, OrientationAsGiven);
+    std::shared_ptr<PartProxy> first = Part(20, 30, 50, 1, OrientationAsGiven);
+    std::shared_ptr<PartProxy> alike = Part(21, 30, 50, 1, OrientationAsGiven);
+    std::unique_ptr<ParallelOptimizer> optimizer;
+    std::vector<OptTopLevelLayout*> sheets;
+
+    StyleSheets()
+    {
+        const CuttingRules rules(OptDim::FromInches(0.125), FirstCutNone, true, OptDim(), StandardLayout);
+        stock = Stock(48, 96, 50, Unlimited(), rules);
+        OptFactoryArgs args = Args({ stock }, { tall, tie, first, alike }, rules);
+        args.localOptMode = 1;
+        optimizer = Make(args);
+        optimizer->Job().RunState().SetPartOrderKind(OrderLongestFirst);
+        for (int i = 0; i < 2; ++i) {
+            sheets.push_back(AddSheet(*optimizer, stock.get(), { tall.get(), tie.get() }));
+            RunSpecialLocalSteps(*sheets.back(), *optimizer);
+        }
+    }
+    TryOCDMemo& Memo() const { return optimizer->Job().RunState().FailureMemo(); }
+    bool Offer(const PartProxy& part)
+    {
+        return PlaceInAnyStyle(&part, sheets, false, *optimizer, optimizer->Job().RunState().Layouts());
+    }
+};
+
+// The variants that turned a part away turn a part alike away, with the
+// same count of unalike ties before it, without being copied; with the
+// memory off or checked the answers and the sheets are the same.
+TEST(TryOCDMemoryStyles, VariantsAnswerAPartAlikeUnderUnalikeTies)
+{
+    struct Outcome
+    {
+        std::string text;
+        std::uint64_t asked = 0; // variants asked about for the part alike
+        std::uint64_t answered = 0; // ... answered by the memory
+    };
+    auto work = [](MemoryMode::Mode memory) {
+        MemoryMode mode(memory);
+        StyleSheets s;
+        for (const OptTopLevelLayout* sheet : s.sheets) {
+            EXPECT_TRUE(sheet);
+            if (!sheet)
+                return Outcome {};
+            EXPECT_EQ(sheet->GetStyleMap()->size(), 5u) << "a style of the sheet is missing";
+        }
+        const OptRunState& state = s.optimizer->Job().RunState();
+        EXPECT_FALSE(state.HasOnlyAlikeTies(s.first.get(), OrderLongestFirst));
+        EXPECT_FALSE(state.HasOnlyAlikeTies(s.alike.get(), OrderLongestFirst));
+        const std::vector<const PartProxy*> onSheet = s.sheets.front()->GetPlacedCopies();
+        EXPECT_GT(UnalikeTiesBefore(onSheet, *s.first, OrderLongestFirst), 0u);
+        EXPECT_EQ(UnalikeTiesBefore(onSheet, *s.alike, OrderLongestFirst),
+            UnalikeTiesBefore(onSheet, *s.first, OrderLongestFirst));
+
+        Outcome outcome;
+        outcome.text = std::string(s.Offer(*s.first) ? "placed" : "none");
+        const std::uint64_t asked = s.Memo().Counted(MemoCount::StyleProbes);
+        const std::uint64_t answered = s.Memo().Counted(MemoCount::StyleAnswered);
+        outcome.text += std::string(s.Offer(*s.alike) ? " placed\n" : " none\n");
+        outcome.asked = s.Memo().Counted(MemoCount::StyleProbes) - asked;
+        outcome.answered = s.Memo().Counted(MemoCount::StyleAnswered) - answered;
+        for (const OptTopLevelLayout* sheet : s.sheets)
+            outcome.text += Describe(*sheet) + "\n";
+        return outcome;
+    };
+    const Outcome off = work(MemoryMode::Off);
+    EXPECT_EQ(off.text.substr(0, 10), "none none\n");
+    EXPECT_EQ(off.answered, 0u);
+    for (MemoryMode::Mode memory : { MemoryMode::On, MemoryMode::Check }) {
+        SCOPED_TRACE(memory == MemoryMode::On ? "on" : "check");
+        const Outcome on = work(memory);
+        EXPECT_EQ(on.text, off.text);
+        EXPECT_GT(on.asked, 0u);
+        EXPECT_EQ(on.answered, on.asked);
+    }
+}
+
 // Grain (no part turns) with several sizes tied in the order of the run:
 // widths in the width-first order, lengths in the length-first order. Every
 // size ties with an unalike one, so no part has a place of its own in the
@@ -356,6 +444,7 @@ protected:
         std::string run; // the layouts of a whole run
         std::uint64_t probesAnswered = 0;
         std::uint64_t unitsByLikeness = 0;
+        std::uint64_t styleAnswered = 0; // variants of the whole run's sheets answered
     };
 
     Outcome Work(MemoryMode::Mode memory) const
@@ -397,6 +486,7 @@ protected:
         optimizer->GetLayouts(layouts);
         for (const ITopLevelLayout* layout : layouts)
             outcome.run += Describe(static_cast<const OptTopLevelLayout&>(*layout)) + "\n";
+        outcome.styleAnswered = optimizer->Job().RunState().FailureMemo().Counted(MemoCount::StyleAnswered);
         return outcome;
     }
 };
@@ -405,15 +495,19 @@ TEST_P(GrainTies, SameResultsWithTheMemoryOnOffAndChecked)
 {
     const Outcome off = Work(MemoryMode::Off);
     EXPECT_EQ(off.probesAnswered, 0u);
+    EXPECT_EQ(off.styleAnswered, 0u);
     for (MemoryMode::Mode memory : { MemoryMode::On, MemoryMode::Check }) {
         SCOPED_TRACE(memory == MemoryMode::On ? "on" : "check");
         const Outcome on = Work(memory);
         EXPECT_EQ(on.placed, off.placed);
         EXPECT_EQ(on.probes, off.probes);
         EXPECT_EQ(on.run, off.run);
-        // The memory answered under the ties, for whole probes and for units.
+        // The memory answered under the ties, for whole probes, for units
+        // and for the style variants that the run's later passes offer
+        // copies to.
         EXPECT_GT(on.probesAnswered, 0u);
         EXPECT_GT(on.unitsByLikeness, 0u);
+        EXPECT_GT(on.styleAnswered, 0u);
     }
 }
 

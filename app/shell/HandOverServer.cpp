@@ -1,5 +1,6 @@
 #include "shell/HandOverServer.h"
 
+#include "shell/EntryKindText.h"
 #include "shell/HandOverMessage.h"
 
 #include "foundation/FileNames.h"
@@ -13,21 +14,33 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kProbeTimeoutMs = 500;
-
-// Whether a program listens on the socket: only then is it not left over.
-bool IsAnswering(const QString& path)
+// Whether connecting to the socket at path is refused: a socket whose
+// program ended. One whose program is busy (its queue is full) or slow to
+// answer is alive, and is left to it.
+bool IsRefused(const QString& path)
 {
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    const bool answered = probe.waitForConnected(kProbeTimeoutMs);
-    probe.abort();
-    return answered;
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (probe < 0)
+        return false;
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = EncodeFileName(path);
+    if (static_cast<std::size_t>(bytes.size()) >= sizeof address.sun_path) {
+        ::close(probe);
+        return false;
+    }
+    std::memcpy(address.sun_path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const bool refused = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        && errno == ECONNREFUSED;
+    ::close(probe);
+    return refused;
 }
 
 void Log(int level, const QString& text)
@@ -41,23 +54,30 @@ bool StatSocket(const QString& path, struct stat& info)
     return ::lstat(EncodeFileName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
-// What stands at path, for the log; empty when nothing does.
-QString WhatIsThere(const QString& path)
+enum class AtTheName {
+    Nothing,
+    Live, // a socket a program listens on
+    LeftOver, // what answers no one, or a link
+};
+
+struct Found
+{
+    AtTheName state = AtTheName::Nothing;
+    mode_t mode = 0;
+};
+
+// What stands at path. The folder is the user's own and closed to others:
+// what is not a socket answers no one (and is never opened: a pipe would
+// wait), a socket whose connection is refused is left by a program that
+// died, and a link is no socket of this program (one to another program's
+// socket would hand this user's projects to that program).
+Found LookAt(const QString& path)
 {
     struct stat info = {};
     if (::lstat(EncodeFileName(path).constData(), &info) != 0)
         return {};
-    if (S_ISSOCK(info.st_mode))
-        return QStringLiteral("a socket");
-    if (S_ISREG(info.st_mode))
-        return QStringLiteral("a regular file");
-    if (S_ISDIR(info.st_mode))
-        return QStringLiteral("a folder");
-    if (S_ISLNK(info.st_mode))
-        return QStringLiteral("a symbolic link");
-    if (S_ISFIFO(info.st_mode))
-        return QStringLiteral("a named pipe");
-    return QStringLiteral("a device");
+    const bool live = S_ISSOCK(info.st_mode) && !IsRefused(path);
+    return { live ? AtTheName::Live : AtTheName::LeftOver, info.st_mode };
 }
 
 } // namespace
@@ -140,24 +160,26 @@ bool HandOverServer::ListenNow()
 
 void HandOverServer::RemoveLeftOver()
 {
-    // The folder is the user's own and closed to others: what stands at the
-    // socket's name and answers no one (a socket left by a program that
-    // died, a file put there by mistake) is left over, and would keep the
-    // socket from being made. What a program answers on is never taken.
-    const QString found = WhatIsThere(m_path);
-    if (found.isEmpty() || IsAnswering(m_path))
+    // What is left over would keep the socket from being made.
+    const Found found = LookAt(m_path);
+    if (found.state != AtTheName::LeftOver)
         return;
-    const QByteArray path = EncodeFileName(m_path);
-    if (::remove(path.constData()) == 0) {
+    const QString what = EntryKindText(found.mode);
+    // Never what a link leads to: the link itself goes.
+    if (::remove(EncodeFileName(m_path).constData()) == 0) {
         Log(SessionLog::Warning,
-            QStringLiteral("Hand-over socket \"%1\": %2 at its name, answering no one, was removed")
-                .arg(m_path, found));
+            S_ISLNK(found.mode)
+                ? QStringLiteral("Hand-over socket \"%1\": a symbolic link at its name, no socket of this "
+                                 "program, was removed; what it leads to is left alone")
+                      .arg(m_path)
+                : QStringLiteral("Hand-over socket \"%1\": %2 at its name, answering no one, was removed")
+                      .arg(m_path, what));
         return;
     }
     if (!m_failureLogged)
         Log(SessionLog::Warning,
-            QStringLiteral("Hand-over socket \"%1\": %2 at its name, answering no one, cannot be removed: %3")
-                .arg(m_path, found, QString::fromLocal8Bit(std::strerror(errno))));
+            QStringLiteral("Hand-over socket \"%1\": %2 at its name, left over, cannot be removed: %3")
+                .arg(m_path, what, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 bool HandOverServer::IsOwnSocketThere() const
@@ -175,8 +197,8 @@ void HandOverServer::Check()
             return;
         // What another program answers on now is left to it (Qt's close
         // would remove it); a name that is free or left over is taken back.
-        const bool taken = !WhatIsThere(m_path).isEmpty();
-        if (taken && IsAnswering(m_path)) {
+        const AtTheName there = LookAt(m_path).state;
+        if (there == AtTheName::Live) {
             if (!m_failureLogged)
                 Log(SessionLog::Warning,
                     QStringLiteral("Hand-over socket \"%1\" was replaced by one another program answers "
@@ -186,7 +208,7 @@ void HandOverServer::Check()
             return;
         }
         // What stands there instead is named when it is removed.
-        if (!taken)
+        if (there == AtTheName::Nothing)
             Log(SessionLog::Warning,
                 QStringLiteral("Hand-over socket \"%1\" was removed from its folder; listening again")
                     .arg(m_path));

@@ -10,9 +10,12 @@
 // program is out of file handles) or its socket is no longer in its folder
 // (a cleaner of the temporary folder removed it, or something else was put
 // in its place: no later start could reach this program). Whatever stands
-// at the socket's name and answers no one is left over, and is removed
-// before it listens. At its end it removes its socket file only while it
-// is still the one it made.
+// at the socket's name and answers no one (a socket whose connection is
+// refused, anything but a socket) is left over, and so is a link, which is
+// no socket of this program: each is removed before it listens, a link
+// without what it leads to. A socket a program listens on stays, even when
+// that program is too busy to take a connection now. At its end it removes
+// its socket file only while it is still the one it made.
 
 #include <QObject>
 #include <QSet>
@@ -60,7 +63,7 @@ Q_SIGNALS:
 private:
     void CloseServer();
     bool ListenNow();
-    // Removes what stands at the path and answers no one; says so in the
+    // Removes what stands at the path and is left over; says so in the
     // session log.
     void RemoveLeftOver();
     void Check();

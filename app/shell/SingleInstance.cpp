@@ -1,6 +1,7 @@
 #include "shell/SingleInstance.h"
 
 #include "shell/HandOverMessage.h"
+#include "shell/SingleInstanceLeftOver.h"
 
 #include "foundation/FileNames.h"
 #include "foundation/SessionLog.h"
@@ -62,17 +63,51 @@ bool SingleInstance::TryAcquire()
         // A lock left by a program that died is taken over.
         m_lock->setStaleLockTime(0);
     }
-    if (m_lock->isLocked() || m_lock->tryLock(0))
+    if (m_lock->isLocked())
         return true;
-    if (m_lock->error() == QLockFile::LockFailedError)
-        return false;
-    // The lock file cannot be made or written (a full disk, a file-size
-    // limit): that says nothing of another program, so this start is its own.
-    const QString note = QStringLiteral("Lock file \"%1\" cannot be written; this program takes no lock")
-                             .arg(Place().lockFile);
+    // A file that may be a start's lock being written has become a lock, or
+    // left over, long before this.
+    const Clock::time_point giveUp = Clock::now() + 2 * m_timing.leftOverLock + std::chrono::seconds(1);
+    for (;;) {
+        LockLeftOver leftOver;
+        {
+            const LockFolderTurn turn(Place().lockFile);
+            leftOver = ClearLeftOverLock(Place().lockFile, m_timing.leftOverLock);
+            if (leftOver.found == LockLeftOver::Found::Stays) {
+                // Every start would be refused for good: each is its own.
+                AddNote(leftOver.note);
+                return true;
+            }
+            if (m_lock->tryLock(0)) {
+                if (leftOver.found == LockLeftOver::Found::Removed)
+                    AddNote(leftOver.note);
+                return true;
+            }
+        }
+        if (m_lock->error() != QLockFile::LockFailedError) {
+            // The lock file cannot be made or written (a full disk, a
+            // file-size limit): that says nothing of another program, so
+            // this start is its own.
+            AddNote(QStringLiteral("Lock file \"%1\" cannot be written; this program takes no lock")
+                        .arg(Place().lockFile));
+            return true;
+        }
+        if (leftOver.found != LockLeftOver::Found::TooYoung)
+            return false;
+        if (Clock::now() >= giveUp) {
+            AddNote(QStringLiteral("Lock file \"%1\" names no running program and keeps changing; this "
+                                   "program takes no lock")
+                        .arg(Place().lockFile));
+            return true;
+        }
+        QThread::msleep(20);
+    }
+}
+
+void SingleInstance::AddNote(const QString& note)
+{
     if (!m_place->notes.contains(note))
         m_place->notes << note;
-    return true;
 }
 
 SingleInstance::HandOverResult SingleInstance::HandOver(const QStringList& paths)
@@ -96,6 +131,11 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const QStringList& paths
 
 bool SingleInstance::SendOnce(const QByteArray& message, Clock::time_point deadline) const
 {
+    // A link at the socket's name is no socket of this program: it may lead
+    // to the program of another home, which would take this home's projects.
+    struct stat info = {};
+    if (::lstat(EncodeFileName(ServerName()).constData(), &info) != 0 || !S_ISSOCK(info.st_mode))
+        return false;
     QLocalSocket socket;
     socket.connectToServer(ServerName());
     if (!socket.waitForConnected(RemainingMs(deadline)))
@@ -139,6 +179,8 @@ void SingleInstance::KeepTheLock()
     struct stat info = {};
     if (::lstat(path.constData(), &info) == 0 || errno != ENOENT)
         return;
+    // A start that looks at the lock's name meanwhile waits for the lock.
+    const LockFolderTurn turn(LockFilePath());
     // The lock lets go of its file by removing it: a file of this program's
     // own is put there for it, made only where none is (another start may
     // have taken the lock meanwhile), and the lock is then taken again.

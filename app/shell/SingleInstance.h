@@ -29,6 +29,10 @@ struct SingleInstanceTiming
     // program lives, and the pause between its tries.
     std::chrono::milliseconds handOver { 5000 };
     std::chrono::milliseconds retry { 100 };
+    // A lock file that names no running program is taken for left over
+    // once it has been unchanged this long: a start writes its lock within
+    // far less.
+    std::chrono::milliseconds leftOverLock { 2000 };
     HandOverServerLimits server;
 };
 
@@ -43,7 +47,10 @@ public:
 
     // True for the first instance, and for every start when there is no
     // folder of the user's own for the lock or no path for the socket, or
-    // the lock file cannot be written (each start is then its own).
+    // the lock file cannot be written (each start is then its own). What
+    // stands at the lock's name and names no running program is removed
+    // first (said in the session log once the program listens); one that
+    // may still be a start's lock being written is waited for.
     bool TryAcquire();
 
     enum class HandOverResult {
@@ -72,6 +79,7 @@ public:
 
 private:
     const SingleInstancePlace& Place() const;
+    void AddNote(const QString& note);
     // One try: true once the running program answered the whole message.
     bool SendOnce(const QByteArray& message, std::chrono::steady_clock::time_point deadline) const;
     // At each check of the socket: a lock file that a cleaner of the folder

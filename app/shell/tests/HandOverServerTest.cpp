@@ -24,6 +24,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -48,6 +49,14 @@ int OpenHandles()
 {
     return static_cast<int>(
         QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+// What the running program says when it removed a link at its socket's name.
+QString LinkRemoved(const QString& socket)
+{
+    return QStringLiteral("Hand-over socket \"%1\": a symbolic link at its name, no socket of this program, "
+                          "was removed; what it leads to is left alone")
+        .arg(socket);
 }
 
 // A connection of the hostile program; -1 when the socket's queue is full.
@@ -212,6 +221,11 @@ TEST_F(HandOverServerTest, ASocketGoneFromItsFolderIsMadeAgain)
         return QStringLiteral("Hand-over socket \"%1\": %2 at its name, answering no one, was removed")
             .arg(socket, QString::fromLatin1(what));
     };
+    const QString otherInstance = kInstance + QStringLiteral("OtherHome");
+    SingleInstance other(otherInstance, m_timing);
+    ASSERT_TRUE(other.TryAcquire());
+    QStringList toOther;
+    ASSERT_TRUE(other.Listen([&](const QStringList& paths) { toOther << paths; }));
     struct Case
     {
         const char* what;
@@ -237,7 +251,13 @@ TEST_F(HandOverServerTest, ASocketGoneFromItsFolderIsMadeAgain)
             removedFor("a named pipe") },
         { "replaced by a link that leads nowhere",
             [&] { return QFile::remove(socket) && ::symlink("/nowhere/at/all", name.constData()) == 0; },
-            removedFor("a symbolic link") },
+            LinkRemoved(socket) },
+        { "replaced by a link to another program's socket",
+            [&] {
+                return QFile::remove(socket)
+                    && ::symlink(QFile::encodeName(other.ServerName()).constData(), name.constData()) == 0;
+            },
+            LinkRemoved(socket) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,13 +268,77 @@ TEST_F(HandOverServerTest, ASocketGoneFromItsFolderIsMadeAgain)
         struct stat info = {};
         EXPECT_TRUE(::lstat(name.constData(), &info) == 0 && S_ISSOCK(info.st_mode));
     }
+    // What a link led to is the other program's still, and nothing went there.
+    EXPECT_EQ(HandOverBeside(otherInstance, { QStringLiteral("/projects/Other.kwxe") }, m_timing),
+        SingleInstance::HandOverResult::Delivered);
+    EXPECT_TRUE(WaitFor([&] { return !toOther.isEmpty(); }));
+    EXPECT_EQ(toOther, QStringList { QStringLiteral("/projects/Other.kwxe") });
 }
+
+// A program listening at path that takes no connection: its queue is full.
+class BusySocket
+{
+public:
+    explicit BusySocket(const QString& path)
+        : m_name(QFile::encodeName(path))
+        , m_server(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        const sockaddr_un address = SocketAddress(path);
+        if (m_server < 0 || ::bind(m_server, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+            || ::listen(m_server, 0) != 0)
+            return;
+        for (int client = Connect(path); client >= 0 && m_clients.size() < 64; client = Connect(path))
+            m_clients.push_back(client);
+    }
+    ~BusySocket()
+    {
+        for (int client : m_clients)
+            ::close(client);
+        if (m_server >= 0)
+            ::close(m_server);
+        ::unlink(m_name.constData());
+    }
+    BusySocket(const BusySocket&) = delete;
+    BusySocket& operator=(const BusySocket&) = delete;
+
+    // Listening, and a further connection finds the queue full.
+    bool IsFull() const { return !m_clients.empty() && m_clients.size() < 64; }
+    // The socket at the name is still this one: it takes a connection once
+    // its queue has room.
+    bool TakesAConnection()
+    {
+        for (int client : m_clients) {
+            ::close(client);
+            const int waiting = ::accept(m_server, nullptr, nullptr);
+            if (waiting < 0)
+                return false;
+            ::close(waiting);
+        }
+        m_clients.clear();
+        const int client = Connect(QFile::decodeName(m_name));
+        if (client < 0)
+            return false;
+        m_clients.push_back(client);
+        const int taken = ::accept(m_server, nullptr, nullptr);
+        if (taken < 0)
+            return false;
+        ::close(taken);
+        return true;
+    }
+
+private:
+    QByteArray m_name;
+    int m_server;
+    std::vector<int> m_clients;
+};
 
 // A start finds its socket's name taken by what answers no one: a socket
 // left by a program that died, or a file put there by mistake, which would
 // keep every start from listening until the user removed it by hand. It is
-// left over (the folder is the user's own, closed to others) and removed;
-// what a program answers on, also through a link, is left alone.
+// left over (the folder is the user's own, closed to others) and removed.
+// A link is no socket of this program: one to another program's socket
+// would send this user's projects there; the link goes, what it leads to
+// stays. A socket a program listens on stays, even while its queue is full.
 TEST(HandOverServerStartTest, WhatAnswersNoOneAtTheSocketsNameIsRemovedAndTheStartListens)
 {
     const QString instance = kInstance + QStringLiteral("Start");
@@ -263,11 +347,16 @@ TEST(HandOverServerStartTest, WhatAnswersNoOneAtTheSocketsNameIsRemovedAndTheSta
     const QString beside = socket + QStringLiteral(".other");
     QLocalServer other;
     ASSERT_TRUE(other.listen(beside));
+    auto removed = [&](const char* what) {
+        return QStringLiteral("Hand-over socket \"%1\": %2 at its name, answering no one, was removed")
+            .arg(socket, QString::fromLatin1(what));
+    };
+    std::unique_ptr<BusySocket> busy;
     struct Case
     {
         const char* what;
         std::function<bool()> make;
-        bool listens;
+        QString said; // empty: it stays, and the start does not listen
     };
     const Case cases[] = {
         { "a regular file",
@@ -275,42 +364,81 @@ TEST(HandOverServerStartTest, WhatAnswersNoOneAtTheSocketsNameIsRemovedAndTheSta
                 QFile file(socket);
                 return file.open(QIODevice::WriteOnly) && file.write("left") == 4;
             },
-            true },
-        { "a socket", [&] { return LeaveDeadSocket(socket); }, true },
-        { "a named pipe", [&] { return ::mkfifo(name.constData(), 0600) == 0; }, true },
-        { "a folder", [&] { return ::mkdir(name.constData(), 0700) == 0; }, true },
-        { "a symbolic link", [&] { return ::symlink("/nowhere/at/all", name.constData()) == 0; }, true },
+            removed("a regular file") },
+        { "a socket", [&] { return LeaveDeadSocket(socket); }, removed("a socket") },
+        { "a named pipe", [&] { return ::mkfifo(name.constData(), 0600) == 0; }, removed("a named pipe") },
+        { "a folder", [&] { return ::mkdir(name.constData(), 0700) == 0; }, removed("a folder") },
+        { "a link that leads nowhere", [&] { return ::symlink("/nowhere/at/all", name.constData()) == 0; },
+            LinkRemoved(socket) },
         { "a link to a socket a program answers on",
-            [&] { return ::symlink(QFile::encodeName(beside).constData(), name.constData()) == 0; }, false },
+            [&] { return ::symlink(QFile::encodeName(beside).constData(), name.constData()) == 0; },
+            LinkRemoved(socket) },
+        { "a socket a program listens on, its queue full",
+            [&] {
+                busy = std::make_unique<BusySocket>(socket);
+                return busy->IsFull();
+            },
+            {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.make());
-        const QString said
-            = QStringLiteral("Hand-over socket \"%1\": %2 at its name, answering no one, was removed")
-                  .arg(socket, QString::fromLatin1(c.what));
-        const int saidBefore = SessionLogCount(said);
+        const bool listens = !c.said.isEmpty();
+        const int saidBefore = listens ? SessionLogCount(c.said) : 0;
+        const int removedBefore = SessionLogCount(QStringLiteral("was removed"));
         {
             SingleInstance program(instance, ShortTiming());
             ASSERT_TRUE(program.TryAcquire());
             QStringList received;
-            EXPECT_EQ(program.Listen([&](const QStringList& paths) { received << paths; }), c.listens);
-            if (c.listens) {
-                EXPECT_EQ(SessionLogCount(said), saidBefore + 1);
+            EXPECT_EQ(program.Listen([&](const QStringList& paths) { received << paths; }), listens);
+            if (listens) {
+                EXPECT_EQ(SessionLogCount(c.said), saidBefore + 1);
                 EXPECT_EQ(HandOverBeside(instance, { QStringLiteral("/projects/After.kwxe") }, ShortTiming()),
                     SingleInstance::HandOverResult::Delivered);
                 EXPECT_TRUE(WaitFor([&] { return !received.isEmpty(); }));
+            } else {
+                EXPECT_EQ(SessionLogCount(QStringLiteral("was removed")), removedBefore);
             }
         }
         struct stat info = {};
-        if (c.listens) {
+        if (listens) {
             // The program's own socket went with it.
             EXPECT_NE(::lstat(name.constData(), &info), 0);
         } else {
-            EXPECT_TRUE(::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode));
-            ::unlink(name.constData());
+            EXPECT_TRUE(::lstat(name.constData(), &info) == 0 && S_ISSOCK(info.st_mode));
+            EXPECT_TRUE(busy->TakesAConnection());
+            busy.reset();
         }
     }
+    // Nothing went through the link, and what it led to is still there.
+    EXPECT_FALSE(other.waitForNewConnection(200));
+    QLocalSocket probe;
+    probe.connectToServer(beside);
+    EXPECT_TRUE(probe.waitForConnected(1000));
+    EXPECT_TRUE(other.waitForNewConnection(1000));
+}
+
+// A later start does not connect through a link at the socket's name: it
+// may lead to the program of another home, which would open this home's
+// project.
+TEST(HandOverServerStartTest, ALaterStartHandsNothingOverThroughALink)
+{
+    const QString instance = kInstance + QStringLiteral("ThroughALink");
+    SingleInstance running(instance, ShortTiming());
+    ASSERT_TRUE(running.TryAcquire());
+    SingleInstance otherHome(instance + QStringLiteral("OtherHome"), ShortTiming());
+    ASSERT_TRUE(otherHome.TryAcquire());
+    QStringList toOtherHome;
+    ASSERT_TRUE(otherHome.Listen([&](const QStringList& paths) { toOtherHome << paths; }));
+    ASSERT_EQ(::symlink(QFile::encodeName(otherHome.ServerName()).constData(),
+                  QFile::encodeName(running.ServerName()).constData()),
+        0);
+    SingleInstanceTiming quick = ShortTiming();
+    quick.handOver = 300ms;
+    EXPECT_EQ(HandOverBeside(instance, { QStringLiteral("/projects/Mine.kwxe") }, quick),
+        SingleInstance::HandOverResult::NotDelivered);
+    QTest::qWait(100);
+    EXPECT_TRUE(toOtherHome.isEmpty());
 }
 
 // A cleaner of the temporary folder removes the lock file with the socket:

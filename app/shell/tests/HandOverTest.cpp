@@ -1,7 +1,7 @@
 // A later start hands its project to the running program: the message, the
 // socket beside the session's lock, and when the running program opens it.
 #include "HandOverTestSupport.h"
-#include "ShellTestSupport.h"
+#include "ProgramRunSupport.h"
 
 #include "shell/CKWLView.h"
 #include "shell/CMainFrame.h"
@@ -44,23 +44,9 @@ std::unique_ptr<LaterStart> StartSecond(const QString& path)
     return std::make_unique<LaterStart>(kInstance, QStringList { path });
 }
 
-class HandOverTest : public ShellTest
+class HandOverTest : public SavedProjectsTest
 {
 protected:
-    // A saved project of one part with the description, then File New.
-    QString SaveProject(CKerfwellPlusApp& app, const QString& name, const QString& description)
-    {
-        auto* part = new CMilledPart();
-        part->SetDescription(description);
-        app.GetDocument()->AppendPart(part);
-        m_chosenPath = m_folder.filePath(name);
-        EXPECT_TRUE(app.OnFileSaveAs());
-        const QString path = m_chosenPath;
-        m_chosenPath.clear();
-        app.OnFileNew();
-        return path;
-    }
-
     // Whether the project file holds the text (texts are stored as UTF-16).
     static bool FileHolds(const QString& path, const QString& text)
     {
@@ -71,24 +57,11 @@ protected:
         return file.readAll().contains(utf16);
     }
 
-    // Saved projects, named as given, by a program that is gone afterwards.
-    QStringList MakeProjects(const QStringList& names)
-    {
-        CKerfwellPlusApp& maker = Start({}, QStringLiteral("KwlProjectMaker"));
-        QStringList paths;
-        for (const QString& name : names)
-            paths << SaveProject(maker, name, QFileInfo(name).baseName());
-        m_app.reset();
-        return paths;
-    }
-
     static QString FirstDescription(CKerfwellPlusApp& app)
     {
         const auto& parts = app.GetDocument()->GetPartList();
         return parts.empty() ? QString() : parts.front()->GetDescription();
     }
-
-    QTemporaryDir m_folder;
 };
 
 TEST(HandOverMessageTest, NamesTravelWholeWithTheirLengths)
@@ -529,56 +502,6 @@ TEST_F(HandOverTest, WhenTheRunningProgramEndsALaterStartTakesItsPlace)
     EXPECT_TRUE(StartSecond(projects[1])->HandedOver());
     EXPECT_TRUE(WaitFor([&] { return app.GetDocument()->PathName() == projects[1]; }));
 }
-
-// The real program, started with folders of its own beside the test's.
-class ProgramRun
-{
-public:
-    explicit ProgramRun(const QTemporaryDir& root)
-        : m_root(root.path())
-    {
-        for (const char* name : { "home", "data", "config", "runtime", "tmp" })
-            QDir(m_root).mkdir(QString::fromLatin1(name));
-        QFile::setPermissions(
-            Folder("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        m_environment.insert(QStringLiteral("HOME"), Folder("home"));
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), Folder("data"));
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Folder("config"));
-        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Folder("runtime"));
-        m_environment.insert(QStringLiteral("TMPDIR"), Folder("tmp"));
-        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    }
-
-    QString Folder(const char* name) const { return m_root + QLatin1Char('/') + QString::fromLatin1(name); }
-    QProcessEnvironment& Environment() { return m_environment; }
-
-    void Start(QProcess& program, const QStringList& arguments) const
-    {
-        program.setProcessEnvironment(m_environment);
-        program.start(QStringLiteral(KWL_PROGRAM), arguments);
-    }
-
-    QByteArray Read(const QString& path) const
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    QByteArray SessionLog() const
-    {
-        return Read(Folder("data") + QStringLiteral("/KWL Solo/kwls_session.log"));
-    }
-    QByteArray Settings() const
-    {
-        return Read(Folder("config") + QStringLiteral("/Marrowby Design/Kerfwell Plus Solo.conf"));
-    }
-
-private:
-    QString m_root;
-    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
-};
-
-// Time enough for a program that starts slowly.
-constexpr std::chrono::seconds kProgramStart(20);
 
 // Two projects started at once, as a file manager does for a selection: one
 // program runs and opens both, one after the other; the other start hands

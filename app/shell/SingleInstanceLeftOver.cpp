@@ -1,0 +1,182 @@
+#include "shell/SingleInstanceLeftOver.h"
+
+#include "shell/EntryKindText.h"
+
+#include "foundation/FileNames.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A start holds its turn for a moment; one that holds it longer is stuck.
+constexpr auto kLongestTurnWait = 1s;
+// A lock file holds a process number, the program's name and the machine's:
+// a little more is read, so that a longer file is not taken for a lock.
+constexpr std::size_t kLockBytes = 4096;
+
+// The process number on the lock's first line, when the line is whole.
+std::optional<pid_t> NamedProcess(const char* text, std::size_t size)
+{
+    const char* end = static_cast<const char*>(std::memchr(text, '\n', size));
+    if (!end || end == text || end - text > 10)
+        return std::nullopt;
+    long long pid = 0;
+    for (const char* digit = text; digit != end; ++digit) {
+        if (*digit < '0' || *digit > '9')
+            return std::nullopt;
+        pid = pid * 10 + (*digit - '0');
+    }
+    if (pid <= 0 || pid > 0x7fffffff)
+        return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+// A process of another user is running too; whether it is this program the
+// lock itself decides.
+bool IsRunning(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+std::chrono::milliseconds AgeOf(const struct stat& info)
+{
+    const auto changed = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+    // A time in the future (the clock was set back) is no start writing now.
+    return std::chrono::abs(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now() - changed));
+}
+
+bool IsSameEntry(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+LockLeftOver Removed(const QString& lockFile, const QString& what)
+{
+    return { LockLeftOver::Found::Removed,
+        QStringLiteral("Lock file \"%1\": %2 at its name, naming no running program, was removed")
+            .arg(lockFile, what) };
+}
+
+LockLeftOver Stays(const QString& lockFile, const QString& what, int error)
+{
+    return { LockLeftOver::Found::Stays,
+        QStringLiteral("Lock file \"%1\": %2 at its name, naming no running program, cannot be removed: %3; "
+                       "this program takes no lock")
+            .arg(lockFile, what, QString::fromLocal8Bit(std::strerror(error))) };
+}
+
+// A folder, a pipe, a socket, a device or a link: no start makes one, so it
+// is removed at once, and never opened (a pipe would wait for a writer);
+// a link goes, never what it leads to.
+LockLeftOver RemoveOther(const QString& lockFile, const QByteArray& path, const struct stat& info)
+{
+    const QString what = EntryKindText(info.st_mode);
+    const int removed = S_ISDIR(info.st_mode) ? ::rmdir(path.constData()) : ::unlink(path.constData());
+    const int error = errno;
+    if (removed == 0)
+        return Removed(lockFile, what);
+    return error == ENOENT ? LockLeftOver() : Stays(lockFile, what, error);
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    { }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+LockFolderTurn::LockFolderTurn(const QString& lockFile)
+{
+    const QByteArray folder = EncodeFileName(QFileInfo(lockFile).absolutePath());
+    m_folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder < 0)
+        return;
+    const auto giveUp = std::chrono::steady_clock::now() + kLongestTurnWait;
+    while (::flock(m_folder, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= giveUp) {
+            ::close(m_folder);
+            m_folder = -1;
+            return;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+LockFolderTurn::~LockFolderTurn()
+{
+    if (m_folder >= 0)
+        ::close(m_folder);
+}
+
+LockLeftOver ClearLeftOverLock(const QString& lockFile, std::chrono::milliseconds settle)
+{
+    const QByteArray path = EncodeFileName(lockFile);
+    struct stat found = {};
+    if (::lstat(path.constData(), &found) != 0)
+        return {};
+    if (!S_ISREG(found.st_mode))
+        return RemoveOther(lockFile, path, found);
+
+    const Descriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened = {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)
+        || !IsSameEntry(found, opened))
+        return {}; // changed meanwhile: the lock decides
+    // A running program keeps its lock file locked.
+    if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return {};
+    char text[kLockBytes];
+    const ssize_t size = ::pread(file.Get(), text, sizeof text, 0);
+    if (size < 0)
+        return {};
+    const std::optional<pid_t> pid = NamedProcess(text, static_cast<std::size_t>(size));
+    if (pid && IsRunning(*pid))
+        return {};
+    if (!pid && AgeOf(opened) <= settle)
+        return { LockLeftOver::Found::TooYoung, {} };
+
+    struct stat now = {};
+    if (::lstat(path.constData(), &now) != 0 || !IsSameEntry(now, opened))
+        return {};
+    QString what = QStringLiteral("a file that is no lock");
+    if (size == 0)
+        what = QStringLiteral("an empty file");
+    else if (pid)
+        what = QStringLiteral("a lock of process %1 (ended)").arg(*pid);
+    const int removed = ::unlink(path.constData());
+    const int error = errno;
+    if (removed == 0)
+        return Removed(lockFile, what);
+    // Gone meanwhile: nothing to say.
+    return error == ENOENT ? LockLeftOver() : Stays(lockFile, what, error);
+}

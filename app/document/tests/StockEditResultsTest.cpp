@@ -5,9 +5,9 @@
 
 #include "foundation/CmdHistory.h"
 #include "model/CMilledPart.h"
-#include "model/MaterialCmd.h"
 #include "model/CPricingScheme.h"
 #include "model/ISGSC.h"
+#include "model/MaterialCmd.h"
 #include "model/SizeCostRowCommands.h"
 #include "model/SizeCostRowOps.h"
 #include "optimization/DiagramGeometry.h"
@@ -135,7 +135,8 @@ TEST_F(StockEditResultsTest, AnEditOfAStockSizeIsComputedAgainAsAReopenComputesI
         { "can buy more", [](ISGSC& row) { row.SetCanBuyMore(true); }, "48 x 96 trims 0 x2" },
         { "price 30 to 300", [](ISGSC& row) { SetPrice(row, 300); }, "49 x 97 trims 0 x2" },
         { "unit Sheets to Sq. Ft.",
-            [](ISGSC& row) { row.SetPricingScheme(std::make_unique<CSGPSSquareFoot>()); }, "49 x 97 trims 0 x2" },
+            [](ISGSC& row) { row.SetPricingScheme(std::make_unique<CSGPSSquareFoot>()); },
+            "49 x 97 trims 0 x2" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +148,8 @@ TEST_F(StockEditResultsTest, AnEditOfAStockSizeIsComputedAgainAsAReopenComputesI
         EXPECT_FALSE(m_doc->IsFullyOptimized()) << "the edit leaves the layouts of the old stock";
         RunJobs(*m_doc);
         const QStringList after = Layouts(*m_doc);
-        EXPECT_TRUE(after.join(u';').contains(QString::fromLatin1(c.expected))) << after.join(u';').toStdString();
+        EXPECT_TRUE(after.join(u';').contains(QString::fromLatin1(c.expected)))
+            << after.join(u';').toStdString();
         EXPECT_FALSE(after.join(u';').contains(QStringLiteral("OFF"))) << after.join(u';').toStdString();
 
         HistoryUndo();
@@ -238,7 +240,7 @@ TEST_F(StockEditResultsTest, ANewLayoutStyleRestylesTheDiagramsAtTheEdit)
         values->GetSawSetupForEdit().SetLayoutStyle(style);
         RunMaterialCommand(m_oak->CreateEditCommand(values));
     };
-    for (int style : {GeometryStyles::PreferRipCuts, GeometryStyles::PreferCrossCuts}) {
+    for (int style : { GeometryStyles::PreferRipCuts, GeometryStyles::PreferCrossCuts }) {
         SCOPED_TRACE(style);
         GetCmdHistory()->Clear();
         setStyle(style);

@@ -17,9 +17,9 @@
 #include "output/print/ui/CTPPrintPreviewBar.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>

@@ -142,7 +142,8 @@ protected:
                 said.total = Number(row.cells[4]);
                 lines += said.total;
                 ++lineCount;
-            } else if (row.cells[0].trimmed() == QStringLiteral("Total") || row.cells[0].trimmed() == QStringLiteral("Project Total")) {
+            } else if (row.cells[0].trimmed() == QStringLiteral("Total")
+                || row.cells[0].trimmed() == QStringLiteral("Project Total")) {
                 EXPECT_NEAR(Number(row.cells[4]), lines, 0.005) << row.cells[0].toStdString();
             }
         }
@@ -157,7 +158,7 @@ protected:
         QFile::remove(m_chosenPath);
         m_messages.clear();
         EXPECT_TRUE(Choose(ShellCommand::ExportForMobile));
-        EXPECT_EQ(m_messages, QStringList{QStringLiteral("Export was successful.")});
+        EXPECT_EQ(m_messages, QStringList { QStringLiteral("Export was successful.") });
         QFile file(m_chosenPath);
         Said said;
         if (!file.open(QIODevice::ReadOnly)) {

@@ -29,12 +29,12 @@
 #include "platform/ui/PrintControl.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
-#include <QLocalSocket>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -561,7 +561,6 @@ TEST_F(ShellPrintTest, ThePrintSwitchesPrintTheProjectAndEndTheProgram)
         m_app.reset();
     }
 }
-
 
 // A later start that hands its project over while a print switch's job runs
 // was told that its project is taken: the program stays and opens it

@@ -556,6 +556,35 @@ TEST_F(MainViewTest, JumpingFromAPartToItsDiagram)
     EXPECT_FALSE(views.CanJumpToDiagram());
 }
 
+// The stock of a locked project is its own: a price typed into the library's
+// row after the lock reaches the library as the user turns to the Reports
+// page, and the project's saved file keeps every byte it had, on every page.
+// Birch was made in this run and has no stamp yet.
+TEST_F(MainViewTest, ALibraryEditCommittedByAPageVisitLeavesALockedProjectsFileAlone)
+{
+    StartWithProject();
+    CKWLDoc& document = *m_app->GetDocument();
+    ASSERT_TRUE(document.LockProject());
+    const QByteArray saved = document.StoreToBytes();
+    ClickTab(CKWLView::RawMaterialsPage);
+    SelectMaterial(m_material.get());
+    CSGSCGDM& rows = *View().GetSizeCostGridMgr();
+    ASSERT_EQ(rows.GetSheetGoodRef(), m_material);
+    constexpr int kCostColumn = 3;
+    QWidget* editor = nullptr;
+    ASSERT_NE(rows.OnEditBegin(kCostColumn, 0, &editor), 0);
+    rows.OnEditEnd(kCostColumn, 0, nullptr, QStringLiteral("12"), false);
+    ClickTab(CKWLView::ReportsPage);
+    ASSERT_EQ(m_material->GetSizeCosts().front()->GetUnitCost(), CMoney::FromReal(12));
+    EXPECT_EQ(document.StoreToBytes(), saved);
+    for (const int page :
+        { CKWLView::PartsPage, CKWLView::LayoutsPage, CKWLView::BOMPage, CKWLView::ReportsPage }) {
+        SCOPED_TRACE(page);
+        ClickTab(page);
+        EXPECT_EQ(document.StoreToBytes(), saved);
+    }
+}
+
 // ---- the grid state file --------------------------------------------------
 
 std::vector<std::int32_t> Words(const QByteArray& bytes)

@@ -126,6 +126,11 @@ void OptimizationTarget::ResolveReferences(const std::shared_ptr<IdentityMapper>
                 ApplyResolvedReference(*m_criteria, std::dynamic_pointer_cast<IManagedIdentity>(material));
         }
     }
+    // The stock list moves to the locked copies too: a library row kept here
+    // would be written into the locked project's file, which would then
+    // change with every later edit of the library.
+    for (std::shared_ptr<IOptimizableSize>& size : m_stock)
+        ResolveCanonicalRef(*mapper, size);
     for (const StackPtr& stack : m_pinned)
         stack->ResolveReferences(mapper);
 }

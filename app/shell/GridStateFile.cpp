@@ -8,12 +8,24 @@
 
 #include <platform/ArchiveError.h>
 #include <platform/BinaryArchive.h>
+#include <platform/WriteTarget.h>
 
 #include <sstream>
 #include <vector>
 
 bool StoreGridStateFile(const QString& path, const GridStateSections& sections)
 {
+    // A link is written through; one that leads nowhere (into a drive not
+    // mounted yet, say) or round in a loop is left as it is, as the other
+    // settings files are: no file is made where it points.
+    const platform::WriteTarget target
+        = platform::FindWriteTarget(EncodeFileName(path).toStdString(), platform::DanglingLink::LeaveAlone);
+    if (!target.refusal.empty()) {
+        SessionLog::Instance().Write(SessionLog::Warning,
+            QStringLiteral("Grid state file \"%1\" not written: %2")
+                .arg(DisplayFileName(path), QString::fromLocal8Bit(target.refusal.c_str())));
+        return false;
+    }
     std::ostringstream out;
     try {
         platform::BinaryArchive archive = platform::BinaryArchive::storing(out, path.toStdString());

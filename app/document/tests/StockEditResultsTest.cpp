@@ -215,6 +215,39 @@ TEST_F(StockEditResultsTest, ALockedProjectKeepsItsResults)
     EXPECT_EQ(Layouts(*m_doc), locked);
 }
 
+// A locked project's saved file holds the stock it was locked with, not the
+// library's: whatever the library's material and row become afterwards (an
+// edit the Raw Materials page commits as the user turns to another page,
+// their stamps given when a layout of another project is pinned), the file
+// keeps its bytes. The material is one made in this run, with no stamp yet.
+TEST_F(StockEditResultsTest, ALockedProjectsFileKeepsItsBytesWhateverTheLibrarysStockBecomes)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        { "a dearer sheet", [this] { Edit([](ISGSC& row) { SetPrice(row, 31); }); } },
+        { "more in stock", [this] { Edit([](ISGSC& row) { row.SetInventory(5); }); } },
+        { "a smaller sheet", [this] { Edit([](ISGSC& row) { SetSheet(row, 40, 96, 3); }); } },
+        { "stamps given",
+            [this] {
+                m_oak->EnsureAssigned();
+                m_row->EnsureAssigned();
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_oak->Clear();
+        NewProject();
+        RunJobs(*m_doc);
+        ASSERT_TRUE(m_doc->LockProject());
+        const QByteArray saved = m_doc->StoreToBytes();
+        c.change();
+        EXPECT_EQ(m_doc->StoreToBytes(), saved);
+    }
+}
+
 // The preferred layout style of a material restyles its diagrams at the
 // edit, without a run: every unpinned diagram that has the style shows it;
 // undo and redo restyle them back and forth.

@@ -45,6 +45,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -554,6 +556,35 @@ TEST_F(MainViewTest, JumpingFromAPartToItsDiagram)
     EXPECT_FALSE(views.CanJumpToDiagram());
 }
 
+// The stock of a locked project is its own: a price typed into the library's
+// row after the lock reaches the library as the user turns to the Reports
+// page, and the project's saved file keeps every byte it had, on every page.
+// Birch was made in this run and has no stamp yet.
+TEST_F(MainViewTest, ALibraryEditCommittedByAPageVisitLeavesALockedProjectsFileAlone)
+{
+    StartWithProject();
+    CKWLDoc& document = *m_app->GetDocument();
+    ASSERT_TRUE(document.LockProject());
+    const QByteArray saved = document.StoreToBytes();
+    ClickTab(CKWLView::RawMaterialsPage);
+    SelectMaterial(m_material.get());
+    CSGSCGDM& rows = *View().GetSizeCostGridMgr();
+    ASSERT_EQ(rows.GetSheetGoodRef(), m_material);
+    constexpr int kCostColumn = 3;
+    QWidget* editor = nullptr;
+    ASSERT_NE(rows.OnEditBegin(kCostColumn, 0, &editor), 0);
+    rows.OnEditEnd(kCostColumn, 0, nullptr, QStringLiteral("12"), false);
+    ClickTab(CKWLView::ReportsPage);
+    ASSERT_EQ(m_material->GetSizeCosts().front()->GetUnitCost(), CMoney::FromReal(12));
+    EXPECT_EQ(document.StoreToBytes(), saved);
+    for (const int page :
+        { CKWLView::PartsPage, CKWLView::LayoutsPage, CKWLView::BOMPage, CKWLView::ReportsPage }) {
+        SCOPED_TRACE(page);
+        ClickTab(page);
+        EXPECT_EQ(document.StoreToBytes(), saved);
+    }
+}
+
 // ---- the grid state file --------------------------------------------------
 
 std::vector<std::int32_t> Words(const QByteArray& bytes)
@@ -805,6 +836,54 @@ TEST_F(GridStateTest, AFailedWriteKeepsTheOldFile)
     });
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadFile(path), QByteArrayLiteral("old layouts"));
+}
+
+// The grid state is written at exit through a link, which stays a link; a
+// link that leads nowhere (into the empty folder of a drive not mounted, say)
+// or round in a loop is left alone and named in the session log, and no file
+// is made where it points.
+TEST_F(GridStateTest, ALinkIsWrittenThroughUnlessItLeadsNowhereOrRoundInALoop)
+{
+    QTemporaryDir elsewhere;
+    const QString mounted = elsewhere.filePath(QStringLiteral("mounted.KWG"));
+    const QString unmounted = elsewhere.filePath(QStringLiteral("unmounted/GridStat.KWG"));
+    ASSERT_TRUE(QDir(elsewhere.path()).mkdir(QStringLiteral("unmounted")));
+    const struct
+    {
+        const char* what;
+        QString leadsTo; // empty: the link leads to itself
+        const char* reason; // empty: written through
+    } cases[] = {
+        { "a link to a file", mounted, "" },
+        { "a link that leads nowhere", unmounted, "a symbolic link that leads nowhere" },
+        { "a link in a loop", QString(), std::strerror(ELOOP) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        const QString path = Path();
+        QFile::remove(path);
+        QFile::remove(unmounted);
+        WriteFile(mounted, QByteArrayLiteral("old layouts"));
+        ASSERT_TRUE(QFile::link(c.leadsTo.isEmpty() ? path : c.leadsTo, path));
+        const QString refused
+            = QStringLiteral("Grid state file \"%1\" not written: %2").arg(path, QString::fromUtf8(c.reason));
+        const int refusedBefore = LogLines().count(refused);
+        m_app.reset();
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        if (*c.reason) {
+            EXPECT_FALSE(QFileInfo::exists(unmounted));
+            EXPECT_EQ(QDir(elsewhere.filePath(QStringLiteral("unmounted")))
+                          .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                QStringList());
+            EXPECT_EQ(LogLines().count(refused), refusedBefore + 1);
+        } else {
+            const std::vector<std::int32_t> words = Words(ReadFile(mounted));
+            ASSERT_FALSE(words.empty());
+            EXPECT_EQ(words.front(), 7);
+        }
+        QFile::remove(path);
+    }
 }
 
 TEST_F(GridStateTest, AFullDiskKeepsTheOldFile)

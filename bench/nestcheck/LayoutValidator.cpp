@@ -208,6 +208,15 @@ bool FreeRegionHolds(const CheckPart& part, const CheckRect& area, std::vector<C
     return false; // one copy, or copies no through cut parts
 }
 
+// The axis that a sheet's first cuts part under the first-cut rule: with
+// the rule 1 they run along x and part the sheet across y; -1 either way.
+int FirstCutAxis(int firstCut)
+{
+    if (firstCut == 1)
+        return 1;
+    return firstCut == 2 ? 0 : -1;
+}
+
 bool SheetHoldsPart(const CheckRun& run, const CheckSheet& sheet, const CheckPart& part)
 {
     const CheckStock& stock = run.stocks[sheet.stock];
@@ -216,10 +225,7 @@ bool SheetHoldsPart(const CheckRun& run, const CheckSheet& sheet, const CheckPar
         std::vector<CheckRect> rects;
         for (const CheckCopy& c : copies)
             rects.push_back(c.rect);
-        return FreeRegionHolds(part, area, std::move(rects), run.kerf,
-            run.firstCut == 1       ? 1
-                : run.firstCut == 2 ? 0
-                                    : -1);
+        return FreeRegionHolds(part, area, std::move(rects), run.kerf, FirstCutAxis(run.firstCut));
     };
     return holds(sheet.copies) || std::any_of(sheet.otherStyles.begin(), sheet.otherStyles.end(), holds);
 }

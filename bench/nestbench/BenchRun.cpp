@@ -139,6 +139,22 @@ std::uint64_t DigestOf(const nestcheck::CheckRun& check)
     return d.Value();
 }
 
+// The layout styles a sheet may be cut in under the first-cut rule: a first
+// cut with the grain admits the standard layout, rip cuts first and the
+// bottom off-cut; across it, the standard layout, cross cuts first and
+// the side off-cut.
+bool StyleAllowed(GeometryStyle style, FirstCutSpecification firstCut)
+{
+    switch (firstCut) {
+    case FirstCutWithGrain:
+        return style == StandardLayout || style == PreferRipCuts || style == MaxBottomOffCut;
+    case FirstCutAcrossGrain:
+        return style == StandardLayout || style == PreferCrossCuts || style == MaxSideOffCut;
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 OptDim TrimmedSize(const OptDim& rough, const OptDim& trim)
@@ -232,6 +248,7 @@ BenchResult RunTarget(const TargetFile& target, double cancelAfterMs)
     std::map<const PartProxy*, std::size_t> partIndex;
     nestcheck::CheckRun& check = result.check;
     check.kerf = args.rules.GetKerf().ToEncodedInt();
+    check.firstCut = static_cast<int>(args.rules.GetFirstCutSpecification());
     for (std::size_t i = 0; i < args.stocks.size(); ++i) {
         const StockProxy& s = *args.stocks[i];
         stockIndex[&s] = i;
@@ -284,6 +301,33 @@ BenchResult RunTarget(const TargetFile& target, double cancelAfterMs)
             const OptRect& r = placed->GetRect();
             sheet.copies.push_back({part->second, {r.left, r.top, r.right, r.bottom}, placed->IsRotated()});
             placedArea += args.parts[part->second]->GetDescriptor().area;
+        }
+        // The sheet's other styles that hold the same copies.
+        std::vector<std::size_t> own;
+        for (const nestcheck::CheckCopy& c : sheet.copies)
+            own.push_back(c.part);
+        std::sort(own.begin(), own.end());
+        for (GeometryStyle style :
+            { StandardLayout, PreferRipCuts, PreferCrossCuts, MaxSideOffCut, MaxBottomOffCut }) {
+            if (style == layout->GetGeometryStyle()
+                || !StyleAllowed(style, args.rules.GetFirstCutSpecification()))
+                continue;
+            const std::unique_ptr<ITopLevelLayout> variant(layout->GetStyleLayout(style));
+            if (!variant)
+                continue;
+            std::vector<nestcheck::CheckCopy> copies;
+            std::vector<std::size_t> parts;
+            for (const PlacedPart* placed : variant->GetPlacedParts()) {
+                auto part = partIndex.find(placed->GetPartProxy());
+                if (part == partIndex.end())
+                    break;
+                const OptRect& r = placed->GetRect();
+                copies.push_back({ part->second, { r.left, r.top, r.right, r.bottom }, placed->IsRotated() });
+                parts.push_back(part->second);
+            }
+            std::sort(parts.begin(), parts.end());
+            if (parts == own)
+                sheet.otherStyles.push_back(std::move(copies));
         }
         check.sheets.push_back(std::move(sheet));
     }

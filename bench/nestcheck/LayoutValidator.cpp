@@ -120,6 +120,116 @@ bool FitsEmptySheet(const CheckPart& part, const CheckStock& stock)
            (part.orientation != 1 && fits(part.width, part.length));
 }
 
+// Whether a copy of the part fits an empty rectangle of the given extent
+// along x and y, lying as its orientation rule allows, with the tolerance to
+// spare (so that a fit the optimizer could round away is not claimed).
+bool FitsExtent(const CheckPart& part, std::int64_t alongX, std::int64_t alongY)
+{
+    const auto fits = [&](std::int64_t x, std::int64_t y) {
+        return x + kTolerance <= alongX && y + kTolerance <= alongY;
+    };
+    return (part.orientation != 2 && fits(part.length, part.width))
+        || (part.orientation != 1 && fits(part.width, part.length));
+}
+
+// Whether a free region of the copies within `area` holds the part. Free
+// regions are found as a saw would leave them: beside the extent of the
+// copies, a strip across the whole area on each side, one kerf away from
+// them; then the area is parted by the through cuts between groups of
+// copies (the first axis along which any cut parts them), each group keeping
+// the area up to the next cut, and each part looked at alike. A part put into
+// such a strip is parted from the rest by one more through cut, so the sheet
+// stays one that through cuts can cut. With `onlyAxis` 0 or 1 the cuts of
+// this area must run across that axis (the first cut of a sheet under a
+// first-cut rule); the cuts within the parts it makes are free again.
+bool FreeRegionHolds(const CheckPart& part, const CheckRect& area, std::vector<CheckRect> rects,
+    std::int64_t kerf, int onlyAxis)
+{
+    if (area.right <= area.left || area.bottom <= area.top)
+        return false;
+    if (rects.empty())
+        return FitsExtent(part, area.right - area.left, area.bottom - area.top);
+    CheckRect extent = rects.front();
+    for (const CheckRect& r : rects) {
+        extent.left = std::min(extent.left, r.left);
+        extent.top = std::min(extent.top, r.top);
+        extent.right = std::max(extent.right, r.right);
+        extent.bottom = std::max(extent.bottom, r.bottom);
+    }
+    const std::int64_t width = area.bottom - area.top;
+    const std::int64_t length = area.right - area.left;
+    if (onlyAxis != 1
+        && (FitsExtent(part, extent.left - kerf - area.left, width)
+            || FitsExtent(part, area.right - (extent.right + kerf), width)))
+        return true;
+    if (onlyAxis != 0
+        && (FitsExtent(part, length, extent.top - kerf - area.top)
+            || FitsExtent(part, length, area.bottom - (extent.bottom + kerf))))
+        return true;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (onlyAxis >= 0 && axis != onlyAxis)
+            continue;
+        auto lo = [axis](const CheckRect& r) { return axis == 0 ? r.left : r.top; };
+        auto hi = [axis](const CheckRect& r) { return axis == 0 ? r.right : r.bottom; };
+        std::sort(rects.begin(), rects.end(), [&](const CheckRect& a, const CheckRect& b) {
+            return lo(a) != lo(b) ? lo(a) < lo(b) : hi(a) < hi(b);
+        });
+        std::vector<std::size_t> starts { 0 }; // first rectangle of each group
+        std::int64_t reach = hi(rects.front());
+        for (std::size_t k = 1; k < rects.size(); ++k) {
+            if (reach + kerf <= lo(rects[k]) + kTolerance)
+                starts.push_back(k);
+            reach = std::max(reach, hi(rects[k]));
+        }
+        if (starts.size() < 2 && onlyAxis < 0)
+            continue;
+        // Under a first-cut rule one group is parted from the strips beside
+        // it by cuts of that rule; within it any cut may follow.
+        std::int64_t from = axis == 0 ? area.left : area.top;
+        for (std::size_t g = 0; g < starts.size(); ++g) {
+            const std::size_t end = g + 1 < starts.size() ? starts[g + 1] : rects.size();
+            std::vector<CheckRect> group(rects.begin() + static_cast<std::ptrdiff_t>(starts[g]),
+                rects.begin() + static_cast<std::ptrdiff_t>(end));
+            std::int64_t groupReach = hi(group.front());
+            for (const CheckRect& r : group)
+                groupReach = std::max(groupReach, hi(r));
+            const std::int64_t last = axis == 0 ? area.right : area.bottom;
+            const std::int64_t to
+                = g + 1 < starts.size() || starts.size() == 1 ? std::min(groupReach, last) : last;
+            CheckRect sub = area;
+            (axis == 0 ? sub.left : sub.top) = starts.size() == 1 ? lo(group.front()) : from;
+            (axis == 0 ? sub.right : sub.bottom) = to;
+            if (FreeRegionHolds(part, sub, std::move(group), kerf, -1))
+                return true;
+            from = groupReach + kerf;
+        }
+        return false;
+    }
+    return false; // one copy, or copies no through cut parts
+}
+
+// The axis that a sheet's first cuts part under the first-cut rule: with
+// the rule 1 they run along x and part the sheet across y; -1 either way.
+int FirstCutAxis(int firstCut)
+{
+    if (firstCut == 1)
+        return 1;
+    return firstCut == 2 ? 0 : -1;
+}
+
+bool SheetHoldsPart(const CheckRun& run, const CheckSheet& sheet, const CheckPart& part)
+{
+    const CheckStock& stock = run.stocks[sheet.stock];
+    const CheckRect area { 0, 0, stock.usableLength, stock.usableWidth };
+    const auto holds = [&](const std::vector<CheckCopy>& copies) {
+        std::vector<CheckRect> rects;
+        for (const CheckCopy& c : copies)
+            rects.push_back(c.rect);
+        return FreeRegionHolds(part, area, std::move(rects), run.kerf, FirstCutAxis(run.firstCut));
+    };
+    return holds(sheet.copies) || std::any_of(sheet.otherStyles.begin(), sheet.otherStyles.end(), holds);
+}
+
 } // namespace
 
 const char* ToString(ViolationKind kind)
@@ -137,6 +247,8 @@ const char* ToString(ViolationKind kind)
     case ViolationKind::PlacedCountMismatch: return "placed count mismatch";
     case ViolationKind::OverInventory: return "over inventory";
     case ViolationKind::SkippedWithRoom: return "skipped with room";
+    case ViolationKind::SkippedBesideFreeRegion:
+        return "skipped beside a free region";
     }
     return "unknown";
 }
@@ -191,6 +303,23 @@ std::vector<Violation> ValidateLayouts(const CheckRun& run)
                 out.push_back({ViolationKind::SkippedWithRoom,
                                "part " + std::to_string(part.number) + ": " + std::to_string(part.copies - placed[p]) +
                                    " copies unplaced although stock " + std::to_string(k + 1) + " has room"});
+                break;
+            }
+        }
+    }
+    // Nor reported short of inventory while a sheet that is cut anyway has a
+    // free region that holds it, in its own layout or in another style it
+    // could be cut in.
+    for (std::size_t p = 0; p < run.parts.size() && countsKnown; ++p) {
+        const CheckPart& part = run.parts[p];
+        if (placed[p] >= part.copies || part.skipReason != kSkipNotEnoughInventory)
+            continue;
+        for (std::size_t s = 0; s < run.sheets.size(); ++s) {
+            if (SheetHoldsPart(run, run.sheets[s], part)) {
+                out.push_back({ ViolationKind::SkippedBesideFreeRegion,
+                    "part " + std::to_string(part.number) + ": " + std::to_string(part.copies - placed[p])
+                        + " copies unplaced although a free region of sheet " + std::to_string(s + 1)
+                        + " holds one" });
                 break;
             }
         }

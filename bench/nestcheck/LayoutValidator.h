@@ -16,6 +16,7 @@
 namespace nestcheck {
 
 constexpr std::int64_t kTolerance = 2; // counts
+constexpr std::uint32_t kSkipNotEnoughInventory = 7; // the skip reason of copies short of inventory
 
 struct CheckRect
 {
@@ -57,30 +58,36 @@ struct CheckSheet
 {
     std::size_t stock = 0; // index into CheckRun::stocks
     std::vector<CheckCopy> copies;
+    // The same copies in the sheet's other layout styles that the cutting
+    // rules allow (the caller leaves out any that holds other copies).
+    std::vector<std::vector<CheckCopy>> otherStyles;
 };
 
 struct CheckRun
 {
     std::int64_t kerf = 0;
+    // The first-cut rule: 0 either way; 1 a sheet's first through cuts run
+    // along x (lines of equal y); 2 they run along y.
+    int firstCut = 0;
     std::vector<CheckStock> stocks;
     std::vector<CheckPart> parts;
     std::vector<CheckSheet> sheets; // one per sheet cut (duplicates included)
 };
 
-enum class ViolationKind
-{
-    BadReference,     // a sheet or copy names a stock or part that does not exist
-    WrongSize,        // a copy's rectangle is not its part's size
-    OutsideSheet,     // a copy reaches beyond the usable sheet
-    Overlap,          // two copies overlap
-    TooClose,         // two copies are closer than one kerf
-    NotGuillotine,    // the copies of a sheet cannot be separated by straight through cuts
+enum class ViolationKind {
+    BadReference, // a sheet or copy names a stock or part that does not exist
+    WrongSize, // a copy's rectangle is not its part's size
+    OutsideSheet, // a copy reaches beyond the usable sheet
+    Overlap, // two copies overlap
+    TooClose, // two copies are closer than one kerf
+    NotGuillotine, // the copies of a sheet cannot be separated by straight through cuts
     WrongOrientation, // a copy lies against its part's orientation rule
-    OverPlaced,       // more copies placed than the part has
+    OverPlaced, // more copies placed than the part has
     MissingSkipReason, // copies left unplaced without a reason
     PlacedCountMismatch, // the layouts and the reported count disagree
-    OverInventory,    // a stock used beyond its count although it may not be bought
-    SkippedWithRoom,  // copies left unplaced although a stock with sheets to spare holds the part
+    OverInventory, // a stock used beyond its count although it may not be bought
+    SkippedWithRoom, // copies left unplaced although a stock with sheets to spare holds the part
+    SkippedBesideFreeRegion, // copies short of inventory although a free region of a sheet holds the part
 };
 
 struct Violation

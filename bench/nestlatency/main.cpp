@@ -68,24 +68,28 @@ std::vector<Pass> Passes()
         return p.layoutsComparer.IsStockSelectionPrimary() && !p.stockComparer->GetUnitAreaFlag();
     };
     return {
-        {"first", always, [](ParallelOptimizer& o) { RunFirstPass(o); }},
-        {"isodim", always, [](ParallelOptimizer& o) { RunGlobalIsoDimPass(o); }},
-        {"second", always,
-         [](ParallelOptimizer& o) {
-             RunSecondPass(o);
-             // What the run does between the Second Pass and Local Optimization.
-             OptRunState& state = o.Job().RunState();
-             GroupIdenticalSheets(state.Layouts());
-             for (OptTopLevelLayout* sheet : state.Layouts().Layouts())
-                 sheet->SetPartOrderKind(state.GetPartOrderKind());
-         }},
-        {"local", always, [](ParallelOptimizer& o) { RunLocalOptimization(o); }},
-        {"third", always, [](ParallelOptimizer& o) { RunImprovementDispatcher(o, ImprovementMode::Third); }},
-        {"special", always, [](ParallelOptimizer& o) { RunSpecialLocalPass(o); }},
-        {"retry", always, [](ParallelOptimizer& o) { RunRetrySkippedParts(o); }},
-        {"cleanup", cleanup, [](ParallelOptimizer& o) { RunImprovementDispatcher(o, ImprovementMode::Cleanup); }},
-        {"eliminate", eliminate,
-         [](ParallelOptimizer& o) { RunImprovementDispatcher(o, ImprovementMode::EliminateLayouts); }},
+        { "first", always, [](ParallelOptimizer& o) { RunFirstPass(o); } },
+        { "isodim", always, [](ParallelOptimizer& o) { RunGlobalIsoDimPass(o); } },
+        { "second", always,
+            [](ParallelOptimizer& o) {
+                RunSecondPass(o);
+                // What the run does between the Second Pass and Local Optimization.
+                OptRunState& state = o.Job().RunState();
+                GroupIdenticalSheets(state.Layouts());
+                for (OptTopLevelLayout* sheet : state.Layouts().Layouts())
+                    sheet->SetPartOrderKind(state.GetPartOrderKind());
+            } },
+        { "local", always, [](ParallelOptimizer& o) { RunLocalOptimization(o); } },
+        { "third", always,
+            [](ParallelOptimizer& o) { RunImprovementDispatcher(o, ImprovementMode::Third); } },
+        { "special", always, [](ParallelOptimizer& o) { RunSpecialLocalPass(o); } },
+        { "retry", always, [](ParallelOptimizer& o) { RunRetrySkippedParts(o); } },
+        { "cleanup", cleanup,
+            [](ParallelOptimizer& o) { RunImprovementDispatcher(o, ImprovementMode::Cleanup); } },
+        { "eliminate", eliminate,
+            [](ParallelOptimizer& o) { RunImprovementDispatcher(o, ImprovementMode::EliminateLayouts); } },
+        { "leftover", always, [](ParallelOptimizer& o) { RunLeftoverCopiesPass(o); } },
+        { "last_retry", always, [](ParallelOptimizer& o) { RunLastRetry(o); } },
     };
 }
 

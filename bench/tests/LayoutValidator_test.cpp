@@ -254,6 +254,9 @@ TEST_P(LayoutValidatorSkips, SkippedPartAgainstFreeRoom)
     run.stocks.push_back(c.stock);
     run.parts[1].orientation = c.orientation;
     run.parts[1].skipReason = 7;
+    // The sheet in use is a 30 x 20 one that the two copies of A fill.
+    run.stocks[0].usableWidth = 30 * in;
+    run.stocks[0].usableLength = 20 * in;
     Place(0, 0, 0, false);
     Place(0, 0, 20 * in, false);
     const auto kinds = Kinds();
@@ -272,3 +275,60 @@ INSTANTIATE_TEST_SUITE_P(
                       SpareStock{"FitsTurnedAndMayTurn", {40 * in, 12 * in, true, 0, false}, 0, true},
                       SpareStock{"WithinTolerance", {10 * in - 2, 30 * in - 2, true, 0, false}, 1, true}),
     [](const ::testing::TestParamInfo<SpareStock>& tp) { return std::string(tp.param.name); });
+
+// Copies reported short of inventory while a sheet in use has a free region
+// that holds one: part A (10 x 20, either way) has its one copy unplaced for
+// want of inventory, and three copies of a 15 x 76 part lie in bands along
+// the sheet's length. The bands leave 19.875 of length beside them, too
+// little for A either way; the column beyond all three holds A turned, once
+// a cut across the sheet comes first.
+struct FreeRoom
+{
+    const char* name;
+    std::int32_t firstCut;
+    std::uint32_t skipReason;
+    bool ownLayoutFull; // the sheet is cut in one piece; its other style has the bands
+    bool flagged;
+};
+
+class LayoutValidatorFreeRoom : public LayoutValidatorTest, public ::testing::WithParamInterface<FreeRoom>
+{
+};
+
+TEST_P(LayoutValidatorFreeRoom, ShortOfInventoryBesideRoom)
+{
+    const FreeRoom& c = GetParam();
+    run.firstCut = c.firstCut;
+    run.parts[0].copies = 1;
+    run.parts[0].skipReason = c.skipReason;
+    run.parts[1].copies = 0;
+    run.parts.push_back({ 3, 15 * in, 76 * in, 3, 0, 3, 0 });
+    std::vector<CheckCopy> bands;
+    for (std::int64_t k = 0; k < 3; ++k) {
+        const std::int64_t y = k * (15 * in + in / 8);
+        bands.push_back({ 2, { 0, y, 76 * in, y + 15 * in }, false });
+    }
+    if (c.ownLayoutFull) {
+        // (The validator takes the caller's word that a style holds the
+        // same copies.)
+        run.parts.push_back({ 4, 48 * in, 96 * in, 1, 0, 1, 0 });
+        run.sheets[0].copies.push_back({ 3, { 0, 0, 96 * in, 48 * in }, false });
+        run.sheets[0].otherStyles.push_back(bands);
+        run.parts[2].reportedPlaced = 0;
+        run.parts[2].copies = 0;
+    } else {
+        run.sheets[0].copies = bands;
+    }
+    EXPECT_EQ(Kinds(),
+        c.flagged ? std::vector<ViolationKind> { ViolationKind::SkippedBesideFreeRegion }
+                  : std::vector<ViolationKind> {});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LayoutValidatorFreeRoom,
+    ::testing::Values(FreeRoom { "ColumnAnyFirstCut", 0, 7, false, true },
+        FreeRoom { "ColumnNeedsCutAcrossRule", 1, 7, false, false },
+        FreeRoom { "ColumnCutAcrossFirst", 2, 7, false, true },
+        FreeRoom { "ShortForAnotherReason", 0, 5, false, false },
+        FreeRoom { "OtherStyleHasRoom", 0, 7, true, true },
+        FreeRoom { "OtherStyleUnderRule", 1, 7, true, false }),
+    [](const ::testing::TestParamInfo<FreeRoom>& tp) { return std::string(tp.param.name); });

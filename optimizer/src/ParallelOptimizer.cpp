@@ -180,6 +180,10 @@ ParallelOptimizer::Outcome ParallelOptimizer::RunSteps()
     if (IsCancelRequested())
         return Outcome::Cancelled;
 
+    RunLastRetry(*this);
+    if (IsCancelRequested())
+        return Outcome::Cancelled;
+
     GroupIdenticalSheets(m_job->RunState().Layouts());
     NotifyEnded();
     return Outcome::Finished;

@@ -7,10 +7,13 @@
 #include "OptTopLevelLayout.h"
 #include "ParallelOptimizer.h"
 #include "PartInsertion.h"
+#include "RegionFit.h"
+#include "RelayoutSheet.h"
 #include "StyleVariants.h"
 #include "TryOCD.h"
 #include "TryOCDMemo.h"
 
+#include <nestcore/PlacedPart.h>
 #include <nestcore/StockProxy.h>
 
 #include <tbb/parallel_for.h>
@@ -163,6 +166,39 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
     return attempt;
 }
 
+// The sheet takes the variant that took the part: its settings from the
+// job policy, a place among the sheets' groups anew, and (unless it is a
+// duplicate) its style variants built again for its new arrangement.
+void AdoptVariant(OptTopLevelLayout& sheet, OptTopLevelLayout& taker, bool buildStyles,
+    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, DeferredStyleSteps* deferred)
+{
+    const GeometryStyle style = taker.Policy().GetStyleWord();
+    taker.Policy() = optimizer.Job().Policy().localOpt;
+    taker.Policy().SetStyleWord(style);
+    sheet.AssignFrom(taker);
+    sheet.Policy() = taker.Policy();
+    sheet.SetTriedMark(nullptr);
+    // The sheet's arrangement changed: its old variants no longer hold its
+    // parts.
+    if (deferred)
+        deferred->Drop(sheet);
+    TakeOutOfGroup(sheet, regroupSet, false);
+    sheet.ResetStyleMap();
+    if (deferred)
+        deferred->BuildAlike(sheet, optimizer);
+    TakeOutOfGroup(sheet, regroupSet, true);
+    if (!sheet.IsDuplicate()) {
+        sheet.Policy().SetStyleWord(StandardLayout);
+        sheet.FileStyleLayout(StandardLayout, &sheet);
+        if (buildStyles) {
+            if (deferred)
+                deferred->RunOrRecord(sheet, optimizer);
+            else
+                RunSpecialLocalSteps(sheet, optimizer);
+        }
+    }
+}
+
 } // namespace
 
 bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets, bool offCutOnly,
@@ -221,37 +257,90 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
             }
             Attempt& attempt = attempts[k++];
             if (attempt.taker) {
-                std::unique_ptr<OptTopLevelLayout> taker = std::move(attempt.taker);
-                const GeometryStyle style = taker->Policy().GetStyleWord();
-                taker->Policy() = policy.localOpt;
-                taker->Policy().SetStyleWord(style);
-                sheet->AssignFrom(*taker);
-                sheet->Policy() = taker->Policy();
-                sheet->SetTriedMark(nullptr);
-                // The sheet's arrangement changed: its old variants no longer
-                // hold its parts.
-                if (deferred)
-                    deferred->Drop(*sheet);
-                TakeOutOfGroup(*sheet, regroupSet, false);
-                sheet->ResetStyleMap();
-                if (deferred)
-                    deferred->BuildAlike(*sheet, optimizer);
-                TakeOutOfGroup(*sheet, regroupSet, true);
-                if (!sheet->IsDuplicate()) {
-                    sheet->Policy().SetStyleWord(StandardLayout);
-                    sheet->FileStyleLayout(StandardLayout, sheet);
-                    if (!attempt.cancelled) {
-                        if (deferred)
-                            deferred->RunOrRecord(*sheet, optimizer);
-                        else
-                            RunSpecialLocalSteps(*sheet, optimizer);
-                    }
-                }
+                AdoptVariant(*sheet, *attempt.taker, !attempt.cancelled, optimizer, regroupSet, deferred);
                 return true;
             }
             if (attempt.cancelled)
                 return false;
             sheet->SetTriedMark(part);
+        }
+    }
+    return false;
+}
+
+bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets,
+    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, FailedRebuilds& failed)
+{
+    std::vector<OptTopLevelLayout*> ordered = sheets;
+    SortSheetsByWaste(ordered);
+    RegionFilter filter; // every region, the exclusion mark or not
+    CFreeRectangle scratch;
+    for (OptTopLevelLayout* sheet : ordered) {
+        if (optimizer.IsCancelRequested())
+            return false;
+        const FirstCutSpecification firstCut = sheet->GetStockProxy()->GetRules().GetFirstCutSpecification();
+        for (GeometryStyle style : kStyles) {
+            if (!IsStyleAdmitted(style, firstCut))
+                continue;
+            const OptTopLevelLayout* stored = Variant(*sheet, style);
+            if (!stored)
+                continue;
+            // Looked at on a scratch region first: most variants have no
+            // region the part fits, and copying them would be waste.
+            bool fits = false;
+            for (const CFreeRectangle& region : stored->GetRegions()) {
+                scratch = region;
+                if (FitPart(scratch, *part)) {
+                    fits = true;
+                    break;
+                }
+            }
+            if (!fits)
+                continue;
+            std::unique_ptr<OptTopLevelLayout> variant = VariantCopy(*sheet, style);
+            CFreeRectangle* region
+                = variant ? SelectFreeRectangle(variant->GetRegions(), *part, nullptr, filter) : nullptr;
+            if (!region)
+                continue;
+            CFreeRectangle chosen = *region;
+            InsertPart(chosen, part);
+            variant->RebuildLists();
+            AdoptVariant(*sheet, *variant, true, optimizer, regroupSet, nullptr);
+            return true;
+        }
+    }
+    // No region as the sheets are cut: the cut lines of a sheet may part its
+    // empty room into pieces none of which holds the part. The first variant
+    // (in the same order) that its copies and the part can be laid on anew
+    // takes it.
+    for (OptTopLevelLayout* sheet : ordered) {
+        const FirstCutSpecification firstCut = sheet->GetStockProxy()->GetRules().GetFirstCutSpecification();
+        for (GeometryStyle style : kStyles) {
+            if (optimizer.IsCancelRequested())
+                return false;
+            if (!IsStyleAdmitted(style, firstCut))
+                continue;
+            const OptTopLevelLayout* stored = Variant(*sheet, style);
+            if (!stored || !LeavesRoomFor(*stored, *part))
+                continue;
+            const OptTopLevelLayout::KeptTree& kept = optimizer.Job().RunState().FailureMemo().Kept(*stored);
+            const auto key = std::make_tuple(kept.a, kept.b, part);
+            if (failed.count(key) != 0)
+                continue;
+            std::unique_ptr<OptTopLevelLayout> variant = VariantCopy(*sheet, style);
+            if (!variant)
+                continue;
+            std::vector<const PartProxy*> parts;
+            for (const PlacedPart* placed : variant->GetPlacedParts())
+                parts.push_back(placed->GetPartProxy());
+            parts.push_back(part);
+            if (!RebuildSheet(*variant, parts, optimizer)) {
+                if (!optimizer.IsCancelRequested())
+                    failed.insert(key);
+                continue;
+            }
+            AdoptVariant(*sheet, *variant, !optimizer.IsCancelRequested(), optimizer, regroupSet, nullptr);
+            return true;
         }
     }
     return false;

@@ -8,6 +8,9 @@
 // Reads the job policy (mode option, settings the variant takes), the rules'
 // first-cut rule and the cancel query.
 
+#include <cstdint>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace optimization {
@@ -24,5 +27,19 @@ class PartProxy;
 // that takes the copy may be left until its other styles are read.
 bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets, bool offCutOnly,
     ParallelOptimizer& optimizer, CLayoutSet& regroupSet, DeferredStyleSteps* deferred = nullptr);
+
+// The variants (by their content) that were laid anew with a part in vain.
+using FailedRebuilds = std::set<std::tuple<std::uint64_t, std::uint64_t, const PartProxy*>>;
+
+// The last resort of the copies that no style took: the first sheet (in the
+// same order) with a free region of an admitted style that holds the part,
+// the regions the policy's option leaves out of its searches included,
+// takes it there; failing that, the first admitted variant on which its
+// copies and the part can be laid anew (Rebuild a sheet) takes that layout,
+// a variant already in `failed` with this part being passed over. A sheet
+// that took a copy is treated as above; tried marks are not read. True when
+// a copy was placed.
+bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets,
+    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, FailedRebuilds& failed);
 
 } // namespace optimization

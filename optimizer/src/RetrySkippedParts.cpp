@@ -1,7 +1,13 @@
 // RetrySkipped Parts: one more try to place the copies still unplaced into
 // the sheets that exist, in every layout style the rules allow. No new sheet
 // is opened. Parts are taken in the order of the part sequence.
+//
+// The passes after it rebuild sheets, drop sheets and open new ones for the
+// copies left over, and leave room on the sheets that no copy was offered;
+// the last retry offers it once they are done, so that no copy is reported
+// short of inventory beside a free region that holds it.
 
+#include "ImprovementPass.h"
 #include "OptTopLevelLayout.h"
 #include "ParallelOptimizer.h"
 #include "PlaceInAnyStyle.h"
@@ -9,7 +15,15 @@
 
 namespace optimization {
 
-void RunRetrySkippedParts(ParallelOptimizer& optimizer)
+namespace {
+
+// Offers every unplaced copy to the sheets of the set, part by part in the
+// order of the part sequence; a part's work ends at its first copy that no
+// sheet takes. With `anyRegion`, a copy that no style takes goes into any
+// free region that holds it (PlaceInAnyFreeRegion, which files its vain
+// rebuilds there). Answers how many copies
+// were placed.
+std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, FailedRebuilds* anyRegion)
 {
     OptRunState& state = optimizer.Job().RunState();
     PartTrackerList pending;
@@ -17,22 +31,55 @@ void RunRetrySkippedParts(ParallelOptimizer& optimizer)
         if (tracker->IsAnyCopyUnplaced() && !tracker->IsSkippedPreOpt())
             pending.push_back(tracker);
 
+    std::size_t placedCount = 0;
     for (const auto& tracker : pending) {
         if (optimizer.IsCancelRequested())
-            return;
+            return placedCount;
         while (tracker->GetUnplacedCopiesCount() > 0) {
             // The set may change while a copy is placed (a sheet replaced
             // by its variant), so the list is taken afresh each time.
             const std::vector<OptTopLevelLayout*> sheets = state.Layouts().Layouts();
-            const bool placed = PlaceInAnyStyle(tracker->GetPartProxy(), sheets, false, optimizer, state.Layouts());
-            if (placed)
+            bool placed = PlaceInAnyStyle(tracker->GetPartProxy(), sheets, false, optimizer, state.Layouts());
+            if (!placed && anyRegion && !optimizer.IsCancelRequested())
+                placed = PlaceInAnyFreeRegion(tracker->GetPartProxy(), state.Layouts().Layouts(), optimizer,
+                    state.Layouts(), *anyRegion);
+            if (placed) {
                 tracker->IncrementPlacedCount();
+                ++placedCount;
+            }
             if (optimizer.IsCancelRequested())
-                return;
+                return placedCount;
             if (!placed)
                 break;
         }
     }
+    return placedCount;
+}
+
+} // namespace
+
+void RunRetrySkippedParts(ParallelOptimizer& optimizer)
+{
+    RetryUnplacedCopies(optimizer, nullptr);
+}
+
+void RunLastRetry(ParallelOptimizer& optimizer)
+{
+    // A copy left unplaced while a free region of a sheet holds it would be
+    // reported short of inventory beside that room; so here the regions that
+    // the policy's option leaves out of its searches count too. A sheet that
+    // took a copy has new style variants, whose free regions may hold a copy
+    // that an earlier part found no room for: the copies are offered again
+    // until a round places none.
+    bool anyPlaced = false;
+    FailedRebuilds failed;
+    while (RetryUnplacedCopies(optimizer, &failed) > 0) {
+        anyPlaced = true;
+        if (optimizer.IsCancelRequested())
+            return;
+    }
+    if (anyPlaced && !optimizer.IsCancelRequested())
+        RefreshSheets(optimizer.Job().RunState().Layouts());
 }
 
 } // namespace optimization

@@ -31,5 +31,9 @@ void RunRetrySkippedParts(ParallelOptimizer& optimizer);
 // After the last pass that can free sheets: the copies still unplaced get
 // new sheets of the stocks that can still be used.
 void RunLeftoverCopiesPass(ParallelOptimizer& optimizer);
+// After the last pass that changes sheets: RetrySkipped Parts again, until a
+// round places no copy, and the finishing refresh of the sheets when a copy
+// was placed.
+void RunLastRetry(ParallelOptimizer& optimizer);
 
 } // namespace optimization

@@ -102,6 +102,26 @@ public:
     // jobs write them).
     bool Optimize(int mode);
 
+    // While one lives, Optimize starts no run and answers false when results
+    // are out of date. The window holds runs while it shows again a page it
+    // showed before a print command: a page left empty by a cancelled run
+    // stays so until the user visits it or asks for results again.
+    class RunHold
+    {
+    public:
+        explicit RunHold(CKWLDoc& document)
+            : m_document(document)
+        {
+            ++m_document.m_runHolds;
+        }
+        ~RunHold() { --m_document.m_runHolds; }
+        RunHold(const RunHold&) = delete;
+        RunHold& operator=(const RunHold&) = delete;
+
+    private:
+        CKWLDoc& m_document;
+    };
+
     // --- the lock: the current layouts frozen, or recomputed on demand
     // False when the optimization locking needs was cancelled.
     bool LockProject();
@@ -157,6 +177,7 @@ private:
     UpdateHint m_pending {UpdateMask::ChangeDefault, UpdateMask::DetailAll};
     OptimizationJobList m_jobs;
     optimization::OptProgressDlgBase* m_progress = nullptr;
+    int m_runHolds = 0;
     RunStartLatch m_start;
     IDocumentShell* m_shell = nullptr;
 };

@@ -27,9 +27,11 @@ bool CKWLDoc::Optimize(int mode)
     m_jobs.clear();
     OptTargetList pending;
     m_bom->CollectPendingJobs(static_cast<std::uint32_t>(mode), pending);
-    m_jobs.assign(pending.begin(), pending.end());
-    if (m_jobs.empty())
+    if (pending.empty())
         return true;
+    if (m_runHolds > 0)
+        return false;
+    m_jobs.assign(pending.begin(), pending.end());
 
     // While the jobs write parts and results, the views that show them must
     // not paint; the progress dialog is a window of its own.

@@ -380,6 +380,8 @@ void CKWLView::FinishEditing()
 
 void CKWLView::ShowPage(int page)
 {
+    // Printing only shows again the page it found: no run starts here.
+    const CKWLDoc::RunHold hold(m_document);
     if (m_viewMgr)
         m_viewMgr->ShowTab(page);
 }

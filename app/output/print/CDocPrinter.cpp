@@ -79,10 +79,10 @@ void CDocPrinter::PrintBody()
 
     // One optimization for every section that shows results, before
     // anything is composed: a cancelled run prints nothing at all rather
-    // than a project without its layouts and reports.
+    // than a project without its layouts, bill of materials and reports.
     IPrintViewMgr* views = GetViewManager();
-    const bool needsResults
-        = IsSelected(kLayouts.bit) || IsSelected(kTakeOffs.bit) || IsSelected(kReports.bit);
+    const bool needsResults = IsSelected(kLayouts.bit) || IsSelected(kTakeOffs.bit) || IsSelected(kBom.bit)
+        || IsSelected(kReports.bit);
     if (needsResults && views && !views->OptimizeForPrinting(kOptimizeAll)) {
         m_cancelled = true;
         ShowPrintStopMessage(LoadUIString(kStrPrintNotOptimized));
@@ -146,6 +146,7 @@ void CDocPrinter::PrintBOM()
         return;
     ApplyOrientation(kBom.orientationPref);
     IPrintViewMgr* views = GetViewManager();
+    // The run before composing computed the bill: false means there is none.
     if (!views || !views->ReloadBOMPage())
         return;
     CUGRowMode* grid = views->GetBOMGrid();

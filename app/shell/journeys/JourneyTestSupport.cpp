@@ -6,6 +6,7 @@
 #include "shell/ShellCommands.h"
 #include "shell/ViewMgr.h"
 
+#include "foundation/PrintSettings.h"
 #include "foundation/ui/CUserPrefsPropSheet.h"
 #include "gridctrl/CUGCell.h"
 #include "gridctrl/CUGDropListType.h"
@@ -32,14 +33,15 @@
 #include "output/print/ui/CTPPrintPreviewBar.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -325,11 +327,30 @@ bool JourneyTest::RunPreferences(const std::function<void(CUserPrefsPropSheet&)>
 
 void JourneyTest::PrintEverySectionToPdf()
 {
-    SetPrintDialogRunner([](CPrintLayoutsDlg& dialog) {
+    PrintSectionsToPdf(kEverySection);
+}
+
+void JourneyTest::PrintSectionsToPdf(std::uint32_t sections)
+{
+    SetPrintDialogRunner([sections](CPrintLayoutsDlg& dialog) {
         QComboBox* printers = dialog.PrinterChoice();
         printers->setCurrentIndex(printers->count() - 1);
         Q_EMIT printers->activated(printers->count() - 1);
-        dialog.AllSectionsButton()->click();
+        if (sections == kEverySection) {
+            dialog.AllSectionsButton()->click();
+        } else {
+            dialog.SelectedSectionsButton()->click();
+            const std::pair<QCheckBox*, std::uint32_t> boxes[] = {
+                { dialog.CoverPageBox(), PrintSettings::CoverPage },
+                { dialog.PartsListBox(), PrintSettings::PartsList },
+                { dialog.LayoutsBox(), PrintSettings::Layouts },
+                { dialog.TakeOffListsBox(), PrintSettings::TakeOffLists },
+                { dialog.BillOfMaterialsBox(), PrintSettings::BillOfMaterials },
+                { dialog.ReportsBox(), PrintSettings::Reports },
+            };
+            for (const auto& [box, bit] : boxes)
+                box->setChecked((sections & bit) != 0);
+        }
         dialog.accept();
         return static_cast<int>(QDialog::Accepted);
     });

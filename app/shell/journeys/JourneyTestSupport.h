@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 
@@ -96,6 +97,10 @@ protected:
 
     // The print dialog answered with every section, on PDF output.
     static void PrintEverySectionToPdf();
+    // The print dialog answered with Selected Sections, only the given
+    // section bits checked (every section for kEverySection), on PDF output.
+    static constexpr std::uint32_t kEverySection = ~std::uint32_t { 0 };
+    static void PrintSectionsToPdf(std::uint32_t sections);
     // File > Print Preview chosen; the preview's bar, or null (and a
     // failure) when no preview shows.
     CTPPrintPreviewBar* ShowPrintPreview();

@@ -12,6 +12,7 @@
 #include "shell/prefs/CPickListPrefsPg.h"
 
 #include "document/CKWLDoc.h"
+#include "foundation/PrintSettings.h"
 #include "foundation/UserPrefsBase.h"
 #include "foundation/ui/CUserPrefsPropSheet.h"
 #include "grids/PartsGridColumns.h"
@@ -73,6 +74,7 @@ protected:
     {
         m_realMaker = SetRunProgressDialogMaker(nullptr);
         SetRunProgressDialogMaker([this](RunStartLatch& start, TaskProgressRows rows) {
+            ++m_runs;
             std::unique_ptr<RunProgressDialog> dialog = m_realMaker(start, std::move(rows));
             if (auto* window = dynamic_cast<QObject*>(dialog.get()))
                 window->installEventFilter(&m_canceller);
@@ -89,9 +91,36 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // The print command chosen, its run cancelled: checks that nothing was
+    // printed, no file asked for or written, the user told why once, and
+    // the window back on the page it showed.
+    void ExpectACancelledPrint(int command, int page, const QString& pdf)
+    {
+        m_chosenPath = pdf;
+        m_messages.clear();
+        m_dialogs.clear();
+        m_runs = 0;
+        ASSERT_TRUE(Choose(command));
+        Settle();
+        EXPECT_EQ(m_runs, 1);
+        EXPECT_EQ(m_messages,
+            QStringList { QStringLiteral("The project was not optimized, so nothing was printed.") });
+        EXPECT_TRUE(m_dialogs.isEmpty()) << m_dialogs.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+        CMainFrame& frame = *m_app->GetMainFrame();
+        EXPECT_FALSE(View().GetPrintCommands().IsPreviewing());
+        EXPECT_EQ(frame.centralWidget(), &View());
+        EXPECT_TRUE(View().isVisible());
+        EXPECT_TRUE(frame.menuBar()->isVisible());
+        EXPECT_EQ(View().GetCurrentPage(), page);
+        EXPECT_FALSE(m_app->GetDocument()->IsFullyOptimized());
+    }
+
     QTemporaryDir m_folder;
     CancelOnShow m_canceller;
     RunProgressDialogMaker m_realMaker;
+    // Progress dialogs made since the count was last set.
+    int m_runs = 0;
 };
 
 TEST_F(OutputJourney, ThePrintedProjectHoldsTheBillAndThePartsAndACancelledRunPrintsNothing)
@@ -141,33 +170,68 @@ TEST_F(OutputJourney, ThePrintedProjectHoldsTheBillAndThePartsAndACancelledRunPr
     EXPECT_FALSE(m_app->GetDocument()->IsFullyOptimized());
 }
 
-// A preview whose optimization is cancelled shows nothing: the window stays
-// as it was, on the page it showed, and the user is told why once.
-TEST_F(OutputJourney, APreviewWhoseRunIsCancelledLeavesTheWindowOnThePageItShowed)
+// Whatever sections are chosen, one run computes what they show before
+// anything is composed; cancelled, it prints nothing, shows no preview,
+// writes no file, says why once and leaves the window on the page it showed.
+TEST_F(OutputJourney, ACancelledRunPrintsNothingWhateverSectionsAreChosen)
 {
     StartProgram();
     ASSERT_NO_FATAL_FAILURE(TypeParts());
     ASSERT_FALSE(m_app->GetDocument()->IsFullyOptimized());
+    CancelEveryRun();
+    const struct
+    {
+        const char* name;
+        std::uint32_t sections;
+    } choices[] = {
+        { "Every", kEverySection },
+        { "Bill", PrintSettings::BillOfMaterials },
+        { "CoverPartsBill",
+            PrintSettings::CoverPage | PrintSettings::PartsList | PrintSettings::BillOfMaterials },
+        { "Layouts", PrintSettings::Layouts },
+        { "TakeOffLists", PrintSettings::TakeOffLists },
+        { "Reports", PrintSettings::Reports },
+    };
+    for (const auto& choice : choices) {
+        PrintSectionsToPdf(choice.sections);
+        for (const int command : { ShellCommand::FilePrintPreview, ShellCommand::FilePrint })
+            for (const int page : { CKWLView::PartsPage, CKWLView::RawMaterialsPage }) {
+                const QString name
+                    = QStringLiteral("%1-%2-%3").arg(QLatin1String(choice.name)).arg(command).arg(page);
+                SCOPED_TRACE(name.toStdString());
+                ClickTab(page);
+                ExpectACancelledPrint(command, page, m_folder.filePath(name + QStringLiteral(".pdf")));
+            }
+    }
+}
+
+// The page the window shows again after a cancelled print command stays as
+// the cancelled visit left it: only the user's next visit or command starts
+// another run.
+TEST_F(OutputJourney, ThePageShownAgainAfterACancelledPrintStartsNoRun)
+{
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(TypeParts());
     PrintEverySectionToPdf();
     CancelEveryRun();
-    CMainFrame& frame = *m_app->GetMainFrame();
-    for (const int page : { CKWLView::PartsPage, CKWLView::RawMaterialsPage }) {
+    for (const int page : { CKWLView::LayoutsPage, CKWLView::BOMPage }) {
         SCOPED_TRACE(page);
+        ClickTab(CKWLView::PartsPage);
+        m_runs = 0;
         ClickTab(page);
-        m_messages.clear();
-        m_dialogs.clear();
-        ASSERT_TRUE(Choose(ShellCommand::FilePrintPreview));
         Settle();
-        EXPECT_FALSE(View().GetPrintCommands().IsPreviewing());
-        EXPECT_EQ(frame.centralWidget(), &View());
-        EXPECT_TRUE(View().isVisible());
-        EXPECT_TRUE(frame.menuBar()->isVisible());
-        EXPECT_EQ(View().GetCurrentPage(), page);
-        EXPECT_EQ(m_messages,
-            QStringList { QStringLiteral("The project was not optimized, so nothing was printed.") });
-        EXPECT_TRUE(m_dialogs.isEmpty()) << m_dialogs.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(m_runs, 1) << "the visit's own run";
+        // The second command after the first starts its own run.
+        for (const int command : { ShellCommand::FilePrintPreview, ShellCommand::FilePrint }) {
+            SCOPED_TRACE(command);
+            ExpectACancelledPrint(command, page, m_folder.filePath(QStringLiteral("Never.pdf")));
+        }
+        m_runs = 0;
+        ClickTab(CKWLView::PartsPage);
+        ClickTab(page);
+        Settle();
+        EXPECT_EQ(m_runs, 1) << "a later visit computes";
     }
-    EXPECT_FALSE(m_app->GetDocument()->IsFullyOptimized());
 }
 
 TEST_F(OutputJourney, TheMobilePackageCountsWhatTheBillAndTheLayoutsShow)

@@ -24,7 +24,9 @@ public:
     virtual QMainWindow* GetPrintFrame() = 0;
     // Ends any in-place edit of the page grids.
     virtual void FinishEditing() = 0;
-    // The page shown in the main tab, and showing one (tab and page).
+    // The page shown in the main tab, and showing one (tab and page). The
+    // page is shown as it stands: no optimization starts, so a page that a
+    // cancelled run left empty stays empty until the user visits it again.
     virtual int GetShownPage() const = 0;
     virtual void ShowPage(int page) = 0;
     // Repaints the view (after a cancelled dialog).

@@ -78,15 +78,30 @@ TEST_F(DocPrinterTest, EverySectionInOrderWithItsHeaderOrientationAndNumbering)
 
 TEST_F(DocPrinterTest, ACancelledOptimizationPrintsNothingAndSaysSo)
 {
-    SetSettings(3, 0, false, 1);
     m_cancel = true;
-    Print();
-    EXPECT_TRUE(m_cancelled);
-    EXPECT_EQ(m_control.PageCount(), 0);
-    EXPECT_FALSE(m_control.IsDocOpen());
-    ASSERT_EQ(m_optimizations.size(), 1u);
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_EQ(m_messages.front(), QStringLiteral("The project was not optimized, so nothing was printed."));
+    // Every section that shows results, alone or among others.
+    const std::pair<int, std::uint32_t> choices[] = {
+        { 3, 0 },
+        { 2, PrintSettings::BillOfMaterials },
+        { 2, PrintSettings::CoverPage | PrintSettings::PartsList | PrintSettings::BillOfMaterials },
+        { 2, PrintSettings::Layouts },
+        { 2, PrintSettings::TakeOffLists },
+        { 2, PrintSettings::Reports },
+    };
+    for (const auto& [scope, bits] : choices) {
+        SCOPED_TRACE(bits);
+        m_optimizations.clear();
+        m_messages.clear();
+        SetSettings(scope, bits, false, 1);
+        Print();
+        EXPECT_TRUE(m_cancelled);
+        EXPECT_EQ(m_control.PageCount(), 0);
+        EXPECT_FALSE(m_control.IsDocOpen());
+        ASSERT_EQ(m_optimizations.size(), 1u);
+        ASSERT_EQ(m_messages.size(), 1);
+        EXPECT_EQ(
+            m_messages.front(), QStringLiteral("The project was not optimized, so nothing was printed."));
+    }
 
     // Sections that show no results need no optimization.
     m_optimizations.clear();

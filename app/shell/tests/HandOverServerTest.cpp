@@ -496,12 +496,17 @@ TEST_F(HandOverServerTest, WhatIsPutInThePlaceOfTheLockFileIsReplacedByTheProgra
         const int saidBefore = SessionLogCount(removedFor(c.said));
         const int takenBefore = SessionLogCount(takenAgain);
         ASSERT_TRUE(c.make());
-        struct stat put = {};
-        ASSERT_EQ(::lstat(besideName.constData(), &put), 0);
+        // Kept open, so that its inode is not given to the program's new file.
+        const int put = ::open(besideName.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        ASSERT_GE(put, 0);
+        struct stat putInfo = {};
+        ASSERT_EQ(::fstat(put, &putInfo), 0);
         ASSERT_EQ(::rename(besideName.constData(), name.constData()), 0);
         EXPECT_TRUE(WaitFor([&] { return IsHeldLocked(lock); }));
         struct stat there = {};
-        EXPECT_TRUE(::lstat(name.constData(), &there) == 0 && there.st_ino != put.st_ino);
+        EXPECT_TRUE(::lstat(name.constData(), &there) == 0 && there.st_ino != putInfo.st_ino);
+        EXPECT_TRUE(::fstat(put, &putInfo) == 0 && putInfo.st_nlink == 0);
+        ::close(put);
         EXPECT_EQ(SessionLogCount(removedFor(c.said)), saidBefore + 1);
         EXPECT_EQ(SessionLogCount(takenAgain), takenBefore + 1);
         SingleInstance later(kInstance, m_timing);

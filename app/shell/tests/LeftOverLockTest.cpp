@@ -155,12 +155,7 @@ TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheS
         const QByteArray said = Removed(run, c.said, c.at).toUtf8();
 
         QProcess first;
-        run.Start(first, {});
-        EXPECT_TRUE(
-            WaitFor([&] { return run.SessionLog().contains(said) || first.state() == QProcess::NotRunning; },
-                kProgramStart));
-        EXPECT_EQ(run.SessionLog().count(said), 1) << run.SessionLog().toStdString();
-        EXPECT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+        ExpectAStartThatSaysItAndRuns(run, first, said);
         EXPECT_TRUE(IsHeldLocked(LockFile(run)));
         EXPECT_FALSE(QFileInfo::exists(LockFile(run) + QStringLiteral(".rmlock")));
 

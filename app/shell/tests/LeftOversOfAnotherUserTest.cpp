@@ -78,18 +78,14 @@ TEST_F(LeftOversOfAnotherUserTest, ALockFileTheUserCannotReadIsRemovedUnlessSome
 
         QProcess program;
         RunAsNobody(program);
-        run.Start(program, {});
-        EXPECT_TRUE(WaitFor(
-            [&] { return run.SessionLog().contains(said) || program.state() == QProcess::NotRunning; },
-            kProgramStart));
         if (c.held) {
-            EXPECT_EQ(program.state(), QProcess::NotRunning);
+            run.Start(program, {});
+            EXPECT_TRUE(WaitFor([&] { return program.state() == QProcess::NotRunning; }, kProgramStart));
             EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
             EXPECT_TRUE(QFileInfo::exists(lock));
             EXPECT_FALSE(run.SessionLog().contains(said));
         } else {
-            EXPECT_EQ(run.SessionLog().count(said), 1) << run.SessionLog().toStdString();
-            EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+            ExpectAStartThatSaysItAndRuns(run, program, said);
             EXPECT_TRUE(IsHeldLocked(lock));
         }
         program.kill();
@@ -121,12 +117,7 @@ TEST_F(LeftOversOfAnotherUserTest, ASocketTheUserMayNotConnectToIsRemovedAndALat
 
     QProcess first;
     RunAsNobody(first);
-    run.Start(first, {});
-    EXPECT_TRUE(
-        WaitFor([&] { return run.SessionLog().contains(said) || first.state() == QProcess::NotRunning; },
-            kProgramStart));
-    EXPECT_EQ(run.SessionLog().count(said), 1) << run.SessionLog().toStdString();
-    EXPECT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+    ExpectAStartThatSaysItAndRuns(run, first, said);
 
     QProcess later;
     RunAsNobody(later);

@@ -3,6 +3,9 @@
 // user without privileges, for what only such a user meets: files and
 // sockets of another user, and files it may not read.
 
+#include "HandOverTestSupport.h"
+#include "ProgramRunSupport.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -16,6 +19,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+
+// A plain start of the program on the run: it writes the line `said` once to
+// its session log and runs on.
+inline void ExpectAStartThatSaysItAndRuns(const ProgramRun& run, QProcess& program, const QByteArray& said)
+{
+    run.Start(program, {});
+    EXPECT_TRUE(
+        WaitFor([&] { return run.SessionLog().contains(said) || program.state() == QProcess::NotRunning; },
+            kProgramStart));
+    EXPECT_EQ(run.SessionLog().count(said), 1) << run.SessionLog().toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+}
 
 // Whether somebody holds a lock on the regular file at path, as a running
 // program holds its lock file.

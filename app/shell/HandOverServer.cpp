@@ -21,10 +21,11 @@
 
 namespace {
 
-// Whether connecting to the socket at path is refused: a socket whose
-// program ended. One whose program is busy (its queue is full) or slow to
-// answer is alive, and is left to it.
-bool IsRefused(const QString& path)
+// Whether the socket at path answers no one: connecting is refused (its
+// program ended) or not permitted (another owner's, which no start of this
+// user could hand over to). One whose program is busy (its queue is full)
+// or slow to answer is alive, and is left to it.
+bool AnswersNoOne(const QString& path)
 {
     const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (probe < 0)
@@ -37,10 +38,10 @@ bool IsRefused(const QString& path)
         return false;
     }
     std::memcpy(address.sun_path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    const bool refused = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
-        && errno == ECONNREFUSED;
+    const bool connected = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const int error = errno;
     ::close(probe);
-    return refused;
+    return !connected && (error == ECONNREFUSED || error == EACCES || error == EPERM);
 }
 
 void Log(int level, const QString& text)
@@ -69,14 +70,15 @@ struct Found
 // What stands at path. The folder is the user's own and closed to others:
 // what is not a socket answers no one (and is never opened: a pipe would
 // wait), a socket whose connection is refused is left by a program that
-// died, and a link is no socket of this program (one to another program's
-// socket would hand this user's projects to that program).
+// died, one this user may not connect to is another user's, and a link is
+// no socket of this program (one to another program's socket would hand
+// this user's projects to that program).
 Found LookAt(const QString& path)
 {
     struct stat info = {};
     if (::lstat(EncodeFileName(path).constData(), &info) != 0)
         return {};
-    const bool live = S_ISSOCK(info.st_mode) && !IsRefused(path);
+    const bool live = S_ISSOCK(info.st_mode) && !AnswersNoOne(path);
     return { live ? AtTheName::Live : AtTheName::LeftOver, info.st_mode };
 }
 

@@ -11,11 +11,12 @@
 // (a cleaner of the temporary folder removed it, or something else was put
 // in its place: no later start could reach this program). Whatever stands
 // at the socket's name and answers no one (a socket whose connection is
-// refused, anything but a socket) is left over, and so is a link, which is
-// no socket of this program: each is removed before it listens, a link
-// without what it leads to. A socket a program listens on stays, even when
-// that program is too busy to take a connection now. At its end it removes
-// its socket file only while it is still the one it made.
+// refused or not permitted, anything but a socket) is left over, and so is
+// a link, which is no socket of this program: each is removed before it
+// listens, a link without what it leads to. A socket a program listens on
+// stays, even when that program is too busy to take a connection now. At
+// its end it removes its socket file only while it is still the one it
+// made.
 
 #include <QObject>
 #include <QSet>

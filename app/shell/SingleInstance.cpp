@@ -60,7 +60,10 @@ bool SingleInstance::TryAcquire()
         return true;
     if (!m_lock) {
         m_lock = std::make_unique<QLockFile>(Place().lockFile);
-        // A lock left by a program that died is taken over.
+        // What stands at the name is judged before the lock is tried (below):
+        // Qt's own judgement would read all of any file there and wait on a
+        // pipe beside it, and takes a lock of another program for stale
+        // without a word.
         m_lock->setStaleLockTime(0);
     }
     if (m_lock->isLocked())
@@ -69,31 +72,42 @@ bool SingleInstance::TryAcquire()
     // left over, long before this.
     const Clock::time_point giveUp = Clock::now() + 2 * m_timing.leftOverLock + std::chrono::seconds(1);
     for (;;) {
-        LockLeftOver leftOver;
         {
             const LockFolderTurn turn(Place().lockFile);
-            leftOver = ClearLeftOverLock(Place().lockFile, m_timing.leftOverLock);
-            if (leftOver.found == LockLeftOver::Found::Stays) {
+            // Qt takes a lock at this name beside the lock while it removes
+            // a stale one: what is there is judged as the lock is.
+            const LockLeftOver beside
+                = ClearLeftOverLock(Place().lockFile + QStringLiteral(".rmlock"), m_timing.leftOverLock);
+            if (beside.found == LockLeftOver::Found::Removed)
+                AddNote(beside.note);
+            const LockLeftOver leftOver = ClearLeftOverLock(Place().lockFile, m_timing.leftOverLock);
+            switch (leftOver.found) {
+            case LockLeftOver::Found::Held:
+                return false;
+            case LockLeftOver::Found::Stays:
                 // Every start would be refused for good: each is its own.
                 AddNote(leftOver.note);
                 return true;
-            }
-            if (m_lock->tryLock(0)) {
-                if (leftOver.found == LockLeftOver::Found::Removed)
-                    AddNote(leftOver.note);
-                return true;
+            case LockLeftOver::Found::Removed:
+                AddNote(leftOver.note);
+                [[fallthrough]];
+            case LockLeftOver::Found::Nothing:
+                if (TakeTheLock())
+                    return true;
+                if (m_lock->error() != QLockFile::LockFailedError) {
+                    // The lock file cannot be made or written (a full disk,
+                    // a file-size limit): that says nothing of another
+                    // program, so this start is its own.
+                    AddNote(QStringLiteral("Lock file \"%1\" cannot be written; this program takes no lock")
+                                .arg(Place().lockFile));
+                    return true;
+                }
+                // A start that could not take its turn came first: look again.
+                break;
+            case LockLeftOver::Found::TooYoung:
+                break;
             }
         }
-        if (m_lock->error() != QLockFile::LockFailedError) {
-            // The lock file cannot be made or written (a full disk, a
-            // file-size limit): that says nothing of another program, so
-            // this start is its own.
-            AddNote(QStringLiteral("Lock file \"%1\" cannot be written; this program takes no lock")
-                        .arg(Place().lockFile));
-            return true;
-        }
-        if (leftOver.found != LockLeftOver::Found::TooYoung)
-            return false;
         if (Clock::now() >= giveUp) {
             AddNote(QStringLiteral("Lock file \"%1\" names no running program and keeps changing; this "
                                    "program takes no lock")
@@ -102,6 +116,18 @@ bool SingleInstance::TryAcquire()
         }
         QThread::msleep(20);
     }
+}
+
+bool SingleInstance::TakeTheLock()
+{
+    if (!m_lock->tryLock(0))
+        return false;
+    // The file this program made, to tell it from one put in its place.
+    struct stat info = {};
+    const bool made = ::lstat(EncodeFileName(LockFilePath()).constData(), &info) == 0;
+    m_lockDevice = made ? static_cast<quint64>(info.st_dev) : 0;
+    m_lockInode = made ? static_cast<quint64>(info.st_ino) : 0;
+    return true;
 }
 
 void SingleInstance::AddNote(const QString& note)
@@ -177,10 +203,25 @@ void SingleInstance::KeepTheLock()
         return;
     const QByteArray path = EncodeFileName(LockFilePath());
     struct stat info = {};
-    if (::lstat(path.constData(), &info) == 0 || errno != ENOENT)
+    const bool there = ::lstat(path.constData(), &info) == 0;
+    if (there
+        && (static_cast<quint64>(info.st_dev) == m_lockDevice
+            && static_cast<quint64>(info.st_ino) == m_lockInode))
+        return;
+    if (!there && errno != ENOENT)
         return;
     // A start that looks at the lock's name meanwhile waits for the lock.
     const LockFolderTurn turn(LockFilePath());
+    if (there) {
+        // Something put in the place of this program's lock file (a file
+        // renamed over it): unless a start holds it, it is no start's, and
+        // it is removed at once, before a later start takes it for left
+        // over and opens a second window.
+        const LockLeftOver other = ClearLeftOverLock(LockFilePath(), std::chrono::milliseconds(0));
+        if (other.found != LockLeftOver::Found::Removed)
+            return;
+        SessionLog::Instance().Write(SessionLog::Warning, other.note);
+    }
     // The lock lets go of its file by removing it: a file of this program's
     // own is put there for it, made only where none is (another start may
     // have taken the lock meanwhile), and the lock is then taken again.
@@ -189,12 +230,14 @@ void SingleInstance::KeepTheLock()
         return;
     ::close(placeholder);
     m_lock->unlock();
-    if (m_lock->tryLock(0))
-        SessionLog::Instance().Write(SessionLog::Warning,
-            QStringLiteral("Lock file \"%1\" was removed from its folder; taken again").arg(LockFilePath()));
+    const QString how
+        = there ? QStringLiteral("was replaced") : QStringLiteral("was removed from its folder");
+    if (TakeTheLock())
+        SessionLog::Instance().Write(
+            SessionLog::Warning, QStringLiteral("Lock file \"%1\" %2; taken again").arg(LockFilePath(), how));
     else
         SessionLog::Instance().Write(SessionLog::Warning,
-            QStringLiteral("Lock file \"%1\" was removed from its folder and is another start's now; "
+            QStringLiteral("Lock file \"%1\" %2 and is another start's now; "
                            "later starts may open windows of their own")
-                .arg(LockFilePath()));
+                .arg(LockFilePath(), how));
 }

@@ -5,9 +5,11 @@
 // open over that socket and ends, writing nothing (not even the session
 // log, which the running program owns). A later start that comes while the
 // first is still starting waits for it: the first answers once its event
-// loop runs. The lock and the socket are looked after while the program
-// runs: either, removed from its folder, is made again, and so is the
-// socket when something that answers no one took its place.
+// loop runs. The running program holds its lock file locked for as long as
+// it runs: that is how a start tells it from a left-over. The lock and the
+// socket are looked after while the program runs: either, removed from its
+// folder, is made again, and so is each when something that no program
+// holds locked or that answers no one took its place.
 
 #include "shell/HandOverServer.h"
 #include "shell/SingleInstancePlace.h"
@@ -29,7 +31,7 @@ struct SingleInstanceTiming
     // program lives, and the pause between its tries.
     std::chrono::milliseconds handOver { 5000 };
     std::chrono::milliseconds retry { 100 };
-    // A lock file that names no running program is taken for left over
+    // A lock file that no running program holds is taken for left over
     // once it has been unchanged this long: a start writes its lock within
     // far less.
     std::chrono::milliseconds leftOverLock { 2000 };
@@ -48,9 +50,10 @@ public:
     // True for the first instance, and for every start when there is no
     // folder of the user's own for the lock or no path for the socket, or
     // the lock file cannot be written (each start is then its own). What
-    // stands at the lock's name and names no running program is removed
-    // first (said in the session log once the program listens); one that
-    // may still be a start's lock being written is waited for.
+    // stands at the lock's name (or at the name Qt takes beside it) and no
+    // running program holds is removed first (said in the session log once
+    // the program listens); one that may still be a start's lock being
+    // written is waited for.
     bool TryAcquire();
 
     enum class HandOverResult {
@@ -82,13 +85,19 @@ private:
     void AddNote(const QString& note);
     // One try: true once the running program answered the whole message.
     bool SendOnce(const QByteArray& message, std::chrono::steady_clock::time_point deadline) const;
+    // The lock, when nothing stands at its name; notes which file it made.
+    bool TakeTheLock();
     // At each check of the socket: a lock file that a cleaner of the folder
-    // removed is made again, or later starts would take the lock.
+    // removed, or that something was put in the place of, is made again, or
+    // later starts would take the lock.
     void KeepTheLock();
 
     QString m_name;
     SingleInstanceTiming m_timing;
     mutable std::optional<SingleInstancePlace> m_place;
     std::unique_ptr<QLockFile> m_lock;
+    // The lock file this program made: its device and inode.
+    quint64 m_lockDevice = 0;
+    quint64 m_lockInode = 0;
     HandOverServer* m_server = nullptr;
 };

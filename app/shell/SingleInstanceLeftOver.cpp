@@ -1,6 +1,7 @@
 #include "shell/SingleInstanceLeftOver.h"
 
 #include "shell/EntryKindText.h"
+#include "shell/LockFileHolder.h"
 
 #include "foundation/FileNames.h"
 
@@ -24,7 +25,7 @@ using namespace std::chrono_literals;
 // A start holds its turn for a moment; one that holds it longer is stuck.
 constexpr auto kLongestTurnWait = 1s;
 // A lock file holds a process number, the program's name and the machine's:
-// a little more is read, so that a longer file is not taken for a lock.
+// a little more is read, and never more, however long the file is.
 constexpr std::size_t kLockBytes = 4096;
 
 // The process number on the lock's first line, when the line is whole.
@@ -44,8 +45,7 @@ std::optional<pid_t> NamedProcess(const char* text, std::size_t size)
     return static_cast<pid_t>(pid);
 }
 
-// A process of another user is running too; whether it is this program the
-// lock itself decides.
+// A process of another user is running too.
 bool IsRunning(pid_t pid)
 {
     return ::kill(pid, 0) == 0 || errno == EPERM;
@@ -113,6 +113,49 @@ private:
     int m_fd;
 };
 
+// Whatever changed at the name while it was looked at is looked at again.
+LockLeftOver LookAgain()
+{
+    return { LockLeftOver::Found::TooYoung, {} };
+}
+
+// Removes the file at path while it is still the one that was looked at.
+LockLeftOver RemoveFile(
+    const QString& lockFile, const QByteArray& path, const struct stat& file, const QString& what)
+{
+    struct stat now = {};
+    if (::lstat(path.constData(), &now) != 0 || !IsSameEntry(now, file))
+        return LookAgain();
+    const int removed = ::unlink(path.constData());
+    const int error = errno;
+    if (removed == 0)
+        return Removed(lockFile, what);
+    // Gone meanwhile: nothing to say.
+    return error == ENOENT ? LockLeftOver() : Stays(lockFile, what, error);
+}
+
+// A file this user may not open (another user's, or one without any
+// permission left): the system's list of locks says whether it is held.
+LockLeftOver ClearUnreadable(const QString& lockFile, const QByteArray& path, const struct stat& file,
+    std::chrono::milliseconds settle)
+{
+    const QString what = QStringLiteral("a file this user cannot read");
+    switch (HolderOfInode(file.st_ino)) {
+    case LockHolder::Somebody:
+        return { LockLeftOver::Found::Held, {} };
+    case LockHolder::Unknown:
+        return { LockLeftOver::Found::Stays,
+            QStringLiteral("Lock file \"%1\": %2 at its name, and whether a running program holds it "
+                           "cannot be told; this program takes no lock")
+                .arg(lockFile, what) };
+    case LockHolder::Nobody:
+        break;
+    }
+    if (AgeOf(file) <= settle)
+        return LookAgain();
+    return RemoveFile(lockFile, path, file, what);
+}
+
 } // namespace
 
 LockFolderTurn::LockFolderTurn(const QString& lockFile)
@@ -148,35 +191,34 @@ LockLeftOver ClearLeftOverLock(const QString& lockFile, std::chrono::millisecond
         return RemoveOther(lockFile, path, found);
 
     const Descriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.Get() < 0)
+        return errno == EACCES ? ClearUnreadable(lockFile, path, found, settle) : LookAgain();
     struct stat opened = {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)
-        || !IsSameEntry(found, opened))
-        return {}; // changed meanwhile: the lock decides
-    // A running program keeps its lock file locked.
-    if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-        return {};
+    if (::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) || !IsSameEntry(found, opened))
+        return LookAgain();
+    const LockHolder holder = HolderOfOpenFile(file.Get());
+    if (holder == LockHolder::Somebody)
+        return { LockLeftOver::Found::Held, {} };
     char text[kLockBytes];
     const ssize_t size = ::pread(file.Get(), text, sizeof text, 0);
     if (size < 0)
-        return {};
+        return LookAgain();
     const std::optional<pid_t> pid = NamedProcess(text, static_cast<std::size_t>(size));
-    if (pid && IsRunning(*pid))
-        return {};
-    if (!pid && AgeOf(opened) <= settle)
-        return { LockLeftOver::Found::TooYoung, {} };
+    const bool ended = pid && !IsRunning(*pid);
+    // Where nobody can be asked for locks, the process the lock names decides.
+    if (holder == LockHolder::Unknown && pid && !ended)
+        return { LockLeftOver::Found::Held, {} };
+    // A start writes its own number, never that of a process that has ended.
+    if (!ended && AgeOf(opened) <= settle)
+        return LookAgain();
 
-    struct stat now = {};
-    if (::lstat(path.constData(), &now) != 0 || !IsSameEntry(now, opened))
-        return {};
     QString what = QStringLiteral("a file that is no lock");
     if (size == 0)
         what = QStringLiteral("an empty file");
-    else if (pid)
+    else if (ended)
         what = QStringLiteral("a lock of process %1 (ended)").arg(*pid);
-    const int removed = ::unlink(path.constData());
-    const int error = errno;
-    if (removed == 0)
-        return Removed(lockFile, what);
-    // Gone meanwhile: nothing to say.
-    return error == ENOENT ? LockLeftOver() : Stays(lockFile, what, error);
+    else if (pid)
+        what = QStringLiteral("a lock of process %1 (not held)").arg(*pid);
+    // The file stays held by this start until it is gone.
+    return RemoveFile(lockFile, path, opened, what);
 }

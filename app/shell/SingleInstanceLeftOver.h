@@ -1,13 +1,16 @@
 #pragma once
 // What stands at the lock file's name before a start takes the lock. The
 // folder is the user's own and closed to others, so what stands there and
-// names no running program is left over: a file a crash or a full disk left
-// empty or half written, a file put there by mistake, a lock of a program
-// that ended, a folder, a pipe or a link. Each would otherwise refuse every
-// start for good (a pipe would even hold it, as reading the lock waits for
-// a writer). What is not a regular file is never opened; a regular file is
-// taken for left over only once it has stayed so longer than a start takes
-// to write its lock, so that two starts at once still end in one window.
+// no running program holds locked is left over: a file a crash or a full
+// disk left empty or half written, a file put there by mistake or by
+// another user, a lock of a program that ended or of another machine, a
+// folder, a pipe or a link. Each would otherwise refuse every start for
+// good (a pipe would even hold it, as reading the lock waits for a writer).
+// What is not a regular file is never opened, and of a regular file no
+// more is read than a lock holds; a regular file is taken for left over
+// only once it has stayed so longer than a start takes to write its lock
+// (unless it names a process that has ended), so that two starts at once
+// still end in one window.
 
 #include <QString>
 
@@ -32,15 +35,16 @@ private:
 struct LockLeftOver
 {
     enum class Found {
-        Nothing, // nothing, or what names a running program: the lock decides
+        Nothing, // nothing at the name now: the lock may be taken
+        Held, // a running program holds what is there
         Removed, // a left-over was removed: note says what
-        TooYoung, // names no running program yet, but may be a start's lock being written
-        Stays, // a left-over that cannot be removed: note says why
+        TooYoung, // held by nobody, but may be a start's lock being written, or it changed meanwhile
+        Stays, // a left-over that cannot be removed, or no telling who holds it: note says why
     };
     Found found = Found::Nothing;
     QString note; // for the session log
 };
 
-// Removes what stands at lockFile and names no running program, once a
+// Removes what stands at lockFile and no running program holds, once a
 // regular file has stayed unchanged longer than settle.
 LockLeftOver ClearLeftOverLock(const QString& lockFile, std::chrono::milliseconds settle);

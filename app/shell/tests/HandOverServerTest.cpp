@@ -3,6 +3,7 @@
 // end, a huge message, and an accept that fails for want of file handles.
 // Each time the socket keeps serving, and a later start still hands over.
 #include "HandOverTestSupport.h"
+#include "LockTestSupport.h"
 
 #include "shell/HandOverMessage.h"
 #include "shell/SingleInstance.h"
@@ -446,15 +447,89 @@ TEST(HandOverServerStartTest, ALaterStartHandsNothingOverThroughALink)
 // later start still hands over instead of opening a second window.
 TEST_F(HandOverServerTest, ALockFileGoneFromItsFolderIsTakenAgain)
 {
+    // A start tells a running program's lock by the lock the program holds.
+    EXPECT_TRUE(IsHeldLocked(m_first.LockFilePath()));
     ASSERT_TRUE(QFile::remove(m_first.LockFilePath()));
     ASSERT_TRUE(QFile::remove(m_first.ServerName()));
     EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(m_first.LockFilePath()); }));
+    EXPECT_TRUE(IsHeldLocked(m_first.LockFilePath()));
     SingleInstance later(kInstance, m_timing);
     EXPECT_FALSE(later.TryAcquire());
     EXPECT_TRUE(LaterStartHandsOver());
     EXPECT_EQ(SessionLogCount(QStringLiteral("Lock file \"%1\" was removed from its folder; taken again")
                                   .arg(m_first.LockFilePath())),
         1);
+}
+
+// A file renamed over the running program's lock file (or a pipe) is held
+// by nobody: the next start took it for left over and opened a second
+// window. Within a check the running program removes it, says so, and puts
+// its own lock back; a later start then hands over. What a start holds
+// locked there is left to it.
+TEST_F(HandOverServerTest, WhatIsPutInThePlaceOfTheLockFileIsReplacedByTheProgramsOwn)
+{
+    const QString lock = m_first.LockFilePath();
+    const QByteArray name = QFile::encodeName(lock);
+    const QString beside = lock + QStringLiteral(".new");
+    const QByteArray besideName = QFile::encodeName(beside);
+    auto removedFor = [&](const QString& what) {
+        return QStringLiteral("Lock file \"%1\": %2 at its name, naming no running program, was removed")
+            .arg(lock, what);
+    };
+    const QString takenAgain = QStringLiteral("Lock file \"%1\" was replaced; taken again").arg(lock);
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> make; // at beside
+        QString said;
+    };
+    const Case cases[] = {
+        { "a copy of the lock", [&] { return QFile::copy(lock, beside); },
+            QStringLiteral("a lock of process %1 (not held)").arg(QCoreApplication::applicationPid()) },
+        { "an empty file made just now", [&] { return QFile(beside).open(QIODevice::WriteOnly); },
+            QStringLiteral("an empty file") },
+        { "a named pipe", [&] { return ::mkfifo(besideName.constData(), 0600) == 0; },
+            QStringLiteral("a named pipe") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int saidBefore = SessionLogCount(removedFor(c.said));
+        const int takenBefore = SessionLogCount(takenAgain);
+        ASSERT_TRUE(c.make());
+        // Kept open, so that its inode is not given to the program's new file.
+        const int put = ::open(besideName.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        ASSERT_GE(put, 0);
+        struct stat putInfo = {};
+        ASSERT_EQ(::fstat(put, &putInfo), 0);
+        ASSERT_EQ(::rename(besideName.constData(), name.constData()), 0);
+        EXPECT_TRUE(WaitFor([&] { return IsHeldLocked(lock); }));
+        struct stat there = {};
+        EXPECT_TRUE(::lstat(name.constData(), &there) == 0 && there.st_ino != putInfo.st_ino);
+        EXPECT_TRUE(::fstat(put, &putInfo) == 0 && putInfo.st_nlink == 0);
+        ::close(put);
+        EXPECT_EQ(SessionLogCount(removedFor(c.said)), saidBefore + 1);
+        EXPECT_EQ(SessionLogCount(takenAgain), takenBefore + 1);
+        SingleInstance later(kInstance, m_timing);
+        EXPECT_FALSE(later.TryAcquire());
+        EXPECT_TRUE(LaterStartHandsOver());
+    }
+
+    // A file a start holds locked stays while it is held.
+    {
+        QFile held(beside);
+        ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+        ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+        struct stat put = {};
+        ASSERT_EQ(::fstat(held.handle(), &put), 0);
+        ASSERT_EQ(::rename(besideName.constData(), name.constData()), 0);
+        QTest::qWait(4 * static_cast<int>(m_timing.server.listenCheck.count()));
+        struct stat there = {};
+        EXPECT_TRUE(::lstat(name.constData(), &there) == 0 && there.st_ino == put.st_ino);
+        SingleInstance later(kInstance, m_timing);
+        EXPECT_FALSE(later.TryAcquire());
+    }
+    // Let go of, it is no start's: the program's own is back.
+    EXPECT_TRUE(WaitFor([&] { return IsHeldLocked(lock); }));
 }
 
 // At its end the program removes its socket file, and nothing else that

@@ -5,6 +5,7 @@
 // hand it over, a pipe held the start for ever), until the user found the
 // file and removed it.
 #include "HandOverTestSupport.h"
+#include "LockTestSupport.h"
 #include "ProgramRunSupport.h"
 
 #include "shell/SingleInstance.h"
@@ -12,8 +13,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,10 +48,10 @@ protected:
             || file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
     }
 
-    static QString Removed(const ProgramRun& run, const QString& what)
+    static QString Removed(const ProgramRun& run, const QString& what, const QString& at = {})
     {
         return QStringLiteral("Lock file \"%1\": %2 at its name, naming no running program, was removed")
-            .arg(LockFile(run), what);
+            .arg(LockFile(run) + at, what);
     }
 };
 
@@ -61,8 +65,22 @@ qint64 EndedProcess()
     return pid;
 }
 
+// A lock, as the program writes it on this machine, that names a process
+// which runs but holds no lock on it: this test, which is not the program.
+QByteArray LockOfARunningProcess()
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + "\nKWLSolo\n"
+        + QSysInfo::machineHostName().toUtf8() + "\n";
+}
+
 // Each kind of left-over: a plain start removes it, says so in the session
-// log and runs; a later start then hands its project to it.
+// log and runs, holding its own lock; a later start then hands its project
+// to it. A lock that no process holds is left over whatever it names: a
+// process that runs (once Qt took it over without a word), one of another
+// machine (once it refused every start). However long the file, a lock's
+// length of it is read (a lock of 256 MiB once took the start 43 s and a
+// GB), and what stands at the name Qt takes beside the lock goes the same
+// way (a pipe there once held the start for ever).
 TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheStartRuns)
 {
     QTemporaryDir elsewhere;
@@ -70,11 +88,14 @@ TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheS
     ASSERT_TRUE(LeaveFile(target, "kept"));
     const qint64 ended = EndedProcess();
     ASSERT_GT(ended, 0);
+    const QString running
+        = QStringLiteral("a lock of process %1 (not held)").arg(QCoreApplication::applicationPid());
     struct Case
     {
         const char* what;
         std::function<bool(const QString& lock)> leave;
         QString said;
+        QString at = {}; // beside the lock's name: what goes from there is said
     };
     const Case cases[] = {
         { "an empty file", [](const QString& lock) { return LeaveFile(lock, {}); },
@@ -103,6 +124,26 @@ TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheS
                     == 0;
             },
             QStringLiteral("a symbolic link") },
+        { "the lock of a running process that is not this program",
+            [](const QString& lock) { return LeaveFile(lock, LockOfARunningProcess()); }, running },
+        { "the lock of a process on another machine",
+            [](const QString& lock) { return LeaveFile(lock, "1\nKWLSolo\nelsewhere\n"); },
+            QStringLiteral("a lock of process 1 (not held)") },
+        { "a lock of 256 MiB",
+            [](const QString& lock) {
+                QFile file(lock);
+                return file.open(QIODevice::WriteOnly) && file.write(LockOfARunningProcess()) > 0
+                    && file.resize(qint64(256) << 20)
+                    && file.setFileTime(
+                        QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+            },
+            running },
+        { "a named pipe beside the lock of a running process that is not this program",
+            [](const QString& lock) {
+                return LeaveFile(lock, LockOfARunningProcess())
+                    && ::mkfifo(QFile::encodeName(lock + QStringLiteral(".rmlock")).constData(), 0600) == 0;
+            },
+            QStringLiteral("a named pipe"), QStringLiteral(".rmlock") },
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -111,15 +152,12 @@ TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheS
         QTemporaryDir root;
         ProgramRun run(root);
         ASSERT_TRUE(c.leave(LockFile(run)));
-        const QByteArray said = Removed(run, c.said).toUtf8();
+        const QByteArray said = Removed(run, c.said, c.at).toUtf8();
 
         QProcess first;
-        run.Start(first, {});
-        EXPECT_TRUE(
-            WaitFor([&] { return run.SessionLog().contains(said) || first.state() == QProcess::NotRunning; },
-                kProgramStart));
-        EXPECT_EQ(run.SessionLog().count(said), 1) << run.SessionLog().toStdString();
-        EXPECT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+        ExpectAStartThatSaysItAndRuns(run, first, said);
+        EXPECT_TRUE(IsHeldLocked(LockFile(run)));
+        EXPECT_FALSE(QFileInfo::exists(LockFile(run) + QStringLiteral(".rmlock")));
 
         QProcess later;
         run.Start(later, { project });
@@ -239,6 +277,36 @@ TEST(LeftOverLockRaceTest, OfStartsAtOnceOnALeftOverOneTakesTheLock)
             thread.join();
         ASSERT_EQ(holders, 1);
     }
+}
+
+// Another start has just made its lock file and not yet locked it (a start
+// that could not take its turn in the folder). A start that comes meanwhile
+// finds a fresh file that nobody holds: it waits until the file has stayed
+// so longer than a start takes to write its lock, by which time the other
+// start holds it. Removing the fresh file would let both take a lock and
+// open two windows.
+TEST(LeftOverLockRaceTest, AFreshFileAnotherStartIsWritingIsWaitedForAndNotRemoved)
+{
+    using namespace std::chrono_literals;
+    const QString instance = QStringLiteral("KwlLockBeingWritten");
+    const QByteArray lock = QFile::encodeName(SingleInstance(instance).LockFilePath());
+    const int writing = ::open(lock.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(writing, 0);
+    std::thread writer([writing] {
+        std::this_thread::sleep_for(300ms);
+        const QByteArray text = QByteArray::number(QCoreApplication::applicationPid()) + "\nKWLSolo\nhere\n";
+        if (::flock(writing, LOCK_EX) == 0)
+            (void)!::write(writing, text.constData(), static_cast<std::size_t>(text.size()));
+    });
+    SingleInstance later(instance);
+    EXPECT_FALSE(later.TryAcquire());
+    writer.join();
+    struct stat written = {};
+    struct stat there = {};
+    ASSERT_EQ(::fstat(writing, &written), 0);
+    EXPECT_TRUE(::lstat(lock.constData(), &there) == 0 && there.st_ino == written.st_ino);
+    ::close(writing);
+    ::unlink(lock.constData());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "foundation/UserPrefsBase.h"
 #include "model/CMilledPart.h"
 #include "model/CSheetGoodEx.h"
+#include "optimization/DisplayDiagram.h"
 #include "optimization/OptimizationStrings.h"
 #include "optimization/OptimizationTarget.h"
 #include "optimization/StackOrders.h"
@@ -25,6 +26,12 @@ bool HideLayoutDupes()
 {
     const UserPrefsBase* prefs = GetUserPrefs();
     return prefs && prefs->GetFlag(kPrefHideLayoutDupes);
+}
+
+// Identical sheets hidden, a stack is one diagram; shown, each sheet is.
+int DiagramNumber(const DiagramStackEntry& stack, std::uint32_t copy, bool hideDupes)
+{
+    return hideDupes ? stack.ordinal : stack.firstSheet + static_cast<int>(copy);
 }
 } // namespace
 
@@ -58,7 +65,7 @@ void DiagramIndex::AssignTargetLetters(std::vector<std::shared_ptr<OptTargetBase
 void DiagramIndex::ForgetStacksOf(const OptimizationTarget* target)
 {
     for (auto it = m_stackTargets.begin(); it != m_stackTargets.end();) {
-        if (it->second.second.get() != target) {
+        if (it->second.target.get() != target) {
             ++it;
             continue;
         }
@@ -89,20 +96,20 @@ void DiagramIndex::AddTargetResults(const std::shared_ptr<OptimizationTarget>& t
         stack->CollectPlacedParts(placed);
         for (CMilledPart* part : placed)
             m_partStacks[part].insert(entry); // a set: a part on the sheet twice is entered once
-        m_stackTargets[stack.get()] = {stack, target};
+        m_stackTargets[stack.get()] = { entry, target };
     }
 }
 
 QString DiagramIndex::GetDiagramLabel(const StackPtr& stack) const
 {
-    const auto& target = m_stackTargets.at(stack.get()).second;
+    const auto& target = m_stackTargets.at(stack.get()).target;
     return m_letters.at(target.get()).second;
 }
 
 QString DiagramIndex::FindDiagramLabel(const StackPtr& stack) const
 {
     const auto it = m_stackTargets.find(stack.get());
-    return it != m_stackTargets.end() ? FindTargetLetter(it->second.second.get()) : QString();
+    return it != m_stackTargets.end() ? FindTargetLetter(it->second.target.get()) : QString();
 }
 
 QString DiagramIndex::FindTargetLetter(const OptTargetBase* target) const
@@ -114,7 +121,7 @@ QString DiagramIndex::FindTargetLetter(const OptTargetBase* target) const
 std::shared_ptr<OptimizationTarget> DiagramIndex::GetStackTarget(const StackPtr& stack) const
 {
     const auto it = m_stackTargets.find(stack.get());
-    return it != m_stackTargets.end() ? it->second.second : nullptr;
+    return it != m_stackTargets.end() ? it->second.target : nullptr;
 }
 
 std::shared_ptr<OptimizationTarget> DiagramIndex::FindPartTarget(const CMilledPart* part) const
@@ -134,14 +141,20 @@ std::vector<int> DiagramIndex::GetPartDiagramNumbers(const DiagramPartEntry& ent
     std::vector<int> numbers;
     const bool hideDupes = HideLayoutDupes();
     for (const DiagramStackEntry& stack : entry) {
-        if (hideDupes) {
-            numbers.push_back(stack.ordinal);
-            continue;
-        }
-        for (std::uint32_t copy = 0; copy < stack.copies; ++copy)
-            numbers.push_back(stack.firstSheet + static_cast<int>(copy));
+        const std::uint32_t diagrams = hideDupes ? 1 : stack.copies;
+        for (std::uint32_t copy = 0; copy < diagrams; ++copy)
+            numbers.push_back(DiagramNumber(stack, copy, hideDupes));
     }
     return numbers;
+}
+
+int DiagramIndex::FindDiagramNumber(const DisplayDiagram& diagram) const
+{
+    const auto it = m_stackTargets.find(diagram.GetStack().get());
+    if (it == m_stackTargets.end())
+        return 0;
+    return DiagramNumber(
+        it->second.entry, static_cast<std::uint32_t>(diagram.GetCopyIndex()), HideLayoutDupes());
 }
 
 QString DiagramIndex::FormatDiagramNumbers(const QString& letter, const DiagramPartEntry& entry) const

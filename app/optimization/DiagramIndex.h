@@ -14,6 +14,7 @@
 #include <vector>
 
 class CMilledPart;
+class DisplayDiagram;
 class OptTargetBase;
 class OptimizationTarget;
 
@@ -53,17 +54,27 @@ public:
 
     // With identical sheets hidden one number per stack, else one per sheet.
     std::vector<int> GetPartDiagramNumbers(const DiagramPartEntry& entry) const;
+    // The number of a shown diagram in its target, the one a part on it
+    // lists: its stack's with identical sheets hidden, else its sheet's.
+    // 0 for a stack the index does not know.
+    int FindDiagramNumber(const DisplayDiagram& diagram) const;
     // "A1, A2, A3", at most "Max Diagrams List" numbers, then ", ...".
     QString FormatDiagramNumbers(const QString& letter, const DiagramPartEntry& entry) const;
 
 private:
     void ForgetStacksOf(const OptimizationTarget* target);
 
+    struct StackRecord
+    {
+        DiagramStackEntry entry;
+        std::shared_ptr<OptimizationTarget> target;
+    };
+
     // Keys are looked up only, never listed, so their addresses order nothing visible.
     std::map<const CMilledPart*, std::shared_ptr<OptimizationTarget>> m_partTargets;
     std::map<const OptTargetBase*, std::pair<std::shared_ptr<OptTargetBase>, QString>> m_letters;
     std::map<const CMilledPart*, DiagramPartEntry> m_partStacks;
-    std::map<const IdenticalDiagramStack*, std::pair<StackPtr, std::shared_ptr<OptimizationTarget>>> m_stackTargets;
+    std::map<const IdenticalDiagramStack*, StackRecord> m_stackTargets;
 };
 
 DiagramIndex& GetDiagramIndex();

@@ -78,11 +78,6 @@ void SortStacksFully(StackList& stacks)
     });
 }
 
-void SortDisplayDiagrams(DisplayDiagramList& diagrams)
-{
-    SortByWasteThenStockSize(diagrams);
-}
-
 void ExpandStacks(const StackList& stacks, bool expand, DisplayDiagramList& out)
 {
     for (const StackPtr& stack : stacks)

@@ -19,7 +19,6 @@ using DisplayDiagramList = std::vector<DisplayDiagramPtr>;
 void SortStacksForResults(StackList& stacks);
 // By material name, then thickness (thinner first), then as for the results.
 void SortStacksFully(StackList& stacks);
-void SortDisplayDiagrams(DisplayDiagramList& diagrams);
 
 // One shown diagram per copy, or only copy 0 of each stack.
 void ExpandStacks(const StackList& stacks, bool expand, DisplayDiagramList& out);

@@ -54,10 +54,11 @@ void ThumbnailsZoneMgr::SetDiagrams(
 {
     m_labelKind = kind;
     // The same list and order as the diagram numbers, so that number n is
-    // thumbnail n.
+    // thumbnail n: the stacks in result order, each sheet in copy order.
+    StackList ordered = stacks;
+    SortStacksForResults(ordered);
     m_diagrams.clear();
-    ExpandStacks(stacks, !LayoutPrefFlag(LayoutPref::HideLayoutDupes), m_diagrams);
-    SortDisplayDiagrams(m_diagrams);
+    ExpandStacks(ordered, !LayoutPrefFlag(LayoutPref::HideLayoutDupes), m_diagrams);
 
     int index = 0;
     if (preferred) {

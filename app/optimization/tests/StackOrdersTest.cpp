@@ -41,11 +41,6 @@ TEST_F(StackOrdersTest, ResultsGoBySizeThenWasteThenPinned)
     EXPECT_EQ(stacks, (StackList {widerSheet, largeEmptyish, largeHalfPinned, largeHalf, smallFull}));
 
     DisplayDiagramList shown;
-    ExpandStacks({largeHalf, largeHalfPinned}, false, shown);
-    ASSERT_EQ(shown.size(), 2u);
-    SortDisplayDiagrams(shown);
-    EXPECT_EQ(shown[0]->GetStack(), largeHalfPinned);
-    shown.clear();
     largeHalf->AddCopy();
     AppendDisplayDiagrams(largeHalf, true, shown);
     ASSERT_EQ(shown.size(), 2u);

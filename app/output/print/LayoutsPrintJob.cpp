@@ -100,7 +100,7 @@ void LayoutsPrintJob::Print(bool takeOffSection)
     CollectDiagrams();
     if (m_diagrams.empty())
         return;
-    m_runMaterial = nullptr;
+    m_runStart.reset();
     if (takeOffSection)
         PrintTakeOffSection();
     else if (PrintPrefs().GetPrintSettings().takeOffOnLayoutPage == 1)
@@ -112,15 +112,9 @@ void LayoutsPrintJob::Print(bool takeOffSection)
 LayoutsPrintJob::Run LayoutsPrintJob::NextRun(std::size_t index)
 {
     const StockSpec& stock = m_diagrams[index]->GetStockSpec();
-    const bool sameMaterial = index != 0 && stock.material.get() == m_runMaterial;
-    if (!sameMaterial) {
-        m_runMaterial = stock.material.get();
-        m_run.number = 0;
-    }
-    ++m_run.number;
     // A shop counts its sheets by size: the run starts again where the
-    // stock size changes within a material.
-    if (sameMaterial && SameMaterialAndSize(stock, m_diagrams[m_runStart]->GetStockSpec())) {
+    // material, the thickness or the stock size changes.
+    if (m_runStart && SameMaterialAndSize(stock, m_diagrams[*m_runStart]->GetStockSpec())) {
         ++m_run.place;
         return m_run;
     }
@@ -137,7 +131,8 @@ void LayoutsPrintJob::PaintDiagram(std::size_t index, const platform::Rect& regi
 {
     const Run run = NextRun(index);
     m_painter.SetMaterialRun(run.place, run.length);
-    m_painter.Paint(m_diagrams[index], region, { 0, run.number, run.length, 0 }, false);
+    // The painter's header takes the label from the diagram numbering.
+    m_painter.Paint(m_diagrams[index], region, {}, false);
 }
 
 void LayoutsPrintJob::PrintByArrangement()
@@ -215,8 +210,7 @@ void LayoutsPrintJob::PrintTakeOffSection()
         if (m_engine.IsNearPageEnd())
             m_engine.StartNewPage(false);
         const Run run = NextRun(i);
-        const std::vector<HeaderLine> lines
-            = PrintedHeaderLines(*m_diagrams[i], run.number, run.place, run.length);
+        const std::vector<HeaderLine> lines = PrintedHeaderLines(*m_diagrams[i], run.place, run.length);
         for (std::size_t l = 0; l < lines.size(); ++l) {
             QStringList texts;
             for (const HeaderItem& item : lines[l].items)

@@ -8,6 +8,7 @@
 #include "output/print/PrintedLayoutPainter.h"
 #include "platform/Rect.h"
 
+#include <optional>
 #include <vector>
 
 class CPrintEngineBase;
@@ -29,12 +30,11 @@ public:
     static std::vector<platform::Rect> PageRegions(const platform::Rect& page, int arrangement);
 
 private:
-    // Where a diagram stands among the diagrams of its material (its
-    // number in the caption) and in the run of its stock size ("place of
-    // length this size").
+    // Where a diagram stands in the run of its stock size ("place of
+    // length this size"). Its label is not counted here: it is the
+    // diagram's own number, whatever else is printed.
     struct Run
     {
-        int number = 1;
         int place = 1;
         int length = 1;
     };
@@ -52,9 +52,9 @@ private:
     PrintedLayoutPainter m_painter;
     std::vector<DisplayDiagramPtr> m_diagrams;
     std::vector<platform::Rect> m_regions;
-    const void* m_runMaterial = nullptr;
-    // The diagram that began the current run of one stock size.
-    std::size_t m_runStart = 0;
+    // The diagram that began the current run of one stock size; none
+    // before the first diagram printed.
+    std::optional<std::size_t> m_runStart;
     Run m_run;
     bool m_pageHasDiagrams = false;
 };

@@ -5,6 +5,7 @@
 #include "layouts/DiagramTexts.h"
 #include "layouts/LayoutPrefs.h"
 #include "optimization/DiagramGeometry.h"
+#include "optimization/DiagramIndex.h"
 #include "output/print/CPrintEngineBase.h"
 #include "output/print/PrintPrefs.h"
 #include "platform/ui/IPrintControl.h"
@@ -60,11 +61,11 @@ HeaderItem Item(const QString& text, int kind = 0)
 
 } // namespace
 
-std::vector<HeaderLine> PrintedHeaderLines(
-    const DisplayDiagram& diagram, int number, int place, int runLength)
+std::vector<HeaderLine> PrintedHeaderLines(const DisplayDiagram& diagram, int place, int runLength)
 {
     HeaderLine first;
     first.measuredWidths = true;
+    const int number = GetDiagramIndex().FindDiagramNumber(diagram);
     first.items = { Item(StockCaptionText(diagram, number), 1), Item(BinText(diagram)) };
     HeaderLine second;
     second.measuredWidths = true;
@@ -299,7 +300,7 @@ int PrintedLayoutPainter::MeasureHeaderItem(const HeaderItem& item)
 void PrintedLayoutPainter::BuildHeaderLines()
 {
     if (const DisplayDiagramPtr& diagram = GetDiagram())
-        m_headerLines = PrintedHeaderLines(*diagram, GetCaptionInfo()[1], m_place, m_runLength);
+        m_headerLines = PrintedHeaderLines(*diagram, m_place, m_runLength);
 }
 
 void PrintedLayoutPainter::OnHeaderLaidOut(platform::Rect& block)

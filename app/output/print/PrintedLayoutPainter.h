@@ -12,9 +12,10 @@ class CPrintEngineBase;
 
 // The header lines of a printed diagram: label, stock and bin; place in
 // the run of its size, copies and stock trim; kerf and waste. Item kind 1
-// is bold. The take-off lists print the same lines above each list.
-std::vector<HeaderLine> PrintedHeaderLines(
-    const DisplayDiagram& diagram, int number, int place, int runLength);
+// is bold. The take-off lists print the same lines above each list. The
+// label is the diagram's own, the one the layouts page and the parts list
+// give it, whatever else is printed.
+std::vector<HeaderLine> PrintedHeaderLines(const DisplayDiagram& diagram, int place, int runLength);
 
 class PrintedLayoutPainter : public LayoutPainterStrategy
 {

@@ -35,6 +35,9 @@ TEST_F(TargetTest, ThumbnailPositionsAreTheDiagramNumbers)
         ThumbnailChoice choice;
         manager.SetDiagrams(choice, stacks, nullptr, 3);
         ASSERT_EQ(manager.GetThumbnailCount(), hide ? 3 : 6);
+        // Each thumbnail's own number, as printouts label it, is its position.
+        for (int number = 1; number <= manager.GetThumbnailCount(); ++number)
+            EXPECT_EQ(GetDiagramIndex().FindDiagramNumber(*manager.GetDiagram(number - 1)), number);
         for (CMilledPart* part : { a, b }) {
             const DiagramPartEntry* entry = GetDiagramIndex().FindPartEntry(part);
             ASSERT_TRUE(entry);

@@ -1,5 +1,8 @@
 #include "DocPrintFixture.h"
+#include "PaneTestSupport.h"
 
+#include "layouts/DiagramTexts.h"
+#include "layouts/ui/ThumbnailsZoneMgr.h"
 #include "optimization/Diagram.h"
 #include "optimization/StackOrders.h"
 #include "output/print/LayoutsPrintJob.h"
@@ -33,6 +36,19 @@ std::vector<PrintedText> Captions(const PrintControl& control, int page)
     return captions;
 }
 
+// The three loops a diagram is printed in.
+struct PrintLoop
+{
+    const char* name;
+    std::uint32_t section;
+    bool takeOffOnPage;
+};
+const PrintLoop kPrintLoops[] = {
+    { "diagrams by arrangement", PrintSettings::Layouts, false },
+    { "each diagram above its take-off list", PrintSettings::Layouts, true },
+    { "take-off lists", PrintSettings::TakeOffLists, false },
+};
+
 class LayoutsPrintTest : public DocPrinterTest
 {
 protected:
@@ -61,6 +77,14 @@ protected:
         m_bom->GetAllDiagrams(stacks);
         SortStacksFully(stacks);
         return stacks;
+    }
+
+    // The project printed in one loop, one diagram to a page: the PDF's text.
+    QString PrintInLoop(const PrintLoop& loop)
+    {
+        SetSettings(2, loop.section, loop.takeOffOnPage, 0);
+        Print();
+        return AllText();
     }
 
     int CountCaptions(const QString& material) const
@@ -94,6 +118,22 @@ QStringList SizeRuns(const QString& text)
         runs << run;
     }
     return runs;
+}
+
+// The labels of the printed diagrams in order ("A1, C2").
+std::string PrintedLabels(const QString& text)
+{
+    const QRegularExpression caption(QStringLiteral("\\[([A-Z]+\\d+)\\] \\w+:"));
+    QStringList labels;
+    for (auto it = caption.globalMatch(text); it.hasNext();)
+        labels << it.next().captured(1);
+    return labels.join(QStringLiteral(", ")).toStdString();
+}
+
+// The label a caption begins with ("[A3] Ash: 48 x 96" gives "A3").
+QString LabelOf(const QString& caption)
+{
+    return caption.section(QLatin1Char(']'), 0, 0).mid(1);
 }
 
 QRect BoundsOf(const QImage& image, const std::function<bool(QRgb)>& match)
@@ -292,16 +332,14 @@ TEST_F(LayoutsPrintTest, QuickPrintingPrintsTheCheckedDiagramsOfTheLayoutsPageOn
     settings.SetCurrentLayoutsOnly();
     m_printPrefs->Prefs().SetPrintSettings(settings);
     Print();
-    // One to a page, in the order the page shows them; each is the first of
-    // its material printed, so its label ends in 1.
+    // One to a page, in the order the page shows them, each under the
+    // label the whole print gives it.
     ASSERT_EQ(m_control.PageCount(), 2);
     for (int page = 0; page < 2; ++page) {
         SCOPED_TRACE(page);
         const std::vector<PrintedText> captions = Captions(m_control, page);
         ASSERT_EQ(captions.size(), 1u);
-        const QString& expected = every[page == 0 ? 3 : 0];
-        EXPECT_EQ(captions[0].text.section(QLatin1Char(':'), 0, 0),
-            expected.left(2) + QStringLiteral("1") + expected.mid(3));
+        EXPECT_EQ(captions[0].text.section(QLatin1Char(':'), 0, 0), every[page == 0 ? 3 : 0]);
     }
     EXPECT_EQ(Headers(), QStringList({ QStringLiteral("Layouts: 1"), QStringLiteral("Layouts: 2") }));
 
@@ -380,34 +418,123 @@ TEST_F(LayoutsPrintTest, ATakeOffListStartsANewPageWhenFewerThanFourLinesAreLeft
 TEST_F(LayoutsPrintTest, TheHeaderCountsTheDiagramsOfEachStockSizeInEveryPrintLoop)
 {
     TwoSizesOfAsh();
-    // Oak prints a 1/2" sheet and two 3/4" ones, all 48 x 96.
+    // Oak prints a 1/2" sheet and two 3/4" ones, all 48 x 96; each
+    // thickness is a target of its own, numbered from 1.
     const QStringList shown = { QStringLiteral("Ash 1: 1 of 2"), QStringLiteral("Ash 2: 2 of 2"),
         QStringLiteral("Ash 3: 1 of 3"), QStringLiteral("Ash 4: 2 of 3"), QStringLiteral("Ash 5: 3 of 3"),
-        QStringLiteral("Oak 1: 1 of 1"), QStringLiteral("Oak 2: 1 of 2"), QStringLiteral("Oak 3: 2 of 2") };
+        QStringLiteral("Oak 1: 1 of 1"), QStringLiteral("Oak 1: 1 of 2"), QStringLiteral("Oak 2: 2 of 2") };
     const QStringList stacked = { QStringLiteral("Ash 1: 1 of 1 x2"), QStringLiteral("Ash 2: 1 of 2 x1"),
         QStringLiteral("Ash 3: 2 of 2 x2"), QStringLiteral("Oak 1: 1 of 1 x1"),
-        QStringLiteral("Oak 2: 1 of 1 x2") };
-    struct Loop
-    {
-        const char* name;
-        std::uint32_t section;
-        bool takeOffOnPage;
-    };
-    const Loop loops[] = {
-        { "diagrams by arrangement", PrintSettings::Layouts, false },
-        { "each diagram above its take-off list", PrintSettings::Layouts, true },
-        { "take-off lists", PrintSettings::TakeOffLists, false },
-    };
-    for (const Loop& loop : loops) {
+        QStringLiteral("Oak 1: 1 of 1 x2") };
+    for (const PrintLoop& loop : kPrintLoops) {
         for (const bool hideDupes : { false, true }) {
             SCOPED_TRACE(std::string(loop.name) + (hideDupes ? ", identical sheets hidden" : ""));
             m_printPrefs->Prefs().SetFlag(kHideLayoutDupes, hideDupes);
-            SetSettings(2, loop.section, loop.takeOffOnPage, 0);
-            Print();
-            const QString text = AllText();
+            const QString text = PrintInLoop(loop);
             EXPECT_EQ(SizeRuns(text).join(QStringLiteral(", ")),
                 (hideDupes ? stacked : shown).join(QStringLiteral(", ")))
                 << text.toStdString();
         }
+    }
+}
+
+TEST_F(LayoutsPrintTest, EachPrintedLabelIsTheOneThePartsListGivesWithTwoThicknessesOfAMaterial)
+{
+    // Oak at 1/2" (one sheet) and at 3/4" (two identical sheets), both
+    // 48 x 96, after one Ash sheet.
+    for (const bool hideDupes : { false, true }) {
+        m_printPrefs->Prefs().SetFlag(kHideLayoutDupes, hideDupes);
+        QStringList listed;
+        for (const CMilledPart* part : { m_blocks, m_top, m_doors })
+            listed << FormatPartDiagramList(*part).split(QStringLiteral(", "));
+        // Each thickness is numbered from 1.
+        const auto letter = [](const CMilledPart* part) {
+            return GetDiagramIndex().FindTargetLetter(GetDiagramIndex().FindPartTarget(part).get());
+        };
+        QStringList numbered { letter(m_blocks) + QLatin1Char('1'), letter(m_top) + QLatin1Char('1'),
+            letter(m_doors) + QLatin1Char('1') };
+        if (!hideDupes)
+            numbered << letter(m_doors) + QLatin1Char('2');
+        ASSERT_NE(letter(m_top), letter(m_doors));
+        ASSERT_EQ(listed.join(QLatin1Char(' ')).toStdString(), numbered.join(QLatin1Char(' ')).toStdString());
+        for (const PrintLoop& loop : kPrintLoops) {
+            SCOPED_TRACE(std::string(loop.name) + (hideDupes ? ", identical sheets hidden" : ""));
+            const QString text = PrintInLoop(loop);
+            EXPECT_EQ(PrintedLabels(text), listed.join(QStringLiteral(", ")).toStdString())
+                << text.toStdString();
+        }
+    }
+}
+
+TEST_F(LayoutsPrintTest, APrintOfCheckedThumbnailsKeepsTheLabelsOfTheScreenAndThePartsList)
+{
+    // Six Ash stacks, each with a shelf of its own: the first of two
+    // identical sheets, the others of one. More shelves waste less and come
+    // later, so shelf k lies on stack k.
+    const OptimizationTargetPtr ash = TargetOf(m_blocks);
+    std::vector<CMilledPart*> shelves;
+    StackList stacks;
+    for (int k = 1; k <= 6; ++k) {
+        const std::uint32_t sheets = k == 1 ? 2 : 1;
+        CMilledPart* shelf = AddPart(m_ash, Inches(0.75), static_cast<std::uint32_t>(k) * sheets);
+        shelf->SetDescription(QStringLiteral("Shelf%1").arg(k));
+        m_bom->AddParts({ shelf });
+        shelves.push_back(shelf);
+        stacks.push_back(
+            StackFor(ash, std::vector<CMilledPart*>(static_cast<std::size_t>(k), shelf), sheets));
+    }
+    Optimized(ash, stacks);
+    for (CMilledPart* shelf : shelves)
+        shelf->SetOptimizerPlacedCopies(shelf->GetCopies());
+    m_doc.parts = Parts();
+    PrintSettings settings = m_printPrefs->Prefs().GetPrintSettings();
+    settings.SetCurrentLayoutsOnly();
+    m_printPrefs->Prefs().SetPrintSettings(settings);
+
+    FakePageOwner page;
+    ThumbnailsZoneMgr thumbnails(&page);
+    for (const bool hideDupes : { false, true }) {
+        m_printPrefs->Prefs().SetFlag(kHideLayoutDupes, hideDupes);
+        ThumbnailChoice choice;
+        thumbnails.SetDiagrams(choice, stacks, nullptr, 3);
+        ASSERT_EQ(thumbnails.GetThumbnailCount(), hideDupes ? 6 : 7);
+        // The user checks the 3rd and the 6th thumbnail; clicked, each shows
+        // its number in the main diagram's caption.
+        QStringList screen;
+        QStringList shelvesOn;
+        for (const int number : { 3, 6 }) {
+            const ThumbnailInfo& thumbnail
+                = *thumbnails.GetThumbnails()[static_cast<std::size_t>(number - 1)];
+            thumbnails.OnCheckBoxClicked(thumbnail);
+            screen << LabelOf(StockCaptionText(*thumbnail.diagram, thumbnail.number));
+            std::vector<CMilledPart*> placed;
+            thumbnail.diagram->GetStack()->CollectPlacedParts(placed);
+            ASSERT_FALSE(placed.empty());
+            shelvesOn << placed.front()->GetDescription();
+            // The parts list puts the shelf on that diagram and no other.
+            EXPECT_EQ(FormatPartDiagramList(*placed.front()).toStdString(), screen.back().toStdString());
+        }
+        EXPECT_EQ(screen.join(QLatin1Char(' ')).toStdString(), "A3 A6");
+        m_checkedDiagrams.clear();
+        thumbnails.CollectCheckedDiagrams(m_checkedDiagrams);
+        ASSERT_EQ(m_checkedDiagrams.size(), 2u);
+
+        for (const PrintLoop& loop : kPrintLoops) {
+            SCOPED_TRACE(std::string(loop.name) + (hideDupes ? ", identical sheets hidden" : ""));
+            const QString text = PrintInLoop(loop);
+            EXPECT_EQ(PrintedLabels(text), screen.join(QStringLiteral(", ")).toStdString())
+                << text.toStdString();
+            if (!loop.takeOffOnPage && loop.section != PrintSettings::TakeOffLists)
+                continue;
+            // The list printed with each label holds the shelf the parts
+            // list puts on it.
+            const QStringList blocks = text.split(QRegularExpression(QStringLiteral("\\[A\\d+\\] ")));
+            ASSERT_EQ(blocks.size(), 3);
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_TRUE(blocks[i + 1].contains(shelvesOn[i])) << blocks[i + 1].toStdString();
+                EXPECT_FALSE(blocks[i + 1].contains(shelvesOn[1 - i])) << blocks[i + 1].toStdString();
+            }
+        }
+        thumbnails.CheckAll(false);
     }
 }

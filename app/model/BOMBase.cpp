@@ -13,10 +13,16 @@ BOMBase::BOMBase()
 
 void BOMBase::Serialize(ArchiveWrapper& ar)
 {
-    if (ar.IsStoring())
+    if (ar.IsStoring()) {
+        // The totals are a cache that only a refresh brings up to date; the
+        // file gets what a refresh makes of the entries now (what loading a
+        // locked project computes again), so that the bytes saved never
+        // depend on whether something read the totals before.
+        RecomputeTotals();
         ar.Write(std::int32_t{1});
-    else
+    } else {
         ReadOrThrow(ar, 1);
+    }
     m_totals->Serialize(ar);
 }
 

@@ -86,7 +86,8 @@ public:
     BOMBase();
     virtual ~BOMBase() = default;
 
-    // Version 1, then the totals; the entries are stored by the concrete bills.
+    // Version 1, then the totals, brought up to date first when storing; the
+    // entries are stored by the concrete bills.
     virtual void Serialize(ArchiveWrapper& ar);
     virtual void ResetLineItems() = 0;
     virtual int GetLineItemCount() const = 0;

@@ -225,6 +225,10 @@ void BOMOptMgr::AfterOptimizationRun()
 {
     GetDiagramIndex().ClearDiagrams();
     m_topLevelBOM->RegisterResultsForNumbering();
+    // The project's totals follow the run's results at once; otherwise they
+    // would wait for the first reader, and totals kept while a later edit
+    // leaves a target pending would depend on whether anyone had read them.
+    RefreshBOM();
 }
 
 void BOMOptMgr::RefreshAfterManualEdit(std::shared_ptr<DomainUpdateInfo>)

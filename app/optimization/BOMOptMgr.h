@@ -92,7 +92,8 @@ public:
     void Serialize(ArchiveWrapper& ar, std::uint8_t locked, const std::shared_ptr<IdentityMapper>& mapper);
 
     // After a run that was not cancelled, and after a manual edit of parts:
-    // the numbering learns every result again, keeping the target letters.
+    // the numbering learns every result again, keeping the target letters,
+    // and the bills recount their lines and total them again.
     void AfterOptimizationRun();
     void RefreshAfterManualEdit(std::shared_ptr<DomainUpdateInfo> edit);
 

@@ -222,6 +222,20 @@ protected:
 
     void SelectMaterial(const CSheetGoodEx* material) { View().GetRMTree().SelectItemByData(material); }
 
+    // The Unit Cost of Birch's row typed on the Raw Materials page; the edit
+    // is committed as the user turns to another page.
+    void TypeUnitCost(const QString& text)
+    {
+        ClickTab(CKWLView::RawMaterialsPage);
+        SelectMaterial(m_material.get());
+        CSGSCGDM& rows = *View().GetSizeCostGridMgr();
+        ASSERT_EQ(rows.GetSheetGoodRef(), m_material);
+        constexpr int kCostColumn = 3;
+        QWidget* editor = nullptr;
+        ASSERT_NE(rows.OnEditBegin(kCostColumn, 0, &editor), 0);
+        rows.OnEditEnd(kCostColumn, 0, nullptr, text, false);
+    }
+
     // Dark pixels of the view's picture inside a rectangle.
     int Ink(const QRect& area)
     {
@@ -566,14 +580,7 @@ TEST_F(MainViewTest, ALibraryEditCommittedByAPageVisitLeavesALockedProjectsFileA
     CKWLDoc& document = *m_app->GetDocument();
     ASSERT_TRUE(document.LockProject());
     const QByteArray saved = document.StoreToBytes();
-    ClickTab(CKWLView::RawMaterialsPage);
-    SelectMaterial(m_material.get());
-    CSGSCGDM& rows = *View().GetSizeCostGridMgr();
-    ASSERT_EQ(rows.GetSheetGoodRef(), m_material);
-    constexpr int kCostColumn = 3;
-    QWidget* editor = nullptr;
-    ASSERT_NE(rows.OnEditBegin(kCostColumn, 0, &editor), 0);
-    rows.OnEditEnd(kCostColumn, 0, nullptr, QStringLiteral("12"), false);
+    ASSERT_NO_FATAL_FAILURE(TypeUnitCost(QStringLiteral("12")));
     ClickTab(CKWLView::ReportsPage);
     ASSERT_EQ(m_material->GetSizeCosts().front()->GetUnitCost(), CMoney::FromReal(12));
     EXPECT_EQ(document.StoreToBytes(), saved);
@@ -581,6 +588,31 @@ TEST_F(MainViewTest, ALibraryEditCommittedByAPageVisitLeavesALockedProjectsFileA
         { CKWLView::PartsPage, CKWLView::LayoutsPage, CKWLView::BOMPage, CKWLView::ReportsPage }) {
         SCOPED_TRACE(page);
         ClickTab(page);
+        EXPECT_EQ(document.StoreToBytes(), saved);
+    }
+}
+
+// A price typed on Raw Materials before the run: the first visit of the
+// Reports page builds the cost summary, which reads the project's totals;
+// the file saved before the visit and the one saved after it are the same,
+// locked or not.
+TEST_F(MainViewTest, TheFirstReportsVisitLeavesTheSavedFileAlone)
+{
+    for (const bool locked : { false, true }) {
+        SCOPED_TRACE(locked ? "locked" : "unlocked");
+        m_app.reset();
+        StartWithProject();
+        CKWLDoc& document = *m_app->GetDocument();
+        ASSERT_NO_FATAL_FAILURE(TypeUnitCost(QStringLiteral("99")));
+        ClickTab(CKWLView::LayoutsPage);
+        ASSERT_EQ(m_material->GetSizeCosts().front()->GetUnitCost(), CMoney::FromReal(99));
+        ASSERT_TRUE(document.IsFullyOptimized());
+        if (locked) {
+            ASSERT_TRUE(document.LockProject());
+        }
+        const QByteArray saved = document.StoreToBytes();
+        ClickTab(CKWLView::ReportsPage);
+        ASSERT_TRUE(View().GetViewMgr()->GetReportsViewMgr()->HasReportRows());
         EXPECT_EQ(document.StoreToBytes(), saved);
     }
 }

@@ -7,6 +7,7 @@
 #include "OptTopLevelLayout.h"
 #include "ParallelOptimizer.h"
 #include "PartInsertion.h"
+#include "RecutSheet.h"
 #include "RegionFit.h"
 #include "RelayoutSheet.h"
 #include "StyleVariants.h"
@@ -340,6 +341,31 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
                 continue;
             }
             AdoptVariant(*sheet, *variant, !optimizer.IsCancelRequested(), optimizer, regroupSet, nullptr);
+            return true;
+        }
+    }
+    // Nor laid anew: the room beside the copies may still hold the part
+    // where other through cuts would leave it. The first sheet (the sheet
+    // itself, then its admitted variants) whose copies leave such room is
+    // cut again around them, the copies staying where they are.
+    for (OptTopLevelLayout* sheet : ordered) {
+        const FirstCutSpecification firstCut = sheet->GetStockProxy()->GetRules().GetFirstCutSpecification();
+        std::vector<const OptTopLevelLayout*> layouts { sheet };
+        for (GeometryStyle style : kStyles) {
+            const OptTopLevelLayout* stored
+                = IsStyleAdmitted(style, firstCut) ? Variant(*sheet, style) : nullptr;
+            if (stored && std::find(layouts.begin(), layouts.end(), stored) == layouts.end())
+                layouts.push_back(stored);
+        }
+        for (const OptTopLevelLayout* layout : layouts) {
+            if (optimizer.IsCancelRequested())
+                return false;
+            if (!LeavesRoomFor(*layout, *part))
+                continue;
+            std::unique_ptr<OptTopLevelLayout> recut = RecutWithPart(*layout, *part);
+            if (!recut)
+                continue;
+            AdoptVariant(*sheet, *recut, !optimizer.IsCancelRequested(), optimizer, regroupSet, nullptr);
             return true;
         }
     }

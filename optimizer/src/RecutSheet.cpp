@@ -114,18 +114,28 @@ public:
     // of them, along `onlyAxis` alone when it is 0 or 1 (the cuts within
     // those areas are free again). With `everyAxis` clear only the first
     // axis along which a cut parts the copies is followed; with it set
-    // every such axis is, within a bound of the work.
+    // every such axis is. Either search is bounded in the copies it looks
+    // at (one per way of cutting around each), so that a sheet of many
+    // copies costs no more than a few milliseconds.
     bool Find(const Box& area, std::vector<Copy> copies, int onlyAxis, bool everyAxis, Copy& spot)
+    {
+        m_budget = everyAxis ? kEveryAxisBudget : kFirstAxisBudget;
+        return Search(area, std::move(copies), onlyAxis, everyAxis, spot);
+    }
+
+private:
+    static constexpr std::size_t kFirstAxisBudget = std::size_t(1) << 20;
+    static constexpr std::size_t kEveryAxisBudget = std::size_t(1) << 18;
+
+    bool Search(const Box& area, std::vector<Copy> copies, int onlyAxis, bool everyAxis, Copy& spot)
     {
         if (area.Size(0) <= 0 || area.Size(1) <= 0 || !FitsSomeWay(area))
             return false;
         if (copies.empty())
             return FitAt(area, spot);
-        if (everyAxis) {
-            if (m_budget < copies.size())
-                return false;
-            m_budget -= copies.size();
-        }
+        if (m_budget < copies.size())
+            return false;
+        m_budget -= copies.size();
         Box extent = copies.front().box;
         for (const Copy& c : copies) {
             for (int axis = 0; axis < 2; ++axis) {
@@ -161,7 +171,7 @@ public:
                                                                            : area.hi[axis];
                 std::vector<Copy> group(copies.begin() + static_cast<std::ptrdiff_t>(starts[g]),
                     copies.begin() + static_cast<std::ptrdiff_t>(end));
-                if (Find(sub, std::move(group), -1, everyAxis, spot))
+                if (Search(sub, std::move(group), -1, everyAxis, spot))
                     return true;
                 from = reach + m_kerf;
             }
@@ -171,7 +181,6 @@ public:
         return false;
     }
 
-private:
     std::int64_t Extent(std::int32_t turned, int axis) const
     {
         const OptDim& size = axis == 0 ? OptPartLayout::PlacedLength(m_part, turned)
@@ -211,9 +220,7 @@ private:
 
     const PartProxy& m_part;
     std::int64_t m_kerf;
-    // Copies looked at by the search along every axis, which may revisit a
-    // copy once per way of cutting around it.
-    std::size_t m_budget = std::size_t(1) << 18;
+    std::size_t m_budget = 0; // copies the search may still look at
 };
 
 // Builds a cutting tree around copies that through cuts part, each copy a

@@ -10,6 +10,7 @@
 #include "RecutSheet.h"
 #include "RegionFit.h"
 #include "RelayoutSheet.h"
+#include "RetryPruning.h"
 #include "StyleVariants.h"
 #include "TryOCD.h"
 #include "TryOCDMemo.h"
@@ -212,9 +213,10 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
     RegionFilter filter;
     filter.skipExcluded = policy.localOpt.GetOption();
 
-    // A sheet whose stock leaves too little area beside its copies cannot
-    // take the part in any style (every variant holds the same copies on
-    // the same stock); it is passed over without copying a variant.
+    // A sheet whose stock cannot hold the part, or leaves too little area
+    // beside its copies, cannot take it in any style (every variant holds
+    // the same copies on the same stock); it is passed over without copying
+    // a variant.
     std::vector<OptTopLevelLayout*> candidates;
     std::vector<char> roomy;
     for (OptTopLevelLayout* sheet : ordered) {
@@ -223,7 +225,7 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
         if (offCutOnly && !sheet->GetStockProxy()->GetInventory().offCut)
             continue;
         candidates.push_back(sheet);
-        roomy.push_back(LeavesRoomFor(*sheet, *memo.Kept(*sheet).parts, *part) ? 1 : 0);
+        roomy.push_back(SheetMayTake(*sheet, *memo.Kept(*sheet).parts, *part) ? 1 : 0);
     }
 
     // The roomy sheets are tried a few at a time, as many as there are
@@ -322,7 +324,7 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
             if (!IsStyleAdmitted(style, firstCut))
                 continue;
             const OptTopLevelLayout* stored = Variant(*sheet, style);
-            if (!stored || !LeavesRoomFor(*stored, *part))
+            if (!stored || !RelayoutMayHold(*stored, *part))
                 continue;
             const OptTopLevelLayout::KeptTree& kept = optimizer.Job().RunState().FailureMemo().Kept(*stored);
             const auto key = std::make_tuple(kept.a, kept.b, part);

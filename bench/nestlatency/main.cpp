@@ -5,10 +5,12 @@
 // uncancelled time. The latency is the longest time from the request to the
 // pass's return.
 //
-//   nestlatency [--threads N] <target file>
+//   nestlatency [--threads N] [--passes-only] <target file>
 //
 // Prints one line of JSON: {"pass_ms":{...},"cancel_ms":{...}} with one key
 // per pass that ran; a pass that ran out before the request reports 0.
+// --passes-only prints "pass_ms" alone, from the uncancelled run (each pass's
+// share of a run without the many runs that the latencies take).
 
 #include "BenchRun.h"
 #include "TargetFile.h"
@@ -111,20 +113,23 @@ std::unique_ptr<ParallelOptimizer> Create(const nestbench::TargetFile& target, T
 int main(int argc, char** argv)
 {
     int threads = 0;
+    bool passesOnly = false;
     std::string path;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--threads" && i + 1 < argc) {
             threads = std::atoi(argv[++i]);
+        } else if (arg == "--passes-only") {
+            passesOnly = true;
         } else if (!arg.empty() && arg[0] != '-' && path.empty()) {
             path = arg;
         } else {
-            std::fprintf(stderr, "usage: nestlatency [--threads N] <target file>\n");
+            std::fprintf(stderr, "usage: nestlatency [--threads N] [--passes-only] <target file>\n");
             return 2;
         }
     }
     if (path.empty()) {
-        std::fprintf(stderr, "usage: nestlatency [--threads N] <target file>\n");
+        std::fprintf(stderr, "usage: nestlatency [--threads N] [--passes-only] <target file>\n");
         return 2;
     }
     nestbench::TargetFile target;
@@ -162,6 +167,24 @@ int main(int argc, char** argv)
         }
     }
 
+    auto object = [&](const std::vector<double>& values) {
+        std::string s = "{";
+        bool first = true;
+        for (std::size_t k = 0; k < passes.size(); ++k) {
+            if (values[k] < 0.0)
+                continue;
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.3f", values[k]);
+            s += std::string(first ? "" : ",") + "\"" + passes[k].name + "\":" + buf;
+            first = false;
+        }
+        return s + "}";
+    };
+    if (passesOnly) {
+        std::printf("{\"pass_ms\":%s}\n", object(passMs).c_str());
+        return 0;
+    }
+
     std::vector<double> cancelMs(passes.size(), -1.0);
     for (std::size_t k = 0; k < passes.size(); ++k) {
         if (passMs[k] < 0.0)
@@ -187,19 +210,6 @@ int main(int argc, char** argv)
         cancelMs[k] = worst;
     }
 
-    auto object = [&](const std::vector<double>& values) {
-        std::string s = "{";
-        bool first = true;
-        for (std::size_t k = 0; k < passes.size(); ++k) {
-            if (values[k] < 0.0)
-                continue;
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "%.3f", values[k]);
-            s += std::string(first ? "" : ",") + "\"" + passes[k].name + "\":" + buf;
-            first = false;
-        }
-        return s + "}";
-    };
     std::printf("{\"pass_ms\":%s,\"cancel_ms\":%s}\n", object(passMs).c_str(), object(cancelMs).c_str());
     return 0;
 }

@@ -7,8 +7,10 @@
 #include "OptTopLevelLayout.h"
 #include "ParallelOptimizer.h"
 #include "PartInsertion.h"
+#include "RecutSheet.h"
 #include "RegionFit.h"
 #include "RelayoutSheet.h"
+#include "RetryPruning.h"
 #include "StyleVariants.h"
 #include "TryOCD.h"
 #include "TryOCDMemo.h"
@@ -211,9 +213,10 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
     RegionFilter filter;
     filter.skipExcluded = policy.localOpt.GetOption();
 
-    // A sheet whose stock leaves too little area beside its copies cannot
-    // take the part in any style (every variant holds the same copies on
-    // the same stock); it is passed over without copying a variant.
+    // A sheet whose stock cannot hold the part, or leaves too little area
+    // beside its copies, cannot take it in any style (every variant holds
+    // the same copies on the same stock); it is passed over without copying
+    // a variant.
     std::vector<OptTopLevelLayout*> candidates;
     std::vector<char> roomy;
     for (OptTopLevelLayout* sheet : ordered) {
@@ -222,7 +225,7 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
         if (offCutOnly && !sheet->GetStockProxy()->GetInventory().offCut)
             continue;
         candidates.push_back(sheet);
-        roomy.push_back(LeavesRoomFor(*sheet, *memo.Kept(*sheet).parts, *part) ? 1 : 0);
+        roomy.push_back(SheetMayTake(*sheet, *memo.Kept(*sheet).parts, *part) ? 1 : 0);
     }
 
     // The roomy sheets are tried a few at a time, as many as there are
@@ -321,7 +324,7 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
             if (!IsStyleAdmitted(style, firstCut))
                 continue;
             const OptTopLevelLayout* stored = Variant(*sheet, style);
-            if (!stored || !LeavesRoomFor(*stored, *part))
+            if (!stored || !RelayoutMayHold(*stored, *part))
                 continue;
             const OptTopLevelLayout::KeptTree& kept = optimizer.Job().RunState().FailureMemo().Kept(*stored);
             const auto key = std::make_tuple(kept.a, kept.b, part);
@@ -340,6 +343,31 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
                 continue;
             }
             AdoptVariant(*sheet, *variant, !optimizer.IsCancelRequested(), optimizer, regroupSet, nullptr);
+            return true;
+        }
+    }
+    // Nor laid anew: the room beside the copies may still hold the part
+    // where other through cuts would leave it. The first sheet (the sheet
+    // itself, then its admitted variants) whose copies leave such room is
+    // cut again around them, the copies staying where they are.
+    for (OptTopLevelLayout* sheet : ordered) {
+        const FirstCutSpecification firstCut = sheet->GetStockProxy()->GetRules().GetFirstCutSpecification();
+        std::vector<const OptTopLevelLayout*> layouts { sheet };
+        for (GeometryStyle style : kStyles) {
+            const OptTopLevelLayout* stored
+                = IsStyleAdmitted(style, firstCut) ? Variant(*sheet, style) : nullptr;
+            if (stored && std::find(layouts.begin(), layouts.end(), stored) == layouts.end())
+                layouts.push_back(stored);
+        }
+        for (const OptTopLevelLayout* layout : layouts) {
+            if (optimizer.IsCancelRequested())
+                return false;
+            if (!LeavesRoomFor(*layout, *part))
+                continue;
+            std::unique_ptr<OptTopLevelLayout> recut = RecutWithPart(*layout, *part);
+            if (!recut)
+                continue;
+            AdoptVariant(*sheet, *recut, !optimizer.IsCancelRequested(), optimizer, regroupSet, nullptr);
             return true;
         }
     }

@@ -36,9 +36,11 @@ using FailedRebuilds = std::set<std::tuple<std::uint64_t, std::uint64_t, const P
 // the regions the policy's option leaves out of its searches included,
 // takes it there; failing that, the first admitted variant on which its
 // copies and the part can be laid anew (Rebuild a sheet) takes that layout,
-// a variant already in `failed` with this part being passed over. A sheet
-// that took a copy is treated as above; tried marks are not read. True when
-// a copy was placed.
+// a variant already in `failed` with this part being passed over; failing
+// that too, the first sheet, or admitted variant of it, whose copies leave
+// room for the part beside them is cut again around them (RecutSheet.h), the
+// copies staying where they are. A sheet that took a copy is treated as
+// above; tried marks are not read. True when a copy was placed.
 bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets,
     ParallelOptimizer& optimizer, CLayoutSet& regroupSet, FailedRebuilds& failed);
 

@@ -11,6 +11,7 @@
 #include "OptTopLevelLayout.h"
 #include "ParallelOptimizer.h"
 #include "PlaceInAnyStyle.h"
+#include "RetryPruning.h"
 #include "RunPasses.h"
 
 namespace optimization {
@@ -39,6 +40,12 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, FailedRebuilds* an
             // The set may change while a copy is placed (a sheet replaced
             // by its variant), so the list is taken afresh each time.
             const std::vector<OptTopLevelLayout*> sheets = state.Layouts().Layouts();
+            // A copy that no sheet's stock holds is not searched for: the
+            // sheets are left as the vain search would leave them.
+            if (!SomeSheetMayTake(*tracker->GetPartProxy(), sheets)) {
+                MarkTriedWith(tracker->GetPartProxy(), sheets);
+                break;
+            }
             bool placed = PlaceInAnyStyle(tracker->GetPartProxy(), sheets, false, optimizer, state.Layouts());
             if (!placed && anyRegion && !optimizer.IsCancelRequested())
                 placed = PlaceInAnyFreeRegion(tracker->GetPartProxy(), state.Layouts().Layouts(), optimizer,

@@ -15,6 +15,7 @@
 #include <tbb/global_control.h>
 
 #include <array>
+#include <tuple>
 
 namespace optimization::testing {
 namespace {
@@ -182,6 +183,100 @@ TEST(LastRetry, AnyCancelIsAnsweredAndLeavesAConsistentSet)
         EXPECT_LE(dialog.Queries() - before, queries + 20);
         EXPECT_EQ(SetProblems(*optimizer), "");
         EXPECT_GE(Placed(*optimizer), placedBefore);
+    }
+}
+
+// Random targets of one limited stock ("Can Buy More" off) under several
+// policies, transcribed: the first two left a copy that a further round of
+// the last retry places when the retry stopped after one round; the others
+// left copies beside free regions that hold them when the retry did not
+// offer them every free region.
+struct RetryTarget
+{
+    const char* name;
+    std::int32_t comparer;
+    std::int32_t localMode;
+    bool option;
+    double kerf;
+    FirstCutSpecification firstCut;
+    bool grain;
+    std::array<double, 4> stock; // width, length, cost, end trim
+    std::uint32_t sheets;
+    std::vector<std::tuple<std::int32_t, double, double, std::uint32_t, std::int32_t>> parts;
+};
+
+std::vector<RetryTarget> RetryTargets()
+{
+    return {
+        // A copy that one round leaves finds room on a sheet that took a
+        // copy of a later part in that round.
+        { "FourteenPartsWithGrainRule", 2, 1, true, 0.125, FirstCutWithGrain, false, { 30, 60, 77.16, 0.5 },
+            6,
+            { { 1, 16.153, 9.999, 7, OrientationFree }, { 2, 3.756, 36.64, 1, OrientationFree },
+                { 3, 17.14, 21.884, 5, OrientationFree }, { 4, 3.124, 9.929, 8, OrientationFree },
+                { 5, 18.645, 14.513, 4, OrientationFree }, { 6, 27.716, 21.945, 3, OrientationFree },
+                { 7, 12.853, 21.409, 1, OrientationFree }, { 8, 23.139, 19.357, 2, OrientationFree },
+                { 9, 8.46, 29.656, 3, OrientationFree }, { 10, 1.106, 45.129, 6, OrientationFree },
+                { 11, 16.694, 42.986, 6, OrientationFree }, { 12, 20.751, 45.961, 1, OrientationFree },
+                { 13, 15.147, 35.984, 1, OrientationFree }, { 14, 1.051, 3.172, 10, OrientationFree } } },
+        { "StripsUnderGrainLocalMode0", 2, 0, false, 0.118, FirstCutNone, true, { 60, 120, 45.81, 0 }, 13,
+            { { 1, 6.538, 20.708, 3, OrientationTurnedOnly }, { 2, 4.085, 31.556, 22, OrientationFree },
+                { 3, 37.558, 24.028, 14, OrientationTurnedOnly },
+                { 4, 74.021, 34.591, 30, OrientationAsGiven }, { 5, 25.491, 47.672, 21, OrientationAsGiven },
+                { 6, 32.547, 96.218, 10, OrientationFree }, { 7, 16.473, 43.968, 18, OrientationFree },
+                { 8, 19.551, 31.311, 1, OrientationFree }, { 9, 10.39, 79.902, 27, OrientationFree },
+                { 10, 4.057, 68.542, 8, OrientationFree } } },
+        // A copy that no style takes in the search of the first retry, but a
+        // free region holds (one the option leaves out of its searches).
+        { "OneSmallSheet", 2, 1, true, 0.0625, FirstCutNone, false, { 30, 60, 48.5, 0.25 }, 1,
+            { { 1, 9.803, 1.634, 9, OrientationFree }, { 2, 13.403, 23.842, 1, OrientationFree },
+                { 3, 10.849, 10.3, 23, OrientationFree }, { 4, 9.426, 7.937, 20, OrientationFree },
+                { 5, 5.851, 7.978, 34, OrientationFree } } },
+        { "ThreePartsWithGrainRule", 0, 1, true, 0.118, FirstCutWithGrain, true, { 48, 96, 88.92, 0.25 }, 7,
+            { { 1, 13.946, 35.908, 5, OrientationFree }, { 2, 20.048, 35.989, 23, OrientationAsGiven },
+                { 3, 53.408, 18.63, 28, OrientationFree } } },
+        { "LongPanelsAcrossGrain", 2, 1, true, 0.0625, FirstCutAcrossGrain, true, { 60, 120, 25.36, 0.5 }, 2,
+            { { 1, 81.535, 18.242, 22, OrientationFree }, { 2, 2.155, 29.697, 19, OrientationAsGiven },
+                { 3, 55.309, 14.67, 12, OrientationFree }, { 4, 7.823, 17.548, 19, OrientationFree },
+                { 5, 39.968, 25.893, 4, OrientationAsGiven } } },
+        { "PanelsAndStripsAcrossGrain", 1, 1, true, 0.1875, FirstCutAcrossGrain, false,
+            { 49, 97, 60.43, 0.5 }, 8,
+            { { 1, 16.724, 45.177, 15, OrientationFree }, { 2, 21.829, 10.759, 18, OrientationFree },
+                { 3, 8.361, 17.637, 12, OrientationFree }, { 4, 2.837, 34.705, 8, OrientationFree },
+                { 5, 69.432, 16.268, 3, OrientationFree }, { 6, 39.699, 42.281, 4, OrientationFree },
+                { 7, 28.448, 19.816, 23, OrientationFree }, { 8, 1.991, 49.251, 24, OrientationFree },
+                { 9, 12.898, 18.365, 19, OrientationFree } } },
+    };
+}
+
+OptFactoryArgs TargetArgs(const RetryTarget& t)
+{
+    const CuttingRules rules(OptDim::FromInches(t.kerf), t.firstCut, t.grain, OptDim(), StandardLayout);
+    std::vector<std::shared_ptr<PartProxy>> parts;
+    for (const auto& [number, width, length, copies, orientation] : t.parts)
+        parts.push_back(Part(number, width, length, copies, orientation, t.kerf));
+    const auto& s = t.stock;
+    auto args = Args({ Stock(s[0], s[1], s[2], Limited(t.sheets), rules, 0.0, s[3]) }, parts, rules);
+    args.stockComparerKind = t.comparer;
+    args.localOptMode = t.localMode;
+    args.modeOption = t.option;
+    return args;
+}
+
+// The last retry ends where nothing more can be placed: no copy is left that
+// a free region of a sheet holds, and the retry run once more places none.
+TEST(LastRetryRun, LeavesNoCopyThatRoomOrAnotherRoundTakes)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 2);
+    for (const RetryTarget& t : RetryTargets()) {
+        SCOPED_TRACE(t.name);
+        auto optimizer = Make(TargetArgs(t));
+        ASSERT_TRUE(optimizer->Run());
+        EXPECT_EQ(SetProblems(*optimizer), "");
+        EXPECT_EQ(RoomLeftProblems(*optimizer), "");
+        const std::uint64_t placed = Placed(*optimizer);
+        RunLastRetry(*optimizer);
+        EXPECT_EQ(Placed(*optimizer), placed) << "another round of the last retry placed a copy";
     }
 }
 

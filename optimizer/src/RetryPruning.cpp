@@ -1,0 +1,51 @@
+#include "RetryPruning.h"
+
+#include "CFreeRectangle.h"
+#include "OptTopLevelLayout.h"
+#include "RegionFit.h"
+#include "TryOCD.h"
+
+#include <nestcore/StockProxy.h>
+
+namespace optimization {
+
+bool SomeSheetMayTake(const PartProxy& part, const std::vector<OptTopLevelLayout*>& sheets)
+{
+    const StockProxy* lastRefused = nullptr;
+    for (const OptTopLevelLayout* sheet : sheets) {
+        const StockProxy* stock = sheet->GetStockProxy();
+        if (stock == lastRefused)
+            continue;
+        if (FitsStock(part, *stock))
+            return true;
+        lastRefused = stock;
+    }
+    return false;
+}
+
+void MarkTriedWith(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets)
+{
+    for (OptTopLevelLayout* sheet : sheets)
+        sheet->SetTriedMark(part);
+}
+
+bool SheetMayTake(
+    const OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts, const PartProxy& part)
+{
+    return FitsStock(part, *sheet.GetStockProxy()) && LeavesRoomFor(sheet, parts, part);
+}
+
+bool RelayoutMayHold(const OptTopLevelLayout& variant, const PartProxy& part)
+{
+    if (!LeavesRoomFor(variant, part))
+        return false;
+    // The rebuild lays the copies on an empty copy of the variant: its root
+    // bounds every region the rebuild may find.
+    const std::unique_ptr<OptTopLevelLayout> empty = variant.EmptyCopy();
+    CFreeRectangle root;
+    root.width = empty->GetWidth();
+    root.length = empty->GetLength();
+    return FitPart(root, part);
+}
+
+} // namespace optimization

@@ -1,0 +1,38 @@
+#pragma once
+// What a sheet can never take, so that the retries of unplaced copies spend
+// no work there. Each test is exact: it answers "never" only where no layout
+// of the sheet, in any style and however rebuilt, could hold the copy, so
+// passing over what it rules out changes no result.
+//
+// Every region of a sheet lies within its root, and the root within the
+// stock's trimmed size; copies never overlap.
+
+#include <vector>
+
+namespace optimization {
+
+class OptTopLevelLayout;
+class PartProxy;
+
+// True when the stock of some sheet of `sheets` holds a copy of `part` in an
+// orientation the part may have. Otherwise no sheet there takes it, whatever
+// room it has: the retries open no sheet.
+bool SomeSheetMayTake(const PartProxy& part, const std::vector<OptTopLevelLayout*>& sheets);
+
+// What a search through all of `sheets` that found no place for `part` leaves
+// behind: each sheet is marked as tried with the part.
+void MarkTriedWith(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets);
+
+// True when a sheet holding `parts` may also take `part` in some layout: its
+// stock holds the part in an orientation the part may have, and leaves the
+// part's area beside the copies.
+bool SheetMayTake(
+    const OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts, const PartProxy& part);
+
+// True when laying the copies of `variant` and `part` anew (Rebuild a sheet)
+// may hold them all: the part's area beside the copies, and the part in an
+// orientation it may have within the root the rebuild starts from (an
+// off-cut trial keeps its shortened usable region).
+bool RelayoutMayHold(const OptTopLevelLayout& variant, const PartProxy& part);
+
+} // namespace optimization

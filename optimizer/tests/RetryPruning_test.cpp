@@ -1,0 +1,145 @@
+// The retries of unplaced copies pass over what no sheet can take. The tests
+// that rule a copy or a re-layout out must answer "never" exactly where the
+// searches themselves place nothing, at every edge of the stock (the 2-count
+// tolerance, trims, the orientations a part may have); and a copy that no
+// sheet's stock holds costs the retries no search at all.
+
+#include "PassFixture.h"
+#include "PlaceInAnyStyle.h"
+#include "RetryPruning.h"
+#include "RunPasses.h"
+
+#include <gtest/gtest.h>
+
+#include <tbb/global_control.h>
+
+namespace optimization::testing {
+namespace {
+
+constexpr double kCount = 1.0 / OptDim::DIM_SCALE_FACTOR;
+
+struct EdgeCase
+{
+    const char* name;
+    std::array<double, 3> stock; // rough width, rough length, trim off each edge
+    double width;
+    double length;
+    std::int32_t orientation;
+    bool takes;
+};
+
+std::vector<EdgeCase> EdgeCases()
+{
+    return {
+        { "exactly the width", { 48, 96, 0 }, 48, 20, OrientationAsGiven, true },
+        { "two counts over the width", { 48, 96, 0 }, 48 + 2 * kCount, 20, OrientationAsGiven, true },
+        { "three counts over the width", { 48, 96, 0 }, 48 + 3 * kCount, 20, OrientationAsGiven, false },
+        { "three counts over, may turn", { 48, 96, 0 }, 48 + 3 * kCount, 20, OrientationFree, true },
+        { "three counts over the length", { 48, 96, 0 }, 20, 96 + 3 * kCount, OrientationAsGiven, false },
+        { "fits only turned, never turned", { 48, 96, 0 }, 60, 40, OrientationAsGiven, false },
+        { "fits only turned, turned only", { 48, 96, 0 }, 60, 40, OrientationTurnedOnly, true },
+        { "fits only as given, turned only", { 48, 96, 0 }, 40, 90, OrientationTurnedOnly, false },
+        { "the rough width, trimmed off", { 49, 97, 0.5 }, 48.25, 10, OrientationAsGiven, false },
+        { "the trimmed width", { 49, 97, 0.5 }, 48, 10, OrientationAsGiven, true },
+        { "larger both ways", { 48, 96, 0 }, 50, 100, OrientationFree, false },
+    };
+}
+
+// On an empty sheet nothing but the stock's edges and the part's orientation
+// rule decide: each test must agree with the search it spares.
+TEST(RetryPruning, RulesOutExactlyWhatTheSearchesCannotPlace)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    for (const EdgeCase& c : EdgeCases()) {
+        SCOPED_TRACE(c.name);
+        const auto& s = c.stock;
+        auto stock = Stock(s[0], s[1], 50, Unlimited(), Rules(), s[2], s[2]);
+        auto part = Part(1, c.width, c.length, 1, c.orientation);
+        auto optimizer = Make(Args({ stock }, { part }));
+        OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), {});
+        ASSERT_NE(sheet, nullptr);
+        const std::vector<OptTopLevelLayout*> sheets { sheet };
+
+        EXPECT_EQ(SomeSheetMayTake(*part, sheets), c.takes);
+        EXPECT_EQ(SheetMayTake(*sheet, {}, *part), c.takes);
+        EXPECT_EQ(RelayoutMayHold(*sheet, *part), c.takes);
+
+        std::unique_ptr<OptTopLevelLayout> rebuilt = sheet->IsolatedCopy();
+        EXPECT_EQ(RebuildSheet(*rebuilt, { part.get() }, *optimizer), c.takes) << "rebuild";
+        FailedRebuilds failed;
+        CLayoutSet& set = optimizer->Job().RunState().Layouts();
+        const bool placed = PlaceInAnyStyle(part.get(), sheets, false, *optimizer, set)
+            || PlaceInAnyFreeRegion(part.get(), sheets, *optimizer, set, failed);
+        EXPECT_EQ(placed, c.takes) << "search";
+    }
+}
+
+// Sheets of one stock with room to spare; one part is too large for every
+// stock in the orientation it may have, another fits only a stock of which
+// the set holds no sheet. Neither retry searches for them (they ask the
+// cancel query once per part, before it), the set stays as it was, and the
+// sheets are left marked as tried with the last of them, as a vain search
+// through every sheet leaves them.
+TEST(RetryPruning, RetriesSpendNoSearchOnCopiesNoSheetTakes)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    auto small = Stock(48, 96, 50);
+    auto large = Stock(60, 120, 90, Limited(0));
+    auto fitting = Part(1, 10, 12, 6);
+    auto neverTurned = Part(2, 60, 40, 2, OrientationAsGiven);
+    auto onlyLargeStock = Part(3, 55, 20, 2, OrientationAsGiven);
+    for (void (*pass)(ParallelOptimizer&) : { &RunRetrySkippedParts, &RunLastRetry }) {
+        CancelAfter counter;
+        auto args = Args({ small, large }, { fitting, neverTurned, onlyLargeStock });
+        args.progressDlg = &counter;
+        auto optimizer = Make(args);
+        ASSERT_NE(AddSheet(*optimizer, small.get(), Copies(fitting, 3)), nullptr);
+        ASSERT_NE(AddSheet(*optimizer, small.get(), Copies(fitting, 3)), nullptr);
+        const std::string before = Snapshot(*optimizer);
+        const PartProxy* last = nullptr;
+        for (const auto& tracker : optimizer->Job().RunState().PartSequence())
+            if (tracker->IsAnyCopyUnplaced())
+                last = tracker->GetPartProxy();
+        ASSERT_NE(last, nullptr);
+
+        const long queries = counter.Queries();
+        pass(*optimizer);
+        EXPECT_LE(counter.Queries() - queries, 2) << "a search was made";
+        EXPECT_EQ(Snapshot(*optimizer), before);
+        for (const OptTopLevelLayout* sheet : optimizer->Job().RunState().Layouts().Layouts())
+            EXPECT_EQ(sheet->GetTriedMark(), last);
+    }
+}
+
+// A sheet whose stock cannot hold the part (though its area could) is
+// passed over by both searches of the last retry: no style of it is tried
+// (no cancel query is asked) and no re-layout of it is made (none is filed
+// as vain); it is marked as tried.
+TEST(RetryPruning, SheetWhoseStockCannotHoldThePartIsNotSearched)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    auto small = Stock(48, 96, 50);
+    auto large = Stock(60, 120, 90);
+    auto fitting = Part(1, 10, 12, 3);
+    auto tooWide = Part(2, 55, 20, 1, OrientationAsGiven);
+    CancelAfter counter;
+    auto args = Args({ small, large }, { fitting, tooWide });
+    args.progressDlg = &counter;
+    auto optimizer = Make(args);
+    OptTopLevelLayout* sheet = AddSheet(*optimizer, small.get(), Copies(fitting, 3));
+    ASSERT_NE(sheet, nullptr);
+    CLayoutSet& set = optimizer->Job().RunState().Layouts();
+    const std::string before = Snapshot(*optimizer);
+
+    const long queries = counter.Queries();
+    EXPECT_FALSE(PlaceInAnyStyle(tooWide.get(), { sheet }, false, *optimizer, set));
+    EXPECT_EQ(counter.Queries() - queries, 0) << "a style of the sheet was tried";
+    EXPECT_EQ(sheet->GetTriedMark(), tooWide.get());
+    FailedRebuilds failed;
+    EXPECT_FALSE(PlaceInAnyFreeRegion(tooWide.get(), { sheet }, *optimizer, set, failed));
+    EXPECT_TRUE(failed.empty()) << "the sheet was laid anew with the part";
+    EXPECT_EQ(Snapshot(*optimizer), before);
+}
+
+} // namespace
+} // namespace optimization::testing

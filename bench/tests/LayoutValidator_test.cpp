@@ -19,7 +19,7 @@ protected:
         run.stocks.push_back({48 * in, 96 * in, false, 1, false});
         run.parts.push_back({1, 10 * in, 20 * in, 2, 0, 0, 0});
         run.parts.push_back({2, 10 * in, 30 * in, 1, 1, 0, 0});
-        run.sheets.push_back({0, {}, {}});
+        run.sheets.push_back({ 0, {}, {} });
     }
 
     void Place(std::size_t part, std::int64_t x, std::int64_t y, bool rotated)
@@ -217,7 +217,7 @@ TEST_F(LayoutValidatorTest, InventoryLimitsOnlyStockThatCannotBeBought)
     // No copy is wanted, so only the inventory is judged.
     run.parts[0].copies = 0;
     run.parts[1].copies = 0;
-    run.sheets.push_back({0, {}, {}}); // 2 sheets of a stock with 1 available
+    run.sheets.push_back({ 0, {}, {} }); // 2 sheets of a stock with 1 available
     EXPECT_EQ(Kinds(), std::vector<ViolationKind>{ViolationKind::OverInventory});
     run.stocks[0].buyMore = true;
     EXPECT_TRUE(Kinds().empty());

@@ -201,8 +201,9 @@ TEST(DeferredStyleSteps, GiveTheSameSheetsAsRunningTheStepsAtOnce)
         // The test is only worth its name when some steps were left unrun
         // (a sheet without the mark may get it from a variant it takes, and
         // have its later steps left).
-        if (c.done == 1)
+        if (c.done == 1) {
             EXPECT_GT(leftForLater, 0);
+        }
         steps.BuildAll(recorded.Layouts(), *optimizer);
         GroupIdenticalSheets(atOnce);
         GroupIdenticalSheets(recorded);

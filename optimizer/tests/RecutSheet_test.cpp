@@ -43,10 +43,10 @@ struct Column
 Column MakeColumn(std::int32_t kerf, FirstCutSpecification firstCut)
 {
     Column c;
-    StockSpec spec;
-    spec.kerf = kerf;
-    spec.firstCut = firstCut;
-    c.stock = MakeStock(spec);
+    StockSpec stockSpec;
+    stockSpec.kerf = kerf;
+    stockSpec.firstCut = firstCut;
+    c.stock = MakeStock(stockSpec);
     c.p = MakePart(600, 1200, 1, OrientationAsGiven, 1);
     c.q = MakePart(400 - kerf, 500, 1, OrientationAsGiven, 2);
     c.sheet = MakeSheet(*c.stock);

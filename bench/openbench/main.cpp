@@ -1,6 +1,7 @@
 // openbench: times how long opening a large project keeps the user from
 // working, in the real program window (offscreen), and how long the first
-// visit of the Layouts page then takes to compute the layouts.
+// visit of the Layouts page then takes to compute the layouts, and how long
+// saving it then takes.
 //
 //   openbench [parts ...]      (default: 500 2000 5000)
 //
@@ -10,7 +11,11 @@
 //   open_ms        from the open until the window is idle again (the Parts
 //                  page filled);
 //   layouts_ms     the first visit of the Layouts page afterwards;
-//   locked_open_ms the same project locked (its layouts stored) and opened.
+//   save_ms        File > Save of the project after that visit (over the
+//                  opened file);
+//   locked_save_ms saving the same project locked (its layouts stored) to a
+//                  file of its own;
+//   locked_open_ms that locked project opened.
 // The program runs in a throw-away home folder.
 
 #include "shell/CKWLView.h"
@@ -35,6 +40,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -81,6 +87,16 @@ void ShowPage(CKWLView& view, int page)
     CMainTab& tab = view.GetTab();
     QTest::mouseClick(&tab, Qt::LeftButton, {}, tab.tabRect(page).center());
     Settle();
+}
+
+qint64 TimedSave(const std::function<bool()>& save)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!save())
+        return -1;
+    Settle();
+    return timer.elapsed();
 }
 
 qint64 TimedOpen(CKerfwellPlusApp& program, const QString& path)
@@ -139,13 +155,22 @@ int main(int argc, char* argv[])
         timer.start();
         ShowPage(view, CKWLView::LayoutsPage);
         const qint64 layoutsMs = timer.elapsed();
+        const qint64 saveMs = TimedSave([&program] { return program.OnFileSave(); });
 
-        if (!program.GetDocument()->LockProject() || !program.GetDocument()->DoSave(locked, true))
+        if (!program.GetDocument()->LockProject())
+            return 1;
+        const qint64 lockedSaveMs
+            = TimedSave([&program, &locked] { return program.GetDocument()->DoSave(locked, true); });
+        if (saveMs < 0 || lockedSaveMs < 0)
             return 1;
         ShowPage(view, CKWLView::PartsPage);
         const qint64 lockedOpenMs = TimedOpen(program, locked);
-        std::printf("{\"parts\":%d,\"open_ms\":%lld,\"layouts_ms\":%lld,\"locked_open_ms\":%lld}\n", count,
-            static_cast<long long>(openMs), static_cast<long long>(layoutsMs), static_cast<long long>(lockedOpenMs));
+        std::printf(
+            "{\"parts\":%d,\"open_ms\":%lld,\"layouts_ms\":%lld,\"save_ms\":%lld,\"locked_save_ms\":%lld,"
+            "\"locked_open_ms\":%lld}\n",
+            count, static_cast<long long>(openMs), static_cast<long long>(layoutsMs),
+            static_cast<long long>(saveMs), static_cast<long long>(lockedSaveMs),
+            static_cast<long long>(lockedOpenMs));
         std::fflush(stdout);
     }
     program.GetDocument()->SetModifiedFlag(false);

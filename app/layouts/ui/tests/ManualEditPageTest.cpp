@@ -302,8 +302,8 @@ TEST_P(SnapDropTest, AFivePixelMoveDragsAndTheDropSnapsToTheNeighboursKerf)
             expected[0].rect = candidate->GetSheetRect();
             return expected;
         }();
-        auto check = [&](const char* stage, const std::vector<Placement>& placements, int style, bool pinned) {
-            SCOPED_TRACE(stage);
+        auto check = [&](const char* what, const std::vector<Placement>& placements, int style, bool pinned) {
+            SCOPED_TRACE(what);
             EXPECT_EQ(PlacementsOf(GetCurrentParts(*Shown())), placements);
             EXPECT_EQ(stack->GetCurrentGeoStyle(), style);
             EXPECT_EQ(stack->IsPinned(), pinned);

@@ -15,6 +15,7 @@
 #include "foundation/PrintSettings.h"
 #include "foundation/UserPrefsBase.h"
 #include "foundation/ui/CUserPrefsPropSheet.h"
+#include "gridctrl/CUGRowMode.h"
 #include "grids/PartsGridColumns.h"
 #include "model/CMaterials.h"
 #include "model/CPricingScheme.h"
@@ -39,9 +40,12 @@ namespace {
 class CancelOnShow : public QObject
 {
 public:
+    // False: the runs go on to their end, still counted.
+    bool cancelling = true;
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show)
+        if (cancelling && event->type() == QEvent::Show)
             if (auto* dialog = dynamic_cast<CTaskProgressDialog*>(watched))
                 dialog->GetCancelButton()->click();
         return false;
@@ -214,7 +218,7 @@ TEST_F(OutputJourney, ThePageShownAgainAfterACancelledPrintStartsNoRun)
     ASSERT_NO_FATAL_FAILURE(TypeParts());
     PrintEverySectionToPdf();
     CancelEveryRun();
-    for (const int page : { CKWLView::LayoutsPage, CKWLView::BOMPage }) {
+    for (const int page : { CKWLView::LayoutsPage, CKWLView::BOMPage, CKWLView::ReportsPage }) {
         SCOPED_TRACE(page);
         ClickTab(CKWLView::PartsPage);
         m_runs = 0;
@@ -337,6 +341,55 @@ TEST_F(OutputJourney, TheMobilePackageIsTheSameBeforeAndAfterAVisitOfTheLayouts)
 
     ClickTab(CKWLView::LayoutsPage);
     EXPECT_EQ(ExportForMobile(QStringLiteral("Second.ikwx")).toStdString(), first.toStdString());
+}
+
+// The Reports page left with the Cost Summary's headings by a cancelled run
+// still owes its report: the next visit fills it, from whatever page it
+// comes, running only when no other page has computed the results since.
+TEST_F(OutputJourney, TheReportACancelledRunLeftEmptyIsFilledAtTheNextVisit)
+{
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(TypeParts());
+    CancelEveryRun();
+    const auto costSummary = [this] { return GridRows(*View().GetViewMgr()->GetReportGrid()); };
+    const struct
+    {
+        int page;
+        int runsOnThePage;
+        int runsOnReports;
+    } visits[] = {
+        { CKWLView::PartsPage, 0, 1 },
+        { CKWLView::RawMaterialsPage, 0, 1 },
+        { CKWLView::LayoutsPage, 1, 0 },
+    };
+    for (const auto& visit : visits) {
+        SCOPED_TRACE(visit.page);
+        ClickTab(CKWLView::PartsPage);
+        ASSERT_NO_FATAL_FAILURE(TypePart(QStringLiteral("Rail\t1\t3/4\t4\t20\tP\x19\n")));
+        m_canceller.cancelling = true;
+        m_runs = 0;
+        ClickTab(CKWLView::ReportsPage);
+        ASSERT_EQ(m_runs, 1);
+        ASSERT_EQ(costSummary().size(), 1) << "the headings only";
+
+        m_canceller.cancelling = false;
+        m_runs = 0;
+        ClickTab(visit.page);
+        EXPECT_EQ(m_runs, visit.runsOnThePage);
+        m_runs = 0;
+        ClickTab(CKWLView::ReportsPage);
+        EXPECT_EQ(m_runs, visit.runsOnReports);
+        const QStringList filled = costSummary();
+        EXPECT_GT(filled.size(), 1);
+        EXPECT_TRUE(filled.front().startsWith(QStringLiteral("Material Name and Size")))
+            << filled.front().toStdString();
+
+        // Filled, it is not built again on the next visit.
+        ClickTab(visit.page);
+        ClickTab(CKWLView::ReportsPage);
+        EXPECT_EQ(m_runs, visit.runsOnReports);
+        EXPECT_EQ(costSummary(), filled);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "gridctrl/CUGRowMode.h"
 #include "platform/Rect.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -28,6 +29,20 @@ RptsListFrame::RptsListFrame(QWidget* parent)
     layout->addWidget(m_list);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setFont(GetUIResources()->GetBoldGridFont());
+    m_list->viewport()->installEventFilter(this);
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (m_list->row(item) == m_rowAtPress)
+            Q_EMIT sameReportChosen();
+    });
+}
+
+bool RptsListFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // The row chosen before the press takes effect: a click that changes
+    // the selection is told of by the selection's own signal.
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_rowAtPress = m_list->currentRow();
+    return QWidget::eventFilter(watched, event);
 }
 
 RptsGridsFrame::RptsGridsFrame(QWidget* parent)

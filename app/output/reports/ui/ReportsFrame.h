@@ -16,8 +16,17 @@ public:
     explicit RptsListFrame(QWidget* parent = nullptr);
     QListWidget& GetList() const { return *m_list; }
 
+Q_SIGNALS:
+    // A click on the report that was already chosen: the list's selection
+    // does not change, so no selection signal tells of it.
+    void sameReportChosen();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QListWidget* m_list;
+    int m_rowAtPress = -1;
 };
 
 class RptsGridsFrame : public QWidget

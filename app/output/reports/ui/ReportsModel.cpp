@@ -63,7 +63,8 @@ void ReportsModel::Build()
     m_table.reset();
     // The headings the grid shows now stay while the project is optimized.
     m_gridMgr.Fill(m_shownMeta, nullptr);
-    if (m_optimize && !m_optimize())
+    m_waitingForResults = m_optimize && !m_optimize();
+    if (m_waitingForResults)
         return;
     if (const ReportsCreatorBase* creator = m_registry.GetCreator(m_currentId))
         m_table = creator->Build();

@@ -27,6 +27,9 @@ public:
     void Refresh();
 
     int GetCurrentId() const { return m_currentId; }
+    // The last build found no results: its run was cancelled (or could not
+    // run), so the report shown is still owed.
+    bool IsWaitingForResults() const { return m_waitingForResults; }
     QString GetTitle() const;
     void ApplyColumnHeaders();
     bool HasReportRows() const;
@@ -45,4 +48,5 @@ private:
     SimpleReportPtr m_table;
     SummaryGridMgr m_gridMgr;
     SimpleReportMetaPtr m_shownMeta;
+    bool m_waitingForResults = false;
 };

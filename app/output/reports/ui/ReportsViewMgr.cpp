@@ -15,6 +15,10 @@ ReportsViewMgr::ReportsViewMgr(IReportsPageHost& host)
     m_model = std::make_unique<ReportsModel>(host.GetReportsDocument(), [this] { return m_host.OptimizeForReports(); },
                                              list, m_frame->GetGridPane().GetGrid());
     QObject::connect(&list, &QListWidget::currentRowChanged, m_frame, [this](int) { OnListSelChange(); });
+    QObject::connect(&m_frame->GetListPane(), &RptsListFrame::sameReportChosen, m_frame, [this] {
+        if (m_model->IsWaitingForResults())
+            RefreshReport();
+    });
     ShowTitle();
     m_model->ShowColumnsOnly();
 }
@@ -27,17 +31,23 @@ ReportsViewMgr::~ReportsViewMgr()
 
 void ReportsViewMgr::Show(bool show)
 {
+    m_shown = show;
     m_frame->setVisible(show);
     if (!show)
         return;
-    if (m_accumulated & kRelevantChanges)
+    // A refresh whose run was cancelled is still owed: results computed
+    // while the page was hidden fill it, or its run starts now.
+    if ((m_accumulated & kRelevantChanges) || m_model->IsWaitingForResults())
         RefreshReport();
     m_accumulated = 0;
 }
 
 void ReportsViewMgr::OnUpdate(std::uint64_t changeMask, bool flush)
 {
-    if (!flush) {
+    // A change that arrives while the page is on its way to be shown (the
+    // edit the page switch finishes) waits for the showing, which builds
+    // the report once.
+    if (!flush || !m_shown) {
         m_accumulated |= changeMask;
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The Reports page as the main view's page manager sees it. Changes that
 // arrive while the page is hidden are remembered and rebuild the report
-// once, when the page shows again.
+// once, when the page shows again; so does a build whose run was cancelled,
+// until one finds results.
 
 #include <QRect>
 #include <QString>
@@ -60,6 +61,7 @@ private:
 
     IReportsPageHost& m_host;
     std::uint64_t m_accumulated = 0;
+    bool m_shown = false;
     ReportsFrame* m_frame; // a child of the page's parent
     std::unique_ptr<ReportsModel> m_model;
 };

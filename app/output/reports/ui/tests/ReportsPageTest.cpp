@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // The main view as the page sees it: a parent window and an optimization
@@ -111,6 +113,76 @@ TEST_F(ReportsPageTest, ACancelledOptimizationLeavesTheHeadingsAndNoRows)
     EXPECT_EQ(Heading(grid, 0), QStringLiteral("Part #"));
     EXPECT_EQ(page.GetFrame().GetGridPane().GetCaption().text(), QStringLiteral("Skipped Parts"));
     EXPECT_EQ(page.GetFrame().GetListPane().GetList().currentRow(), kReportSkippedParts);
+}
+
+// However a build meets a cancelled run, the report stays owed: the next
+// showing of the page builds it (one optimization, which finds results
+// computed meanwhile or runs), and after that showing again builds nothing.
+TEST_F(ReportsPageTest, ABuildWhoseRunWasCancelledIsBuiltAtTheNextShowing)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(ReportsViewMgr&)> cancelledBuild;
+    } ways[] = {
+        { "shown after a change", [](ReportsViewMgr& page) {
+             page.Show(false);
+             page.OnUpdate(0x1, false);
+             page.Show(true);
+         } },
+        { "a change while shown", [](ReportsViewMgr& page) {
+             page.Show(true);
+             page.OnUpdate(0x8, true);
+         } },
+        { "another report chosen", [](ReportsViewMgr& page) {
+             page.GetFrame().GetListPane().GetList().setCurrentRow(kReportPartsStats);
+         } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ReportsViewMgr page(*this);
+        m_optimizeCalls = 0;
+        m_cancel = true;
+        way.cancelledBuild(page);
+        ASSERT_EQ(m_optimizeCalls, 1);
+        ASSERT_FALSE(page.HasReportRows());
+
+        // Hidden and shown again with nothing changed meanwhile.
+        m_cancel = false;
+        page.Show(false);
+        page.Show(true);
+        EXPECT_EQ(m_optimizeCalls, 2);
+        EXPECT_TRUE(page.HasReportRows());
+        page.Show(false);
+        page.Show(true);
+        EXPECT_EQ(m_optimizeCalls, 2);
+    }
+}
+
+// A click on the report already chosen builds it when its run was
+// cancelled, and only then; a click on another report asks once.
+TEST_F(ReportsPageTest, ChoosingTheSameReportAgainBuildsItOnlyWhileItIsOwed)
+{
+    ReportsViewMgr page(*this);
+    m_parent.show();
+    page.Show(true);
+    QListWidget& list = page.GetFrame().GetListPane().GetList();
+    auto click = [&](int row) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+    };
+    m_cancel = true;
+    click(kReportMaterialsStats);
+    EXPECT_EQ(m_optimizeCalls, 1);
+    EXPECT_FALSE(page.HasReportRows());
+    click(kReportMaterialsStats); // cancelled again
+    EXPECT_EQ(m_optimizeCalls, 2);
+    m_cancel = false;
+    click(kReportMaterialsStats);
+    EXPECT_EQ(m_optimizeCalls, 3);
+    EXPECT_TRUE(page.HasReportRows());
+    click(kReportMaterialsStats);
+    EXPECT_EQ(m_optimizeCalls, 3);
+    EXPECT_EQ(page.GetCurrentReport(), kReportMaterialsStats);
 }
 
 TEST_F(ReportsPageTest, GridRowsCarryBandsBoldRulesAndNotes)

@@ -1,7 +1,6 @@
 #include "optimization/StackOrders.h"
 
 #include "foundation/CDimension.h"
-#include "model/IOptimizableSize.h"
 #include "model/ThicknessBasedOptTarget.h"
 #include "optimization/DiagramIndex.h"
 #include "optimization/DiagramSortPredicates.h"
@@ -33,31 +32,19 @@ void PartitionPinnedFirst(List& list)
     }
 }
 
-std::uint64_t RowIdentity(const StockSpec& stock)
-{
-    return stock.size ? stock.size->GetIdentity() : 0;
-}
-
-// Longer first, then wider, both within the length tolerance; rows of the
-// same size by identity, which is stable from run to run where addresses
-// are not.
-template <class Item> bool StockSizeBefore(const Item& a, const Item& b)
-{
-    if (DiagramSizeGreater(a, b))
-        return true;
-    if (DiagramSizeGreater(b, a))
-        return false;
-    return RowIdentity(GetStockSpec(a)) < RowIdentity(GetStockSpec(b));
-}
-
 template <class List>
 void SortByWasteThenStockSize(List& list)
 {
     PartitionPinnedFirst(list);
     std::stable_sort(
         list.begin(), list.end(), [](const auto& a, const auto& b) { return DiagramYieldGreater(a, b); });
+    // Longer first, then wider, within the length tolerance; rows of one size
+    // are one size. A reopened project's pinned sheet may keep a row of its
+    // own (added back to the library) beside the row its new sheets are cut
+    // from: ordering by the row would override the waste and pinned order and
+    // give the diagrams other labels than they had when saved.
     std::stable_sort(
-        list.begin(), list.end(), [](const auto& a, const auto& b) { return StockSizeBefore(a, b); });
+        list.begin(), list.end(), [](const auto& a, const auto& b) { return DiagramSizeGreater(a, b); });
 }
 
 } // namespace

@@ -47,17 +47,26 @@ TEST_F(StackOrdersTest, ResultsGoBySizeThenWasteThenPinned)
     EXPECT_EQ(shown[1]->GetCopyIndex(), 1);
 }
 
-TEST_F(StackOrdersTest, SameSizedRowsKeepOneOrderWhateverTheirAddresses)
+TEST_F(StackOrdersTest, RowsOfOneSizeAreOneSizeWhicheverIsOlder)
 {
-    // Two rows of the same size, made in either order: the earlier row comes first.
-    auto oak = MakeSheetGood(QStringLiteral("Oak"));
-    const auto first = AddRow(*oak, 0.75, 48, 96);
-    const auto second = AddRow(*oak, 0.75, 48, 96);
-    const StackPtr a = Sheet(oak, second, 100);
-    const StackPtr b = Sheet(oak, first, 100);
-    StackList stacks {a, b};
-    SortStacksForResults(stacks);
-    EXPECT_EQ(stacks, (StackList {b, a}));
+    // A reopened project's pinned sheet may keep a row of its own beside the
+    // library's row of that size: more waste, then pinned, still decide.
+    for (const bool pinnedRowOlder : {true, false}) {
+        SCOPED_TRACE(pinnedRowOlder ? "pinned sheet's row older" : "pinned sheet's row newer");
+        auto oak = MakeSheetGood(QStringLiteral("Oak"));
+        const auto older = AddRow(*oak, 0.75, 48, 96);
+        const auto newer = AddRow(*oak, 0.75, 48, 96);
+        const auto& kept = pinnedRowOlder ? older : newer;
+        const auto& library = pinnedRowOlder ? newer : older;
+        const StackPtr full = Sheet(oak, library, 4000);
+        const StackPtr fullPinned = Sheet(oak, kept, 4000);
+        const StackPtr emptyPinned = Sheet(oak, kept, 100);
+        fullPinned->Pin(m_usage);
+        emptyPinned->Pin(m_usage);
+        StackList stacks {full, fullPinned, emptyPinned};
+        SortStacksForResults(stacks);
+        EXPECT_EQ(stacks, (StackList {emptyPinned, fullPinned, full}));
+    }
 }
 
 TEST_F(StackOrdersTest, FullOrderIsNameThenThicknessThenSize)

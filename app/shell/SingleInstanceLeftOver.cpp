@@ -140,7 +140,7 @@ LockLeftOver ClearUnreadable(const QString& lockFile, const QByteArray& path, co
     std::chrono::milliseconds settle)
 {
     const QString what = QStringLiteral("a file this user cannot read");
-    switch (HolderOfInode(file.st_ino)) {
+    switch (HolderOfUnopenedFile(path.constData(), file)) {
     case LockHolder::Somebody:
         return { LockLeftOver::Found::Held, {} };
     case LockHolder::Unknown:

@@ -75,10 +75,12 @@ bool SingleInstance::TryAcquire()
         {
             const LockFolderTurn turn(Place().lockFile);
             // Qt takes a lock at this name beside the lock while it removes
-            // a stale one: what is there is judged as the lock is.
+            // a stale one: what is there is judged as the lock is (and named
+            // in the log, also when it cannot be removed: Qt never takes
+            // that name here, so the lock is taken all the same).
             const LockLeftOver beside
                 = ClearLeftOverLock(Place().lockFile + QStringLiteral(".rmlock"), m_timing.leftOverLock);
-            if (beside.found == LockLeftOver::Found::Removed)
+            if (beside.found == LockLeftOver::Found::Removed || beside.found == LockLeftOver::Found::Stays)
                 AddNote(beside.note);
             const LockLeftOver leftOver = ClearLeftOverLock(Place().lockFile, m_timing.leftOverLock);
             switch (leftOver.found) {
@@ -86,7 +88,7 @@ bool SingleInstance::TryAcquire()
                 return false;
             case LockLeftOver::Found::Stays:
                 // Every start would be refused for good: each is its own.
-                AddNote(leftOver.note);
+                AddNote(leftOver.note + QStringLiteral("; this program takes no lock"));
                 return true;
             case LockLeftOver::Found::Removed:
                 AddNote(leftOver.note);

@@ -5,6 +5,7 @@
 
 #include "foundation/FileNames.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -51,6 +52,21 @@ bool IsRunning(pid_t pid)
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
+// The name of the command a process runs ("self" for this one), as the
+// system gives it to every user; empty when it cannot be read.
+QByteArray CommandOf(const QByteArray& process)
+{
+    QFile comm(QStringLiteral("/proc/") + QString::fromLatin1(process) + QStringLiteral("/comm"));
+    return comm.open(QIODevice::ReadOnly) ? comm.read(64).trimmed() : QByteArray();
+}
+
+// A running process known to run another program than this one.
+bool IsAnotherProgram(pid_t pid)
+{
+    const QByteArray theirs = CommandOf(QByteArray::number(pid));
+    return !theirs.isEmpty() && theirs != CommandOf("self");
+}
+
 std::chrono::milliseconds AgeOf(const struct stat& info)
 {
     const auto changed = std::chrono::system_clock::time_point(
@@ -76,8 +92,7 @@ LockLeftOver Removed(const QString& lockFile, const QString& what)
 LockLeftOver Stays(const QString& lockFile, const QString& what, int error)
 {
     return { LockLeftOver::Found::Stays,
-        QStringLiteral("Lock file \"%1\": %2 at its name, naming no running program, cannot be removed: %3; "
-                       "this program takes no lock")
+        QStringLiteral("Lock file \"%1\": %2 at its name, naming no running program, cannot be removed: %3")
             .arg(lockFile, what, QString::fromLocal8Bit(std::strerror(error))) };
 }
 
@@ -146,7 +161,7 @@ LockLeftOver ClearUnreadable(const QString& lockFile, const QByteArray& path, co
     case LockHolder::Unknown:
         return { LockLeftOver::Found::Stays,
             QStringLiteral("Lock file \"%1\": %2 at its name, and whether a running program holds it "
-                           "cannot be told; this program takes no lock")
+                           "cannot be told")
                 .arg(lockFile, what) };
     case LockHolder::Nobody:
         break;
@@ -217,6 +232,8 @@ LockLeftOver ClearLeftOverLock(const QString& lockFile, std::chrono::millisecond
         what = QStringLiteral("an empty file");
     else if (ended)
         what = QStringLiteral("a lock of process %1 (ended)").arg(*pid);
+    else if (pid && IsAnotherProgram(*pid))
+        what = QStringLiteral("the lock of another program (process %1), not held").arg(*pid);
     else if (pid)
         what = QStringLiteral("a lock of process %1 (not held)").arg(*pid);
     // The file stays held by this start until it is gone.

@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -53,6 +55,13 @@ protected:
         return QStringLiteral("Lock file \"%1\": %2 at its name, naming no running program, was removed")
             .arg(LockFile(run) + at, what);
     }
+
+    static QString Stays(const ProgramRun& run, const QString& what, const QString& at, int error)
+    {
+        return QStringLiteral(
+            "Lock file \"%1\": %2 at its name, naming no running program, cannot be removed: %3")
+            .arg(LockFile(run) + at, what, QString::fromLocal8Bit(std::strerror(error)));
+    }
 };
 
 // The number of a process that has ended.
@@ -77,10 +86,13 @@ QByteArray LockOfARunningProcess()
 // log and runs, holding its own lock; a later start then hands its project
 // to it. A lock that no process holds is left over whatever it names: a
 // process that runs (once Qt took it over without a word), one of another
-// machine (once it refused every start). However long the file, a lock's
-// length of it is read (a lock of 256 MiB once took the start 43 s and a
-// GB), and what stands at the name Qt takes beside the lock goes the same
-// way (a pipe there once held the start for ever).
+// machine (once it refused every start); the log says it was the lock of
+// another program (it once spoke of a process "not held" that named no
+// running program). However long the file, a lock's length of it is read
+// (a lock of 256 MiB once took the start 43 s and a GB), and what stands at
+// the name Qt takes beside the lock goes the same way (a pipe there once
+// held the start for ever); what cannot go from there is named too (it
+// once went unsaid), and the start still takes its lock.
 TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheStartRuns)
 {
     QTemporaryDir elsewhere;
@@ -88,14 +100,15 @@ TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheS
     ASSERT_TRUE(LeaveFile(target, "kept"));
     const qint64 ended = EndedProcess();
     ASSERT_GT(ended, 0);
-    const QString running
-        = QStringLiteral("a lock of process %1 (not held)").arg(QCoreApplication::applicationPid());
+    const QString running = QStringLiteral("the lock of another program (process %1), not held")
+                                .arg(QCoreApplication::applicationPid());
     struct Case
     {
         const char* what;
         std::function<bool(const QString& lock)> leave;
         QString said;
         QString at = {}; // beside the lock's name: what goes from there is said
+        int staysFor = 0; // the error that keeps it there, said too
     };
     const Case cases[] = {
         { "an empty file", [](const QString& lock) { return LeaveFile(lock, {}); },
@@ -128,7 +141,7 @@ TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheS
             [](const QString& lock) { return LeaveFile(lock, LockOfARunningProcess()); }, running },
         { "the lock of a process on another machine",
             [](const QString& lock) { return LeaveFile(lock, "1\nKWLSolo\nelsewhere\n"); },
-            QStringLiteral("a lock of process 1 (not held)") },
+            QStringLiteral("the lock of another program (process 1), not held") },
         { "a lock of 256 MiB",
             [](const QString& lock) {
                 QFile file(lock);
@@ -144,6 +157,13 @@ TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheS
                     && ::mkfifo(QFile::encodeName(lock + QStringLiteral(".rmlock")).constData(), 0600) == 0;
             },
             QStringLiteral("a named pipe"), QStringLiteral(".rmlock") },
+        { "a folder with something in it beside the lock",
+            [](const QString& lock) {
+                const QString beside = lock + QStringLiteral(".rmlock");
+                return QDir().mkpath(beside + QStringLiteral("/inside"))
+                    && ::chmod(QFile::encodeName(beside).constData(), 0555) == 0;
+            },
+            QStringLiteral("a folder"), QStringLiteral(".rmlock"), ENOTEMPTY },
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -152,12 +172,14 @@ TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheS
         QTemporaryDir root;
         ProgramRun run(root);
         ASSERT_TRUE(c.leave(LockFile(run)));
-        const QByteArray said = Removed(run, c.said, c.at).toUtf8();
+        const QByteArray said
+            = (c.staysFor ? Stays(run, c.said, c.at, c.staysFor) : Removed(run, c.said, c.at)).toUtf8();
 
         QProcess first;
         ExpectAStartThatSaysItAndRuns(run, first, said);
         EXPECT_TRUE(IsHeldLocked(LockFile(run)));
-        EXPECT_FALSE(QFileInfo::exists(LockFile(run) + QStringLiteral(".rmlock")));
+        EXPECT_EQ(QFileInfo::exists(LockFile(run) + QStringLiteral(".rmlock")), c.staysFor != 0);
+        ::chmod(QFile::encodeName(LockFile(run) + QStringLiteral(".rmlock")).constData(), 0700);
 
         QProcess later;
         run.Start(later, { project });

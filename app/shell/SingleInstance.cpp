@@ -82,7 +82,8 @@ bool SingleInstance::TryAcquire()
                 = ClearLeftOverLock(Place().lockFile + QStringLiteral(".rmlock"), m_timing.leftOverLock);
             if (beside.found == LockLeftOver::Found::Removed || beside.found == LockLeftOver::Found::Stays)
                 AddNote(beside.note);
-            const LockLeftOver leftOver = ClearLeftOverLock(Place().lockFile, m_timing.leftOverLock);
+            const LockLeftOver leftOver = ClearLeftOverLock(
+                Place().lockFile, m_timing.leftOverLock, [this] { return ARunningCopyAnswers(); });
             switch (leftOver.found) {
             case LockLeftOver::Found::Held:
                 return false;
@@ -155,6 +156,12 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const QStringList& paths
         QThread::msleep(
             static_cast<unsigned long>(std::min<long long>(m_timing.retry.count(), RemainingMs(deadline))));
     }
+}
+
+bool SingleInstance::ARunningCopyAnswers() const
+{
+    // A message without names: the running copy answers it and opens nothing.
+    return !ServerName().isEmpty() && SendOnce(HandOverMessage::Encode({}), Clock::now() + m_timing.handOver);
 }
 
 bool SingleInstance::SendOnce(const QByteArray& message, Clock::time_point deadline) const

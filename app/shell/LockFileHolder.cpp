@@ -1,12 +1,87 @@
 #include "shell/LockFileHolder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+// The whole text of a file of the system (whose size it does not tell).
+std::optional<std::string> ReadText(const char* path)
+{
+    std::FILE* file = std::fopen(path, "re");
+    if (!file)
+        return std::nullopt;
+    std::string text;
+    char block[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+        text.append(block, got);
+    const bool read = std::ferror(file) == 0;
+    std::fclose(file);
+    return read ? std::optional<std::string>(std::move(text)) : std::nullopt;
+}
+
+// Calls each with every line of text.
+template <typename Each> void ForEachLine(std::string_view text, Each each)
+{
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        each(std::string(text.substr(0, end)));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+}
+
+LockListDevice DeviceNumbers(dev_t device)
+{
+    return { ::major(device), ::minor(device) };
+}
+
+// The device of the file system that the mount holding the file belongs
+// to: the one the list of locks names. The file's status may name another
+// (a file system with sub-volumes, an overlay over several file systems).
+std::optional<LockListDevice> MountDeviceOf(const char* path, const struct stat& file)
+{
+    const int handle = ::open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0)
+        return std::nullopt;
+    struct stat opened = {};
+    std::optional<std::string> info;
+    if (::fstat(handle, &opened) == 0 && opened.st_dev == file.st_dev && opened.st_ino == file.st_ino) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/proc/self/fdinfo/%d", handle);
+        info = ReadText(name);
+    }
+    ::close(handle);
+    int mount = -1;
+    if (info)
+        ForEachLine(
+            *info, [&mount](const std::string& line) { std::sscanf(line.c_str(), "mnt_id: %d", &mount); });
+    const std::optional<std::string> mounts = mount < 0 ? std::nullopt : ReadText("/proc/self/mountinfo");
+    std::optional<LockListDevice> device;
+    if (mounts)
+        ForEachLine(*mounts, [&](const std::string& line) {
+            int id = -1;
+            LockListDevice numbers;
+            if (std::sscanf(line.c_str(), "%d %*d %u:%u", &id, &numbers.majorNumber, &numbers.minorNumber)
+                    == 3
+                && id == mount)
+                device = numbers;
+        });
+    return device;
+}
+
+} // namespace
 
 LockHolder HolderOfOpenFile(int fd)
 {
@@ -22,29 +97,42 @@ LockHolder HolderOfOpenFile(int fd)
     return LockHolder::Nobody;
 }
 
-LockHolder HolderOfInode(ino_t inode)
+LockHolder HolderOfUnopenedFile(const char* path, const struct stat& file)
 {
-    std::FILE* locks = std::fopen("/proc/locks", "re");
+    const char* forTests = std::getenv(kLocksListForTests);
+    const std::optional<std::string> locks = ReadText(forTests && *forTests ? forTests : "/proc/locks");
     if (!locks)
         return LockHolder::Unknown;
-    // "1: FLOCK  ADVISORY  WRITE 4711 fe:00:123456 0 EOF"; a process waiting
-    // for a lock has "->" after the number and holds nothing. Only the inode
-    // is compared: on some file systems the device shown there is not the
-    // one the file's status gives, and a file taken for held is only kept.
-    LockHolder holder = LockHolder::Nobody;
-    char line[512];
-    while (holder == LockHolder::Nobody && std::fgets(line, sizeof line, locks)) {
+    std::vector<LockListDevice> devices { DeviceNumbers(file.st_dev) };
+    if (const std::optional<LockListDevice> mount = MountDeviceOf(path, file))
+        devices.push_back(*mount);
+    return ListsAHeldLock(*locks, file.st_ino, devices) ? LockHolder::Somebody : LockHolder::Nobody;
+}
+
+bool ListsAHeldLock(std::string_view locks, ino_t inode, std::span<const LockListDevice> devices)
+{
+    // "1: FLOCK  ADVISORY  WRITE 4711 fe:00:123456 0 EOF": the device's
+    // major and minor numbers in hexadecimal, the inode in decimal. A
+    // process waiting for a lock has "->" after the number and holds
+    // nothing; a lease is no lock.
+    bool held = false;
+    ForEachLine(locks, [&](const std::string& line) {
         char kind[16] = {};
         char file[64] = {};
-        if (std::sscanf(line, "%*s %15s %*s %*s %*s %63s", kind, file) != 2)
-            continue;
+        if (held || std::sscanf(line.c_str(), "%*s %15s %*s %*s %*s %63s", kind, file) != 2)
+            return;
         if (std::strcmp(kind, "FLOCK") != 0 && std::strcmp(kind, "POSIX") != 0
             && std::strcmp(kind, "OFDLCK") != 0)
-            continue;
-        const char* number = std::strrchr(file, ':');
-        if (number && std::strtoull(number + 1, nullptr, 10) == static_cast<unsigned long long>(inode))
-            holder = LockHolder::Somebody;
-    }
-    std::fclose(locks);
-    return holder;
+            return;
+        LockListDevice device;
+        unsigned long long number = 0;
+        int end = 0;
+        if (std::sscanf(file, "%x:%x:%llu%n", &device.majorNumber, &device.minorNumber, &number, &end) != 3
+            || file[end] != '\0' || number != static_cast<unsigned long long>(inode))
+            return;
+        held = std::any_of(devices.begin(), devices.end(), [&device](const LockListDevice& listed) {
+            return listed.majorNumber == device.majorNumber && listed.minorNumber == device.minorNumber;
+        });
+    });
+    return held;
 }

@@ -3,6 +3,10 @@
 // program keeps its lock file locked for as long as it runs, so a file that
 // nobody holds locked belongs to no running copy, whatever it says inside.
 
+#include <span>
+#include <string_view>
+
+#include <sys/stat.h>
 #include <sys/types.h>
 
 enum class LockHolder {
@@ -15,6 +19,24 @@ enum class LockHolder {
 // on (until it closes fd), so that no start takes it meanwhile.
 LockHolder HolderOfOpenFile(int fd);
 
-// A file this user cannot open, by its inode: the system's list of locks
-// says whether anybody holds one on it.
-LockHolder HolderOfInode(ino_t inode);
+// A file this user cannot open, at path with the status given: the
+// system's list of locks says whether anybody holds one on it.
+LockHolder HolderOfUnopenedFile(const char* path, const struct stat& file);
+
+// A file system's device as the system's list of locks names it.
+struct LockListDevice
+{
+    unsigned majorNumber = 0;
+    unsigned minorNumber = 0;
+};
+
+// Whether the text of the system's list of locks shows a lock held on the
+// file with this inode on one of the devices. Inode numbers repeat from one
+// file system to the next (two memory file systems number theirs alike), so
+// the device must match too.
+bool ListsAHeldLock(std::string_view locks, ino_t inode, std::span<const LockListDevice> devices);
+
+// Tests stand a file of their own in for the system's list of locks (one
+// that shows nothing, as a masked list or one of another PID namespace
+// does) by naming it in this environment variable.
+inline constexpr const char* kLocksListForTests = "KWL_TEST_LOCKS_LIST";

@@ -75,18 +75,21 @@ bool SingleInstance::TryAcquire()
         {
             const LockFolderTurn turn(Place().lockFile);
             // Qt takes a lock at this name beside the lock while it removes
-            // a stale one: what is there is judged as the lock is.
+            // a stale one: what is there is judged as the lock is (and named
+            // in the log, also when it cannot be removed: Qt never takes
+            // that name here, so the lock is taken all the same).
             const LockLeftOver beside
                 = ClearLeftOverLock(Place().lockFile + QStringLiteral(".rmlock"), m_timing.leftOverLock);
-            if (beside.found == LockLeftOver::Found::Removed)
+            if (beside.found == LockLeftOver::Found::Removed || beside.found == LockLeftOver::Found::Stays)
                 AddNote(beside.note);
-            const LockLeftOver leftOver = ClearLeftOverLock(Place().lockFile, m_timing.leftOverLock);
+            const LockLeftOver leftOver = ClearLeftOverLock(
+                Place().lockFile, m_timing.leftOverLock, [this] { return ARunningCopyAnswers(); });
             switch (leftOver.found) {
             case LockLeftOver::Found::Held:
                 return false;
             case LockLeftOver::Found::Stays:
                 // Every start would be refused for good: each is its own.
-                AddNote(leftOver.note);
+                AddNote(leftOver.note + QStringLiteral("; this program takes no lock"));
                 return true;
             case LockLeftOver::Found::Removed:
                 AddNote(leftOver.note);
@@ -153,6 +156,12 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const QStringList& paths
         QThread::msleep(
             static_cast<unsigned long>(std::min<long long>(m_timing.retry.count(), RemainingMs(deadline))));
     }
+}
+
+bool SingleInstance::ARunningCopyAnswers() const
+{
+    // A message without names: the running copy answers it and opens nothing.
+    return !ServerName().isEmpty() && SendOnce(HandOverMessage::Encode({}), Clock::now() + m_timing.handOver);
 }
 
 bool SingleInstance::SendOnce(const QByteArray& message, Clock::time_point deadline) const

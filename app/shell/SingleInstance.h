@@ -52,8 +52,9 @@ public:
     // the lock file cannot be written (each start is then its own). What
     // stands at the lock's name (or at the name Qt takes beside it) and no
     // running program holds is removed first (said in the session log once
-    // the program listens); one that may still be a start's lock being
-    // written is waited for.
+    // the program listens), unless a running copy answers on the socket
+    // (then this start is not the first); one that may still be a start's
+    // lock being written is waited for.
     bool TryAcquire();
 
     enum class HandOverResult {
@@ -85,6 +86,10 @@ private:
     void AddNote(const QString& note);
     // One try: true once the running program answered the whole message.
     bool SendOnce(const QByteArray& message, std::chrono::steady_clock::time_point deadline) const;
+    // Asked before a start removes anything at the lock's name: a running
+    // copy whose lock was replaced, or whose lock this start cannot judge,
+    // still answers on its socket, and this start then hands over to it.
+    bool ARunningCopyAnswers() const;
     // The lock, when nothing stands at its name; notes which file it made.
     bool TakeTheLock();
     // At each check of the socket: a lock file that a cleaner of the folder

@@ -5,6 +5,7 @@
 
 #include "foundation/FileNames.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -51,6 +52,21 @@ bool IsRunning(pid_t pid)
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
+// The name of the command a process runs ("self" for this one), as the
+// system gives it to every user; empty when it cannot be read.
+QByteArray CommandOf(const QByteArray& process)
+{
+    QFile comm(QStringLiteral("/proc/") + QString::fromLatin1(process) + QStringLiteral("/comm"));
+    return comm.open(QIODevice::ReadOnly) ? comm.read(64).trimmed() : QByteArray();
+}
+
+// A running process known to run another program than this one.
+bool IsAnotherProgram(pid_t pid)
+{
+    const QByteArray theirs = CommandOf(QByteArray::number(pid));
+    return !theirs.isEmpty() && theirs != CommandOf("self");
+}
+
 std::chrono::milliseconds AgeOf(const struct stat& info)
 {
     const auto changed = std::chrono::system_clock::time_point(
@@ -76,16 +92,31 @@ LockLeftOver Removed(const QString& lockFile, const QString& what)
 LockLeftOver Stays(const QString& lockFile, const QString& what, int error)
 {
     return { LockLeftOver::Found::Stays,
-        QStringLiteral("Lock file \"%1\": %2 at its name, naming no running program, cannot be removed: %3; "
-                       "this program takes no lock")
+        QStringLiteral("Lock file \"%1\": %2 at its name, naming no running program, cannot be removed: %3")
             .arg(lockFile, what, QString::fromLocal8Bit(std::strerror(error))) };
+}
+
+// Asked while this start holds its turn in the folder (and the file locked,
+// where it could open it): a running copy's check waits for the turn no
+// longer than a second, so that the copy still answers in time.
+bool RunningCopyAnswersThere(const RunningCopyAnswers& answers)
+{
+    return answers && answers();
+}
+
+LockLeftOver HeldByTheRunningCopy()
+{
+    return { LockLeftOver::Found::Held, {} };
 }
 
 // A folder, a pipe, a socket, a device or a link: no start makes one, so it
 // is removed at once, and never opened (a pipe would wait for a writer);
 // a link goes, never what it leads to.
-LockLeftOver RemoveOther(const QString& lockFile, const QByteArray& path, const struct stat& info)
+LockLeftOver RemoveOther(const QString& lockFile, const QByteArray& path, const struct stat& info,
+    const RunningCopyAnswers& answers)
 {
+    if (RunningCopyAnswersThere(answers))
+        return HeldByTheRunningCopy();
     const QString what = EntryKindText(info.st_mode);
     const int removed = S_ISDIR(info.st_mode) ? ::rmdir(path.constData()) : ::unlink(path.constData());
     const int error = errno;
@@ -120,9 +151,11 @@ LockLeftOver LookAgain()
 }
 
 // Removes the file at path while it is still the one that was looked at.
-LockLeftOver RemoveFile(
-    const QString& lockFile, const QByteArray& path, const struct stat& file, const QString& what)
+LockLeftOver RemoveFile(const QString& lockFile, const QByteArray& path, const struct stat& file,
+    const QString& what, const RunningCopyAnswers& answers)
 {
+    if (RunningCopyAnswersThere(answers))
+        return HeldByTheRunningCopy();
     struct stat now = {};
     if (::lstat(path.constData(), &now) != 0 || !IsSameEntry(now, file))
         return LookAgain();
@@ -137,23 +170,25 @@ LockLeftOver RemoveFile(
 // A file this user may not open (another user's, or one without any
 // permission left): the system's list of locks says whether it is held.
 LockLeftOver ClearUnreadable(const QString& lockFile, const QByteArray& path, const struct stat& file,
-    std::chrono::milliseconds settle)
+    std::chrono::milliseconds settle, const RunningCopyAnswers& answers)
 {
     const QString what = QStringLiteral("a file this user cannot read");
-    switch (HolderOfInode(file.st_ino)) {
+    switch (HolderOfUnopenedFile(path.constData(), file)) {
     case LockHolder::Somebody:
         return { LockLeftOver::Found::Held, {} };
     case LockHolder::Unknown:
+        if (RunningCopyAnswersThere(answers))
+            return HeldByTheRunningCopy();
         return { LockLeftOver::Found::Stays,
             QStringLiteral("Lock file \"%1\": %2 at its name, and whether a running program holds it "
-                           "cannot be told; this program takes no lock")
+                           "cannot be told")
                 .arg(lockFile, what) };
     case LockHolder::Nobody:
         break;
     }
     if (AgeOf(file) <= settle)
         return LookAgain();
-    return RemoveFile(lockFile, path, file, what);
+    return RemoveFile(lockFile, path, file, what, answers);
 }
 
 } // namespace
@@ -181,18 +216,19 @@ LockFolderTurn::~LockFolderTurn()
         ::close(m_folder);
 }
 
-LockLeftOver ClearLeftOverLock(const QString& lockFile, std::chrono::milliseconds settle)
+LockLeftOver ClearLeftOverLock(
+    const QString& lockFile, std::chrono::milliseconds settle, const RunningCopyAnswers& answers)
 {
     const QByteArray path = EncodeFileName(lockFile);
     struct stat found = {};
     if (::lstat(path.constData(), &found) != 0)
         return {};
     if (!S_ISREG(found.st_mode))
-        return RemoveOther(lockFile, path, found);
+        return RemoveOther(lockFile, path, found, answers);
 
     const Descriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0)
-        return errno == EACCES ? ClearUnreadable(lockFile, path, found, settle) : LookAgain();
+        return errno == EACCES ? ClearUnreadable(lockFile, path, found, settle, answers) : LookAgain();
     struct stat opened = {};
     if (::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) || !IsSameEntry(found, opened))
         return LookAgain();
@@ -217,8 +253,10 @@ LockLeftOver ClearLeftOverLock(const QString& lockFile, std::chrono::millisecond
         what = QStringLiteral("an empty file");
     else if (ended)
         what = QStringLiteral("a lock of process %1 (ended)").arg(*pid);
+    else if (pid && IsAnotherProgram(*pid))
+        what = QStringLiteral("the lock of another program (process %1), not held").arg(*pid);
     else if (pid)
         what = QStringLiteral("a lock of process %1 (not held)").arg(*pid);
     // The file stays held by this start until it is gone.
-    return RemoveFile(lockFile, path, opened, what);
+    return RemoveFile(lockFile, path, opened, what, answers);
 }

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 
 // Held by a start while it looks at the lock's name, clears it and takes
 // the lock: starts at once take their turns, and none removes the lock that
@@ -45,6 +46,14 @@ struct LockLeftOver
     QString note; // for the session log
 };
 
+// Asked before what stands at the name is removed or given up on: whether a
+// running copy of the program answers on its socket. Whatever stands there
+// is then that copy's business (its lock replaced by a file renamed over it
+// before its next check, or a lock this start cannot judge), and counts as
+// held.
+using RunningCopyAnswers = std::function<bool()>;
+
 // Removes what stands at lockFile and no running program holds, once a
 // regular file has stayed unchanged longer than settle.
-LockLeftOver ClearLeftOverLock(const QString& lockFile, std::chrono::milliseconds settle);
+LockLeftOver ClearLeftOverLock(
+    const QString& lockFile, std::chrono::milliseconds settle, const RunningCopyAnswers& answers = {});

@@ -8,6 +8,7 @@
 #include "LockTestSupport.h"
 #include "ProgramRunSupport.h"
 
+#include "shell/LockFileHolder.h"
 #include "shell/SingleInstance.h"
 
 #include <QDateTime>
@@ -17,12 +18,17 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -53,6 +59,13 @@ protected:
         return QStringLiteral("Lock file \"%1\": %2 at its name, naming no running program, was removed")
             .arg(LockFile(run) + at, what);
     }
+
+    static QString Stays(const ProgramRun& run, const QString& what, const QString& at, int error)
+    {
+        return QStringLiteral(
+            "Lock file \"%1\": %2 at its name, naming no running program, cannot be removed: %3")
+            .arg(LockFile(run) + at, what, QString::fromLocal8Bit(std::strerror(error)));
+    }
 };
 
 // The number of a process that has ended.
@@ -77,10 +90,13 @@ QByteArray LockOfARunningProcess()
 // log and runs, holding its own lock; a later start then hands its project
 // to it. A lock that no process holds is left over whatever it names: a
 // process that runs (once Qt took it over without a word), one of another
-// machine (once it refused every start). However long the file, a lock's
-// length of it is read (a lock of 256 MiB once took the start 43 s and a
-// GB), and what stands at the name Qt takes beside the lock goes the same
-// way (a pipe there once held the start for ever).
+// machine (once it refused every start); the log says it was the lock of
+// another program (it once spoke of a process "not held" that named no
+// running program). However long the file, a lock's length of it is read
+// (a lock of 256 MiB once took the start 43 s and a GB), and what stands at
+// the name Qt takes beside the lock goes the same way (a pipe there once
+// held the start for ever); what cannot go from there is named too (it
+// once went unsaid), and the start still takes its lock.
 TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheStartRuns)
 {
     QTemporaryDir elsewhere;
@@ -88,14 +104,15 @@ TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheS
     ASSERT_TRUE(LeaveFile(target, "kept"));
     const qint64 ended = EndedProcess();
     ASSERT_GT(ended, 0);
-    const QString running
-        = QStringLiteral("a lock of process %1 (not held)").arg(QCoreApplication::applicationPid());
+    const QString running = QStringLiteral("the lock of another program (process %1), not held")
+                                .arg(QCoreApplication::applicationPid());
     struct Case
     {
         const char* what;
         std::function<bool(const QString& lock)> leave;
         QString said;
         QString at = {}; // beside the lock's name: what goes from there is said
+        int staysFor = 0; // the error that keeps it there, said too
     };
     const Case cases[] = {
         { "an empty file", [](const QString& lock) { return LeaveFile(lock, {}); },
@@ -128,7 +145,7 @@ TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheS
             [](const QString& lock) { return LeaveFile(lock, LockOfARunningProcess()); }, running },
         { "the lock of a process on another machine",
             [](const QString& lock) { return LeaveFile(lock, "1\nKWLSolo\nelsewhere\n"); },
-            QStringLiteral("a lock of process 1 (not held)") },
+            QStringLiteral("the lock of another program (process 1), not held") },
         { "a lock of 256 MiB",
             [](const QString& lock) {
                 QFile file(lock);
@@ -144,6 +161,13 @@ TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheS
                     && ::mkfifo(QFile::encodeName(lock + QStringLiteral(".rmlock")).constData(), 0600) == 0;
             },
             QStringLiteral("a named pipe"), QStringLiteral(".rmlock") },
+        { "a folder with something in it beside the lock",
+            [](const QString& lock) {
+                const QString beside = lock + QStringLiteral(".rmlock");
+                return QDir().mkpath(beside + QStringLiteral("/inside"))
+                    && ::chmod(QFile::encodeName(beside).constData(), 0555) == 0;
+            },
+            QStringLiteral("a folder"), QStringLiteral(".rmlock"), ENOTEMPTY },
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -152,12 +176,14 @@ TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheS
         QTemporaryDir root;
         ProgramRun run(root);
         ASSERT_TRUE(c.leave(LockFile(run)));
-        const QByteArray said = Removed(run, c.said, c.at).toUtf8();
+        const QByteArray said
+            = (c.staysFor ? Stays(run, c.said, c.at, c.staysFor) : Removed(run, c.said, c.at)).toUtf8();
 
         QProcess first;
         ExpectAStartThatSaysItAndRuns(run, first, said);
         EXPECT_TRUE(IsHeldLocked(LockFile(run)));
-        EXPECT_FALSE(QFileInfo::exists(LockFile(run) + QStringLiteral(".rmlock")));
+        EXPECT_EQ(QFileInfo::exists(LockFile(run) + QStringLiteral(".rmlock")), c.staysFor != 0);
+        ::chmod(QFile::encodeName(LockFile(run) + QStringLiteral(".rmlock")).constData(), 0700);
 
         QProcess later;
         run.Start(later, { project });
@@ -173,6 +199,157 @@ TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheS
     QFile kept(target);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "kept");
+}
+
+// A program started from here reads only what its permissions allow: as
+// root, it runs without the capabilities that override them (dropped, in
+// the child, before the program runs). False when they cannot be dropped.
+bool DropPermissionOverrides()
+{
+    return ::geteuid() != 0
+        || (::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0
+            && ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) == 0);
+}
+
+bool CanStartAProgramThatMayNotReadEverything()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(DropPermissionOverrides() ? 0 : 1);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
+        && WEXITSTATUS(status) == 0;
+}
+
+// A running copy that does not hold what stands at its lock's name: a file
+// renamed over its lock, in the second before its check puts its own back,
+// or its own lock where the start may not read it and the list of locks
+// shows nothing (masked, or of another PID namespace). A start that came
+// then took what it found for left over, removed it and opened a second
+// window that could not listen (5 of 46 tries). It asks the socket first:
+// the running copy answers, the start hands its project over and ends, and
+// nothing is removed. The running copy is this process, whose check never
+// comes during the test.
+TEST_F(LeftOverLockTest, AStartAsksTheSocketBeforeItRemovesWhatARunningCopyDoesNotHold)
+{
+    const bool mayNotRead = CanStartAProgramThatMayNotReadEverything();
+    const qint64 ended = EndedProcess();
+    ASSERT_GT(ended, 0);
+    auto unreadable = [](const QString& file) {
+        const QByteArray name = QFile::encodeName(file);
+        if (::geteuid() == 0)
+            return ::chown(name.constData(), kNobody, kNobody) == 0 && ::chmod(name.constData(), 0600) == 0;
+        return ::chmod(name.constData(), 0) == 0;
+    };
+    struct Case
+    {
+        const char* what;
+        // Makes what is renamed over the lock at put; with no put, changes the lock.
+        std::function<bool(const QString& lock, const QString& put)> make;
+        bool renamed = true;
+        bool unreadable = false;
+        bool noLocksListed = false;
+    };
+    const Case cases[] = {
+        { "a file that is no lock",
+            [](const QString&, const QString& put) { return LeaveFile(put, "not a lock"); } },
+        { "the lock of a program that ended",
+            [ended](const QString&, const QString& put) {
+                return LeaveFile(put, QByteArray::number(ended) + "\nKWLSolo\nsomewhere\n", true);
+            } },
+        { "another user's file",
+            [&unreadable](const QString&, const QString& put) {
+                return LeaveFile(put, "1\nKWLSolo\nhere\n") && unreadable(put);
+            },
+            true, true },
+        { "a copy of the lock",
+            [](const QString& lock, const QString& put) {
+                QFile file(put);
+                return QFile::copy(lock, put) && file.open(QIODevice::ReadWrite)
+                    && file.setFileTime(
+                        QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+            } },
+        { "its own lock, which the start may not read, and a list of locks that shows nothing",
+            [&unreadable](const QString& lock, const QString&) {
+                QFile file(lock);
+                return file.open(QIODevice::ReadOnly)
+                    && file.setFileTime(
+                        QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime)
+                    && unreadable(lock);
+            },
+            false, true, true },
+    };
+    QStringList names;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        names << QStringLiteral("Asked%1.kwxe").arg(i);
+    const QStringList projects = MakeProjects(names);
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString project = projects[number++];
+        if (c.unreadable && !mayNotRead)
+            continue;
+        QTemporaryDir root;
+        ProgramRun run(root);
+        SingleInstanceTiming timing;
+        timing.server.listenCheck = std::chrono::hours(1);
+        SingleInstance copy(QStringLiteral("KerfwellPlusSoloInstance"), timing);
+        {
+            // Its lock and socket where the program started on the run looks.
+            const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+            const QByteArray temporary = qgetenv("TMPDIR");
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run.Folder("runtime")));
+            qputenv("TMPDIR", QFile::encodeName(run.Folder("tmp")));
+            copy.LockFilePath();
+            qputenv("XDG_RUNTIME_DIR", runtime);
+            qputenv("TMPDIR", temporary);
+        }
+        ASSERT_EQ(copy.LockFilePath(), LockFile(run));
+        ASSERT_TRUE(copy.TryAcquire());
+        QStringList received;
+        ASSERT_TRUE(copy.Listen([&received](const QStringList& paths) { received << paths; }));
+
+        const QString lock = LockFile(run);
+        const QString put = lock + QStringLiteral(".new");
+        ASSERT_TRUE(c.make(lock, c.renamed ? put : QString()));
+        if (c.renamed) {
+            ASSERT_EQ(::rename(QFile::encodeName(put).constData(), QFile::encodeName(lock).constData()), 0);
+        }
+        // Kept open, so that its inode is given to nothing else.
+        const int there = ::open(QFile::encodeName(lock).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        ASSERT_GE(there, 0);
+        struct stat before = {};
+        ASSERT_EQ(::fstat(there, &before), 0);
+        if (c.noLocksListed) {
+            const QString empty = root.filePath(QStringLiteral("no-locks"));
+            ASSERT_TRUE(LeaveFile(empty, {}));
+            run.Environment().insert(QString::fromLatin1(kLocksListForTests), empty);
+        }
+
+        QProcess later;
+        later.setChildProcessModifier([] {
+            if (!DropPermissionOverrides())
+                ::_exit(126);
+        });
+        run.Start(later, { project });
+        EXPECT_TRUE(WaitFor(
+            [&] { return later.state() == QProcess::NotRunning || run.SessionLog().contains("App Startup"); },
+            kProgramStart));
+        EXPECT_EQ(later.state(), QProcess::NotRunning)
+            << "a second window: " << run.SessionLog().toStdString();
+        EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+        EXPECT_TRUE(WaitFor([&] { return !received.isEmpty(); }));
+        EXPECT_EQ(received, QStringList { project });
+        struct stat after = {};
+        EXPECT_TRUE(
+            ::lstat(QFile::encodeName(lock).constData(), &after) == 0 && after.st_ino == before.st_ino);
+        ::close(there);
+        later.kill();
+        later.waitForFinished();
+    }
+    if (!mayNotRead)
+        GTEST_SKIP() << "the files that the start may not read were left out: as root, a program cannot be "
+                        "started without the capabilities that override permissions here";
 }
 
 // Starts at once with projects, as a file manager opens a selection, on a

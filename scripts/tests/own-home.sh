@@ -11,7 +11,10 @@ fail() {
 bytes() { printf %s "$1" | wc -c; }
 
 # Short enough that own-home makes its folders in it.
-scratch=$(mktemp -d /tmp/kwo.XXXXXX) || exit 1
+scratch=$(mktemp -d /tmp/kwo.XXXXXX 2>/dev/null || mktemp -d /dev/shm/kwo.XXXXXX 2>/dev/null) || {
+  echo "skipped: neither /tmp nor /dev/shm can be written in"
+  exit 77
+}
 trap 'rm -rf "$scratch"' EXIT
 
 # Runs own-home in the background on the command; waits until the command

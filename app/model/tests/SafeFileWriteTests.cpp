@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <FileSizeLimit.h>
+#include <SocketRoom.h>
 
 #include <cstdio>
 #include <cstring>
@@ -103,6 +104,7 @@ TEST(SafeFileWriteTest, ASymbolicLinkStaysALinkAndItsFileIsReplaced)
 // root to make; a pipe and a socket take the same path.)
 TEST(SafeFileWriteTest, OnlyARegularFileIsReplacedWhereverALinkLeads)
 {
+    SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto at = [&](const char* name) { return dir.filePath(QString::fromUtf8(name)); };

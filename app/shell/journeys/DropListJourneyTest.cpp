@@ -2,6 +2,7 @@
 // message box: the box is the program's own, modal over the main window,
 // and the user reads it before clicking OK. The program goes on, and the
 // part keeps its material.
+#include "HandOverTestSupport.h"
 #include "JourneyTestSupport.h"
 
 #include "shell/CKWLView.h"
@@ -21,48 +22,35 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
 class DropListJourney : public JourneyTest
 {
 protected:
-    void SetUp() override
-    {
-        JourneyTest::SetUp();
-        // A box that came up is read, and answered OK once it has the focus
-        // and its event loop has done what it does while the user reads.
-        m_answerer.setInterval(10);
-        QObject::connect(&m_answerer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box->objectName() == QLatin1String(kAnsweredByTheTest))
-                return;
-            box->setObjectName(QLatin1String(kAnsweredByTheTest));
-            m_boxes << box->text();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(box));
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QAbstractButton* ok = box->button(QMessageBox::Ok);
-            ASSERT_TRUE(ok) << box->text().toStdString();
-            ok->click();
-        });
-    }
-
     void TearDown() override
     {
-        if (m_answerer.isActive()) {
-            m_answerer.stop();
+        if (m_testsAnswers)
             SetQuestionFunction(m_testsAnswers);
-        }
         JourneyTest::TearDown();
     }
 
     // From now on the program shows its own message boxes, as a user meets
-    // them, instead of handing their texts to the test.
+    // them, instead of handing their texts to the test. A box that comes up
+    // is read, and answered OK once it has the focus and its event loop has
+    // done what it does while the user reads.
     void ShowTheProgramsOwnBoxes()
     {
         m_testsAnswers = SetQuestionFunction({});
-        m_answerer.start();
+        ExpectDialogs("QMessageBox", [this](QDialog& dialog) {
+            auto& box = static_cast<QMessageBox&>(dialog);
+            m_boxes << box.text();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&box, 60000));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QAbstractButton* ok = box.button(QMessageBox::Ok);
+            ASSERT_TRUE(ok) << box.text().toStdString();
+            ok->click();
+        });
     }
 
     CUGRowMode& Grid() const { return *View().GetPartsGrid(); }
@@ -81,7 +69,6 @@ protected:
 
     CUGLstBox* OpenList() const { return Grid().GetGridArea()->findChild<CUGLstBox*>(); }
 
-    QTimer m_answerer;
     QuestionFunction m_testsAnswers;
     QStringList m_boxes;
 };
@@ -128,6 +115,8 @@ TEST_F(DropListJourney, AMaterialChosenInALockedProjectIsRefusedAndTheProgramGoe
             QTest::keyClick(list, Qt::Key_Return);
         Settle();
 
+        // The refusal, however late it comes up.
+        ASSERT_TRUE(WaitFor([this] { return !m_boxes.isEmpty(); }));
         ASSERT_EQ(m_boxes.size(), 1);
         EXPECT_TRUE(m_boxes.front().startsWith(QStringLiteral("This operation is not possible")))
             << m_boxes.front().toStdString();

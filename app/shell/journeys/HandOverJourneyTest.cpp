@@ -37,6 +37,7 @@ protected:
     void SetUp() override
     {
         JourneyTest::SetUp();
+        SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
         SetQuestionFunction([this](const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
             m_messages << text;
             m_askedInsideAnotherDialog = m_askedInsideAnotherDialog || QApplication::activeModalWidget() != nullptr;
@@ -89,16 +90,18 @@ protected:
     // for the running program's answer, which this test's event loop gives.
     void HandOverFromASecondStart() { m_secondStart = std::make_unique<LaterStart>(InstanceName(), QStringList {m_handed}); }
 
-    // Until the prompt was answered and the program settled, at most 5 s.
+    // Until the prompt was answered (its box stands inside the handling of
+    // the hand-over, so it has closed once the message is there) and, when
+    // the answer opens the handed file, that file is open.
     void WaitForThePrompt(bool fileChanges)
     {
         ASSERT_TRUE(m_secondStart);
         EXPECT_TRUE(m_secondStart->HandedOver());
-        for (int i = 0; i < 250 && m_messages.isEmpty(); ++i)
-            QTest::qWait(20);
-        for (int i = 0; i < 100 && fileChanges && m_app->GetDocument()->PathName() != m_handed; ++i)
-            QTest::qWait(20);
-        QTest::qWait(50);
+        EXPECT_TRUE(WaitFor([this] { return !m_messages.isEmpty(); }));
+        if (fileChanges) {
+            EXPECT_TRUE(WaitFor([this] { return m_app->GetDocument()->PathName() == m_handed; }));
+        }
+        Settle();
     }
 
     QTemporaryDir m_folder;

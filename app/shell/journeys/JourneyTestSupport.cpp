@@ -127,21 +127,53 @@ void JourneyTest::SetUp()
 {
     ShellTest::SetUp();
     m_watchdog = new QTimer;
-    QObject::connect(m_watchdog, &QTimer::timeout, [this] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        // Progress dialogs of a run or a print close on their own.
-        if (!dialog || dialog->objectName() == QLatin1String(kAnsweredByTheTest)
-            || dialog->inherits("CTaskProgressDialog") || dialog->inherits("QProgressDialog"))
-            return;
-        if (m_skippedPartsExpected && dialog->inherits("CTooBigDlg")) {
-            dialog->accept();
-            return;
+    QObject::connect(m_watchdog, &QTimer::timeout, [this] { WatchDialogs(); });
+    // Often enough that an expected dialog is answered at once.
+    m_watchdog->start(10);
+}
+
+void JourneyTest::WatchDialogs()
+{
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    // Progress dialogs of a run or a print close on their own.
+    if (!dialog || dialog->inherits("CTaskProgressDialog") || dialog->inherits("QProgressDialog")) {
+        m_standing = nullptr;
+        return;
+    }
+    if (dialog != m_standing) {
+        m_standing = dialog;
+        m_standingFor.start();
+    }
+    bool expected = dialog->objectName() == QLatin1String(kAnsweredByTheTest);
+    if (!expected && m_skippedPartsExpected && dialog->inherits("CTooBigDlg")) {
+        dialog->accept();
+        return;
+    }
+    for (const ExpectedDialog& wanted : m_expectedDialogs)
+        if (!expected && dialog->inherits(wanted.className.constData())) {
+            expected = true;
+            if (const std::function<void(QDialog&)> answer = wanted.answer) {
+                dialog->setObjectName(QLatin1String(kAnsweredByTheTest));
+                answer(*dialog);
+                return;
+            }
         }
-        ADD_FAILURE() << "a dialog nobody expected: " << dialog->metaObject()->className() << " \""
-                      << dialog->windowTitle().toStdString() << "\"";
-        dialog->reject();
-    });
-    m_watchdog->start(500);
+    if (m_standingFor.elapsed() < m_dialogDeadline.count())
+        return;
+    ADD_FAILURE() << (expected ? "an expected dialog not answered within " : "a dialog nobody expected, open for ")
+                  << m_dialogDeadline.count() << " ms: " << dialog->metaObject()->className() << " \""
+                  << dialog->windowTitle().toStdString() << "\"";
+    dialog->reject();
+}
+
+void JourneyTest::ExpectDialogs(const char* className, std::function<void(QDialog&)> answer)
+{
+    m_expectedDialogs.append({ QByteArray(className), std::move(answer) });
+}
+
+void JourneyTest::StopExpectingDialogs(const char* className)
+{
+    m_expectedDialogs.removeIf([className](const ExpectedDialog& wanted) { return wanted.className == className; });
 }
 
 void JourneyTest::TearDown()
@@ -306,23 +338,23 @@ void JourneyTest::TypeParts()
 
 bool JourneyTest::RunPreferences(const std::function<void(CUserPrefsPropSheet&)>& act, bool ok)
 {
+    bool shown = false;
     bool closed = false;
-    QTimer::singleShot(0, [&] {
-        auto* sheet = qobject_cast<CUserPrefsPropSheet*>(QApplication::activeModalWidget());
-        if (!sheet) {
-            ADD_FAILURE() << "no preferences sheet";
-            return;
-        }
-        sheet->setObjectName(QLatin1String(kAnsweredByTheTest));
-        act(*sheet);
+    ExpectDialogs("CUserPrefsPropSheet", [&](QDialog& dialog) {
+        auto& sheet = static_cast<CUserPrefsPropSheet&>(dialog);
+        shown = true;
+        act(sheet);
         QTest::mouseClick(
-            sheet->GetButtons()->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
-            Qt::LeftButton);
-        closed = !sheet->isVisible();
+            sheet.GetButtons()->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
+        closed = !sheet.isVisible();
         if (!closed)
-            sheet->reject();
+            sheet.reject();
     });
-    return Choose(ShellCommand::Preferences) && closed;
+    // The sheet is modal: it has been answered once the command returns.
+    const bool chosen = Choose(ShellCommand::Preferences);
+    StopExpectingDialogs("CUserPrefsPropSheet");
+    EXPECT_TRUE(shown) << "no preferences sheet";
+    return chosen && closed;
 }
 
 void JourneyTest::PrintEverySectionToPdf()

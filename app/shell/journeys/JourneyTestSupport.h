@@ -9,11 +9,15 @@
 
 #include <platform/Rect.h>
 
+#include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -22,6 +26,7 @@ class CKWLView;
 class CTPPrintPreviewBar;
 class CUserPrefsPropSheet;
 class CUGCtrl;
+class QDialog;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -111,10 +116,37 @@ protected:
     QStringList BomRows();
     int PartCount();
 
-    // Windows a journey did not expect to stop at: each is closed and fails
-    // the test, so that a journey never waits for a dialog nobody answers.
+    // A step that expects a dialog says so before the action that brings it
+    // up: dialogs of the class (or of a class derived from it) are then the
+    // step's, however late they come up. Each is handed to answer, when one
+    // is given, once it is the active modal window (answer runs inside the
+    // dialog's own event loop); without one the step answers it its own way.
+    void ExpectDialogs(const char* className, std::function<void(QDialog&)> answer = {});
+    void StopExpectingDialogs(const char* className);
+
+    // A dialog the test makes itself and names so before it shows is the
+    // test's as well.
     static constexpr const char* kAnsweredByTheTest = "answered by the test";
+    // A dialog left open: the watchdog closes it and fails the test once it
+    // has stood for m_dialogDeadline, so that a journey never waits for ever,
+    // whether nobody expected the dialog or its answer never came. The
+    // deadline is long, so that no answer loses to it on a loaded machine;
+    // a test that passes never reaches it.
     QTimer* m_watchdog = nullptr;
-    // The skipped-parts alert is closed without a failure.
+    std::chrono::milliseconds m_dialogDeadline = std::chrono::seconds(30);
+    // The skipped-parts alert is accepted as it shows, without a failure.
     bool m_skippedPartsExpected = false;
+
+private:
+    void WatchDialogs();
+
+    struct ExpectedDialog
+    {
+        QByteArray className;
+        std::function<void(QDialog&)> answer;
+    };
+    QList<ExpectedDialog> m_expectedDialogs;
+    // The dialog standing, and since when.
+    QPointer<QDialog> m_standing;
+    QElapsedTimer m_standingFor;
 };

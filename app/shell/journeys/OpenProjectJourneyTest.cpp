@@ -183,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenProjectJourney,
 TEST_P(OpenProjectJourney, TheProjectLeftIsNeitherComputedNorMarkedAndTheOpenedOneIsInPlaceFirst)
 {
     const OpenCase c = GetParam();
+    if (c.way == Way::HandOverDuringPreview)
+        SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
     StartProgram();
     // The projects carry a 48" x 96" sheet good that the library does not
     // hold; B has a pinned layout on it.

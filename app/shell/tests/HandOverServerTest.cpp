@@ -91,6 +91,7 @@ protected:
 
     void SetUp() override
     {
+        SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
         ASSERT_TRUE(m_first.TryAcquire());
         ASSERT_TRUE(m_first.Listen([this](const QStringList& paths) { m_received << paths; }));
     }
@@ -342,6 +343,7 @@ private:
 // stays. A socket a program listens on stays, even while its queue is full.
 TEST(HandOverServerStartTest, WhatAnswersNoOneAtTheSocketsNameIsRemovedAndTheStartListens)
 {
+    SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
     const QString instance = kInstance + QStringLiteral("Start");
     const QString socket = SingleInstance(instance).ServerName();
     const QByteArray name = QFile::encodeName(socket);
@@ -424,6 +426,7 @@ TEST(HandOverServerStartTest, WhatAnswersNoOneAtTheSocketsNameIsRemovedAndTheSta
 // project.
 TEST(HandOverServerStartTest, ALaterStartHandsNothingOverThroughALink)
 {
+    SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
     const QString instance = kInstance + QStringLiteral("ThroughALink");
     SingleInstance running(instance, ShortTiming());
     ASSERT_TRUE(running.TryAcquire());

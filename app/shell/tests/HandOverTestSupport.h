@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <SocketRoom.h>
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTest>
@@ -50,7 +52,7 @@ public:
                     loop.quit();
             });
             look.start(5);
-            QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+            QTimer::singleShot(60000, &loop, &QEventLoop::quit);
             loop.exec();
         }
         if (m_thread.joinable())
@@ -103,9 +105,11 @@ inline SingleInstance::HandOverResult HandOverBeside(
     return result;
 }
 
-// Serves events until done answers true or the limit has passed.
+// Serves events until done answers true or the limit has passed: a limit
+// that a loaded machine does not reach, as a test that passes never waits
+// for it.
 inline bool WaitFor(
-    const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(2))
+    const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30))
 {
     QElapsedTimer clock;
     clock.start();

@@ -429,6 +429,7 @@ TEST_F(LeftOverLockTest, StartsAtOnceOnALeftOverEndInOneWindowWithEveryProject)
 // just taken, which would leave two programs holding it.
 TEST(LeftOverLockRaceTest, OfStartsAtOnceOnALeftOverOneTakesTheLock)
 {
+    SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
     const QString instance = QStringLiteral("KwlLeftOverRace");
     const QByteArray lock = QFile::encodeName(SingleInstance(instance).LockFilePath());
     constexpr int kStarts = 6;
@@ -464,6 +465,7 @@ TEST(LeftOverLockRaceTest, OfStartsAtOnceOnALeftOverOneTakesTheLock)
 // open two windows.
 TEST(LeftOverLockRaceTest, AFreshFileAnotherStartIsWritingIsWaitedForAndNotRemoved)
 {
+    SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
     using namespace std::chrono_literals;
     const QString instance = QStringLiteral("KwlLockBeingWritten");
     const QByteArray lock = QFile::encodeName(SingleInstance(instance).LockFilePath());

@@ -1,8 +1,9 @@
 // What a user without privileges meets at the lock's and the socket's names
 // that root never does: a file it may not read (its own without any
 // permission, or another user's) and a socket of another user that it may
-// not connect to. The real program runs as that user on folders of its own.
-// Each of these once refused every start for good.
+// not connect to. The real program runs as that user on folders of its own,
+// from a copy that user reaches wherever the checkout lies. Each of these
+// once refused every start for good.
 #include "HandOverTestSupport.h"
 #include "LockTestSupport.h"
 #include "ProgramRunSupport.h"
@@ -24,8 +25,14 @@ protected:
     void SetUp() override
     {
         SavedProjectsTest::SetUp();
-        if (!CanRunAsNobody())
-            GTEST_SKIP() << "the program cannot be run as a user without privileges here";
+        if (const std::string why = WhyNobodyCannotRunTheProgram(); !why.empty())
+            GTEST_SKIP() << why;
+    }
+
+    // The run's folders and its copy of the program, all that user's.
+    static bool GiveTheRunToNobody(ProgramRun& run, const QTemporaryDir& root)
+    {
+        return RunFromACopy(run, root.filePath(QStringLiteral("program"))) && GiveToNobody(root.path());
     }
 
     static QString Runtime(const ProgramRun& run, const char* extension)
@@ -56,7 +63,7 @@ TEST_F(LeftOversOfAnotherUserTest, ALockFileTheUserCannotReadIsRemovedUnlessSome
         SCOPED_TRACE(c.what);
         QTemporaryDir root;
         ProgramRun run(root);
-        ASSERT_TRUE(GiveToNobody(root.path()));
+        ASSERT_TRUE(GiveTheRunToNobody(run, root));
         const QString lock = Runtime(run, "lock");
         QFile file(lock);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -107,7 +114,7 @@ TEST_F(LeftOversOfAnotherUserTest, ASocketTheUserMayNotConnectToIsRemovedAndALat
         GTEST_SKIP() << "the temporary folder lies too deep for a socket beside the lock";
     const QString project = run.Folder("home") + QStringLiteral("/Handed.kwxe");
     ASSERT_TRUE(QFile::copy(MakeProjects({ QStringLiteral("Handed.kwxe") }).front(), project));
-    ASSERT_TRUE(GiveToNobody(root.path()));
+    ASSERT_TRUE(GiveTheRunToNobody(run, root));
     ASSERT_TRUE(LeaveDeadSocket(socket));
     ASSERT_EQ(::chmod(QFile::encodeName(socket).constData(), 0755), 0);
     const QByteArray said

@@ -6,8 +6,12 @@
 #include "HandOverTestSupport.h"
 #include "ProgramRunSupport.h"
 
+#include "model/MaterialsFiles.h"
+
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 
@@ -19,6 +23,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 // A plain start of the program on the run: it writes the line `said` once to
 // its session log and runs on.
@@ -55,18 +60,66 @@ inline bool BecomeNobody()
     return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
 }
 
-// Whether a child process can become that user: only root can, and not in
-// every container.
-inline bool CanRunAsNobody()
+// Why the program cannot run here as that user, or nothing. Only root can
+// become that user, and not in every container; that user must reach the
+// temporary folder too, where a test puts the program's copy and folders.
+inline std::string WhyNobodyCannotRunTheProgram()
 {
     if (::geteuid() != 0)
-        return false;
+        return "only root can run the program as a user without privileges";
+    const QByteArray temporary = QFile::encodeName(QDir::tempPath());
     const pid_t child = ::fork();
     if (child == 0)
-        ::_exit(BecomeNobody() ? 0 : 1);
+        ::_exit(!BecomeNobody() ? 1 : ::access(temporary.constData(), X_OK) != 0 ? 2 : 0);
     int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
-        && WEXITSTATUS(status) == 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 1)
+        return "root cannot become the user without privileges here";
+    if (WEXITSTATUS(status) == 2)
+        return "the user without privileges cannot reach the temporary folder " + temporary.toStdString();
+    return {};
+}
+
+inline bool CanRunAsNobody()
+{
+    return WhyNobodyCannotRunTheProgram().empty();
+}
+
+// The run starts a copy of the program in folder, with the libraries of the
+// project's own that it loads (those found beside it) and the shipped
+// materials beside it. That user cannot reach the program where it was built
+// when the checkout lies in a folder closed to others (root's home), but
+// reaches the copy, once folder is that user's.
+inline bool RunFromACopy(ProgramRun& run, const QString& folder)
+{
+    const QFileInfo built(QStringLiteral(KWL_PROGRAM));
+    const QString beside = built.canonicalPath();
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), { built.filePath() });
+    if (!ldd.waitForFinished(60000) || ldd.exitStatus() != QProcess::NormalExit || ldd.exitCode() != 0)
+        return false;
+    QStringList files { built.filePath() };
+    // Lines such as "	libnestcore.so => /build/bin/libnestcore.so (0x7f...)".
+    for (const QByteArray& line : ldd.readAllStandardOutput().split('\n')) {
+        const qsizetype from = line.indexOf("=> ");
+        const qsizetype to = line.lastIndexOf(" (");
+        if (from < 0 || to < from)
+            continue;
+        const QFileInfo library(QFile::decodeName(line.mid(from + 3, to - from - 3)));
+        if (library.canonicalPath() == beside)
+            files << library.filePath();
+    }
+    const QString materials = QDir(beside).filePath(QString::fromLatin1(MaterialsFiles::kDefaultsFile));
+    if (QFileInfo::exists(materials))
+        files << materials;
+    if (!QDir().mkpath(folder))
+        return false;
+    for (const QString& file : files)
+        if (!QFile::copy(file, QDir(folder).filePath(QFileInfo(file).fileName())))
+            return false;
+    run.SetProgram(QDir(folder).filePath(built.fileName()));
+    // Searched before the places the program was built to look in.
+    run.Environment().insert(QStringLiteral("LD_LIBRARY_PATH"), folder);
+    return true;
 }
 
 // Everything under root (and root itself) becomes that user's.

@@ -154,6 +154,7 @@ TEST_F(ShellPrintTest, PrintWritesTheProjectToPdfAndThePreviewGivesThePageBack)
 // once the preview is closed.
 TEST_F(ShellPrintTest, WhileThePreviewIsUpItsProjectStaysTheOneTheTitleNames)
 {
+    SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
     const QString instance = QStringLiteral("KwlPreviewHandOver");
     CKerfwellPlusApp& app = Start({}, instance);
     QTemporaryDir folder;
@@ -269,6 +270,7 @@ TEST_F(ShellPrintTest, WhileThePreviewIsUpItsProjectStaysTheOneTheTitleNames)
 // opened opens first: the later start was told it was taken.
 TEST_F(ShellPrintTest, TheCloseBoxAndEscapeCloseThePreviewOnlyAndAHandedOverProjectOpens)
 {
+    SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
     const QString instance = QStringLiteral("KwlPreviewCloseBox");
     CKerfwellPlusApp& app = Start({}, instance);
     QTemporaryDir folder;
@@ -567,6 +569,7 @@ TEST_F(ShellPrintTest, ThePrintSwitchesPrintTheProjectAndEndTheProgram)
 // instead of ending with the job.
 TEST_F(ShellPrintTest, AProjectHandedOverDuringAPrintSwitchsJobOpensInsteadOfTheEnd)
 {
+    SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
     if (!QPrinterInfo::availablePrinterNames().isEmpty())
         GTEST_SKIP() << "prints on the installed printer rather than into a file";
     const QString instance = QStringLiteral("KwlPrintSwitchHandOver");

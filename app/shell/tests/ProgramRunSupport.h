@@ -2,6 +2,7 @@
 // Saved projects, and the real program started on them in processes of its
 // own, each run with folders of its own beside the test's.
 
+#include "HandOverTestSupport.h"
 #include "ShellTestSupport.h"
 
 #include <QDir>
@@ -16,6 +17,13 @@
 class SavedProjectsTest : public ShellTest
 {
 protected:
+    // Each of these tests starts programs that meet at their socket.
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
+    }
+
     // A saved project of one part with the description, then File New.
     QString SaveProject(CKerfwellPlusApp& app, const QString& name, const QString& description)
     {
@@ -65,11 +73,13 @@ public:
 
     QString Folder(const char* name) const { return m_root + QLatin1Char('/') + QString::fromLatin1(name); }
     QProcessEnvironment& Environment() { return m_environment; }
+    // The program started: the one built, or a copy of it.
+    void SetProgram(const QString& path) { m_program = path; }
 
     void Start(QProcess& program, const QStringList& arguments) const
     {
         program.setProcessEnvironment(m_environment);
-        program.start(QStringLiteral(KWL_PROGRAM), arguments);
+        program.start(m_program, arguments);
     }
 
     QByteArray Read(const QString& path) const
@@ -88,6 +98,7 @@ public:
 
 private:
     QString m_root;
+    QString m_program = QStringLiteral(KWL_PROGRAM);
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
 };
 

@@ -147,6 +147,7 @@ TEST_F(ShellTest, AProjectOnTheCommandLineThatCannotBeOpenedLeavesTheProgramOpen
 
 TEST_F(ShellTest, ASecondStartHandsItsProjectToTheFirst)
 {
+    SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
     CKerfwellPlusApp& first = Start({}, QStringLiteral("KwlHandOverTest"));
     QTemporaryDir folder;
     first.GetDocument()->AppendPart(new CMilledPart());
@@ -164,6 +165,7 @@ TEST_F(ShellTest, ASecondStartHandsItsProjectToTheFirst)
 
 TEST_F(ShellTest, ASecondProgramEndsAtOnceAndLeavesTheLogAlone)
 {
+    SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
     Start({}, QStringLiteral("KerfwellPlusSoloInstance"));
     const QString log = SessionLog::Instance().GetPath();
     QFile before(log);

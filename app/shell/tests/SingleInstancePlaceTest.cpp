@@ -81,6 +81,7 @@ protected:
 // folder does, made with mode 0700, and the log says why.
 TEST_F(SingleInstancePlaceTest, TheLockAndTheSocketLieOnlyInAFolderNoOneElseCanEnter)
 {
+    SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
     struct Case
     {
         const char* runtime; // how the desktop's runtime folder is
@@ -203,6 +204,7 @@ TEST_F(SingleInstancePlaceTest, AFolderSomeoneElseMadeFirstIsNeverUsed)
 // both ends, and different for another session.
 TEST_F(SingleInstancePlaceTest, ASocketPathTooLongForTheSystemGetsAShortNameBothEndsAgreeOn)
 {
+    SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
     QString deep = m_root.filePath(QStringLiteral("session"));
     while (QFile::encodeName(deep).size() < 200)
         deep += QStringLiteral("/deeper");

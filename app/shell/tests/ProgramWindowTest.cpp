@@ -157,8 +157,7 @@ TEST_F(ShellTest, ASecondStartHandsItsProjectToTheFirst)
     ASSERT_TRUE(first.GetDocument()->GetPartList().empty());
 
     EXPECT_TRUE(LaterStart(QStringLiteral("KwlHandOverTest"), {m_chosenPath}).HandedOver());
-    for (int i = 0; i < 50 && first.GetDocument()->PathName().isEmpty(); ++i)
-        QTest::qWait(20);
+    WaitFor([&] { return !first.GetDocument()->PathName().isEmpty(); });
     EXPECT_EQ(first.GetDocument()->PathName(), m_chosenPath);
     EXPECT_EQ(first.GetDocument()->GetPartList().size(), 1U);
 }

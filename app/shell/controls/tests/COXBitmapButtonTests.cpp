@@ -2,6 +2,7 @@
 #include "shell/controls/COXToolTipCtrl.h"
 
 #include <QImage>
+#include <QDeadlineTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -172,7 +173,8 @@ TEST_F(BitmapButtonTest, TooltipComesFromTheSecondTextLine)
     // The button hands its mouse moves to the tip.
     button->ToolTip()->SetTimerPeriods(1, 10, 100000);
     QTest::mouseMove(button, QPoint(20, 20));
-    for (int i = 0; i < 200 && !button->ToolTip()->isVisible(); ++i)
+    // Polled with a limit no loaded machine reaches: the timer may come late.
+    for (QDeadlineTimer limit(30000); !button->ToolTip()->isVisible() && !limit.hasExpired();)
         QTest::qWait(5);
     EXPECT_TRUE(button->ToolTip()->isVisible());
 

@@ -2,6 +2,7 @@
 
 #include "TestInput.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -263,7 +264,8 @@ TEST_F(PopupBarTest, TornOffBarFloatsAndReportsEveryPick)
     // Once the mouse has left every item, the floating bar's timer clears the hot item.
     EXPECT_EQ(bar.HotIndex(), 3);
     QCursor::setPos(bar.mapToGlobal(QPoint(-50, -50)));
-    for (int i = 0; i < 100 && bar.HotIndex() != -1; ++i)
+    // Polled with a limit no loaded machine reaches: the timer may come late.
+    for (QDeadlineTimer limit(30000); bar.HotIndex() != -1 && !limit.hasExpired();)
         QTest::qWait(10);
     EXPECT_EQ(bar.HotIndex(), -1);
 

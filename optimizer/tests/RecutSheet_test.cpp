@@ -13,6 +13,7 @@
 #include <tbb/global_control.h>
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 namespace optimization {
@@ -225,31 +226,86 @@ std::vector<ShortCase> ShortCases()
     };
 }
 
+// Runs the target on one thread and on four: the run ends, its set is
+// consistent and the same on both. Answers the copies placed on one thread.
+std::uint64_t PlacedOnOneAndFourThreads(const OptFactoryArgs& args)
+{
+    std::string first;
+    std::uint64_t firstPlaced = 0;
+    for (std::size_t threads : { std::size_t(1), std::size_t(4) }) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
+        auto optimizer = Make(args);
+        EXPECT_TRUE(optimizer->Run());
+        EXPECT_EQ(SetProblems(*optimizer), "");
+        std::uint64_t placed = 0;
+        for (const auto& [part, tracker] : optimizer->GetPartUsage())
+            placed += tracker->GetPlacedCopiesCount();
+        if (first.empty()) {
+            first = Snapshot(*optimizer);
+            firstPlaced = placed;
+        } else {
+            EXPECT_EQ(Snapshot(*optimizer), first);
+        }
+    }
+    return firstPlaced;
+}
+
 TEST(RecutRun, NoCopyShortOfInventoryBesideRoomThroughCutsReach)
 {
     for (const ShortCase& c : ShortCases()) {
         SCOPED_TRACE(c.name);
-        std::string first;
-        for (std::size_t threads : { std::size_t(1), std::size_t(4) }) {
-            SCOPED_TRACE(std::to_string(threads) + " threads");
-            tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
-            const CuttingRules rules = Rules(0.0, 0.0, c.firstCut);
-            auto args
-                = Args({ Stock(c.stock[0], c.stock[1], c.stock[2], Limited(1), rules) }, c.parts, rules);
-            args.localOptMode = 1;
-            args.modeOption = true;
-            auto optimizer = Make(args);
-            ASSERT_TRUE(optimizer->Run());
-            EXPECT_EQ(SetProblems(*optimizer), "");
-            std::uint64_t placed = 0;
-            for (const auto& [part, tracker] : optimizer->GetPartUsage())
-                placed += tracker->GetPlacedCopiesCount();
-            EXPECT_EQ(placed, c.copies);
-            if (first.empty())
-                first = Snapshot(*optimizer);
-            else
-                EXPECT_EQ(Snapshot(*optimizer), first);
-        }
+        const CuttingRules rules = Rules(0.0, 0.0, c.firstCut);
+        auto args = Args({ Stock(c.stock[0], c.stock[1], c.stock[2], Limited(1), rules) }, c.parts, rules);
+        args.localOptMode = 1;
+        args.modeOption = true;
+        EXPECT_EQ(PlacedOnOneAndFourThreads(args), c.copies);
+    }
+}
+
+// Limited stock under local mode 1 with its option, grain on, kerf 3/16.
+// Without re-cuts the first placed 35 copies (one of part 11 short) and the
+// second 112. When a copy of an earlier part was re-cut in as soon as nothing
+// else took it, the new cuts took room that copies of later parts had as the
+// sheet was cut: 34 and 111.
+struct LaterCopiesCase
+{
+    const char* name;
+    GeometryStyle style;
+    std::array<double, 4> stock; // width, length, cost, end trim
+    std::uint32_t sheets;
+    std::vector<std::tuple<std::int32_t, double, double, std::uint32_t, std::int32_t>> parts;
+    std::uint64_t placedWithoutRecuts;
+};
+
+TEST(RecutRun, ReCutTakesNoRoomThatLaterCopiesHaveAsCut)
+{
+    const LaterCopiesCase cases[] = {
+        { "StripsOnNarrowSheets", StandardLayout, { 24, 96, 92, 0.25 }, 3,
+            { { 7, 64.3125, 13.9375, 1, OrientationFree }, { 11, 31, 5, 6, OrientationFree },
+                { 14, 9.25, 15.5, 1, OrientationFree }, { 17, 72.5625, 2.75, 14, OrientationFree },
+                { 22, 47.25, 7.5, 2, OrientationFree }, { 1, 4.375, 6.25, 10, OrientationAsGiven },
+                { 26, 14.625, 12.375, 2, OrientationFree } },
+            35 },
+        { "BottomOffCutStyle", MaxBottomOffCut, { 48, 120, 46.62, 0 }, 5,
+            { { 1, 16.33, 20.72, 15, OrientationTurnedOnly }, { 2, 57.904, 10.273, 3, OrientationFree },
+                { 3, 18, 9.625, 37, OrientationFree }, { 4, 24.249, 18.645, 18, OrientationAsGiven },
+                { 5, 42.125, 1.25, 17, OrientationTurnedOnly }, { 6, 5.125, 20, 16, OrientationFree },
+                { 7, 12.75, 20.75, 7, OrientationAsGiven } },
+            112 },
+    };
+    const double kerf = 0.1875;
+    for (const LaterCopiesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CuttingRules rules(OptDim::FromInches(kerf), FirstCutNone, true, OptDim(), c.style);
+        std::vector<std::shared_ptr<PartProxy>> parts;
+        for (const auto& [number, width, length, copies, orientation] : c.parts)
+            parts.push_back(Part(number, width, length, copies, orientation, kerf));
+        const auto& s = c.stock;
+        auto args = Args({ Stock(s[0], s[1], s[2], Limited(c.sheets), rules, 0.0, s[3]) }, parts, rules);
+        args.localOptMode = 1;
+        args.modeOption = true;
+        EXPECT_GE(PlacedOnOneAndFourThreads(args), c.placedWithoutRecuts);
     }
 }
 

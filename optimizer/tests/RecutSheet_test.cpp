@@ -21,6 +21,26 @@ namespace {
 
 using namespace treetest;
 
+// A hand-cut sheet and what it is cut from.
+struct CutSheet
+{
+    std::shared_ptr<StockProxy> stock;
+    std::vector<std::shared_ptr<PartProxy>> parts;
+    std::unique_ptr<OptTopLevelLayout> sheet;
+};
+
+// An empty sheet of a 1000 x 2000 stock with the kerf and first-cut rule.
+CutSheet EmptyCutSheet(std::int32_t kerf, FirstCutSpecification firstCut)
+{
+    CutSheet c;
+    StockSpec stockSpec;
+    stockSpec.kerf = kerf;
+    stockSpec.firstCut = firstCut;
+    c.stock = MakeStock(stockSpec);
+    c.sheet = MakeSheet(*c.stock);
+    return c;
+}
+
 // The sheet is 1000 wide (y) by 2000 long (x), kerf k:
 //
 //   x: 0                    1200  1200+k             2000
@@ -33,33 +53,57 @@ using namespace treetest;
 //
 // The cut at x = 1200 parts the room beside Q (1500 - k long along Q's row)
 // into pieces of 700 - k and 800 - k.
-struct Column
+CutSheet MakeColumn(std::int32_t kerf, FirstCutSpecification firstCut)
 {
-    std::shared_ptr<StockProxy> stock;
-    std::shared_ptr<PartProxy> p;
-    std::shared_ptr<PartProxy> q;
-    std::unique_ptr<OptTopLevelLayout> sheet;
-};
-
-Column MakeColumn(std::int32_t kerf, FirstCutSpecification firstCut)
-{
-    Column c;
-    StockSpec stockSpec;
-    stockSpec.kerf = kerf;
-    stockSpec.firstCut = firstCut;
-    c.stock = MakeStock(stockSpec);
-    c.p = MakePart(600, 1200, 1, OrientationAsGiven, 1);
-    c.q = MakePart(400 - kerf, 500, 1, OrientationAsGiven, 2);
-    c.sheet = MakeSheet(*c.stock);
+    CutSheet c = EmptyCutSheet(kerf, firstCut);
+    c.parts = { MakePart(600, 1200, 1, OrientationAsGiven, 1),
+        MakePart(400 - kerf, 500, 1, OrientationAsGiven, 2) };
     OptTopLevelLayout& root = *c.sheet;
     root.ChangeRecord().cutDirection = CutWidthFirst;
     auto column = root.MakeChild(OptLayout::ChildKind::Block, C(1000), C(1200), 0, 0);
     OptLayout& n = *column;
     root.SetBlock(std::move(column));
     n.ChangeRecord().cutDirection = CutLengthFirst;
-    PutBlock(n, *c.p);
-    PutBlock(*AddWidthRemainder(n, kerf), *c.q);
+    PutBlock(n, *c.parts[0]);
+    PutBlock(*AddWidthRemainder(n, kerf), *c.parts[1]);
     AddLengthRemainder(root, kerf);
+    root.RebuildLists();
+    root.Relay();
+    return c;
+}
+
+// The sheet is 1000 wide (y) by 2000 long (x), kerf k; its first cut
+// parts it at x = 1000:
+//
+//   x: 0        800   1000  1000+k            1900+k   2000
+//      +--------+       |   |                          |    y: 0
+//      | A      |       |   |                          |
+//      +--------+       |   |                          |    400
+//      |                |   +-----------------+        |    500
+//      |                |   | B               |        |
+//      |                |   +-----------------+        |    900
+//      +----------------+---+--------------------------+    1000
+//
+// A is 400 x 800, B 400 x 900. Parted along x first, the room beside A is
+// 800 long and the room above B 500 - k wide; parted along y first, by a
+// cut between A and B, the room left of B is 1000 long by 600 - k wide.
+CutSheet MakeCorners(std::int32_t kerf, FirstCutSpecification firstCut)
+{
+    CutSheet c = EmptyCutSheet(kerf, firstCut);
+    c.parts = { MakePart(400, 800, 1, OrientationAsGiven, 1), MakePart(400, 900, 1, OrientationAsGiven, 2) };
+    OptTopLevelLayout& root = *c.sheet;
+    root.ChangeRecord().cutDirection = CutWidthFirst;
+    auto left = root.MakeChild(OptLayout::ChildKind::Block, C(1000), C(1000), 0, 0);
+    OptLayout& l = *left;
+    root.SetBlock(std::move(left));
+    l.ChangeRecord().cutDirection = CutLengthFirst;
+    PutBlock(l, *c.parts[0]);
+    AddWidthRemainder(l, kerf);
+    OptLayout& right = *AddLengthRemainder(root, kerf);
+    right.ChangeRecord().cutDirection = CutLengthFirst;
+    right.SetBlock(right.MakeChild(
+        OptLayout::ChildKind::Block, C(500 - kerf), right.GetLength(), right.GetX(), right.GetY()));
+    PutBlock(*AddWidthRemainder(right, kerf), *c.parts[1]);
     root.RebuildLists();
     root.Relay();
     return c;
@@ -137,6 +181,7 @@ struct RecutCase
     bool found;
     std::int32_t x, y; // where it goes
     bool turned;
+    CutSheet (*make)(std::int32_t kerf, FirstCutSpecification firstCut) = MakeColumn;
 };
 
 TEST(RecutSheet, CopiesStayAndThePartGoesWhereThroughCutsReach)
@@ -158,14 +203,17 @@ TEST(RecutSheet, CopiesStayAndThePartGoesWhereThroughCutsReach)
         { "TurnedOnly", 0, FirstCutNone, 1000, 400, OrientationTurnedOnly, true, 500, 600, true },
         // The strip beside all copies comes first.
         { "StripBesideTheCopies", 0, FirstCutNone, 1000, 800, OrientationAsGiven, true, 1200, 0, false },
+        // Only a cut of equal y between A and B leaves room this long.
+        { "RoomOnlyAlongTheOtherAxis", 8, FirstCutNone, 550, 900, OrientationAsGiven, true, 0, 408, false,
+            MakeCorners },
     };
     for (const RecutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Column column = MakeColumn(c.kerf, c.firstCut);
+        CutSheet cut = c.make(c.kerf, c.firstCut);
         auto part = MakePart(c.width, c.length, 1, c.orientation, 3);
-        const std::vector<Place> before = Places(*column.sheet);
-        std::unique_ptr<OptTopLevelLayout> recut = RecutWithPart(*column.sheet, *part);
-        EXPECT_EQ(Places(*column.sheet), before) << "the sheet is only read";
+        const std::vector<Place> before = Places(*cut.sheet);
+        std::unique_ptr<OptTopLevelLayout> recut = RecutWithPart(*cut.sheet, *part);
+        EXPECT_EQ(Places(*cut.sheet), before) << "the sheet is only read";
         ASSERT_EQ(recut != nullptr, c.found);
         if (!recut)
             continue;
@@ -176,7 +224,7 @@ TEST(RecutSheet, CopiesStayAndThePartGoesWhereThroughCutsReach)
         std::sort(want.begin(), want.end());
         EXPECT_EQ(Places(*recut), want);
         EXPECT_EQ(recut->GetPlacedCopies().size(), want.size());
-        EXPECT_EQ(recut->GetStockProxy(), column.stock.get());
+        EXPECT_EQ(recut->GetStockProxy(), cut.stock.get());
         ExpectTreeLaidOut(*recut, c.kerf);
         ExpectFirstCuts(*recut, c.firstCut);
     }

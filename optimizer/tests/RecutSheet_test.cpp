@@ -41,6 +41,18 @@ CutSheet EmptyCutSheet(std::int32_t kerf, FirstCutSpecification firstCut)
     return c;
 }
 
+// The sheet's first cut at x = `length` parts off a column across its whole
+// width, which is cut along y first; answers the column.
+OptLayout& AddColumn(OptTopLevelLayout& root, std::int32_t length)
+{
+    root.ChangeRecord().cutDirection = CutWidthFirst;
+    auto column = root.MakeChild(OptLayout::ChildKind::Block, root.GetWidth(), C(length), 0, 0);
+    OptLayout& n = *column;
+    root.SetBlock(std::move(column));
+    n.ChangeRecord().cutDirection = CutLengthFirst;
+    return n;
+}
+
 // The sheet is 1000 wide (y) by 2000 long (x), kerf k:
 //
 //   x: 0                    1200  1200+k             2000
@@ -59,11 +71,7 @@ CutSheet MakeColumn(std::int32_t kerf, FirstCutSpecification firstCut)
     c.parts = { MakePart(600, 1200, 1, OrientationAsGiven, 1),
         MakePart(400 - kerf, 500, 1, OrientationAsGiven, 2) };
     OptTopLevelLayout& root = *c.sheet;
-    root.ChangeRecord().cutDirection = CutWidthFirst;
-    auto column = root.MakeChild(OptLayout::ChildKind::Block, C(1000), C(1200), 0, 0);
-    OptLayout& n = *column;
-    root.SetBlock(std::move(column));
-    n.ChangeRecord().cutDirection = CutLengthFirst;
+    OptLayout& n = AddColumn(root, 1200);
     PutBlock(n, *c.parts[0]);
     PutBlock(*AddWidthRemainder(n, kerf), *c.parts[1]);
     AddLengthRemainder(root, kerf);
@@ -92,11 +100,7 @@ CutSheet MakeCorners(std::int32_t kerf, FirstCutSpecification firstCut)
     CutSheet c = EmptyCutSheet(kerf, firstCut);
     c.parts = { MakePart(400, 800, 1, OrientationAsGiven, 1), MakePart(400, 900, 1, OrientationAsGiven, 2) };
     OptTopLevelLayout& root = *c.sheet;
-    root.ChangeRecord().cutDirection = CutWidthFirst;
-    auto left = root.MakeChild(OptLayout::ChildKind::Block, C(1000), C(1000), 0, 0);
-    OptLayout& l = *left;
-    root.SetBlock(std::move(left));
-    l.ChangeRecord().cutDirection = CutLengthFirst;
+    OptLayout& l = AddColumn(root, 1000);
     PutBlock(l, *c.parts[0]);
     AddWidthRemainder(l, kerf);
     OptLayout& right = *AddLengthRemainder(root, kerf);

@@ -97,30 +97,30 @@ OptLayout* InsertBesideBlock(CFreeRectangle& rect, const PartProxy* part)
 // After a new strip took part of a node, the content moved into M may still
 // hold empty remainders that reach into the strip; they are cut back to M's
 // rectangle (and dropped when nothing usable is left), so that no two nodes
-// of the tree overlap.
+// of the tree overlap. An empty block is dropped only from a node that keeps
+// no remainder: a node without a block reads as empty everywhere, so one
+// left with a remainder would offer the room of the copies in it.
 void ClipToBounds(OptLayout& node, std::int64_t xEnd, std::int64_t yEnd)
 {
-    auto clip = [&](OptLayout* child) -> bool { // false: drop the child
+    auto clip = [&](OptLayout* child) -> bool { // false: nothing usable is left
         if (!child->CanHoldChildren())
             return true; // a placed copy: the strip never reaches it
         const std::int64_t length = std::min<std::int64_t>(child->GetLength().ToEncodedInt(),
                                                            xEnd - child->GetX());
         const std::int64_t width = std::min<std::int64_t>(child->GetWidth().ToEncodedInt(),
                                                           yEnd - child->GetY());
-        if ((length <= OptDim::INTERNAL_EPSILON || width <= OptDim::INTERNAL_EPSILON)
-            && child->HasNoBlock())
-            return false;
         child->SetLength(OptDim::FromInternalRep(std::int32_t(std::max<std::int64_t>(length, 0))));
         child->SetWidth(OptDim::FromInternalRep(std::int32_t(std::max<std::int64_t>(width, 0))));
         ClipToBounds(*child, child->GetX() + length, child->GetY() + width);
-        return true;
+        return (length > OptDim::INTERNAL_EPSILON && width > OptDim::INTERNAL_EPSILON)
+               || !child->HasNoBlock() || child->HasRemainders();
     };
-    if (OptLayout* block = node.GetBlock(); block && !clip(block))
-        node.ReleaseBlock().reset();
     if (OptLayout* lengthRem = node.GetLengthRemainder(); lengthRem && !clip(lengthRem))
         node.ReleaseLengthRemainder().reset();
     if (OptLayout* widthRem = node.GetWidthRemainder(); widthRem && !clip(widthRem))
         node.ReleaseWidthRemainder().reset();
+    if (OptLayout* block = node.GetBlock(); block && !clip(block) && !node.HasRemainders())
+        node.ReleaseBlock().reset();
 }
 
 OptLayout* InsertNewStrip(CFreeRectangle& rect, const PartProxy* part)

@@ -346,10 +346,18 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
             return true;
         }
     }
-    // Nor laid anew: the room beside the copies may still hold the part
-    // where other through cuts would leave it. The first sheet (the sheet
-    // itself, then its admitted variants) whose copies leave such room is
-    // cut again around them, the copies staying where they are.
+    return false;
+}
+
+bool PlaceByRecut(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets,
+    ParallelOptimizer& optimizer, CLayoutSet& regroupSet)
+{
+    // The room beside a sheet's copies may hold the part where other through
+    // cuts would leave it. The first sheet (the sheet itself, then its
+    // admitted variants) whose copies leave such room is cut again around
+    // them, the copies staying where they are.
+    std::vector<OptTopLevelLayout*> ordered = sheets;
+    SortSheetsByWaste(ordered);
     for (OptTopLevelLayout* sheet : ordered) {
         const FirstCutSpecification firstCut = sheet->GetStockProxy()->GetRules().GetFirstCutSpecification();
         std::vector<const OptTopLevelLayout*> layouts { sheet };

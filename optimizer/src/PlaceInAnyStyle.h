@@ -31,17 +31,24 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
 // The variants (by their content) that were laid anew with a part in vain.
 using FailedRebuilds = std::set<std::tuple<std::uint64_t, std::uint64_t, const PartProxy*>>;
 
-// The last resort of the copies that no style took: the first sheet (in the
-// same order) with a free region of an admitted style that holds the part,
-// the regions the policy's option leaves out of its searches included,
-// takes it there; failing that, the first admitted variant on which its
-// copies and the part can be laid anew (Rebuild a sheet) takes that layout,
-// a variant already in `failed` with this part being passed over; failing
-// that too, the first sheet, or admitted variant of it, whose copies leave
-// room for the part beside them is cut again around them (RecutSheet.h), the
-// copies staying where they are. A sheet that took a copy is treated as
-// above; tried marks are not read. True when a copy was placed.
+// For the copies that no style took: the first sheet (in the same order)
+// with a free region of an admitted style that holds the part, the regions
+// the policy's option leaves out of its searches included, takes it there;
+// failing that, the first admitted variant on which its copies and the part
+// can be laid anew (Rebuild a sheet) takes that layout, a variant already in
+// `failed` with this part being passed over. A sheet that took a copy is
+// treated as above; tried marks are not read. True when a copy was placed.
 bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets,
     ParallelOptimizer& optimizer, CLayoutSet& regroupSet, FailedRebuilds& failed);
+
+// The last resort, for a copy that nothing above places on any sheet: the
+// first sheet (in the same order), or admitted variant of it, whose copies
+// leave room for the part beside them is cut again around them
+// (RecutSheet.h), the copies staying where they are. The new cuts may take
+// room that the copies of other parts would have had as the sheet was cut,
+// so the caller offers it only once no copy is placed otherwise. The sheet
+// that took the copy is treated as above. True when a copy was placed.
+bool PlaceByRecut(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets,
+    ParallelOptimizer& optimizer, CLayoutSet& regroupSet);
 
 } // namespace optimization

@@ -63,6 +63,29 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, FailedRebuilds* an
     return placedCount;
 }
 
+// The round of the last resort: the first unplaced copy, in the order of
+// the part sequence, for which a sheet can be cut again around its copies
+// (PlaceByRecut) is placed so, and the round ends there. True when a copy
+// was placed.
+bool RecutForOneCopy(ParallelOptimizer& optimizer)
+{
+    OptRunState& state = optimizer.Job().RunState();
+    for (const auto& tracker : state.PartSequence()) {
+        if (tracker->GetUnplacedCopiesCount() == 0 || tracker->IsSkippedPreOpt())
+            continue;
+        const std::vector<OptTopLevelLayout*> sheets = state.Layouts().Layouts();
+        if (!SomeSheetMayTake(*tracker->GetPartProxy(), sheets))
+            continue;
+        if (PlaceByRecut(tracker->GetPartProxy(), sheets, optimizer, state.Layouts())) {
+            tracker->IncrementPlacedCount();
+            return true;
+        }
+        if (optimizer.IsCancelRequested())
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 void RunRetrySkippedParts(ParallelOptimizer& optimizer)
@@ -78,12 +101,25 @@ void RunLastRetry(ParallelOptimizer& optimizer)
     // took a copy has new style variants, whose free regions may hold a copy
     // that an earlier part found no room for: the copies are offered again
     // until a round places none.
+    //
+    // Only then is a sheet cut again around its copies, for one copy at a
+    // time: new cuts may take room that the copies of a later part would
+    // have had as the sheet was cut, so a copy is re-cut in only when no
+    // copy of any part goes in otherwise. The copies on the sheet stay, so
+    // the result holds every copy of the run without re-cuts and more. The
+    // re-cut sheet has new regions and variants: the copies are offered
+    // them again before the next re-cut.
     bool anyPlaced = false;
     FailedRebuilds failed;
-    while (RetryUnplacedCopies(optimizer, &failed) > 0) {
+    for (;;) {
+        while (RetryUnplacedCopies(optimizer, &failed) > 0) {
+            anyPlaced = true;
+            if (optimizer.IsCancelRequested())
+                return;
+        }
+        if (!RecutForOneCopy(optimizer))
+            break;
         anyPlaced = true;
-        if (optimizer.IsCancelRequested())
-            return;
     }
     if (anyPlaced && !optimizer.IsCancelRequested())
         RefreshSheets(optimizer.Job().RunState().Layouts());

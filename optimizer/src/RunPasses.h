@@ -32,8 +32,9 @@ void RunRetrySkippedParts(ParallelOptimizer& optimizer);
 // new sheets of the stocks that can still be used.
 void RunLeftoverCopiesPass(ParallelOptimizer& optimizer);
 // After the last pass that changes sheets: RetrySkipped Parts again, until a
-// round places no copy, and the finishing refresh of the sheets when a copy
-// was placed.
+// round places no copy; then a sheet cut again around its copies for one
+// copy that nothing else places, and the rounds again, until neither places
+// a copy; and the finishing refresh of the sheets when a copy was placed.
 void RunLastRetry(ParallelOptimizer& optimizer);
 
 } // namespace optimization

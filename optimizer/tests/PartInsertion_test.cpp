@@ -379,6 +379,46 @@ std::string GeometryProblems(const OptTopLevelLayout& sheet)
     return "";
 }
 
+// A new strip cuts back the content it moves aside. Node N beside A holds
+// B below an empty block of no width (as a strip that took all of a node's
+// width leaves it); the new strip of C at x = 1100 cuts N back to 600 long:
+//
+//   x: 0     500     1100            2000
+//      +-----+-------+ - - - - - - - +     y: 0
+//      | A   | B     |   C           |
+//      +-----+-------+               |     300
+//      |                             |
+//      +-----------------------------+     1000
+//
+// N keeps its empty block: a node without a block reads as empty, so the
+// room beside A reached over B and the next copy went onto it.
+TEST(InsertPart, NewStripKeepsTheEmptyBlockOfANodeWithCopiesBesideIt)
+{
+    auto stock = MakeStock(StockSpec {});
+    auto a = MakePart(300, 500, 1, OrientationAsGiven, 1);
+    auto b = MakePart(300, 600, 1, OrientationAsGiven, 2);
+    auto c = MakePart(1000, 400, 1, OrientationAsGiven, 3);
+    auto sheet = MakeSheet(*stock);
+    sheet->ChangeRecord().cutDirection = CutLengthFirst;
+    PutBlock(*sheet, *a);
+    OptLayout& n = *AddLengthRemainder(*sheet);
+    n.ChangeRecord().cutDirection = CutLengthFirst;
+    n.SetBlock(n.MakeChild(OptLayout::ChildKind::Block, C(0), n.GetLength(), n.GetX(), n.GetY()));
+    PutBlock(*AddWidthRemainder(n), *b);
+    sheet->RebuildLists();
+    sheet->Relay();
+    ASSERT_EQ(GeometryProblems(*sheet), "");
+    CFreeRectangle r = sheet->GetOwnRegions().at(0);
+    ASSERT_EQ(r.side, SideNewStripAlongX);
+    ASSERT_EQ(r.x, 1100);
+    ASSERT_TRUE(FitPart(r, *c));
+    InsertPart(r, c.get());
+    EXPECT_EQ(sheet->GetPlacedParts().size(), 3u);
+    EXPECT_NE(n.GetBlock(), nullptr);
+    EXPECT_EQ(n.GetLength().ToEncodedInt(), 600);
+    EXPECT_EQ(GeometryProblems(*sheet), "");
+}
+
 // A small deterministic generator of sizes: a number below `range`.
 struct Lcg {
     std::uint32_t state;

@@ -13,12 +13,45 @@
 #include <tbb/global_control.h>
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 namespace optimization {
 namespace {
 
 using namespace treetest;
+
+// A hand-cut sheet and what it is cut from.
+struct CutSheet
+{
+    std::shared_ptr<StockProxy> stock;
+    std::vector<std::shared_ptr<PartProxy>> parts;
+    std::unique_ptr<OptTopLevelLayout> sheet;
+};
+
+// An empty sheet of a 1000 x 2000 stock with the kerf and first-cut rule.
+CutSheet EmptyCutSheet(std::int32_t kerf, FirstCutSpecification firstCut)
+{
+    CutSheet c;
+    StockSpec stockSpec;
+    stockSpec.kerf = kerf;
+    stockSpec.firstCut = firstCut;
+    c.stock = MakeStock(stockSpec);
+    c.sheet = MakeSheet(*c.stock);
+    return c;
+}
+
+// The sheet's first cut at x = `length` parts off a column across its whole
+// width, which is cut along y first; answers the column.
+OptLayout& AddColumn(OptTopLevelLayout& root, std::int32_t length)
+{
+    root.ChangeRecord().cutDirection = CutWidthFirst;
+    auto column = root.MakeChild(OptLayout::ChildKind::Block, root.GetWidth(), C(length), 0, 0);
+    OptLayout& n = *column;
+    root.SetBlock(std::move(column));
+    n.ChangeRecord().cutDirection = CutLengthFirst;
+    return n;
+}
 
 // The sheet is 1000 wide (y) by 2000 long (x), kerf k:
 //
@@ -32,33 +65,49 @@ using namespace treetest;
 //
 // The cut at x = 1200 parts the room beside Q (1500 - k long along Q's row)
 // into pieces of 700 - k and 800 - k.
-struct Column
+CutSheet MakeColumn(std::int32_t kerf, FirstCutSpecification firstCut)
 {
-    std::shared_ptr<StockProxy> stock;
-    std::shared_ptr<PartProxy> p;
-    std::shared_ptr<PartProxy> q;
-    std::unique_ptr<OptTopLevelLayout> sheet;
-};
-
-Column MakeColumn(std::int32_t kerf, FirstCutSpecification firstCut)
-{
-    Column c;
-    StockSpec stockSpec;
-    stockSpec.kerf = kerf;
-    stockSpec.firstCut = firstCut;
-    c.stock = MakeStock(stockSpec);
-    c.p = MakePart(600, 1200, 1, OrientationAsGiven, 1);
-    c.q = MakePart(400 - kerf, 500, 1, OrientationAsGiven, 2);
-    c.sheet = MakeSheet(*c.stock);
+    CutSheet c = EmptyCutSheet(kerf, firstCut);
+    c.parts = { MakePart(600, 1200, 1, OrientationAsGiven, 1),
+        MakePart(400 - kerf, 500, 1, OrientationAsGiven, 2) };
     OptTopLevelLayout& root = *c.sheet;
-    root.ChangeRecord().cutDirection = CutWidthFirst;
-    auto column = root.MakeChild(OptLayout::ChildKind::Block, C(1000), C(1200), 0, 0);
-    OptLayout& n = *column;
-    root.SetBlock(std::move(column));
-    n.ChangeRecord().cutDirection = CutLengthFirst;
-    PutBlock(n, *c.p);
-    PutBlock(*AddWidthRemainder(n, kerf), *c.q);
+    OptLayout& n = AddColumn(root, 1200);
+    PutBlock(n, *c.parts[0]);
+    PutBlock(*AddWidthRemainder(n, kerf), *c.parts[1]);
     AddLengthRemainder(root, kerf);
+    root.RebuildLists();
+    root.Relay();
+    return c;
+}
+
+// The sheet is 1000 wide (y) by 2000 long (x), kerf k; its first cut
+// parts it at x = 1000:
+//
+//   x: 0        800   1000  1000+k            1900+k   2000
+//      +--------+       |   |                          |    y: 0
+//      | A      |       |   |                          |
+//      +--------+       |   |                          |    400
+//      |                |   +-----------------+        |    500
+//      |                |   | B               |        |
+//      |                |   +-----------------+        |    900
+//      +----------------+---+--------------------------+    1000
+//
+// A is 400 x 800, B 400 x 900. Parted along x first, the room beside A is
+// 800 long and the room above B 500 - k wide; parted along y first, by a
+// cut between A and B, the room left of B is 1000 long by 600 - k wide.
+CutSheet MakeCorners(std::int32_t kerf, FirstCutSpecification firstCut)
+{
+    CutSheet c = EmptyCutSheet(kerf, firstCut);
+    c.parts = { MakePart(400, 800, 1, OrientationAsGiven, 1), MakePart(400, 900, 1, OrientationAsGiven, 2) };
+    OptTopLevelLayout& root = *c.sheet;
+    OptLayout& l = AddColumn(root, 1000);
+    PutBlock(l, *c.parts[0]);
+    AddWidthRemainder(l, kerf);
+    OptLayout& right = *AddLengthRemainder(root, kerf);
+    right.ChangeRecord().cutDirection = CutLengthFirst;
+    right.SetBlock(right.MakeChild(
+        OptLayout::ChildKind::Block, C(500 - kerf), right.GetLength(), right.GetX(), right.GetY()));
+    PutBlock(*AddWidthRemainder(right, kerf), *c.parts[1]);
     root.RebuildLists();
     root.Relay();
     return c;
@@ -136,6 +185,7 @@ struct RecutCase
     bool found;
     std::int32_t x, y; // where it goes
     bool turned;
+    CutSheet (*make)(std::int32_t kerf, FirstCutSpecification firstCut) = MakeColumn;
 };
 
 TEST(RecutSheet, CopiesStayAndThePartGoesWhereThroughCutsReach)
@@ -157,14 +207,17 @@ TEST(RecutSheet, CopiesStayAndThePartGoesWhereThroughCutsReach)
         { "TurnedOnly", 0, FirstCutNone, 1000, 400, OrientationTurnedOnly, true, 500, 600, true },
         // The strip beside all copies comes first.
         { "StripBesideTheCopies", 0, FirstCutNone, 1000, 800, OrientationAsGiven, true, 1200, 0, false },
+        // Only a cut of equal y between A and B leaves room this long.
+        { "RoomOnlyAlongTheOtherAxis", 8, FirstCutNone, 550, 900, OrientationAsGiven, true, 0, 408, false,
+            MakeCorners },
     };
     for (const RecutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Column column = MakeColumn(c.kerf, c.firstCut);
+        CutSheet cut = c.make(c.kerf, c.firstCut);
         auto part = MakePart(c.width, c.length, 1, c.orientation, 3);
-        const std::vector<Place> before = Places(*column.sheet);
-        std::unique_ptr<OptTopLevelLayout> recut = RecutWithPart(*column.sheet, *part);
-        EXPECT_EQ(Places(*column.sheet), before) << "the sheet is only read";
+        const std::vector<Place> before = Places(*cut.sheet);
+        std::unique_ptr<OptTopLevelLayout> recut = RecutWithPart(*cut.sheet, *part);
+        EXPECT_EQ(Places(*cut.sheet), before) << "the sheet is only read";
         ASSERT_EQ(recut != nullptr, c.found);
         if (!recut)
             continue;
@@ -175,7 +228,7 @@ TEST(RecutSheet, CopiesStayAndThePartGoesWhereThroughCutsReach)
         std::sort(want.begin(), want.end());
         EXPECT_EQ(Places(*recut), want);
         EXPECT_EQ(recut->GetPlacedCopies().size(), want.size());
-        EXPECT_EQ(recut->GetStockProxy(), column.stock.get());
+        EXPECT_EQ(recut->GetStockProxy(), cut.stock.get());
         ExpectTreeLaidOut(*recut, c.kerf);
         ExpectFirstCuts(*recut, c.firstCut);
     }
@@ -225,31 +278,86 @@ std::vector<ShortCase> ShortCases()
     };
 }
 
+// Runs the target on one thread and on four: the run ends, its set is
+// consistent and the same on both. Answers the copies placed on one thread.
+std::uint64_t PlacedOnOneAndFourThreads(const OptFactoryArgs& args)
+{
+    std::string first;
+    std::uint64_t firstPlaced = 0;
+    for (std::size_t threads : { std::size_t(1), std::size_t(4) }) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
+        auto optimizer = Make(args);
+        EXPECT_TRUE(optimizer->Run());
+        EXPECT_EQ(SetProblems(*optimizer), "");
+        std::uint64_t placed = 0;
+        for (const auto& [part, tracker] : optimizer->GetPartUsage())
+            placed += tracker->GetPlacedCopiesCount();
+        if (first.empty()) {
+            first = Snapshot(*optimizer);
+            firstPlaced = placed;
+        } else {
+            EXPECT_EQ(Snapshot(*optimizer), first);
+        }
+    }
+    return firstPlaced;
+}
+
 TEST(RecutRun, NoCopyShortOfInventoryBesideRoomThroughCutsReach)
 {
     for (const ShortCase& c : ShortCases()) {
         SCOPED_TRACE(c.name);
-        std::string first;
-        for (std::size_t threads : { std::size_t(1), std::size_t(4) }) {
-            SCOPED_TRACE(std::to_string(threads) + " threads");
-            tbb::global_control limit(tbb::global_control::max_allowed_parallelism, threads);
-            const CuttingRules rules = Rules(0.0, 0.0, c.firstCut);
-            auto args
-                = Args({ Stock(c.stock[0], c.stock[1], c.stock[2], Limited(1), rules) }, c.parts, rules);
-            args.localOptMode = 1;
-            args.modeOption = true;
-            auto optimizer = Make(args);
-            ASSERT_TRUE(optimizer->Run());
-            EXPECT_EQ(SetProblems(*optimizer), "");
-            std::uint64_t placed = 0;
-            for (const auto& [part, tracker] : optimizer->GetPartUsage())
-                placed += tracker->GetPlacedCopiesCount();
-            EXPECT_EQ(placed, c.copies);
-            if (first.empty())
-                first = Snapshot(*optimizer);
-            else
-                EXPECT_EQ(Snapshot(*optimizer), first);
-        }
+        const CuttingRules rules = Rules(0.0, 0.0, c.firstCut);
+        auto args = Args({ Stock(c.stock[0], c.stock[1], c.stock[2], Limited(1), rules) }, c.parts, rules);
+        args.localOptMode = 1;
+        args.modeOption = true;
+        EXPECT_EQ(PlacedOnOneAndFourThreads(args), c.copies);
+    }
+}
+
+// Limited stock under local mode 1 with its option, grain on, kerf 3/16.
+// Without re-cuts the first placed 35 copies (one of part 11 short) and the
+// second 112. When a copy of an earlier part was re-cut in as soon as nothing
+// else took it, the new cuts took room that copies of later parts had as the
+// sheet was cut: 34 and 111.
+struct LaterCopiesCase
+{
+    const char* name;
+    GeometryStyle style;
+    std::array<double, 4> stock; // width, length, cost, end trim
+    std::uint32_t sheets;
+    std::vector<std::tuple<std::int32_t, double, double, std::uint32_t, std::int32_t>> parts;
+    std::uint64_t placedWithoutRecuts;
+};
+
+TEST(RecutRun, ReCutTakesNoRoomThatLaterCopiesHaveAsCut)
+{
+    const LaterCopiesCase cases[] = {
+        { "StripsOnNarrowSheets", StandardLayout, { 24, 96, 92, 0.25 }, 3,
+            { { 7, 64.3125, 13.9375, 1, OrientationFree }, { 11, 31, 5, 6, OrientationFree },
+                { 14, 9.25, 15.5, 1, OrientationFree }, { 17, 72.5625, 2.75, 14, OrientationFree },
+                { 22, 47.25, 7.5, 2, OrientationFree }, { 1, 4.375, 6.25, 10, OrientationAsGiven },
+                { 26, 14.625, 12.375, 2, OrientationFree } },
+            35 },
+        { "BottomOffCutStyle", MaxBottomOffCut, { 48, 120, 46.62, 0 }, 5,
+            { { 1, 16.33, 20.72, 15, OrientationTurnedOnly }, { 2, 57.904, 10.273, 3, OrientationFree },
+                { 3, 18, 9.625, 37, OrientationFree }, { 4, 24.249, 18.645, 18, OrientationAsGiven },
+                { 5, 42.125, 1.25, 17, OrientationTurnedOnly }, { 6, 5.125, 20, 16, OrientationFree },
+                { 7, 12.75, 20.75, 7, OrientationAsGiven } },
+            112 },
+    };
+    const double kerf = 0.1875;
+    for (const LaterCopiesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CuttingRules rules(OptDim::FromInches(kerf), FirstCutNone, true, OptDim(), c.style);
+        std::vector<std::shared_ptr<PartProxy>> parts;
+        for (const auto& [number, width, length, copies, orientation] : c.parts)
+            parts.push_back(Part(number, width, length, copies, orientation, kerf));
+        const auto& s = c.stock;
+        auto args = Args({ Stock(s[0], s[1], s[2], Limited(c.sheets), rules, 0.0, s[3]) }, parts, rules);
+        args.localOptMode = 1;
+        args.modeOption = true;
+        EXPECT_GE(PlacedOnOneAndFourThreads(args), c.placedWithoutRecuts);
     }
 }
 

@@ -213,12 +213,7 @@ bool DropPermissionOverrides()
 
 bool CanStartAProgramThatMayNotReadEverything()
 {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(DropPermissionOverrides() ? 0 : 1);
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
-        && WEXITSTATUS(status) == 0;
+    return AnswerInAChild([] { return DropPermissionOverrides() ? 0 : 1; }) == 0;
 }
 
 // A running copy that does not hold what stands at its lock's name: a file

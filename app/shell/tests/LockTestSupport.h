@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 
 // A plain start of the program on the run: it writes the line `said` once to
@@ -60,6 +61,20 @@ inline bool BecomeNobody()
     return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
 }
 
+// The exit code of what fn answers in a child process, so that what it
+// changes (the user, the capabilities) stays there; -1 when no child could
+// be had or it did not end by itself.
+inline int AnswerInAChild(const std::function<int()>& fn)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(fn());
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 // Why the program cannot run here as that user, or nothing. Only root can
 // become that user, and not in every container; that user must reach the
 // temporary folder too, where a test puts the program's copy and folders.
@@ -68,20 +83,13 @@ inline std::string WhyNobodyCannotRunTheProgram()
     if (::geteuid() != 0)
         return "only root can run the program as a user without privileges";
     const QByteArray temporary = QFile::encodeName(QDir::tempPath());
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(!BecomeNobody() ? 1 : ::access(temporary.constData(), X_OK) != 0 ? 2 : 0);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 1)
-        return "root cannot become the user without privileges here";
-    if (WEXITSTATUS(status) == 2)
+    const int answer = AnswerInAChild(
+        [&] { return !BecomeNobody() ? 1 : ::access(temporary.constData(), X_OK) != 0 ? 2 : 0; });
+    if (answer == 2)
         return "the user without privileges cannot reach the temporary folder " + temporary.toStdString();
+    if (answer != 0)
+        return "root cannot become the user without privileges here";
     return {};
-}
-
-inline bool CanRunAsNobody()
-{
-    return WhyNobodyCannotRunTheProgram().empty();
 }
 
 // The run starts a copy of the program in folder, with the libraries of the

@@ -10,8 +10,10 @@
 #include "TryOCDMemo.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 
+#include <ErrorOutput.h>
 #include <gtest/gtest.h>
 
 using namespace optimization;
@@ -228,14 +230,15 @@ TEST(TryOCDMemory, RemembersAndChecks)
     remembered.optimizer->Job().RunState().FailureMemo().RememberFailure(remembered.FailureKey());
     EXPECT_FALSE(remembered.Force());
 
-    EXPECT_DEATH(
-        {
-            setenv("KWL_NEST_CHECK_MEMO", "1", 1);
-            ForcedSheet checked;
-            checked.optimizer->Job().RunState().FailureMemo().RememberFailure(checked.FailureKey());
-            checked.Force();
-        },
-        "KWL_NEST_CHECK_MEMO");
+    const kwl::testing::ChildEnd end = kwl::testing::RunInFreshProcess([] {
+        setenv("KWL_NEST_CHECK_MEMO", "1", 1);
+        ForcedSheet checked;
+        checked.optimizer->Job().RunState().FailureMemo().RememberFailure(checked.FailureKey());
+        checked.Force();
+        return 0;
+    });
+    EXPECT_EQ(end.signal, SIGABRT) << "exit code " << end.exitCode;
+    EXPECT_NE(end.errors.find("KWL_NEST_CHECK_MEMO"), std::string::npos) << end.errors;
 }
 
 } // namespace

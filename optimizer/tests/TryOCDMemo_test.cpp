@@ -13,11 +13,13 @@
 #include "TryOCD.h"
 #include "TryOCDMemo.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
 
+#include <ErrorOutput.h>
 #include <gtest/gtest.h>
 
 using namespace optimization;
@@ -221,14 +223,15 @@ TEST(TryOCDMemoryUnits, CheckModeCoversTheUnitAnswerByLikeness)
         EXPECT_EQ(planted.Probe(*planted.alike), "none");
         EXPECT_GT(planted.Memo().Counted(MemoCount::UnitsByLikeness), 0u);
     }
-    EXPECT_DEATH(
-        {
-            MemoryMode mode(MemoryMode::Check, false);
-            UnitSheet checked;
-            plant(checked);
-            checked.Probe(*checked.alike);
-        },
-        "KWL_NEST_CHECK_MEMO");
+    const kwl::testing::ChildEnd end = kwl::testing::RunInFreshProcess([&plant] {
+        MemoryMode mode(MemoryMode::Check, false);
+        UnitSheet checked;
+        plant(checked);
+        checked.Probe(*checked.alike);
+        return 0;
+    });
+    EXPECT_EQ(end.signal, SIGABRT) << "exit code " << end.exitCode;
+    EXPECT_NE(end.errors.find("KWL_NEST_CHECK_MEMO"), std::string::npos) << end.errors;
 }
 
 // The content key that a sheet keeps is its content key hashed anew after

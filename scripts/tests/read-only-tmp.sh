@@ -3,15 +3,19 @@
 # their sockets, each run as CTest runs it, through scripts/own-home: with
 # another short folder to be had they run there and pass; without one,
 # own-home says why and they are skipped with that reason instead of failing.
-# Usage: read-only-tmp.sh <shell_tests executable>
+# Tests that keep what a process writes to its error output, or run their
+# code in a fresh process, pass either way.
+# Usage: read-only-tmp.sh <shell_tests> <foundation_tests> <nestcore_tests>
 set -uo pipefail
 scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 tests=$(realpath "$1")
+foundation_tests=$(realpath "$2")
+nestcore_tests=$(realpath "$3")
 skipped=77
 
 # A test run in a mount namespace of its own: as root, or as root of a user
 # namespace where the system allows one.
-if [[ ${2:-} != --inside ]]; then
+if [[ ${4:-} != --inside ]]; then
   if unshare --mount true 2>/dev/null; then
     namespace=(unshare --mount)
   elif unshare --map-root-user --mount true 2>/dev/null; then
@@ -24,14 +28,24 @@ if [[ ${2:-} != --inside ]]; then
   trap 'rm -rf "$scratch"' EXIT
   status=0
   for short_folder in yes no; do
-    "${namespace[@]}" bash "${BASH_SOURCE[0]}" "$tests" --inside "$short_folder" "$scratch" || status=1
+    "${namespace[@]}" bash "${BASH_SOURCE[0]}" "$tests" "$foundation_tests" "$nestcore_tests" \
+      --inside "$short_folder" "$scratch" || status=1
   done
   ((status == 0)) && echo "read-only /tmp: all checks passed"
-  exit "$status"
+  
+for test in "$foundation_tests SessionLogTest.TheLogLivesInThePerUserDataFolderAndStartsWithItsHeader" \
+  "$nestcore_tests TryOCDMemory.RemembersAndChecks" \
+  "$nestcore_tests TryOCDMemoryUnits.CheckModeCoversTheUnitAnswerByLikeness"; do
+  output=$(bash "$scripts/own-home" "${test% *}" --gtest_filter="${test##* }" 2>&1)
+  ended=$?
+  [[ $ended == 0 && $output == *"[  PASSED  ] 1 test"* ]] ||
+    fail "${test##* } ended with $ended:"$'\n'"$output"
+done
+exit "$status"
 fi
 
-short_folder=$3
-scratch=$4
+short_folder=$5
+scratch=$6
 status=0
 fail() {
   echo "FAILED ($([[ $short_folder == yes ]] && echo "a short folder to be had" || echo "no short folder")): $*"
@@ -88,5 +102,14 @@ for test in HandOverTest.ALaterStartThatCannotHandOverSaysSoAndFails \
     [[ $ended == 0 && $output == *"[  SKIPPED ] 1 test"* && $output == *"no folder of a short path"* ]] ||
       fail "$test was not skipped with the reason (it ended with $ended):"$'\n'"$output"
   fi
+done
+
+for test in "$foundation_tests SessionLogTest.TheLogLivesInThePerUserDataFolderAndStartsWithItsHeader" \
+  "$nestcore_tests TryOCDMemory.RemembersAndChecks" \
+  "$nestcore_tests TryOCDMemoryUnits.CheckModeCoversTheUnitAnswerByLikeness"; do
+  output=$(bash "$scripts/own-home" "${test% *}" --gtest_filter="${test##* }" 2>&1)
+  ended=$?
+  [[ $ended == 0 && $output == *"[  PASSED  ] 1 test"* ]] ||
+    fail "${test##* } ended with $ended:"$'\n'"$output"
 done
 exit "$status"

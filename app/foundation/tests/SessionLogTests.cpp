@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <ErrorOutput.h>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -170,18 +171,17 @@ TEST_F(SessionLogTest, TheLogLivesInThePerUserDataFolderAndStartsWithItsHeader)
 {
     // The log is made once per process, where the first user asks for it:
     // a fresh process makes sure this test is that first user.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QString folder = m_dir.path();
-    EXPECT_EXIT(
-        {
-            qputenv("XDG_DATA_HOME", folder.toLocal8Bit());
-            SessionLog& log = SessionLog::Instance();
-            QFile file(log.GetPath());
-            const bool ok = &SessionLog::Instance() == &log
-                && log.GetPath() == QDir(folder).filePath(QStringLiteral("KWL Solo/kwls_session.log"))
-                && file.open(QIODevice::ReadOnly)
-                && file.readAll() == QByteArray("Kerfwell Plus Solo Session Log\n");
-            std::exit(ok ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    const kwl::testing::ChildEnd end = kwl::testing::RunInFreshProcess([&folder] {
+        qputenv("XDG_DATA_HOME", folder.toLocal8Bit());
+        SessionLog& log = SessionLog::Instance();
+        QFile file(log.GetPath());
+        const bool ok = &SessionLog::Instance() == &log
+            && log.GetPath() == QDir(folder).filePath(QStringLiteral("KWL Solo/kwls_session.log"))
+            && file.open(QIODevice::ReadOnly)
+            && file.readAll() == QByteArray("Kerfwell Plus Solo Session Log\n");
+        return ok ? 0 : 1;
+    });
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.exitCode, 0) << end.errors;
 }

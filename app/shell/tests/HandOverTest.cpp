@@ -15,6 +15,8 @@
 
 #include <platform/ui/RecentFileList.h>
 
+#include <ErrorOutput.h>
+
 #include <QDialog>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -24,7 +26,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
@@ -32,7 +33,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -45,45 +45,6 @@ std::unique_ptr<LaterStart> StartSecond(const QString& path)
 {
     return std::make_unique<LaterStart>(kInstance, QStringList { path });
 }
-
-// What is written to the error output meanwhile, kept in a file of the
-// test's own temporary folder (GoogleTest's own capture insists on /tmp, and
-// ends the test process where /tmp is read-only).
-class ErrorOutput
-{
-public:
-    ErrorOutput()
-    {
-        if (!m_file.open())
-            return;
-        std::fflush(stderr);
-        m_saved = ::dup(STDERR_FILENO);
-        if (m_saved >= 0)
-            ::dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~ErrorOutput() { Restore(); }
-
-    QString Text()
-    {
-        Restore();
-        m_file.seek(0);
-        return QString::fromLocal8Bit(m_file.readAll());
-    }
-
-private:
-    void Restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(m_saved, STDERR_FILENO);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
 
 class HandOverTest : public SavedProjectsTest
 {
@@ -498,9 +459,9 @@ TEST_F(HandOverTest, ALaterStartThatCannotHandOverSaysSoAndFails)
 
         // Here the running program's event loop waits for the later start.
         CKerfwellPlusApp later(kInstance, quick);
-        ErrorOutput output;
+        kwl::testing::ErrorOutput output;
         EXPECT_FALSE(later.InitInstance({ lost }));
-        const QString errors = output.Text();
+        const QString errors = QString::fromStdString(output.Text());
         EXPECT_TRUE(later.IsRefusedSecondInstance());
         EXPECT_NE(later.ExitInstance(), 0);
         EXPECT_TRUE(errors.contains(QStringLiteral("could not be handed over"))) << errors.toStdString();
@@ -516,9 +477,9 @@ TEST_F(HandOverTest, ALaterStartThatCannotHandOverSaysSoAndFails)
     SingleInstance running(kInstance);
     ASSERT_TRUE(running.TryAcquire());
     CKerfwellPlusApp later(kInstance, quick);
-    ErrorOutput output;
+    kwl::testing::ErrorOutput output;
     EXPECT_FALSE(later.InitInstance({}));
-    EXPECT_TRUE(output.Text().isEmpty());
+    EXPECT_EQ(output.Text(), "");
     EXPECT_EQ(later.ExitInstance(), 0);
 }
 

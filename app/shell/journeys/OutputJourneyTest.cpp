@@ -66,6 +66,17 @@ QRegularExpression RowPattern(const QString& row)
 class OutputJourney : public JourneyTest
 {
 protected:
+    void SetUp() override
+    {
+        JourneyTest::SetUp();
+        // Each message notes the page the window shows while it stands.
+        m_answerMessage = SetQuestionFunction(
+            [this](const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
+                m_pagesUnderMessages << View().GetCurrentPage();
+                return m_answerMessage(text, buttons, icon);
+            });
+    }
+
     void TearDown() override
     {
         if (m_realMaker)
@@ -96,12 +107,13 @@ protected:
     }
 
     // The print command chosen, its run cancelled: checks that nothing was
-    // printed, no file asked for or written, the user told why once, and
-    // the window back on the page it showed.
+    // printed, no file asked for or written, the user told why once over
+    // the page the window showed, and the window still on that page.
     void ExpectACancelledPrint(int command, int page, const QString& pdf)
     {
         m_chosenPath = pdf;
         m_messages.clear();
+        m_pagesUnderMessages.clear();
         m_dialogs.clear();
         m_runs = 0;
         ASSERT_TRUE(Choose(command));
@@ -109,6 +121,7 @@ protected:
         EXPECT_EQ(m_runs, 1);
         EXPECT_EQ(m_messages,
             QStringList { QStringLiteral("The project was not optimized, so nothing was printed.") });
+        EXPECT_EQ(m_pagesUnderMessages, QList<int> { page }) << "the page shown while the message stands";
         EXPECT_TRUE(m_dialogs.isEmpty()) << m_dialogs.join(QLatin1Char('\n')).toStdString();
         EXPECT_FALSE(QFile::exists(pdf));
         CMainFrame& frame = *m_app->GetMainFrame();
@@ -121,6 +134,8 @@ protected:
     }
 
     QTemporaryDir m_folder;
+    QuestionFunction m_answerMessage;
+    QList<int> m_pagesUnderMessages;
     CancelOnShow m_canceller;
     RunProgressDialogMaker m_realMaker;
     // Progress dialogs made since the count was last set.

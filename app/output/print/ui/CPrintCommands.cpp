@@ -121,7 +121,6 @@ bool CPrintCommands::StartPreview(bool pdfOutput)
         m_redrawLocked = true;
     }
     m_savedPage = m_host.GetShownPage();
-    m_host.ShowPage(kPartsPage);
     PreviewStart start = PreviewStart::Failed;
     try {
         start = DoPrintPreview(pdfOutput);
@@ -129,13 +128,15 @@ bool CPrintCommands::StartPreview(bool pdfOutput)
         ShowPrintProblem();
         start = PreviewStart::Stopped;
     }
-    if (start == PreviewStart::Shown)
+    if (start == PreviewStart::Shown) {
+        // Behind the preview the view waits on the Parts page; only now,
+        // so that a message of the composition (a cancelled run, a failed
+        // print) stands over the page the user was on.
+        m_host.ShowPage(kPartsPage);
         return true;
-    if (start == PreviewStart::Failed) {
-        ShowPrintStopMessage(QStringLiteral("Command failed."));
-        ReleaseRedrawLock();
-        return false;
     }
+    if (start == PreviewStart::Failed)
+        ShowPrintStopMessage(QStringLiteral("Command failed."));
     // The preview never showed: the view comes back as it was, as after a
     // print that printed nothing.
     m_host.ShowPage(m_savedPage);

@@ -378,6 +378,11 @@ bool ViewMgr::OptimizeForReports()
     return m_document.Optimize(-1);
 }
 
+void ViewMgr::OnReportShown()
+{
+    UpdateCommandBars();
+}
+
 bool ViewMgr::OptimizeForPrinting(int mode)
 {
     return m_document.Optimize(mode);

@@ -78,6 +78,7 @@ public:
     QWidget* GetPageParent() override;
     IOptimizationDoc& GetReportsDocument() override;
     bool OptimizeForReports() override;
+    void OnReportShown() override;
 
     // IMobileExportHost
     IOptimizationDoc& GetExportDocument() override;

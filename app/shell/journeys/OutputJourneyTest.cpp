@@ -24,14 +24,22 @@
 #include "optimization/RunProgressDialog.h"
 #include "optimization/ui/CTaskProgressDialog.h"
 #include "output/print/ui/CPrintCommands.h"
+#include "output/reports/ReportsCreatorBase.h"
+#include "output/reports/ui/ReportsFrame.h"
+#include "output/reports/ui/ReportsViewMgr.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QFile>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
 #include <QXmlStreamReader>
 
 namespace {
@@ -404,6 +412,64 @@ TEST_F(OutputJourney, TheReportACancelledRunLeftEmptyIsFilledAtTheNextVisit)
         ClickTab(CKWLView::ReportsPage);
         EXPECT_EQ(m_runs, visit.runsOnReports);
         EXPECT_EQ(costSummary(), filled);
+    }
+}
+
+// Copy follows the report the Reports page shows from the moment it shows
+// it: the tool bar's button at once, and Ctrl+C in the list of reports
+// copies the report, whether the user chose another report or clicked the
+// one a cancelled run left with its headings only.
+TEST_F(OutputJourney, CopyFollowsTheReportShownAtOnce)
+{
+    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(TypeParts());
+    CancelEveryRun();
+    ClickTab(CKWLView::ReportsPage);
+    Settle();
+    ReportsViewMgr& reports = *View().GetViewMgr()->GetReportsViewMgr();
+    ASSERT_FALSE(reports.HasReportRows()) << "the cancelled run leaves the headings only";
+    m_canceller.cancelling = false;
+
+    CMainFrame& frame = *m_app->GetMainFrame();
+    QWidget* copyButton
+        = frame.GetToolBar()->widgetForAction(frame.GetCommands().Find(ShellCommand::EditCopy));
+    ASSERT_TRUE(copyButton);
+    QListWidget& list = reports.GetFrame().GetListPane().GetList();
+    QClipboard& clipboard = *QApplication::clipboard();
+    const QString before = QStringLiteral("copied before");
+    const struct
+    {
+        const char* step;
+        int report;
+        bool copyable;
+    } steps[] = {
+        { "the same report clicked again is filled", kReportCostSummary, true },
+        { "a report without rows", kReportSkippedParts, false },
+        { "a report with rows after it", kReportCostSummary, true },
+        { "another report with rows", kReportMaterialsStats, true },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        clipboard.setText(before);
+        Settle();
+        QTest::mouseClick(
+            list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(step.report)).center());
+        Settle();
+        ASSERT_EQ(reports.GetCurrentReport(), step.report);
+        ASSERT_EQ(reports.HasReportRows(), step.copyable);
+        EXPECT_EQ(copyButton->isEnabled(), step.copyable);
+        if (!step.copyable)
+            continue;
+        // The window has the keys again once the run's progress has gone,
+        // as a window manager gives them back.
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+        Settle();
+        const QString copied = clipboard.text();
+        reports.CopyReportToClipboard();
+        EXPECT_EQ(copied, clipboard.text());
+        EXPECT_GT(copied.count(QStringLiteral("\r\n")), 1) << copied.toStdString();
     }
 }
 

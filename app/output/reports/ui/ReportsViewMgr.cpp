@@ -59,7 +59,7 @@ void ReportsViewMgr::OnUpdate(std::uint64_t changeMask, bool flush)
 void ReportsViewMgr::OnListSelChange()
 {
     m_model->OnSelChange();
-    ShowTitle();
+    ReportShown();
 }
 
 void ReportsViewMgr::SelectReport(int id)
@@ -68,12 +68,13 @@ void ReportsViewMgr::SelectReport(int id)
     QListWidget& list = m_frame->GetListPane().GetList();
     const QSignalBlocker block(list);
     list.setCurrentRow(m_model->GetCurrentId());
-    ShowTitle();
+    ReportShown();
 }
 
 void ReportsViewMgr::RefreshReport()
 {
     m_model->Refresh();
+    ReportShown();
 }
 
 CUGRowMode& ReportsViewMgr::GetReportGrid() const
@@ -124,4 +125,10 @@ void ReportsViewMgr::SetFocus()
 void ReportsViewMgr::ShowTitle()
 {
     m_frame->GetGridPane().GetCaption().setText(m_model->GetTitle());
+}
+
+void ReportsViewMgr::ReportShown()
+{
+    ShowTitle();
+    m_host.OnReportShown();
 }

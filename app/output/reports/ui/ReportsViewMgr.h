@@ -26,6 +26,9 @@ public:
     virtual IOptimizationDoc& GetReportsDocument() = 0;
     // The document's optimization of whatever needs it; false when cancelled.
     virtual bool OptimizeForReports() = 0;
+    // The page shows another report, or the same one built again: the
+    // commands that act on the report shown follow it now.
+    virtual void OnReportShown() = 0;
 };
 
 class ReportsViewMgr
@@ -58,6 +61,8 @@ public:
 
 private:
     void ShowTitle();
+    // After every build or choice of the report shown.
+    void ReportShown();
 
     IReportsPageHost& m_host;
     std::uint64_t m_accumulated = 0;

@@ -131,6 +131,7 @@ protected:
     QRect GetPageRect() const override { return QRect(0, 0, 900, 500); }
     IOptimizationDoc& GetReportsDocument() override { return m_doc; }
     bool OptimizeForReports() override { return true; }
+    void OnReportShown() override { }
 
     // IPrintViewMgr
     bool OptimizeForPrinting(int mode) override

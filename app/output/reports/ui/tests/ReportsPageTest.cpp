@@ -40,6 +40,7 @@ protected:
         ++m_optimizeCalls;
         return !m_cancel;
     }
+    void OnReportShown() override { }
 
     static QString Heading(CUGRowMode& grid, int column)
     {

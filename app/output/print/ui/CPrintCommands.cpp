@@ -128,15 +128,13 @@ bool CPrintCommands::StartPreview(bool pdfOutput)
         ShowPrintProblem();
         start = PreviewStart::Stopped;
     }
-    if (start == PreviewStart::Shown) {
-        // Behind the preview the view waits on the Parts page; only now,
-        // so that a message of the composition (a cancelled run, a failed
-        // print) stands over the page the user was on.
-        m_host.ShowPage(kPartsPage);
+    if (start == PreviewStart::Shown)
         return true;
-    }
-    if (start == PreviewStart::Failed)
+    if (start == PreviewStart::Failed) {
         ShowPrintStopMessage(QStringLiteral("Command failed."));
+        ReleaseRedrawLock();
+        return false;
+    }
     // The preview never showed: the view comes back as it was, as after a
     // print that printed nothing.
     m_host.ShowPage(m_savedPage);
@@ -188,6 +186,10 @@ CPrintCommands::PreviewStart CPrintCommands::DoPrintPreview(bool pdfOutput)
     // A cancelled optimization leaves no pages to show.
     if (hasControl && !view->IsComposed())
         return PreviewStart::Stopped;
+    // Behind the preview the view waits on the Parts page; turned to it only
+    // now, so that what the composition tells the user (a cancelled run)
+    // stands over the page the user was on.
+    m_host.ShowPage(kPartsPage);
 
     // Preview mode: the menus and tool bars give way to the preview's bar.
     m_hiddenBars.clear();

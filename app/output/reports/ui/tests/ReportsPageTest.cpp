@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,7 +42,11 @@ protected:
         ++m_optimizeCalls;
         return !m_cancel;
     }
-    void OnReportShown() override { }
+    void OnReportShown() override
+    {
+        if (m_reportShown)
+            m_reportShown();
+    }
 
     static QString Heading(CUGRowMode& grid, int column)
     {
@@ -59,6 +65,7 @@ protected:
     QWidget m_parent;
     int m_optimizeCalls = 0;
     bool m_cancel = false;
+    std::function<void()> m_reportShown;
 };
 
 TEST_F(ReportsPageTest, ANewPageShowsTheCostSummaryHeadingsAndBuildsNothing)
@@ -184,6 +191,57 @@ TEST_F(ReportsPageTest, ChoosingTheSameReportAgainBuildsItOnlyWhileItIsOwed)
     click(kReportMaterialsStats);
     EXPECT_EQ(m_optimizeCalls, 3);
     EXPECT_EQ(page.GetCurrentReport(), kReportMaterialsStats);
+}
+
+// The host hears once of every report the page shows, when the page shows
+// it, so that the commands acting on the report shown follow it at once.
+TEST_F(ReportsPageTest, TheHostHearsOfEachReportShownOnceItShowsIt)
+{
+    m_parent.show();
+    const auto click = [](ReportsViewMgr& page, int row) {
+        QListWidget& list = page.GetFrame().GetListPane().GetList();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(ReportsViewMgr&)> owe; // before the host listens
+        std::function<void(ReportsViewMgr&)> show;
+        int report;
+    } ways[] = {
+        { "another report clicked", {}, [&](ReportsViewMgr& page) { click(page, kReportPartsStats); },
+            kReportPartsStats },
+        { "a report chosen by the program", {},
+            [](ReportsViewMgr& page) { page.SelectReport(kReportSkippedParts); }, kReportSkippedParts },
+        { "shown after a change",
+            [](ReportsViewMgr& page) {
+                page.Show(false);
+                page.OnUpdate(0x1, false);
+            },
+            [](ReportsViewMgr& page) { page.Show(true); }, kReportCostSummary },
+        { "a change while shown", {}, [](ReportsViewMgr& page) { page.OnUpdate(0x8, true); },
+            kReportCostSummary },
+        { "the report a cancelled run left owed clicked again",
+            [&](ReportsViewMgr& page) {
+                m_cancel = true;
+                click(page, kReportMaterialsStats);
+                m_cancel = false;
+            },
+            [&](ReportsViewMgr& page) { click(page, kReportMaterialsStats); }, kReportMaterialsStats },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ReportsViewMgr page(*this);
+        page.Show(true);
+        if (way.owe)
+            way.owe(page);
+        std::vector<std::pair<int, bool>> heard;
+        m_reportShown = [&] { heard.emplace_back(page.GetCurrentReport(), page.HasReportRows()); };
+        way.show(page);
+        m_reportShown = nullptr;
+        EXPECT_EQ(heard, (std::vector<std::pair<int, bool>> { { way.report, true } }))
+            << "the report and its rows, once";
+    }
 }
 
 TEST_F(ReportsPageTest, GridRowsCarryBandsBoldRulesAndNotes)

@@ -6,6 +6,7 @@
 // and counts each one's place among the sheets of its size.
 #include "../PrintTestSupport.h"
 #include "PaneTestSupport.h"
+#include "PrintLoops.h"
 #include "ProjectDocumentFixture.h"
 
 #include "document/LockProjectCmd.h"
@@ -493,26 +494,15 @@ TEST_P(EditedLabelsTest, EveryPrintedLabelIsTheOneTheScreenAndThePartsListGive)
     const auto [listed, shown] = PartsListAndThumbnails(*m_doc, screen);
     EXPECT_EQ(listed.join(QLatin1Char('\n')).toStdString(), shown.join(QLatin1Char('\n')).toStdString());
 
-    struct Loop
-    {
-        const char* name;
-        std::uint32_t sections;
-        bool takeOffOnPage;
-    };
-    const Loop loops[] = {
-        { "diagrams by arrangement", PrintSettings::Layouts, false },
-        { "each diagram above its take-off list", PrintSettings::Layouts, true },
-        { "take-off lists", PrintSettings::TakeOffLists, false },
-    };
-    for (const Loop& loop : loops) {
+    for (const doc_print_test::PrintLoop& loop : doc_print_test::kPrintLoops) {
         SCOPED_TRACE(loop.name);
-        SetPrintSettings(loop.sections, loop.takeOffOnPage, false);
+        SetPrintSettings(loop.section, loop.takeOffOnPage, false);
         EXPECT_EQ(Printed().join(QStringLiteral(", ")).toStdString(),
             expected.join(QStringLiteral(", ")).toStdString());
 
         // The checked thumbnails alone: the first and the last of each
         // material, under the labels the screen gives them.
-        SetPrintSettings(loop.sections, loop.takeOffOnPage, true);
+        SetPrintSettings(loop.section, loop.takeOffOnPage, true);
         m_checked.clear();
         QStringList checked;
         for (const ScreenLabels& target : screen) {

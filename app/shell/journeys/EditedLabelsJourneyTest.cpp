@@ -194,3 +194,24 @@ TEST_F(EditedLabelsJourney, TheSheetMovedOnTheSecondThumbnailPrintsUnderItsScree
     ExpectEveryPrintLikeTheScreen("identical sheets hidden");
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('\n')).toStdString();
 }
+
+TEST_F(EditedLabelsJourney, TheSheetPinnedOnTheFourthThumbnailPrintsUnderItsScreenLabel)
+{
+    m_home.emplace();
+    StartProgram();
+    GetUserPrefs()->SetFlag(kPrefHideLayoutDupes, false);
+    for (const char* keys : { "Panel\t3\t3/4\t47\t95\tP\x19\n", "Drawer\t4\t3/4\t6\t20\tP\x19\n" })
+        ASSERT_NO_FATAL_FAILURE(TypePart(QString::fromLatin1(keys)));
+    ASSERT_EQ(Screen(),
+        QStringList({ QStringLiteral("A1 Drawer"), QStringLiteral("A2 Panel"), QStringLiteral("A3 Panel"),
+            QStringLiteral("A4 Panel") }));
+
+    const ThumbnailInfoPtr fourth = Thumbnails().GetThumbnails().at(3);
+    Layouts().OnThumbnailSelected(ThumbnailChoice { fourth->diagram, 3 });
+    Settle();
+    ASSERT_TRUE(Choose(ShellCommand::PinDiagram));
+    ASSERT_EQ(Screen().at(1), QStringLiteral("A2 Panel pinned"));
+    ExpectEveryPrintLikeTheScreen("pinned");
+    ASSERT_TRUE(Choose(ShellCommand::LockProject));
+    ExpectEveryPrintLikeTheScreen("locked");
+}

@@ -7,6 +7,7 @@
 #include "optimization/StockSpec.h"
 #include "optimization/UsageStats.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -33,7 +34,8 @@ public:
     Diagram(StockSpec stock, AltGeometriesPtr geometries, GeoStatsList stats);
 
     const StockSpec& GetStockSpec() const { return m_stock; }
-    StockSpec& GetStockSpecForEdit() { return m_stock; }
+    // The stock may be changed through it: the order of the diagrams may change.
+    StockSpec& GetStockSpecForEdit();
     AltGeometriesPtr GetAltGeometries() const { return m_geometries; }
     const GeoStatsList& GetGeoStatsList() const { return m_stats; }
     const FixedStats& GetFixedStats() const { return m_fixed; }
@@ -71,3 +73,11 @@ private:
 };
 
 using DiagramPtr = std::shared_ptr<Diagram>;
+
+// How often anything that orders and numbers the diagrams of a target has
+// changed: a sheet's parts or stock, a stack's copies or its pinned flag.
+// Whoever keeps an order derived from them compares this count with the one
+// it derived the order at, however the change came about (an edit, its undo,
+// a load). Any thread may count a change.
+std::uint64_t DiagramOrderChanges();
+void NoteDiagramOrderChange();

@@ -39,12 +39,12 @@ void DiagramIndex::Clear()
 {
     m_partTargets.clear();
     m_letters.clear();
-    m_partStacks.clear();
-    m_stackTargets.clear();
+    ClearDiagrams();
 }
 
 void DiagramIndex::ClearDiagrams()
 {
+    m_recorded.clear();
     m_partStacks.clear();
     m_stackTargets.clear();
 }
@@ -62,42 +62,47 @@ void DiagramIndex::AssignTargetLetters(std::vector<std::shared_ptr<OptTargetBase
         m_letters[target.get()] = {target, FormatColumnLetters(++counter)};
 }
 
-void DiagramIndex::ForgetStacksOf(const OptimizationTarget* target)
-{
-    for (auto it = m_stackTargets.begin(); it != m_stackTargets.end();) {
-        if (it->second.target.get() != target) {
-            ++it;
-            continue;
-        }
-        const IdenticalDiagramStack* stack = it->first;
-        for (auto& [part, entry] : m_partStacks)
-            std::erase_if(entry, [stack](const DiagramStackEntry& e) { return e.stack.get() == stack; });
-        it = m_stackTargets.erase(it);
-    }
-    std::erase_if(m_partStacks, [](const auto& item) { return item.second.empty(); });
-}
-
 void DiagramIndex::AddTargetResults(const std::shared_ptr<OptimizationTarget>& target, StackList stacks)
 {
     if (!target)
         return;
-    // A manual edit can take a stack out of the results: no part may keep
-    // the label of a diagram that is gone.
-    ForgetStacksOf(target.get());
     for (CMilledPart* part : target->GetParts())
         m_partTargets[part] = target;
-    SortStacksForResults(stacks);
-    int ordinal = 0;
-    int sheet = 1;
-    for (const StackPtr& stack : stacks) {
-        const DiagramStackEntry entry {stack, ++ordinal, sheet, stack->GetCount()};
-        sheet += static_cast<int>(stack->GetCount());
-        std::vector<CMilledPart*> placed;
-        stack->CollectPlacedParts(placed);
-        for (CMilledPart* part : placed)
-            m_partStacks[part].insert(entry); // a set: a part on the sheet twice is entered once
-        m_stackTargets[stack.get()] = { entry, target };
+    // A manual edit can take a stack out of the results: no part may keep
+    // the label of a diagram that is gone.
+    m_recorded[target.get()] = { target, std::move(stacks) };
+    Renumber();
+}
+
+void DiagramIndex::Renumber() const
+{
+    // Read first: a change counted while the numbers are given is seen next time.
+    m_numberedAt = DiagramOrderChanges();
+    m_partStacks.clear();
+    m_stackTargets.clear();
+    for (const auto& [key, recorded] : m_recorded) {
+        const auto& [target, listed] = recorded;
+        // Numbered in the order the thumbnails and the printouts list them.
+        StackList stacks = listed;
+        SortStacksForResults(stacks);
+        int ordinal = 0;
+        int sheet = 1;
+        for (const StackPtr& stack : stacks) {
+            const DiagramStackEntry entry { stack, ++ordinal, sheet, stack->GetCount() };
+            sheet += static_cast<int>(stack->GetCount());
+            std::vector<CMilledPart*> placed;
+            stack->CollectPlacedParts(placed);
+            for (CMilledPart* part : placed)
+                m_partStacks[part].insert(entry); // a set: a part on the sheet twice is entered once
+            m_stackTargets[stack.get()] = { entry, target };
+        }
     }
+}
+
+void DiagramIndex::RenumberIfChanged() const
+{
+    if (m_numberedAt != DiagramOrderChanges())
+        Renumber();
 }
 
 QString DiagramIndex::GetDiagramLabel(const StackPtr& stack) const
@@ -132,6 +137,7 @@ std::shared_ptr<OptimizationTarget> DiagramIndex::FindPartTarget(const CMilledPa
 
 const DiagramPartEntry* DiagramIndex::FindPartEntry(const CMilledPart* part) const
 {
+    RenumberIfChanged();
     const auto it = m_partStacks.find(part);
     return it != m_partStacks.end() ? &it->second : nullptr;
 }
@@ -150,6 +156,7 @@ std::vector<int> DiagramIndex::GetPartDiagramNumbers(const DiagramPartEntry& ent
 
 int DiagramIndex::FindDiagramNumber(const DisplayDiagram& diagram) const
 {
+    RenumberIfChanged();
     const auto it = m_stackTargets.find(diagram.GetStack().get());
     if (it == m_stackTargets.end())
         return 0;

@@ -37,8 +37,9 @@ public:
     void ClearDiagrams();
     // Letters from scratch, the targets ordered by kind, name and thickness.
     void AssignTargetLetters(std::vector<std::shared_ptr<OptTargetBase>> targets);
-    // Records one target's stacks in result order, replacing what the target
-    // had recorded before.
+    // Records one target's stacks, replacing what the target had recorded
+    // before. The numbers follow the stacks' result order as it is when they
+    // are asked for: a pin, an edit or its undo renumbers without a call.
     void AddTargetResults(const std::shared_ptr<OptimizationTarget>& target, StackList stacks);
 
     // The letter of the stack's target; the stack must be recorded and its
@@ -62,7 +63,10 @@ public:
     QString FormatDiagramNumbers(const QString& letter, const DiagramPartEntry& entry) const;
 
 private:
-    void ForgetStacksOf(const OptimizationTarget* target);
+    // The numbers again from the recorded stacks once anything that orders
+    // them has changed since they were given.
+    void Renumber() const;
+    void RenumberIfChanged() const;
 
     struct StackRecord
     {
@@ -70,11 +74,15 @@ private:
         std::shared_ptr<OptimizationTarget> target;
     };
 
-    // Keys are looked up only, never listed, so their addresses order nothing visible.
+    // Keys are looked up only, or each key's entry is made from its own
+    // value alone, so their addresses order nothing visible.
     std::map<const CMilledPart*, std::shared_ptr<OptimizationTarget>> m_partTargets;
     std::map<const OptTargetBase*, std::pair<std::shared_ptr<OptTargetBase>, QString>> m_letters;
-    std::map<const CMilledPart*, DiagramPartEntry> m_partStacks;
-    std::map<const IdenticalDiagramStack*, StackRecord> m_stackTargets;
+    // Each target's stacks as recorded; the two maps below are numbered from them.
+    std::map<const OptimizationTarget*, std::pair<std::shared_ptr<OptimizationTarget>, StackList>> m_recorded;
+    mutable std::map<const CMilledPart*, DiagramPartEntry> m_partStacks;
+    mutable std::map<const IdenticalDiagramStack*, StackRecord> m_stackTargets;
+    mutable std::uint64_t m_numberedAt = 0;
 };
 
 DiagramIndex& GetDiagramIndex();

@@ -18,10 +18,17 @@ IdenticalDiagramStack::IdenticalDiagramStack(DiagramPtr diagram, std::uint32_t c
       m_flags(count, flags)
 { }
 
+void IdenticalDiagramStack::AddCopy()
+{
+    ++m_count;
+    NoteDiagramOrderChange();
+}
+
 void IdenticalDiagramStack::RemoveCopy()
 {
     if (m_count > 0)
         --m_count;
+    NoteDiagramOrderChange();
 }
 
 const DrawnPartFlags* IdenticalDiagramStack::FindCopyFlags(int copyIndex) const
@@ -80,6 +87,7 @@ std::shared_ptr<IdenticalDiagramStack> IdenticalDiagramStack::Split(int copyInde
     if (FindCopyFlags(copyIndex))
         m_flags.erase(m_flags.begin() + copyIndex);
     m_count -= n;
+    NoteDiagramOrderChange();
     return split;
 }
 
@@ -89,11 +97,13 @@ void IdenticalDiagramStack::MergeFrom(const IdenticalDiagramStack& other, int in
     const auto position = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(m_flags.size())));
     m_flags.insert(m_flags.begin() + static_cast<std::ptrdiff_t>(position), flags);
     m_count += other.m_count;
+    NoteDiagramOrderChange();
 }
 
 void IdenticalDiagramStack::Pin(PinnedUsage& usage)
 {
     m_pinned = true;
+    NoteDiagramOrderChange();
     ApplyPinnedUsage(usage);
 }
 
@@ -107,6 +117,7 @@ void IdenticalDiagramStack::ApplyPinnedUsage(PinnedUsage& usage)
 void IdenticalDiagramStack::Unpin(PinnedUsage& usage)
 {
     m_pinned = false;
+    NoteDiagramOrderChange();
     WithdrawPinnedUsage(usage);
 }
 

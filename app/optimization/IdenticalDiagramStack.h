@@ -38,7 +38,7 @@ public:
     void SetCurrentGeoStyle(int style) { m_geoStyle = style; }
     bool HasSeveralCopies() const { return m_count > 1; }
     // An empty diagram removed and restored; the flags stay as they are.
-    void AddCopy() { ++m_count; }
+    void AddCopy();
     void RemoveCopy();
     bool IsPinned() const { return m_pinned; }
     bool IsNotPinned() const { return !m_pinned; }

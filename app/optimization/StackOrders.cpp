@@ -10,26 +10,15 @@
 
 namespace {
 
-// Pinned ones to the front by swapping from both ends, as the lists have
-// always been partitioned; the later sorts decide among equals only.
+// Pinned ones to the front, each group in its own order. Every step of the
+// order is stable, so a full tie keeps the order it came in whatever else is
+// listed with it: the printouts, which list every material together, give a
+// material's diagrams the order its numbering gives them alone, and a sorted
+// list sorted again stays as it is.
 template <class List>
 void PartitionPinnedFirst(List& list)
 {
-    auto front = list.begin();
-    auto back = list.end();
-    while (true) {
-        while (front != back && IsPinned(*front))
-            ++front;
-        if (front == back)
-            return;
-        --back;
-        while (front != back && !IsPinned(*back))
-            --back;
-        if (front == back)
-            return;
-        std::iter_swap(front, back);
-        ++front;
-    }
+    std::stable_partition(list.begin(), list.end(), [](const auto& item) { return IsPinned(item); });
 }
 
 template <class List>

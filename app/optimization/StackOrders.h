@@ -15,7 +15,7 @@ class OptimizationTarget;
 using DisplayDiagramList = std::vector<DisplayDiagramPtr>;
 
 // By stock size (longer, then wider first; rows of one size alike), then
-// more waste first, then pinned first; full ties keep the partition's order.
+// more waste first, then pinned first; full ties keep their order.
 void SortStacksForResults(StackList& stacks);
 // By material name, then thickness (thinner first), then as for the results.
 void SortStacksFully(StackList& stacks);

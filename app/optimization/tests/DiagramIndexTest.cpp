@@ -1,7 +1,10 @@
 #include "TargetTestFixture.h"
 
 #include "foundation/ColumnLetters.h"
+#include "optimization/DisplayDiagram.h"
 #include "optimization/StackOrders.h"
+
+#include <functional>
 
 TEST_F(TargetTest, TargetsAreLetteredByKindNameAndThickness)
 {
@@ -83,4 +86,63 @@ TEST_F(TargetTest, APartListsTheDiagramsItLiesOn)
     EXPECT_TRUE(FormatPartDiagramList(*noCopies).isEmpty());
     auto unspecified = MakePart(98, 1, 1, 3);
     EXPECT_TRUE(FormatPartDiagramList(*unspecified).isEmpty());
+}
+
+TEST_F(TargetTest, TheNumbersFollowEveryChangeOfTheStacksWithoutBeingRecordedAgain)
+{
+    // Two identical sheets of the part and one of its twin's with more
+    // waste: a pin, an unpin, parts added and a copy count changed each
+    // renumber at once.
+    auto oak = AddMaterial(QStringLiteral("Oak"));
+    AddRow(*oak, 0.75, 48, 96);
+    CMilledPart* part = AddPart(oak, Inches(0.75), 2);
+    CMilledPart* twin = AddPart(oak, Inches(0.75), 1);
+    const auto target = Join(part);
+    Join(twin);
+    const StackPtr two = StackFor(target, { part, part }, 2);
+    const StackPtr lone = StackFor(target, { twin }, 1);
+    GetDiagramIndex().AddTargetResults(target, { two, lone });
+    target->SetOptimized(true);
+    part->SetOptimizerPlacedCopies(2);
+    twin->SetOptimizerPlacedCopies(1);
+    m_prefs.prefs->SetFlag(2034, false);
+    ASSERT_EQ(FormatPartDiagramList(*twin), QStringLiteral("A1"));
+
+    // The second copy split off is listed; the first stays ahead of it.
+    const StackPtr split = two->Split(1, 1);
+    GetDiagramIndex().AddTargetResults(target, { two, lone, split });
+    EXPECT_EQ(FormatPartDiagramList(*part), QStringLiteral("A2, A3"));
+    const auto number = [](const StackPtr& stack) {
+        return GetDiagramIndex().FindDiagramNumber(*stack->MakeDisplayDiagram(0));
+    };
+    const std::function<void()> changes[] = {
+        [&] { split->Pin(m_usage); },
+        [&] {
+            lone->GetDiagram()->SetGeometryParts(
+                0, { Drawn(twin, 0, 0, 10, 20), Drawn(part, 12, 0, 10, 20), Drawn(part, 24, 0, 10, 20) });
+        },
+        [&] { split->Unpin(m_usage); },
+        [&] { two->AddCopy(); },
+        [&] { two->RemoveCopy(); },
+    };
+    struct Expected
+    {
+        int two;
+        int lone;
+        int split;
+    };
+    const Expected expected[] = {
+        { 3, 1, 2 }, // pinned, the split sheet goes ahead of its twin
+        { 2, 3, 1 }, // the lone sheet, fuller now, goes last
+        { 1, 3, 2 },
+        { 1, 4, 3 }, // a sheet more in the first stack
+        { 1, 3, 2 },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        changes[i]();
+        EXPECT_EQ(number(two), expected[i].two);
+        EXPECT_EQ(number(lone), expected[i].lone);
+        EXPECT_EQ(number(split), expected[i].split);
+    }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 class StackOrdersTest : public ::testing::Test
@@ -84,4 +86,48 @@ TEST_F(StackOrdersTest, FullOrderIsNameThenThicknessThenSize)
     // Case-sensitive names: "Birch" < "Oak" < "ash"; 0.5 in and 0.5 in + 32
     // counts are one thickness, so the larger sheet comes first.
     EXPECT_EQ(stacks, (StackList {birchSheet, oakAlmostThin, oakThin, oakThick, ashSheet}));
+}
+
+TEST_F(StackOrdersTest, ASortedListSortsToItselfAndAMaterialKeepsItsOrderAmongOthers)
+{
+    // Lists of sheets that tie in size and waste, pinned or not, with two
+    // rows of one size, beside sheets of another material: the order of a
+    // tie never depends on what else is listed, nor on a sort before.
+    auto oak = MakeSheetGood(QStringLiteral("Oak"));
+    auto ash = MakeSheetGood(QStringLiteral("Ash"));
+    const std::shared_ptr<ISGSC> oakRows[]
+        = { AddRow(*oak, 0.75, 48, 96), AddRow(*oak, 0.75, 48, 96), AddRow(*oak, 0.75, 24, 48) };
+    const auto ashRow = AddRow(*ash, 0.75, 48, 96);
+    std::mt19937 random(20261212);
+    const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const auto oakOnly = [&oak](StackList stacks) {
+        std::erase_if(stacks, [&oak](const StackPtr& s) { return s->GetStockSpec().material != oak; });
+        return stacks;
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        StackList stacks;
+        for (int i = 2 + pick(8); i > 0; --i) {
+            const bool isOak = pick(4) != 0;
+            const StackPtr sheet = isOak ? Sheet(oak, oakRows[pick(3)], pick(2) ? 100 : 900)
+                                         : Sheet(ash, ashRow, pick(2) ? 100 : 900);
+            if (pick(2))
+                sheet->Pin(m_usage);
+            stacks.push_back(sheet);
+        }
+        StackList once = stacks;
+        SortStacksForResults(once);
+        StackList twice = once;
+        SortStacksForResults(twice);
+        EXPECT_EQ(twice, once);
+
+        StackList all = stacks;
+        SortStacksFully(all);
+        StackList again = all;
+        SortStacksFully(again);
+        EXPECT_EQ(again, all);
+        StackList alone = oakOnly(stacks);
+        SortStacksForResults(alone);
+        EXPECT_EQ(oakOnly(all), alone);
+    }
 }

@@ -246,4 +246,37 @@ TEST_F(LockedProjectExportTest, AnExportLeavesTheSavedFileAlone)
     EXPECT_EQ(m_doc->StoreToBytes(), saved);
 }
 
+// Plywood at one size in two rows (one sheet in stock at one price, more
+// to buy at another), cut into two sheets that tie in size and waste,
+// beside a pinned sheet of ash: the package lists the plywood's diagrams in
+// the order of their labels.
+TEST_F(LockedProjectExportTest, EachMaterialsDiagramsFollowTheirLabels)
+{
+    m_prefs.prefs->SetFlag(2034, true);
+    auto plywood = AddMaterial(QStringLiteral("Plywood 3/4 in"));
+    const auto stocked = AddRow(*plywood, 0.75, 48, 96);
+    stocked->SetInventory(1);
+    const CMoney low = CMoney::FromReal(30);
+    stocked->SetUnitCost(&low);
+    const auto bought = AddRow(*plywood, 0.75, 48, 96);
+    bought->SetUnlimited();
+    const CMoney high = CMoney::FromReal(42.5);
+    bought->SetUnitCost(&high);
+    Append(plywood, 23.9, 47.9, 4, QStringLiteral("Left"));
+    Append(plywood, 23.9, 47.9, 4, QStringLiteral("Right"));
+    Append(m_ash, 15, 30, 1, QStringLiteral("Door"));
+    RunJobs(*m_doc);
+    StackList stacks;
+    m_doc->GetBOMOptMgr()->GetAllDiagrams(stacks);
+    for (const StackPtr& stack : stacks)
+        if (stack->GetStockSpec().material == m_ash)
+            m_doc->GetBOMOptMgr()->PinDiagram(stack);
+
+    std::vector<int> numbers;
+    for (const StackPtr& stack : DocumentExportSource(*m_doc).GetAllDiagramsInOrder())
+        if (stack->GetStockSpec().material == plywood)
+            numbers.push_back(GetDiagramIndex().FindDiagramNumber(*stack->MakeDisplayDiagram(0)));
+    EXPECT_EQ(numbers, (std::vector<int> { 1, 2 }));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "DocPrintFixture.h"
 #include "PaneTestSupport.h"
+#include "PrintLoops.h"
 
 #include "layouts/DiagramTexts.h"
 #include "layouts/ui/ThumbnailsZoneMgr.h"
@@ -35,19 +36,6 @@ std::vector<PrintedText> Captions(const PrintControl& control, int page)
             captions.push_back(text);
     return captions;
 }
-
-// The three loops a diagram is printed in.
-struct PrintLoop
-{
-    const char* name;
-    std::uint32_t section;
-    bool takeOffOnPage;
-};
-const PrintLoop kPrintLoops[] = {
-    { "diagrams by arrangement", PrintSettings::Layouts, false },
-    { "each diagram above its take-off list", PrintSettings::Layouts, true },
-    { "take-off lists", PrintSettings::TakeOffLists, false },
-};
 
 class LayoutsPrintTest : public DocPrinterTest
 {

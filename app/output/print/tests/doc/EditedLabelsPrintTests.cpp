@@ -1,0 +1,529 @@
+// Whatever is done to a stack of identical sheets (a copy pinned, a part
+// moved or dropped, undone, redone, the project locked or unlocked, a run
+// again), each diagram carries one label everywhere at once: on its
+// thumbnail, in the Parts list's diagram numbers and on paper in every print
+// loop, which lists each material's diagrams in the order of their labels
+// and counts each one's place among the sheets of its size.
+#include "../PrintTestSupport.h"
+#include "PaneTestSupport.h"
+#include "PrintLoops.h"
+#include "ProjectDocumentFixture.h"
+
+#include "document/LockProjectCmd.h"
+#include "foundation/CUserPrefs.h"
+#include "foundation/CmdHistory.h"
+#include "foundation/PrintSettings.h"
+#include "foundation/UIStringTable.h"
+#include "gridctrl/CUGRowMode.h"
+#include "grids/CTakeOffGDM.h"
+#include "grids/GridsStrings.h"
+#include "layouts/DiagramTexts.h"
+#include "layouts/LayoutsStrings.h"
+#include "layouts/ui/ThumbnailsZoneMgr.h"
+#include "model/SheetGoodSizeCost.h"
+#include "optimization/DisplayDiagram.h"
+#include "optimization/MaterialBOM.h"
+#include "optimization/TopLevelBOM.h"
+#include "optimization/manual/DiagramEditCommands.h"
+#include "optimization/manual/ManualEditStrings.h"
+#include "optimization/manual/PinCommands.h"
+#include "optimization/manual/PrepareForManualEditingCmd.h"
+#include "output/print/CDocPrinter.h"
+#include "output/print/IPrintViewMgr.h"
+#include "output/print/PrintStrings.h"
+#include "output/reports/ReportsStrings.h"
+#include "platform/ui/PrintControl.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int kPrefHideLayoutDupes = 2034;
+constexpr int kPrefMaxDiagramsList = 3086;
+constexpr std::int32_t kInch = 16384;
+
+// The layouts page's labels of one material at one thickness, in thumbnail
+// order, with the sheet each one shows.
+struct ScreenLabels
+{
+    QString letter;
+    std::vector<DisplayDiagramPtr> diagrams;
+    QStringList labels;
+};
+
+class EditedLabelsTest;
+using Edit = std::function<void(EditedLabelsTest&)>;
+
+struct EditCase
+{
+    const char* name;
+    // The project: its materials, parts and the run.
+    void (EditedLabelsTest::*project)();
+    Edit edit;
+};
+
+void PrintTo(const EditCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class EditedLabelsTest : public ProjectDocumentTest,
+                         public IPrintViewMgr,
+                         public ::testing::WithParamInterface<std::tuple<EditCase, bool>>
+{
+public:
+    using ProjectDocumentTest::m_doc;
+
+    void SetUp() override
+    {
+        ProjectDocumentTest::SetUp();
+        // The document's fixture installed its own tables: the printed and
+        // the page's texts as well, for the rest of the process.
+        static QTemporaryDir languageFolder;
+        InitUIStrings(languageFolder.path(),
+            { FoundationStringResources(), ModelStringResources(), OptimizationStringResources(),
+                DocumentStringResources(), ManualEditStringResources(), LayoutsStringResources(),
+                GridsStringResources(), ReportsStringResources(), PrintStringResources() });
+        m_printPrefs = std::make_unique<ScopedPrintPrefs>();
+        Prefs().SetInt(kPrefMaxDiagramsList, 50);
+        Prefs().SetFlag(kPrefHideLayoutDupes, std::get<1>(GetParam()));
+        m_takeOff = std::make_shared<CTakeOffGDM>(nullptr, &m_takeOffRows);
+    }
+
+    void TearDown() override
+    {
+        m_thumbnails.reset();
+        m_printPrefs.reset();
+        ProjectDocumentTest::TearDown();
+    }
+
+    CUserPrefs& Prefs() { return m_printPrefs->Prefs(); }
+    bool HideDupes() const { return std::get<1>(GetParam()); }
+
+    // IPrintViewMgr: a print optimizes first, as the program does.
+    bool OptimizeForPrinting(int) override
+    {
+        RunPending();
+        return true;
+    }
+    IPrintable* GetPartsListPrintable() override { return nullptr; }
+    bool ReloadBOMPage() override { return true; }
+    CUGRowMode* GetBOMGrid() override { return nullptr; }
+    int GetSelectedReport() override { return 0; }
+    void SelectReport(int) override { }
+    CUGRowMode* GetReportGrid() override { return nullptr; }
+    void RefreshReport() override { }
+    std::shared_ptr<CTakeOffGDM> GetTakeOffGridMgr() override { return m_takeOff; }
+    void CollectThumbnailDiagrams(std::vector<DisplayDiagramPtr>& out) override
+    {
+        out.insert(out.end(), m_checked.begin(), m_checked.end());
+    }
+
+    // Projects ---------------------------------------------------------------
+
+    static void SetPrice(ISGSC& row, double price)
+    {
+        const CMoney cost = CMoney::FromReal(price);
+        row.SetUnitCost(&cost);
+    }
+
+    std::shared_ptr<CSheetGoodEx> Plywood(const QString& name, double thickness)
+    {
+        auto plywood = AddMaterial(name);
+        const auto row = AddRow(*plywood, thickness, 48, 96);
+        row->SetUnlimited();
+        SetPrice(*row, 42.50);
+        return plywood;
+    }
+
+    // Two sheets of one panel each (identical), a third with a panel and the
+    // drawers.
+    void PanelsAndDrawers()
+    {
+        const auto plywood = Plywood(QStringLiteral("Plywood 3/4 in"), 0.75);
+        Append(plywood, 40, 80, 3, QStringLiteral("Panel"))->GetIDForEdit().SetNumber(1);
+        Append(plywood, 6, 20, 4, QStringLiteral("Drawer"))->GetIDForEdit().SetNumber(2);
+        Run();
+        ASSERT_TRUE(IdenticalStack());
+    }
+
+    // Five backs that fill a sheet each (a stack of five identical sheets)
+    // and a shelf on a sheet of its own, on 1/2 in plywood.
+    void Backs()
+    {
+        const auto plywood = Plywood(QStringLiteral("Plywood 1/2 in"), 0.5);
+        AppendHalfInch(plywood, 47, 95, 5, QStringLiteral("Back"));
+        AppendHalfInch(plywood, 20, 30, 1, QStringLiteral("Shelf"));
+        Run();
+        ASSERT_TRUE(IdenticalStack());
+    }
+
+    // Plywood at one size in two rows (one sheet in stock at one price, more
+    // to buy at another), cut into two sheets that tie in size and waste,
+    // beside a door of pine on a sheet of its own.
+    void TwoPricesOfOneSize()
+    {
+        auto plywood = AddMaterial(QStringLiteral("Plywood 3/4 in"));
+        const auto stocked = AddRow(*plywood, 0.75, 48, 96);
+        stocked->SetInventory(1);
+        SetPrice(*stocked, 30.00);
+        const auto bought = AddRow(*plywood, 0.75, 48, 96);
+        bought->SetUnlimited();
+        SetPrice(*bought, 42.50);
+        const auto pine = Plywood(QStringLiteral("Pine 3/4 in"), 0.75);
+        Append(plywood, 23.9, 47.9, 4, QStringLiteral("Left"));
+        Append(plywood, 23.9, 47.9, 4, QStringLiteral("Right"));
+        Append(pine, 15, 30, 1, QStringLiteral("Door"));
+        Run();
+    }
+
+    void AppendHalfInch(const std::shared_ptr<CSheetGoodEx>& material, double width, double length,
+        std::uint32_t copies, const QString& description)
+    {
+        auto part = MakePart(1, width, length, copies, material, 0.5);
+        part->SetDescription(description);
+        m_doc->AppendPart(part.release());
+    }
+
+    void Run()
+    {
+        RunJobs(*m_doc);
+        GetCmdHistory()->Clear();
+    }
+
+    void RunPending()
+    {
+        if (!m_doc->IsFullyOptimized())
+            RunJobs(*m_doc);
+    }
+
+    StackList AllStacks() const
+    {
+        StackList stacks;
+        m_doc->GetBOMOptMgr()->GetAllDiagrams(stacks);
+        return stacks;
+    }
+
+    // The first stack of several identical sheets.
+    StackPtr IdenticalStack() const
+    {
+        for (const StackPtr& stack : AllStacks())
+            if (stack->GetCount() > 1)
+                return stack;
+        return nullptr;
+    }
+
+    // The sheet of the part that lies alone on its sheet.
+    StackPtr SheetOfLonePart(const QString& description) const
+    {
+        for (const StackPtr& stack : AllStacks()) {
+            const DrawnPartList& parts = stack->GetCurrentParts();
+            if (parts.size() == 1 && parts.front()->GetPart()->GetDescription() == description)
+                return stack;
+        }
+        return nullptr;
+    }
+
+    // The copy the user edits: the second sheet of the stack where identical
+    // sheets are shown one by one, the stack's one diagram where they are not.
+    int EditedCopy() const { return HideDupes() ? 0 : 1; }
+
+    static void Do(const std::shared_ptr<CommandBase>& command) { GetCmdHistory()->Add(command); }
+
+    // The first part of a sheet taken up and put down a little further on,
+    // as the layouts window does it: the sheet turns to its Manual Edit
+    // layout (which pins it), then the part moves. The edited stack.
+    static StackPtr Drag(const StackPtr& stack, int copy)
+    {
+        auto prepare = std::make_shared<PrepareForManualEditingCmd>(stack, copy);
+        Do(prepare);
+        const StackPtr edited = prepare->GetSpawnedStack() ? prepare->GetSpawnedStack() : stack;
+        const DrawnPartPtr part = edited->GetCurrentParts().front();
+        platform::Rect rect = part->GetSheetRect();
+        rect.Offset(kInch / 2, kInch / 4);
+        Do(std::make_shared<PartMoveCmd>(
+            edited, 0, part, std::make_shared<DrawnPart>(part->GetPart(), part->IsRotated(), rect)));
+        return edited;
+    }
+
+    static void Undo(int times)
+    {
+        for (int i = 0; i < times; ++i)
+            HistoryUndo();
+    }
+
+    static void Redo(int times)
+    {
+        for (int i = 0; i < times; ++i)
+            HistoryRedo();
+    }
+
+    // What is compared -------------------------------------------------------
+
+    // Each target's thumbnails in letter order, as the layouts page shows
+    // them: the number on a thumbnail is the one its caption gives.
+    std::vector<ScreenLabels> Screen()
+    {
+        RunPending(); // the layouts page optimizes before it shows
+        if (!m_thumbnails)
+            m_thumbnails = std::make_unique<ThumbnailsZoneMgr>(&m_page);
+        std::vector<ScreenLabels> screen;
+        for (const MaterialBOMPtr& bill :
+            m_doc->GetBOMOptMgr()->GetSheetGoodsBOM()->GetMaterialBOMsByName()) {
+            for (const OptimizationResultsPtr& results : bill->GetResultsList()) {
+                ThumbnailChoice choice;
+                m_thumbnails->SetDiagrams(choice, results->GetStacks(), nullptr, 3);
+                ScreenLabels target;
+                for (const ThumbnailInfoPtr& thumbnail : m_thumbnails->GetThumbnails()) {
+                    const QString caption = StockCaptionText(*thumbnail->diagram, thumbnail->number);
+                    target.letter = caption.mid(1).section(QRegularExpression(QStringLiteral("\\d")), 0, 0);
+                    target.diagrams.push_back(thumbnail->diagram);
+                    target.labels << caption.section(QLatin1Char(']'), 0, 0).mid(1);
+                }
+                screen.push_back(std::move(target));
+            }
+        }
+        std::sort(screen.begin(), screen.end(),
+            [](const ScreenLabels& a, const ScreenLabels& b) { return a.letter < b.letter; });
+        return screen;
+    }
+
+    // The Parts list's diagram numbers of every part, and what the
+    // thumbnails say: the labels of the thumbnails showing the part.
+    static std::pair<QStringList, QStringList> PartsListAndThumbnails(
+        const CKWLDoc& doc, const std::vector<ScreenLabels>& screen)
+    {
+        QStringList listed;
+        QStringList shown;
+        for (const CMilledPart* part : doc.GetPartList()) {
+            listed << part->GetDescription() + QStringLiteral(": ") + FormatPartDiagramList(*part);
+            QStringList labels;
+            for (const ScreenLabels& target : screen) {
+                for (std::size_t i = 0; i < target.diagrams.size(); ++i) {
+                    std::vector<CMilledPart*> placed;
+                    target.diagrams[i]->GetStack()->CollectPlacedParts(placed);
+                    if (std::find(placed.begin(), placed.end(), part) != placed.end())
+                        labels << target.labels[static_cast<int>(i)];
+                }
+            }
+            shown << part->GetDescription() + QStringLiteral(": ") + labels.join(QStringLiteral(", "));
+        }
+        return { listed, shown };
+    }
+
+    void SetPrintSettings(std::uint32_t sections, bool takeOffOnPage, bool checkedOnly)
+    {
+        PrintSettings settings = Prefs().GetPrintSettings();
+        settings.scope = 2;
+        settings.sectionBits = sections;
+        settings.takeOffOnLayoutPage = takeOffOnPage ? 1 : 0;
+        settings.diagramsPerPage = 2;
+        settings.currentDiagramsOnly = 0;
+        if (checkedOnly)
+            settings.SetCurrentLayoutsOnly();
+        Prefs().SetPrintSettings(settings);
+    }
+
+    // Each printed diagram in order: its label and its place among the
+    // sheets of its size ("A2 2 of 3").
+    QStringList Printed()
+    {
+        CDocPrinter printer(m_doc.get(), this, nullptr, &m_control);
+        printer.PrintBody();
+        QStringList texts;
+        for (int page = 0; page < m_control.PageCount(); ++page)
+            for (const platform::PrintedText& text : m_control.TextsOnPage(page))
+                texts << text.text;
+        const QRegularExpression item(QStringLiteral("^\\[([A-Z]+\\d+)\\]|(\\d+ of \\d+) this size"));
+        QStringList printed;
+        for (const QString& text : texts) {
+            const QRegularExpressionMatch match = item.match(text);
+            if (!match.hasMatch())
+                continue;
+            if (match.hasCaptured(1))
+                printed << match.captured(1);
+            else if (!printed.isEmpty())
+                printed.last() += QLatin1Char(' ') + match.captured(2);
+        }
+        return printed;
+    }
+
+    std::unique_ptr<ScopedPrintPrefs> m_printPrefs;
+    FakePageOwner m_page;
+    std::unique_ptr<ThumbnailsZoneMgr> m_thumbnails;
+    platform::PrintControl m_control;
+    TakeOffRows m_takeOffRows;
+    std::shared_ptr<CTakeOffGDM> m_takeOff;
+    std::vector<DisplayDiagramPtr> m_checked;
+};
+
+// The edits, each on the stack of identical sheets (or on the sheet the
+// case names).
+void PinTheCopy(EditedLabelsTest& t)
+{
+    t.Do(std::make_shared<PinDiagramCmd>(t.IdenticalStack(), t.EditedCopy()));
+}
+
+void PinAndUnpin(EditedLabelsTest& t)
+{
+    auto pin = std::make_shared<PinDiagramCmd>(t.IdenticalStack(), t.EditedCopy());
+    t.Do(pin);
+    t.Do(std::make_shared<UnpinDiagramCmd>(pin->GetEditedStack(), 0));
+}
+
+void DragOnTheCopy(EditedLabelsTest& t)
+{
+    EditedLabelsTest::Drag(t.IdenticalStack(), t.EditedCopy());
+}
+
+// A drawer taken off its sheet and dropped on the edited copy: that sheet
+// wastes less than its twin now.
+void DropADrawerOnTheCopy(EditedLabelsTest& t)
+{
+    const StackPtr twin = t.IdenticalStack();
+    StackPtr drawers;
+    for (const StackPtr& stack : t.AllStacks())
+        if (stack->GetCurrentParts().size() > 1)
+            drawers = stack;
+    ASSERT_TRUE(drawers);
+    DrawnPartPtr drawer;
+    for (const DrawnPartPtr& drawn : drawers->GetCurrentParts())
+        if (drawn->GetPart()->GetDescription() == QStringLiteral("Drawer"))
+            drawer = drawn;
+    ASSERT_TRUE(drawer);
+    t.Do(std::make_shared<PartRemoveCmd>(drawers, 0, drawer));
+    platform::Rect free(0, 0, 20 * kInch, 6 * kInch);
+    free.Offset(0, 41 * kInch);
+    t.Do(std::make_shared<UnplacedPartDragToDiagramCmd>(
+        twin, t.EditedCopy(), std::make_shared<DrawnPart>(drawer->GetPart(), false, free)));
+}
+
+void DragThenUndo(EditedLabelsTest& t)
+{
+    DragOnTheCopy(t);
+    EditedLabelsTest::Undo(1);
+}
+
+void DragThenUndoAll(EditedLabelsTest& t)
+{
+    DragOnTheCopy(t);
+    EditedLabelsTest::Undo(2);
+}
+
+void DragUndoAllRedoAll(EditedLabelsTest& t)
+{
+    DragThenUndoAll(t);
+    EditedLabelsTest::Redo(2);
+}
+
+void DragThenLock(EditedLabelsTest& t)
+{
+    DragOnTheCopy(t);
+    t.Do(std::make_shared<LockProjectCmd>(LockProjectCmd::Lock));
+    ASSERT_TRUE(t.m_doc->IsProjectLocked());
+}
+
+void DragLockUnlock(EditedLabelsTest& t)
+{
+    DragThenLock(t);
+    t.Do(std::make_shared<LockProjectCmd>(LockProjectCmd::Unlock));
+    ASSERT_FALSE(t.m_doc->IsProjectLocked());
+}
+
+// Three backs pinned one by one, each sheet shown on its own, then the
+// project locked.
+void PinThreeBacksAndLock(EditedLabelsTest& t)
+{
+    t.Prefs().SetFlag(kPrefHideLayoutDupes, false);
+    for (int i = 0; i < 3; ++i) {
+        StackPtr unpinned;
+        for (const StackPtr& stack : t.AllStacks())
+            if (stack->IsNotPinned() && stack->GetCount() > 1)
+                unpinned = stack;
+        ASSERT_TRUE(unpinned);
+        t.Do(std::make_shared<PinDiagramCmd>(unpinned, 1));
+    }
+    t.Prefs().SetFlag(kPrefHideLayoutDupes, t.HideDupes());
+    t.Do(std::make_shared<LockProjectCmd>(LockProjectCmd::Lock));
+    ASSERT_TRUE(t.m_doc->IsProjectLocked());
+}
+
+void DragTheDoor(EditedLabelsTest& t)
+{
+    const StackPtr door = t.SheetOfLonePart(QStringLiteral("Door"));
+    ASSERT_TRUE(door);
+    EditedLabelsTest::Drag(door, 0);
+}
+
+const EditCase kEdits[] = {
+    { "NoEdit", &EditedLabelsTest::PanelsAndDrawers, [](EditedLabelsTest&) {} },
+    { "Pin", &EditedLabelsTest::PanelsAndDrawers, PinTheCopy },
+    { "PinThenUnpinAndRunAgain", &EditedLabelsTest::PanelsAndDrawers, PinAndUnpin },
+    { "Drag", &EditedLabelsTest::PanelsAndDrawers, DragOnTheCopy },
+    { "Drop", &EditedLabelsTest::PanelsAndDrawers, DropADrawerOnTheCopy },
+    { "DragThenUndo", &EditedLabelsTest::PanelsAndDrawers, DragThenUndo },
+    { "DragThenUndoAll", &EditedLabelsTest::PanelsAndDrawers, DragThenUndoAll },
+    { "DragUndoAllRedoAll", &EditedLabelsTest::PanelsAndDrawers, DragUndoAllRedoAll },
+    { "DragThenLock", &EditedLabelsTest::PanelsAndDrawers, DragThenLock },
+    { "DragLockUnlock", &EditedLabelsTest::PanelsAndDrawers, DragLockUnlock },
+    { "LockedWithThreeOfFiveBacksPinned", &EditedLabelsTest::Backs, PinThreeBacksAndLock },
+    { "TwoStacksOfOneSizeBesideADraggedDoor", &EditedLabelsTest::TwoPricesOfOneSize, DragTheDoor },
+};
+
+} // namespace
+
+TEST_P(EditedLabelsTest, EveryPrintedLabelIsTheOneTheScreenAndThePartsListGive)
+{
+    const EditCase& c = std::get<0>(GetParam());
+    ASSERT_NO_FATAL_FAILURE((this->*c.project)());
+    ASSERT_NO_FATAL_FAILURE(c.edit(*this));
+
+    const std::vector<ScreenLabels> screen = Screen();
+    // On paper each material's diagrams follow in the order of their
+    // labels, each counted among the sheets of its size (one size here).
+    QStringList expected;
+    for (const ScreenLabels& target : screen)
+        for (int i = 0; i < target.labels.size(); ++i)
+            expected
+                << QStringLiteral("%1 %2 of %3").arg(target.labels[i]).arg(i + 1).arg(target.labels.size());
+    ASSERT_FALSE(expected.isEmpty());
+    const auto [listed, shown] = PartsListAndThumbnails(*m_doc, screen);
+    EXPECT_EQ(listed.join(QLatin1Char('\n')).toStdString(), shown.join(QLatin1Char('\n')).toStdString());
+
+    for (const doc_print_test::PrintLoop& loop : doc_print_test::kPrintLoops) {
+        SCOPED_TRACE(loop.name);
+        SetPrintSettings(loop.section, loop.takeOffOnPage, false);
+        EXPECT_EQ(Printed().join(QStringLiteral(", ")).toStdString(),
+            expected.join(QStringLiteral(", ")).toStdString());
+
+        // The checked thumbnails alone: the first and the last of each
+        // material, under the labels the screen gives them.
+        SetPrintSettings(loop.section, loop.takeOffOnPage, true);
+        m_checked.clear();
+        QStringList checked;
+        for (const ScreenLabels& target : screen) {
+            m_checked.push_back(target.diagrams.front());
+            checked << target.labels.front();
+            if (target.diagrams.size() > 1) {
+                m_checked.push_back(target.diagrams.back());
+                checked << target.labels.back();
+            }
+        }
+        QStringList labels;
+        for (const QString& printed : Printed())
+            labels << printed.section(QLatin1Char(' '), 0, 0);
+        EXPECT_EQ(labels.join(QStringLiteral(", ")).toStdString(),
+            checked.join(QStringLiteral(", ")).toStdString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EditsAndDupes, EditedLabelsTest,
+    ::testing::Combine(::testing::ValuesIn(kEdits), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<EditCase, bool>>& param) {
+        return std::string(std::get<0>(param.param).name)
+            + (std::get<1>(param.param) ? "DupesHidden" : "DupesShown");
+    });

@@ -10,6 +10,7 @@
 
 #include "shell/HandOverMessage.h"
 #include "shell/SingleInstance.h"
+#include "shell/SingleInstanceLeftOver.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -643,6 +644,48 @@ TEST(LeftOverLockRaceTest, OfStartsAtOnceOnALeftOverOneTakesTheLock)
         for (std::thread& thread : threads)
             thread.join();
         ASSERT_EQ(holders, 1);
+    }
+}
+
+// Asking the socket takes up to the hand-over time, and a start that could
+// not have its turn meanwhile (another held it too long) may remove what
+// stood at the name and take the lock on a new file. What a start removes it
+// looks at again after the ask: the other start's lock stays, and the name is
+// looked at anew. (A start once removed what it had seen before the ask,
+// and the other start's fresh lock with it: two windows.)
+TEST(LeftOverLockRaceTest, WhatChangesWhileTheSocketIsAskedIsLookedAtAgain)
+{
+    QTemporaryDir folder;
+    const QString lock = folder.filePath(QStringLiteral("Race.lock"));
+    const QByteArray name = QFile::encodeName(lock);
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> leave;
+    };
+    const Case cases[] = {
+        { "a link that leads nowhere", [&] { return ::symlink("/nowhere/at/all", name.constData()) == 0; } },
+        { "a folder", [&] { return ::mkdir(name.constData(), 0700) == 0; } },
+        { "a named pipe", [&] { return ::mkfifo(name.constData(), 0600) == 0; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.leave());
+        int taken = -1;
+        const LockLeftOver found = ClearLeftOverLock(lock, std::chrono::milliseconds(0), [&] {
+            // The other start, meanwhile: what stood there goes, its lock comes.
+            if (::unlink(name.constData()) != 0)
+                ::rmdir(name.constData());
+            taken = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (taken >= 0)
+                ::flock(taken, LOCK_EX | LOCK_NB);
+            return false;
+        });
+        ASSERT_GE(taken, 0);
+        EXPECT_EQ(found.found, LockLeftOver::Found::TooYoung) << found.note.toStdString();
+        EXPECT_TRUE(IsHeldLocked(lock));
+        ::close(taken);
+        ::unlink(name.constData());
     }
 }
 

@@ -384,7 +384,7 @@ class SilentSocket
 public:
     explicit SilentSocket(const QString& path)
         : m_name(QFile::encodeName(path))
-        , m_server(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+        , m_server(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0))
     {
         const sockaddr_un address = SocketAddress(path);
         m_listening = m_server >= 0
@@ -401,6 +401,20 @@ public:
     SilentSocket& operator=(const SilentSocket&) = delete;
     bool IsListening() const { return m_listening; }
 
+    // How many connections sent something: a start asking, not a program
+    // looking whether the socket is alive.
+    int Asked() const
+    {
+        int asked = 0;
+        for (int connection = ::accept4(m_server, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+             connection >= 0; connection = ::accept4(m_server, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) {
+            char byte = 0;
+            asked += ::recv(connection, &byte, 1, MSG_DONTWAIT) > 0 ? 1 : 0;
+            ::close(connection);
+        }
+        return asked;
+    }
+
 private:
     QByteArray m_name;
     int m_server;
@@ -413,8 +427,8 @@ private:
 // others once waited a second for the turn, asked too and then removed what
 // they had seen, even the lock the first had made meanwhile on the freed
 // inode: every start opened a window (2 of 2, 5 of 5). They wait for the
-// turn, find the first one's lock held and end: one window, holding a lock
-// that stands at its name.
+// turn, find the first one's lock held and end without asking: one window,
+// holding a lock that stands at its name.
 TEST_F(LeftOverLockTest, StartsAtOnceWhileTheSocketNeverAnswersEndInOneWindow)
 {
     const bool mayNotRead = CanStartAProgramThatMayNotReadEverything();
@@ -475,6 +489,7 @@ TEST_F(LeftOverLockTest, StartsAtOnceWhileTheSocketNeverAnswersEndInOneWindow)
         }
         EXPECT_TRUE(IsHeldLocked(LockFile(run)));
         EXPECT_EQ(run.SessionLog().count(Removed(run, c.said).toUtf8()), 1) << run.SessionLog().toStdString();
+        EXPECT_EQ(silent.Asked(), 1);
         for (const auto& program : programs) {
             program->kill();
             program->waitForFinished();

@@ -406,8 +406,8 @@ public:
     int Asked() const
     {
         int asked = 0;
-        for (int connection = ::accept4(m_server, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-             connection >= 0; connection = ::accept4(m_server, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) {
+        int connection = -1;
+        while ((connection = ::accept4(m_server, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0) {
             char byte = 0;
             asked += ::recv(connection, &byte, 1, MSG_DONTWAIT) > 0 ? 1 : 0;
             ::close(connection);

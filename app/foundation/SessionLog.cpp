@@ -1,6 +1,7 @@
 #include "foundation/SessionLog.h"
 
 #include "foundation/AppFolders.h"
+#include "foundation/FileNames.h"
 #include "foundation/ResourceBase.h"
 #include "foundation/UIStringTable.h"
 
@@ -12,6 +13,10 @@
 #include <QMetaObject>
 #include <QRegularExpression>
 #include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +140,23 @@ void SessionLog::Write(int level, const QString& text)
         lock.unlock();
         ReportFailure();
     }
+}
+
+void SessionLog::AppendOnce(int level, const QString& text)
+{
+    const QByteArray path = EncodeFileName(logPath());
+    const int file
+        = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (file < 0)
+        return;
+    struct stat info = {};
+    if (::fstat(file, &info) == 0 && S_ISREG(info.st_mode)) {
+        // A log made just now gets its header, as a new log does.
+        const QByteArray entry = (info.st_size == 0 ? QByteArray(HeaderLine) : QByteArray())
+            + FormatEntry(TimeStamp(), level, text).toUtf8();
+        (void)!::write(file, entry.constData(), static_cast<std::size_t>(entry.size()));
+    }
+    ::close(file);
 }
 
 void SessionLog::ReportFailure()

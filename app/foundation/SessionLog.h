@@ -29,6 +29,12 @@ public:
     // the minimum level.
     void Write(int level, const QString& text);
 
+    // Appends one entry to the log at the single log's place without
+    // emptying it, for a start that ends while another copy of the program
+    // owns the log: the entry goes in one write at the end, beside that
+    // copy's entries. A log that is not a regular file is left alone.
+    static void AppendOnce(int level, const QString& text);
+
     void SetMinimumLevel(int level);
     QString GetPath() const { return m_path; }
     static QString LevelName(int level);

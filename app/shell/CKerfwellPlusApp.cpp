@@ -149,12 +149,20 @@ bool CKerfwellPlusApp::InitInstance(const QStringList& arguments)
 bool CKerfwellPlusApp::HandOverToTheRunningProgram()
 {
     m_refused = true;
+    // Said in the running program's log, so that a user who finds no new
+    // window can find out why.
     const QString file = m_commandLine.GetFileName();
-    if (file.isEmpty())
+    if (file.isEmpty()) {
+        SessionLog::AppendOnce(SessionLog::Info,
+            QStringLiteral("A start without a project ended: %1").arg(m_instance.RunningCopy()));
         return false;
+    }
     const QString path = AbsoluteFileName(file);
     switch (m_instance.HandOver({path})) {
     case SingleInstance::HandOverResult::Delivered:
+        SessionLog::AppendOnce(SessionLog::Info,
+            QStringLiteral("A start handed \"%1\" over to the program answering at \"%2\" and ended")
+                .arg(DisplayFileName(path), m_instance.ServerName()));
         return false;
     case SingleInstance::HandOverResult::TookOver:
         m_refused = false;
@@ -419,9 +427,14 @@ void CKerfwellPlusApp::OnHandOver(const QStringList& paths, bool askToSave)
     if (paths.isEmpty())
         return;
     OpenProject(paths.front(), askToSave);
-    if (paths.size() > 1)
+    // The same project may come twice (handed over by two starts): what
+    // opened is not named as not opened, and each other name once.
+    QStringList notOpened = paths.mid(1);
+    notOpened.removeAll(paths.front());
+    notOpened.removeDuplicates();
+    if (!notOpened.isEmpty())
         ShowShellMessage(LoadUIString(kStrHandOverNotOpened)
-                             .arg(NotOpenedNamesText(paths.mid(1), LoadUIString(kStrHandOverMore))));
+                             .arg(NotOpenedNamesText(notOpened, LoadUIString(kStrHandOverMore))));
 }
 
 bool CKerfwellPlusApp::IsBusyForHandOver() const

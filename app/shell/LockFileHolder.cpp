@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -16,20 +15,38 @@
 
 namespace {
 
+// The longest list of the system read: far more than the lines of all the
+// locks a machine holds. A longer one tells nothing.
+constexpr std::size_t kLongestSystemList = std::size_t(16) << 20;
+
 // The whole text of a file of the system (whose size it does not tell).
+// Only a regular file is read (what the system lists in /proc is one), never
+// waiting for a writer and never more than the longest list.
 std::optional<std::string> ReadText(const char* path)
 {
-    std::FILE* file = std::fopen(path, "re");
-    if (!file)
+    const int file = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0)
         return std::nullopt;
-    std::string text;
-    char block[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
-        text.append(block, got);
-    const bool read = std::ferror(file) == 0;
-    std::fclose(file);
-    return read ? std::optional<std::string>(std::move(text)) : std::nullopt;
+    struct stat info = {};
+    std::optional<std::string> text;
+    if (::fstat(file, &info) == 0 && S_ISREG(info.st_mode)) {
+        text.emplace();
+        char block[4096];
+        for (;;) {
+            const ssize_t got = ::read(file, block, sizeof block);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0 || text->size() + static_cast<std::size_t>(got) > kLongestSystemList) {
+                text.reset();
+                break;
+            }
+            if (got == 0)
+                break;
+            text->append(block, static_cast<std::size_t>(got));
+        }
+    }
+    ::close(file);
+    return text;
 }
 
 // Calls each with every line of text.
@@ -99,8 +116,7 @@ LockHolder HolderOfOpenFile(int fd)
 
 LockHolder HolderOfUnopenedFile(const char* path, const struct stat& file)
 {
-    const char* forTests = std::getenv(kLocksListForTests);
-    const std::optional<std::string> locks = ReadText(forTests && *forTests ? forTests : "/proc/locks");
+    const std::optional<std::string> locks = ReadText("/proc/locks");
     if (!locks)
         return LockHolder::Unknown;
     std::vector<LockListDevice> devices { DeviceNumbers(file.st_dev) };

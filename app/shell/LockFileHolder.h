@@ -35,8 +35,3 @@ struct LockListDevice
 // file system to the next (two memory file systems number theirs alike), so
 // the device must match too.
 bool ListsAHeldLock(std::string_view locks, ino_t inode, std::span<const LockListDevice> devices);
-
-// Tests stand a file of their own in for the system's list of locks (one
-// that shows nothing, as a masked list or one of another PID namespace
-// does) by naming it in this environment variable.
-inline constexpr const char* kLocksListForTests = "KWL_TEST_LOCKS_LIST";

@@ -20,6 +20,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A running copy waits for a start's turn in the folder no longer than this:
+// the start may be asking the copy's socket, which answers only once the
+// copy's check is done.
+constexpr auto kRunningCopysTurnWait = 1s;
 
 // What is left until the deadline, for Qt's waits (never "for ever").
 int RemainingMs(Clock::time_point deadline)
@@ -68,12 +74,17 @@ bool SingleInstance::TryAcquire()
     }
     if (m_lock->isLocked())
         return true;
+    // A start holds its turn while it asks the socket, up to the hand-over
+    // time, and for a moment beside: one that holds it longer is stuck.
+    const std::chrono::milliseconds turnWait = m_timing.handOver + 2s;
     // A file that may be a start's lock being written has become a lock, or
-    // left over, long before this.
-    const Clock::time_point giveUp = Clock::now() + 2 * m_timing.leftOverLock + std::chrono::seconds(1);
+    // left over, long before this (the turn and the socket's answer waited
+    // for too).
+    const Clock::time_point giveUp
+        = Clock::now() + 2 * m_timing.leftOverLock + turnWait + m_timing.handOver + 1s;
     for (;;) {
         {
-            const LockFolderTurn turn(Place().lockFile);
+            const LockFolderTurn turn(Place().lockFile, turnWait);
             // Qt takes a lock at this name beside the lock while it removes
             // a stale one: what is there is judged as the lock is (and named
             // in the log, also when it cannot be removed: Qt never takes
@@ -82,19 +93,30 @@ bool SingleInstance::TryAcquire()
                 = ClearLeftOverLock(Place().lockFile + QStringLiteral(".rmlock"), m_timing.leftOverLock);
             if (beside.found == LockLeftOver::Found::Removed || beside.found == LockLeftOver::Found::Stays)
                 AddNote(beside.note);
-            const LockLeftOver leftOver = ClearLeftOverLock(
-                Place().lockFile, m_timing.leftOverLock, [this] { return ARunningCopyAnswers(); });
+            bool answered = false;
+            const LockLeftOver leftOver = ClearLeftOverLock(Place().lockFile, m_timing.leftOverLock,
+                [this, &answered] { return answered = ARunningCopyAnswers(); });
             switch (leftOver.found) {
             case LockLeftOver::Found::Held:
+                m_runningCopy = answered ? AnswersAtTheSocket()
+                                         : QStringLiteral("its lock \"%1\" is held").arg(Place().lockFile);
                 return false;
             case LockLeftOver::Found::Stays:
                 // Every start would be refused for good: each is its own.
                 AddNote(leftOver.note + QStringLiteral("; this program takes no lock"));
                 return true;
-            case LockLeftOver::Found::Removed:
-                AddNote(leftOver.note);
-                [[fallthrough]];
             case LockLeftOver::Found::Nothing:
+                // A running copy whose lock was just removed (by a cleaner of
+                // the folder) makes it again within a second, and answers
+                // meanwhile: a socket that stands is asked first.
+                if (ARunningCopyAnswers()) {
+                    m_runningCopy = AnswersAtTheSocket();
+                    return false;
+                }
+                [[fallthrough]];
+            case LockLeftOver::Found::Removed:
+                if (leftOver.found == LockLeftOver::Found::Removed)
+                    AddNote(leftOver.note);
                 if (TakeTheLock())
                     return true;
                 if (m_lock->error() != QLockFile::LockFailedError) {
@@ -119,6 +141,16 @@ bool SingleInstance::TryAcquire()
         }
         QThread::msleep(20);
     }
+}
+
+QString SingleInstance::AnswersAtTheSocket() const
+{
+    return QStringLiteral("a program answers at \"%1\"").arg(ServerName());
+}
+
+QString SingleInstance::RunningCopy() const
+{
+    return m_runningCopy;
 }
 
 bool SingleInstance::TakeTheLock()
@@ -220,7 +252,7 @@ void SingleInstance::KeepTheLock()
     if (!there && errno != ENOENT)
         return;
     // A start that looks at the lock's name meanwhile waits for the lock.
-    const LockFolderTurn turn(LockFilePath());
+    const LockFolderTurn turn(LockFilePath(), kRunningCopysTurnWait);
     if (there) {
         // Something put in the place of this program's lock file (a file
         // renamed over it): unless a start holds it, it is no start's, and

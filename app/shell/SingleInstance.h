@@ -77,6 +77,10 @@ public:
     // start waits for the lock and then opens its own window.
     void StopListening();
 
+    // Once TryAcquire found a running program: how it knew (its lock held,
+    // or a program answering at the socket), for the session log.
+    QString RunningCopy() const;
+
     // Both empty when there is no single instance.
     QString LockFilePath() const;
     QString ServerName() const;
@@ -90,6 +94,7 @@ private:
     // copy whose lock was replaced, or whose lock this start cannot judge,
     // still answers on its socket, and this start then hands over to it.
     bool ARunningCopyAnswers() const;
+    QString AnswersAtTheSocket() const;
     // The lock, when nothing stands at its name; notes which file it made.
     bool TakeTheLock();
     // At each check of the socket: a lock file that a cleaner of the folder
@@ -101,6 +106,7 @@ private:
     SingleInstanceTiming m_timing;
     mutable std::optional<SingleInstancePlace> m_place;
     std::unique_ptr<QLockFile> m_lock;
+    QString m_runningCopy;
     // The lock file this program made: its device and inode.
     quint64 m_lockDevice = 0;
     quint64 m_lockInode = 0;

@@ -23,8 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A start holds its turn for a moment; one that holds it longer is stuck.
-constexpr auto kLongestTurnWait = 1s;
 // A lock file holds a process number, the program's name and the machine's:
 // a little more is read, and never more, however long the file is.
 constexpr std::size_t kLockBytes = 4096;
@@ -82,18 +80,23 @@ bool IsSameEntry(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-LockLeftOver Removed(const QString& lockFile, const QString& what)
+// Why what stands at the name is no running program's lock.
+const QString kNeverALock = QStringLiteral("never a program's lock");
+const QString kHeldByNobody = QStringLiteral("held locked by nobody");
+const QString kListedAsHeldByNobody = QStringLiteral("held by nobody in the system's list of locks");
+
+// What was there and why it went, for the session log.
+LockLeftOver Removed(const QString& lockFile, const QString& what, const QString& why)
 {
     return { LockLeftOver::Found::Removed,
-        QStringLiteral("Lock file \"%1\": %2 at its name, naming no running program, was removed")
-            .arg(lockFile, what) };
+        QStringLiteral("Lock file \"%1\": %2 at its name, %3, was removed").arg(lockFile, what, why) };
 }
 
-LockLeftOver Stays(const QString& lockFile, const QString& what, int error)
+LockLeftOver Stays(const QString& lockFile, const QString& what, const QString& why, int error)
 {
     return { LockLeftOver::Found::Stays,
-        QStringLiteral("Lock file \"%1\": %2 at its name, naming no running program, cannot be removed: %3")
-            .arg(lockFile, what, QString::fromLocal8Bit(std::strerror(error))) };
+        QStringLiteral("Lock file \"%1\": %2 at its name, %3, cannot be removed: %4")
+            .arg(lockFile, what, why, QString::fromLocal8Bit(std::strerror(error))) };
 }
 
 // Asked while this start holds its turn in the folder (and the file locked,
@@ -109,6 +112,24 @@ LockLeftOver HeldByTheRunningCopy()
     return { LockLeftOver::Found::Held, {} };
 }
 
+// Whatever changed at the name while it was looked at is looked at again.
+LockLeftOver LookAgain()
+{
+    return { LockLeftOver::Found::TooYoung, {} };
+}
+
+// The entry at path is still the one that was looked at. Asking the socket
+// takes a while, and a start that could not have its turn meanwhile may
+// have removed it and taken the lock, whose new file may be given the very
+// inode number just freed: its change time tells it apart.
+bool StillTheSame(const QByteArray& path, const struct stat& seen)
+{
+    struct stat now = {};
+    return ::lstat(path.constData(), &now) == 0 && IsSameEntry(now, seen)
+        && (now.st_mode & S_IFMT) == (seen.st_mode & S_IFMT) && now.st_ctim.tv_sec == seen.st_ctim.tv_sec
+        && now.st_ctim.tv_nsec == seen.st_ctim.tv_nsec;
+}
+
 // A folder, a pipe, a socket, a device or a link: no start makes one, so it
 // is removed at once, and never opened (a pipe would wait for a writer);
 // a link goes, never what it leads to.
@@ -117,12 +138,14 @@ LockLeftOver RemoveOther(const QString& lockFile, const QByteArray& path, const 
 {
     if (RunningCopyAnswersThere(answers))
         return HeldByTheRunningCopy();
+    if (!StillTheSame(path, info))
+        return LookAgain();
     const QString what = EntryKindText(info.st_mode);
     const int removed = S_ISDIR(info.st_mode) ? ::rmdir(path.constData()) : ::unlink(path.constData());
     const int error = errno;
     if (removed == 0)
-        return Removed(lockFile, what);
-    return error == ENOENT ? LockLeftOver() : Stays(lockFile, what, error);
+        return Removed(lockFile, what, kNeverALock);
+    return error == ENOENT ? LockLeftOver() : Stays(lockFile, what, kNeverALock, error);
 }
 
 class Descriptor
@@ -144,27 +167,22 @@ private:
     int m_fd;
 };
 
-// Whatever changed at the name while it was looked at is looked at again.
-LockLeftOver LookAgain()
-{
-    return { LockLeftOver::Found::TooYoung, {} };
-}
-
-// Removes the file at path while it is still the one that was looked at.
+// Removes the file at path while it is still the one that was looked at and
+// nobody holds it: heldMeanwhile, when given, asks again after the socket.
 LockLeftOver RemoveFile(const QString& lockFile, const QByteArray& path, const struct stat& file,
-    const QString& what, const RunningCopyAnswers& answers)
+    const QString& what, const QString& why, const RunningCopyAnswers& answers,
+    const std::function<bool()>& heldMeanwhile = {})
 {
     if (RunningCopyAnswersThere(answers))
         return HeldByTheRunningCopy();
-    struct stat now = {};
-    if (::lstat(path.constData(), &now) != 0 || !IsSameEntry(now, file))
+    if (!StillTheSame(path, file) || (heldMeanwhile && heldMeanwhile()))
         return LookAgain();
     const int removed = ::unlink(path.constData());
     const int error = errno;
     if (removed == 0)
-        return Removed(lockFile, what);
+        return Removed(lockFile, what, why);
     // Gone meanwhile: nothing to say.
-    return error == ENOENT ? LockLeftOver() : Stays(lockFile, what, error);
+    return error == ENOENT ? LockLeftOver() : Stays(lockFile, what, why, error);
 }
 
 // A file this user may not open (another user's, or one without any
@@ -188,18 +206,19 @@ LockLeftOver ClearUnreadable(const QString& lockFile, const QByteArray& path, co
     }
     if (AgeOf(file) <= settle)
         return LookAgain();
-    return RemoveFile(lockFile, path, file, what, answers);
+    return RemoveFile(lockFile, path, file, what, kListedAsHeldByNobody, answers,
+        [&] { return HolderOfUnopenedFile(path.constData(), file) != LockHolder::Nobody; });
 }
 
 } // namespace
 
-LockFolderTurn::LockFolderTurn(const QString& lockFile)
+LockFolderTurn::LockFolderTurn(const QString& lockFile, std::chrono::milliseconds longestWait)
 {
     const QByteArray folder = EncodeFileName(QFileInfo(lockFile).absolutePath());
     m_folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folder < 0)
         return;
-    const auto giveUp = std::chrono::steady_clock::now() + kLongestTurnWait;
+    const auto giveUp = std::chrono::steady_clock::now() + longestWait;
     while (::flock(m_folder, LOCK_EX | LOCK_NB) != 0) {
         if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= giveUp) {
             ::close(m_folder);
@@ -253,10 +272,13 @@ LockLeftOver ClearLeftOverLock(
         what = QStringLiteral("an empty file");
     else if (ended)
         what = QStringLiteral("a lock of process %1 (ended)").arg(*pid);
+    else if (pid && *pid == ::getpid())
+        // A copy of the running program's own lock, put in its place.
+        what = QStringLiteral("a lock naming this very process (%1)").arg(*pid);
     else if (pid && IsAnotherProgram(*pid))
-        what = QStringLiteral("the lock of another program (process %1), not held").arg(*pid);
+        what = QStringLiteral("the lock of another program (process %1)").arg(*pid);
     else if (pid)
-        what = QStringLiteral("a lock of process %1 (not held)").arg(*pid);
+        what = QStringLiteral("a lock of process %1").arg(*pid);
     // The file stays held by this start until it is gone.
-    return RemoveFile(lockFile, path, opened, what, answers);
+    return RemoveFile(lockFile, path, opened, what, kHeldByNobody, answers);
 }

@@ -19,12 +19,13 @@
 
 // Held by a start while it looks at the lock's name, clears it and takes
 // the lock: starts at once take their turns, and none removes the lock that
-// another one has just made. When the folder cannot be locked the start goes
-// on without (after a short wait for a start that holds it).
+// another one has just made. When the folder cannot be locked, or the one
+// who holds the turn keeps it past longestWait (it is stuck), this goes on
+// without; what it then removes it looks at again just before.
 class LockFolderTurn
 {
 public:
-    explicit LockFolderTurn(const QString& lockFile);
+    LockFolderTurn(const QString& lockFile, std::chrono::milliseconds longestWait);
     ~LockFolderTurn();
     LockFolderTurn(const LockFolderTurn&) = delete;
     LockFolderTurn& operator=(const LockFolderTurn&) = delete;

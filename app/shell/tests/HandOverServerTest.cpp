@@ -468,7 +468,8 @@ TEST_F(HandOverServerTest, ALockFileGoneFromItsFolderIsTakenAgain)
 // by nobody: the next start took it for left over and opened a second
 // window. Within a check the running program removes it, says so, and puts
 // its own lock back; a later start then hands over. What a start holds
-// locked there is left to it.
+// locked there is left to it. The log says what stood there: a copy of the
+// program's own lock once was "naming no running program" in it.
 TEST_F(HandOverServerTest, WhatIsPutInThePlaceOfTheLockFileIsReplacedByTheProgramsOwn)
 {
     const QString lock = m_first.LockFilePath();
@@ -476,8 +477,7 @@ TEST_F(HandOverServerTest, WhatIsPutInThePlaceOfTheLockFileIsReplacedByTheProgra
     const QString beside = lock + QStringLiteral(".new");
     const QByteArray besideName = QFile::encodeName(beside);
     auto removedFor = [&](const QString& what) {
-        return QStringLiteral("Lock file \"%1\": %2 at its name, naming no running program, was removed")
-            .arg(lock, what);
+        return QStringLiteral("Lock file \"%1\": %2, was removed").arg(lock, what);
     };
     const QString takenAgain = QStringLiteral("Lock file \"%1\" was replaced; taken again").arg(lock);
     struct Case
@@ -488,11 +488,12 @@ TEST_F(HandOverServerTest, WhatIsPutInThePlaceOfTheLockFileIsReplacedByTheProgra
     };
     const Case cases[] = {
         { "a copy of the lock", [&] { return QFile::copy(lock, beside); },
-            QStringLiteral("a lock of process %1 (not held)").arg(QCoreApplication::applicationPid()) },
+            QStringLiteral("a lock naming this very process (%1) at its name, held locked by nobody")
+                .arg(QCoreApplication::applicationPid()) },
         { "an empty file made just now", [&] { return QFile(beside).open(QIODevice::WriteOnly); },
-            QStringLiteral("an empty file") },
+            QStringLiteral("an empty file at its name, held locked by nobody") },
         { "a named pipe", [&] { return ::mkfifo(besideName.constData(), 0600) == 0; },
-            QStringLiteral("a named pipe") },
+            QStringLiteral("a named pipe at its name, never a program's lock") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -180,6 +180,41 @@ TEST_F(HandOverTest, ANameWithALineBreakOpensAndManyNamesOpenTheFirst)
     EXPECT_FALSE(m_messages[0].contains(QStringLiteral("First.kwxe")));
 }
 
+// The project that opens may be handed over more than once at a time (two
+// starts with one project while the program starts): it was also named as
+// not opened, beside the window that showed it. Only what did not open is
+// named, each name once, and no box comes when everything opened. The last
+// message's box says when every earlier one was served.
+TEST_F(HandOverTest, AProjectHandedOverTwiceOpensAndIsNotNamedAsNotOpened)
+{
+    CKerfwellPlusApp& app = Start({}, kInstance);
+    const QString first = SaveProject(app, QStringLiteral("First.kwxe"), QStringLiteral("First"));
+    const QString other = m_folder.filePath(QStringLiteral("Other.kwxe"));
+    const QString last = m_folder.filePath(QStringLiteral("Last.kwxe"));
+    struct Case
+    {
+        const char* what;
+        QStringList names;
+        int otherNamed;
+    };
+    const Case cases[] = {
+        { "twice", { first, first }, 0 },
+        { "twice among another one, twice too", { first, other, first, other }, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_messages.clear();
+        ASSERT_EQ(HandOverBeside(kInstance, c.names), SingleInstance::HandOverResult::Delivered);
+        ASSERT_EQ(HandOverBeside(kInstance, { first, last }), SingleInstance::HandOverResult::Delivered);
+        ASSERT_TRUE(WaitFor([&] { return m_messages.join(u'\n').contains(QStringLiteral("Last.kwxe")); }));
+        const QString said = m_messages.join(u'\n');
+        EXPECT_EQ(app.GetDocument()->PathName(), first);
+        EXPECT_FALSE(said.contains(QStringLiteral("First.kwxe"))) << said.toStdString();
+        EXPECT_EQ(said.count(QStringLiteral("Other.kwxe")), c.otherNamed) << said.toStdString();
+        EXPECT_EQ(said.count(QStringLiteral("Last.kwxe")), 1) << said.toStdString();
+    }
+}
+
 // The list of names not opened: ten named at most, a long name shortened in
 // the middle without halving a character, and the others counted.
 TEST(HandOverNotOpenedTest, AFewNamesAreListedAndTheOthersCounted)

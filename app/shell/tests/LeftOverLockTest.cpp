@@ -8,11 +8,14 @@
 #include "LockTestSupport.h"
 #include "ProgramRunSupport.h"
 
-#include "shell/LockFileHolder.h"
+#include "shell/HandOverMessage.h"
 #include "shell/SingleInstance.h"
+#include "shell/SingleInstanceLeftOver.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -54,16 +57,31 @@ protected:
             || file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
     }
 
+    static QString Socket(const ProgramRun& run)
+    {
+        return run.Folder("runtime") + QStringLiteral("/KerfwellPlusSoloInstance.socket");
+    }
+
+    // A file that a program started without the capabilities that override
+    // permissions may not read: another user's, or its own without any
+    // permission.
+    static bool MakeUnreadable(const QString& file)
+    {
+        const QByteArray name = QFile::encodeName(file);
+        if (::geteuid() == 0)
+            return ::chown(name.constData(), kNobody, kNobody) == 0 && ::chmod(name.constData(), 0600) == 0;
+        return ::chmod(name.constData(), 0) == 0;
+    }
+
+    // what: what stood there and why it went, as the log says it.
     static QString Removed(const ProgramRun& run, const QString& what, const QString& at = {})
     {
-        return QStringLiteral("Lock file \"%1\": %2 at its name, naming no running program, was removed")
-            .arg(LockFile(run) + at, what);
+        return QStringLiteral("Lock file \"%1\": %2, was removed").arg(LockFile(run) + at, what);
     }
 
     static QString Stays(const ProgramRun& run, const QString& what, const QString& at, int error)
     {
-        return QStringLiteral(
-            "Lock file \"%1\": %2 at its name, naming no running program, cannot be removed: %3")
+        return QStringLiteral("Lock file \"%1\": %2, cannot be removed: %3")
             .arg(LockFile(run) + at, what, QString::fromLocal8Bit(std::strerror(error)));
     }
 };
@@ -90,9 +108,9 @@ QByteArray LockOfARunningProcess()
 // log and runs, holding its own lock; a later start then hands its project
 // to it. A lock that no process holds is left over whatever it names: a
 // process that runs (once Qt took it over without a word), one of another
-// machine (once it refused every start); the log says it was the lock of
-// another program (it once spoke of a process "not held" that named no
-// running program). However long the file, a lock's length of it is read
+// machine (once it refused every start); the log says what stood there and
+// why it went (it once called a lock of a running process one "naming no
+// running program"). However long the file, a lock's length of it is read
 // (a lock of 256 MiB once took the start 43 s and a GB), and what stands at
 // the name Qt takes beside the lock goes the same way (a pipe there once
 // held the start for ever); what cannot go from there is named too (it
@@ -104,8 +122,9 @@ TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheS
     ASSERT_TRUE(LeaveFile(target, "kept"));
     const qint64 ended = EndedProcess();
     ASSERT_GT(ended, 0);
-    const QString running = QStringLiteral("the lock of another program (process %1), not held")
-                                .arg(QCoreApplication::applicationPid());
+    const QString running
+        = QStringLiteral("the lock of another program (process %1) at its name, held locked by nobody")
+              .arg(QCoreApplication::applicationPid());
     struct Case
     {
         const char* what;
@@ -116,36 +135,37 @@ TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheS
     };
     const Case cases[] = {
         { "an empty file", [](const QString& lock) { return LeaveFile(lock, {}); },
-            QStringLiteral("an empty file") },
+            QStringLiteral("an empty file at its name, held locked by nobody") },
         { "a file that is no lock", [](const QString& lock) { return LeaveFile(lock, "not a lock"); },
-            QStringLiteral("a file that is no lock") },
+            QStringLiteral("a file that is no lock at its name, held locked by nobody") },
         { "an empty file made just now", [](const QString& lock) { return LeaveFile(lock, {}, true); },
-            QStringLiteral("an empty file") },
+            QStringLiteral("an empty file at its name, held locked by nobody") },
         { "the lock of a program that ended",
             [ended](const QString& lock) {
                 return LeaveFile(lock, QByteArray::number(ended) + "\nKWLSolo\nsomewhere\n", true);
             },
-            QStringLiteral("a lock of process %1 (ended)").arg(ended) },
-        { "a folder", [](const QString& lock) { return QDir().mkdir(lock); }, QStringLiteral("a folder") },
+            QStringLiteral("a lock of process %1 (ended) at its name, held locked by nobody").arg(ended) },
+        { "a folder", [](const QString& lock) { return QDir().mkdir(lock); },
+            QStringLiteral("a folder at its name, never a program's lock") },
         { "a named pipe",
             [](const QString& lock) { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; },
-            QStringLiteral("a named pipe") },
+            QStringLiteral("a named pipe at its name, never a program's lock") },
         { "a link that leads nowhere",
             [](const QString& lock) {
                 return ::symlink("/nowhere/at/all", QFile::encodeName(lock).constData()) == 0;
             },
-            QStringLiteral("a symbolic link") },
+            QStringLiteral("a symbolic link at its name, never a program's lock") },
         { "a link to a file elsewhere",
             [&target](const QString& lock) {
                 return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(lock).constData())
                     == 0;
             },
-            QStringLiteral("a symbolic link") },
+            QStringLiteral("a symbolic link at its name, never a program's lock") },
         { "the lock of a running process that is not this program",
             [](const QString& lock) { return LeaveFile(lock, LockOfARunningProcess()); }, running },
         { "the lock of a process on another machine",
             [](const QString& lock) { return LeaveFile(lock, "1\nKWLSolo\nelsewhere\n"); },
-            QStringLiteral("the lock of another program (process 1), not held") },
+            QStringLiteral("the lock of another program (process 1) at its name, held locked by nobody") },
         { "a lock of 256 MiB",
             [](const QString& lock) {
                 QFile file(lock);
@@ -160,14 +180,15 @@ TEST_F(LeftOverLockTest, WhatNamesNoRunningProgramAtTheLocksNameIsRemovedAndTheS
                 return LeaveFile(lock, LockOfARunningProcess())
                     && ::mkfifo(QFile::encodeName(lock + QStringLiteral(".rmlock")).constData(), 0600) == 0;
             },
-            QStringLiteral("a named pipe"), QStringLiteral(".rmlock") },
+            QStringLiteral("a named pipe at its name, never a program's lock"), QStringLiteral(".rmlock") },
         { "a folder with something in it beside the lock",
             [](const QString& lock) {
                 const QString beside = lock + QStringLiteral(".rmlock");
                 return QDir().mkpath(beside + QStringLiteral("/inside"))
                     && ::chmod(QFile::encodeName(beside).constData(), 0555) == 0;
             },
-            QStringLiteral("a folder"), QStringLiteral(".rmlock"), ENOTEMPTY },
+            QStringLiteral("a folder at its name, never a program's lock"), QStringLiteral(".rmlock"),
+            ENOTEMPTY },
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -221,21 +242,19 @@ bool CanStartAProgramThatMayNotReadEverything()
 // or its own lock where the start may not read it and the list of locks
 // shows nothing (masked, or of another PID namespace). A start that came
 // then took what it found for left over, removed it and opened a second
-// window that could not listen (5 of 46 tries). It asks the socket first:
-// the running copy answers, the start hands its project over and ends, and
-// nothing is removed. The running copy is this process, whose check never
-// comes during the test.
+// window that could not listen (5 of 46 tries). So did a start that found
+// nothing at all at the name, the copy's lock just removed (19 of 44). It
+// asks the socket first: the running copy answers, the start hands its
+// project over, says so in the log (it once ended without a word) and ends,
+// and nothing is removed. The running copy is this process, whose check
+// never comes during the test.
 TEST_F(LeftOverLockTest, AStartAsksTheSocketBeforeItRemovesWhatARunningCopyDoesNotHold)
 {
     const bool mayNotRead = CanStartAProgramThatMayNotReadEverything();
+    const bool mayMask = CanStandInForTheListOfLocks();
     const qint64 ended = EndedProcess();
     ASSERT_GT(ended, 0);
-    auto unreadable = [](const QString& file) {
-        const QByteArray name = QFile::encodeName(file);
-        if (::geteuid() == 0)
-            return ::chown(name.constData(), kNobody, kNobody) == 0 && ::chmod(name.constData(), 0600) == 0;
-        return ::chmod(name.constData(), 0) == 0;
-    };
+    auto unreadable = [](const QString& file) { return MakeUnreadable(file); };
     struct Case
     {
         const char* what;
@@ -244,6 +263,7 @@ TEST_F(LeftOverLockTest, AStartAsksTheSocketBeforeItRemovesWhatARunningCopyDoesN
         bool renamed = true;
         bool unreadable = false;
         bool noLocksListed = false;
+        bool removed = false; // nothing stands at the name
     };
     const Case cases[] = {
         { "a file that is no lock",
@@ -273,6 +293,9 @@ TEST_F(LeftOverLockTest, AStartAsksTheSocketBeforeItRemovesWhatARunningCopyDoesN
                     && unreadable(lock);
             },
             false, true, true },
+        { "nothing: its lock removed",
+            [](const QString& lock, const QString&) { return QFile::remove(lock); }, false, false, false,
+            true },
     };
     QStringList names;
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -282,7 +305,7 @@ TEST_F(LeftOverLockTest, AStartAsksTheSocketBeforeItRemovesWhatARunningCopyDoesN
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString project = projects[number++];
-        if (c.unreadable && !mayNotRead)
+        if ((c.unreadable && !mayNotRead) || (c.noLocksListed && !mayMask))
             continue;
         QTemporaryDir root;
         ProgramRun run(root);
@@ -312,18 +335,15 @@ TEST_F(LeftOverLockTest, AStartAsksTheSocketBeforeItRemovesWhatARunningCopyDoesN
         }
         // Kept open, so that its inode is given to nothing else.
         const int there = ::open(QFile::encodeName(lock).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        ASSERT_GE(there, 0);
+        ASSERT_EQ(there >= 0, !c.removed);
         struct stat before = {};
-        ASSERT_EQ(::fstat(there, &before), 0);
-        if (c.noLocksListed) {
-            const QString empty = root.filePath(QStringLiteral("no-locks"));
-            ASSERT_TRUE(LeaveFile(empty, {}));
-            run.Environment().insert(QString::fromLatin1(kLocksListForTests), empty);
-        }
+        ASSERT_TRUE(c.removed || ::fstat(there, &before) == 0);
+        const QByteArray empty = QFile::encodeName(root.filePath(QStringLiteral("no-locks")));
+        ASSERT_TRUE(LeaveFile(QFile::decodeName(empty), {}));
 
         QProcess later;
-        later.setChildProcessModifier([] {
-            if (!DropPermissionOverrides())
+        later.setChildProcessModifier([empty, masked = c.noLocksListed] {
+            if (!DropPermissionOverrides() || (masked && !StandInForTheListOfLocks(empty.constData())))
                 ::_exit(126);
         });
         run.Start(later, { project });
@@ -335,16 +355,203 @@ TEST_F(LeftOverLockTest, AStartAsksTheSocketBeforeItRemovesWhatARunningCopyDoesN
         EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
         EXPECT_TRUE(WaitFor([&] { return !received.isEmpty(); }));
         EXPECT_EQ(received, QStringList { project });
+        const QString handedOver
+            = QStringLiteral("A start handed \"%1\" over to the program answering at \"%2\" and ended")
+                  .arg(project, copy.ServerName());
+        EXPECT_TRUE(run.SessionLog().contains(handedOver.toUtf8())) << run.SessionLog().toStdString();
         struct stat after = {};
-        EXPECT_TRUE(
-            ::lstat(QFile::encodeName(lock).constData(), &after) == 0 && after.st_ino == before.st_ino);
-        ::close(there);
+        const bool stands = ::lstat(QFile::encodeName(lock).constData(), &after) == 0;
+        EXPECT_TRUE(c.removed ? !stands : stands && after.st_ino == before.st_ino);
+        if (there >= 0)
+            ::close(there);
+        else // for the copy's lock to remove at its end
+            EXPECT_TRUE(LeaveFile(lock, {}, true));
         later.kill();
         later.waitForFinished();
     }
     if (!mayNotRead)
         GTEST_SKIP() << "the files that the start may not read were left out: as root, a program cannot be "
                         "started without the capabilities that override permissions here";
+    if (!mayMask)
+        GTEST_SKIP() << "the list of locks that shows nothing was left out: a program cannot be started "
+                        "in a mount namespace of its own here";
+}
+
+// A program at path that takes every connection and never answers (a
+// program that hangs), bound by this test.
+class SilentSocket
+{
+public:
+    explicit SilentSocket(const QString& path)
+        : m_name(QFile::encodeName(path))
+        , m_server(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0))
+    {
+        const sockaddr_un address = SocketAddress(path);
+        m_listening = m_server >= 0
+            && ::bind(m_server, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+            && ::listen(m_server, 64) == 0;
+    }
+    ~SilentSocket()
+    {
+        if (m_server >= 0)
+            ::close(m_server);
+        ::unlink(m_name.constData());
+    }
+    SilentSocket(const SilentSocket&) = delete;
+    SilentSocket& operator=(const SilentSocket&) = delete;
+    bool IsListening() const { return m_listening; }
+
+    // How many connections sent something: a start asking, not a program
+    // looking whether the socket is alive.
+    int Asked() const
+    {
+        int asked = 0;
+        int connection = -1;
+        while ((connection = ::accept4(m_server, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0) {
+            char byte = 0;
+            asked += ::recv(connection, &byte, 1, MSG_DONTWAIT) > 0 ? 1 : 0;
+            ::close(connection);
+        }
+        return asked;
+    }
+
+private:
+    QByteArray m_name;
+    int m_server;
+    bool m_listening = false;
+};
+
+// Starts at once on a left-over while the socket takes connections and
+// never answers: the start whose turn it is asks the socket before it
+// removes anything, and waits the whole hand-over time in its turn. The
+// others once waited a second for the turn, asked too and then removed what
+// they had seen, even the lock the first had made meanwhile on the freed
+// inode: every start opened a window (2 of 2, 5 of 5). They wait for the
+// turn, find the first one's lock held and end without asking: one window,
+// holding a lock that stands at its name.
+TEST_F(LeftOverLockTest, StartsAtOnceWhileTheSocketNeverAnswersEndInOneWindow)
+{
+    const bool mayNotRead = CanStartAProgramThatMayNotReadEverything();
+    struct Case
+    {
+        const char* what;
+        std::function<bool(const QString& lock)> leave;
+        QString said;
+        int starts;
+        bool unreadable = false;
+    };
+    const Case cases[] = {
+        { "a link that leads nowhere",
+            [](const QString& lock) {
+                return ::symlink("/nowhere/at/all", QFile::encodeName(lock).constData()) == 0;
+            },
+            QStringLiteral("a symbolic link at its name, never a program's lock"), 5 },
+        { "a folder", [](const QString& lock) { return QDir().mkdir(lock); },
+            QStringLiteral("a folder at its name, never a program's lock"), 2 },
+        { "a file the starts may not read",
+            [](const QString& lock) { return LeaveFile(lock, "1\nKWLSolo\nhere\n") && MakeUnreadable(lock); },
+            QStringLiteral("a file this user cannot read at its name, held by nobody in the system's list of "
+                           "locks"),
+            5, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.unreadable && !mayNotRead)
+            continue;
+        QTemporaryDir root;
+        ProgramRun run(root);
+        if (QFile::encodeName(Socket(run)).size() > kLongestSocketPath)
+            GTEST_SKIP() << "the temporary folder lies too deep for a socket beside the lock";
+        ASSERT_TRUE(c.leave(LockFile(run)));
+        const SilentSocket silent(Socket(run));
+        ASSERT_TRUE(silent.IsListening());
+
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (int i = 0; i < c.starts; ++i) {
+            programs.push_back(std::make_unique<QProcess>());
+            programs.back()->setChildProcessModifier([] {
+                if (!DropPermissionOverrides())
+                    ::_exit(126);
+            });
+            run.Start(*programs.back(), {});
+        }
+        auto ended = [&] {
+            return std::count_if(programs.begin(), programs.end(),
+                [](const auto& program) { return program->state() == QProcess::NotRunning; });
+        };
+        // The first asks for the whole hand-over time before the others go.
+        EXPECT_TRUE(WaitFor([&] { return ended() >= c.starts - 1; }, 2 * kProgramStart));
+        EXPECT_EQ(ended(), c.starts - 1) << run.SessionLog().toStdString();
+        for (const auto& program : programs) {
+            if (program->state() == QProcess::NotRunning) {
+                EXPECT_EQ(program->exitCode(), 0) << program->readAllStandardError().toStdString();
+            }
+        }
+        EXPECT_TRUE(IsHeldLocked(LockFile(run)));
+        EXPECT_EQ(run.SessionLog().count(Removed(run, c.said).toUtf8()), 1) << run.SessionLog().toStdString();
+        EXPECT_EQ(silent.Asked(), 1);
+        for (const auto& program : programs) {
+            program->kill();
+            program->waitForFinished();
+        }
+    }
+    if (!mayNotRead)
+        GTEST_SKIP() << "the file that the starts may not read was left out: as root, a program cannot be "
+                        "started without the capabilities that override permissions here";
+}
+
+// A program of this user that answers every message as the running program
+// does, at the socket's name, with nothing at the lock's: every start hands
+// over to it and ends without a window. The start's line in the running
+// program's log says what it did (it once ended without a word, and the
+// user could not tell why no window came), and what that program wrote
+// there stays.
+TEST_F(LeftOverLockTest, AStartThatEndsForAProgramAnsweringAtTheSocketSaysSoInTheLog)
+{
+    const QString project = MakeProjects({ QStringLiteral("ToTheAnswering.kwxe") }).front();
+    QTemporaryDir root;
+    ProgramRun run(root);
+    if (QFile::encodeName(Socket(run)).size() > kLongestSocketPath)
+        GTEST_SKIP() << "the temporary folder lies too deep for a socket beside the lock";
+    QLocalServer answering;
+    ASSERT_TRUE(answering.listen(Socket(run)));
+    QObject::connect(&answering, &QLocalServer::newConnection, [&answering] {
+        while (QLocalSocket* connection = answering.nextPendingConnection()) {
+            QObject::connect(connection, &QLocalSocket::readyRead, [connection] {
+                connection->readAll();
+                connection->write(QByteArray(1, HandOverMessage::kReceived));
+            });
+            QObject::connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
+        }
+    });
+    const QString log = run.Folder("data") + QStringLiteral("/KWL Solo/kwls_session.log");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(log).path()));
+    ASSERT_TRUE(LeaveFile(log, "Written by the running program\n", true));
+    struct Case
+    {
+        const char* what;
+        QStringList arguments;
+        QString said;
+    };
+    const Case cases[] = {
+        { "a start with a project", { project },
+            QStringLiteral("A start handed \"%1\" over to the program answering at \"%2\" and ended")
+                .arg(project, Socket(run)) },
+        { "a plain start", {},
+            QStringLiteral("A start without a project ended: a program answers at \"%1\"").arg(Socket(run)) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess start;
+        run.Start(start, c.arguments);
+        EXPECT_TRUE(WaitFor([&] { return start.state() == QProcess::NotRunning; }, kProgramStart));
+        EXPECT_EQ(start.exitCode(), 0) << start.readAllStandardError().toStdString();
+        const QByteArray written = run.SessionLog();
+        EXPECT_TRUE(written.startsWith("Written by the running program\n")) << written.toStdString();
+        EXPECT_EQ(written.count(c.said.toUtf8()), 1) << written.toStdString();
+        EXPECT_FALSE(written.contains("App Startup"));
+        EXPECT_FALSE(QFileInfo::exists(LockFile(run)));
+    }
 }
 
 // Starts at once with projects, as a file manager opens a selection, on a
@@ -410,7 +617,10 @@ TEST_F(LeftOverLockTest, StartsAtOnceOnALeftOverEndInOneWindowWithEveryProject)
             },
             kProgramStart))
             << run.Settings().toStdString();
-        EXPECT_EQ(run.SessionLog().count(Removed(run, QString::fromLatin1(c.said)).toUtf8()), 1)
+        EXPECT_EQ(run.SessionLog().count(Removed(run,
+                      QString::fromLatin1(c.said) + QStringLiteral(" at its name, held locked by nobody"))
+                                             .toUtf8()),
+            1)
             << run.SessionLog().toStdString();
         for (const auto& program : programs) {
             program->kill();
@@ -449,6 +659,48 @@ TEST(LeftOverLockRaceTest, OfStartsAtOnceOnALeftOverOneTakesTheLock)
         for (std::thread& thread : threads)
             thread.join();
         ASSERT_EQ(holders, 1);
+    }
+}
+
+// Asking the socket takes up to the hand-over time, and a start that could
+// not have its turn meanwhile (another held it too long) may remove what
+// stood at the name and take the lock on a new file. What a start removes it
+// looks at again after the ask: the other start's lock stays, and the name is
+// looked at anew. (A start once removed what it had seen before the ask,
+// and the other start's fresh lock with it: two windows.)
+TEST(LeftOverLockRaceTest, WhatChangesWhileTheSocketIsAskedIsLookedAtAgain)
+{
+    QTemporaryDir folder;
+    const QString lock = folder.filePath(QStringLiteral("Race.lock"));
+    const QByteArray name = QFile::encodeName(lock);
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> leave;
+    };
+    const Case cases[] = {
+        { "a link that leads nowhere", [&] { return ::symlink("/nowhere/at/all", name.constData()) == 0; } },
+        { "a folder", [&] { return ::mkdir(name.constData(), 0700) == 0; } },
+        { "a named pipe", [&] { return ::mkfifo(name.constData(), 0600) == 0; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.leave());
+        int taken = -1;
+        const LockLeftOver found = ClearLeftOverLock(lock, std::chrono::milliseconds(0), [&] {
+            // The other start, meanwhile: what stood there goes, its lock comes.
+            if (::unlink(name.constData()) != 0)
+                ::rmdir(name.constData());
+            taken = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (taken >= 0)
+                ::flock(taken, LOCK_EX | LOCK_NB);
+            return false;
+        });
+        ASSERT_GE(taken, 0);
+        EXPECT_EQ(found.found, LockLeftOver::Found::TooYoung) << found.note.toStdString();
+        EXPECT_TRUE(IsHeldLocked(lock));
+        ::close(taken);
+        ::unlink(name.constData());
     }
 }
 

@@ -78,8 +78,8 @@ TEST_F(LeftOversOfAnotherUserTest, ALockFileTheUserCannotReadIsRemovedUnlessSome
         else
             file.close();
         const QByteArray said
-            = QStringLiteral("Lock file \"%1\": a file this user cannot read at its name, naming no running "
-                             "program, was removed")
+            = QStringLiteral("Lock file \"%1\": a file this user cannot read at its name, held by nobody in "
+                             "the system's list of locks, was removed")
                   .arg(lock)
                   .toUtf8();
 

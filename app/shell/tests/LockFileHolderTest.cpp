@@ -2,6 +2,8 @@
 // locks. Inode numbers repeat across file systems: a lock on any file
 // elsewhere with the same number once made a left-over at the lock's name
 // count as held, and every start ended without a window.
+#include "LockTestSupport.h"
+
 #include "shell/LockFileHolder.h"
 
 #include <QByteArray>
@@ -61,16 +63,6 @@ TEST(LockFileHolderTest, AFileIsHeldOnlyWhereTheListShowsALockOnItsDeviceAndInod
     }
 }
 
-// A stand-in for the system's list of locks while it lives.
-class LocksListForTests
-{
-public:
-    explicit LocksListForTests(const QByteArray& path) { ::setenv(kLocksListForTests, path.constData(), 1); }
-    ~LocksListForTests() { ::unsetenv(kLocksListForTests); }
-    LocksListForTests(const LocksListForTests&) = delete;
-    LocksListForTests& operator=(const LocksListForTests&) = delete;
-};
-
 // The real list, read as a start reads it: each kind of lock this process
 // takes on a file is found, on the device the file lies on.
 TEST(LockFileHolderTest, TheSystemsListShowsEachKindOfLockOnTheFile)
@@ -107,20 +99,68 @@ TEST(LockFileHolderTest, TheSystemsListShowsEachKindOfLockOnTheFile)
         struct stat file = {};
         ASSERT_EQ(::fstat(fd, &file), 0);
         EXPECT_EQ(HolderOfUnopenedFile(path.constData(), file), c.holder);
-        {
-            // A list that shows nothing (masked, or of another PID
-            // namespace) shows no holder; one that cannot be read tells
-            // nothing.
-            const QByteArray empty = QFile::encodeName(folder.filePath(QStringLiteral("empty")));
-            ASSERT_TRUE(QFile(QFile::decodeName(empty)).open(QIODevice::WriteOnly));
-            const LocksListForTests masked(empty);
-            EXPECT_EQ(HolderOfUnopenedFile(path.constData(), file), LockHolder::Nobody);
-            const LocksListForTests missing(empty + ".missing");
-            EXPECT_EQ(HolderOfUnopenedFile(path.constData(), file), LockHolder::Unknown);
-        }
         ::close(fd);
         ::unlink(path.constData());
     }
+}
+
+// What stands where the system's list of locks is read, asked about a file
+// this process holds locked: a list that shows nothing (masked, or of
+// another PID namespace) shows no holder, and one that is no list tells
+// nothing, at once. The program once read whatever file a variable of the
+// environment named instead (so a start took a held lock for left over), and
+// read without a limit: a pipe held the start for ever, and /dev/zero ended
+// it for want of memory.
+TEST(LockFileHolderTest, WhatStandsForTheListOfLocksIsReadOnlyWhenItIsAFileOfBoundedSize)
+{
+    if (!CanStandInForTheListOfLocks())
+        GTEST_SKIP() << "this test process may not mount file systems here";
+    QTemporaryDir folder;
+    const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("lock")));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    struct stat file = {};
+    ASSERT_EQ(::fstat(fd, &file), 0);
+    const QByteArray empty = QFile::encodeName(folder.filePath(QStringLiteral("empty")));
+    ASSERT_TRUE(QFile(QFile::decodeName(empty)).open(QIODevice::WriteOnly));
+    const QByteArray pipe = QFile::encodeName(folder.filePath(QStringLiteral("pipe")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    // Far longer than the list of every lock a machine holds.
+    const QByteArray huge = QFile::encodeName(folder.filePath(QStringLiteral("huge")));
+    {
+        QFile hugeFile(QFile::decodeName(huge));
+        ASSERT_TRUE(hugeFile.open(QIODevice::WriteOnly) && hugeFile.resize(qint64(64) << 20));
+    }
+    struct Case
+    {
+        const char* what;
+        QByteArray standIn; // none: the system's own list
+        bool variable; // the one that once named a stand-in, set to the empty list
+        LockHolder holder;
+    };
+    const Case cases[] = {
+        { "the system's list", {}, false, LockHolder::Somebody },
+        { "the system's list, with a variable naming an empty list", {}, true, LockHolder::Somebody },
+        { "an empty list", empty, false, LockHolder::Nobody },
+        { "a named pipe without a writer", pipe, false, LockHolder::Unknown },
+        { "an endless device", "/dev/zero", false, LockHolder::Unknown },
+        { "a file of 64 MiB", huge, false, LockHolder::Unknown },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int answer = AnswerInAChild([&] {
+            // A read that hangs ends the child, and fails the case.
+            ::alarm(60);
+            if (c.variable)
+                ::setenv("KWL_TEST_LOCKS_LIST", empty.constData(), 1);
+            if (!c.standIn.isEmpty() && !StandInForTheListOfLocks(c.standIn.constData()))
+                return 1;
+            return 10 + static_cast<int>(HolderOfUnopenedFile(path.constData(), file));
+        });
+        EXPECT_EQ(answer, 10 + static_cast<int>(c.holder));
+    }
+    ::close(fd);
 }
 
 // On a file system laid over others (an overlay whose layers lie on other

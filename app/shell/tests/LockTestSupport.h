@@ -17,7 +17,9 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +75,22 @@ inline int AnswerInAChild(const std::function<int()>& fn)
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// From now on in this process (a child's, or the program's before it runs)
+// the file at list stands where the system's list of locks is read, in a
+// mount namespace of its own: a list that shows nothing, as a masked one or
+// one of another PID namespace does, or one that cannot be read. False
+// where mounting is not allowed.
+inline bool StandInForTheListOfLocks(const char* list)
+{
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && ::mount(list, "/proc/locks", nullptr, MS_BIND, nullptr) == 0;
+}
+
+inline bool CanStandInForTheListOfLocks()
+{
+    return AnswerInAChild([] { return StandInForTheListOfLocks("/dev/null") ? 0 : 1; }) == 0;
 }
 
 // Why the program cannot run here as that user, or nothing. Only root can

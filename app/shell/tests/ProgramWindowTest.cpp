@@ -162,7 +162,10 @@ TEST_F(ShellTest, ASecondStartHandsItsProjectToTheFirst)
     EXPECT_EQ(first.GetDocument()->GetPartList().size(), 1U);
 }
 
-TEST_F(ShellTest, ASecondProgramEndsAtOnceAndLeavesTheLogAlone)
+// What the running program wrote in its log stays; the second program adds
+// one line saying why it ended, so that a user who sees no new window can
+// find out.
+TEST_F(ShellTest, ASecondProgramEndsAtOnceAndAddsOnlyWhyToTheLog)
 {
     SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
     Start({}, QStringLiteral("KerfwellPlusSoloInstance"));
@@ -178,7 +181,14 @@ TEST_F(ShellTest, ASecondProgramEndsAtOnceAndLeavesTheLogAlone)
     EXPECT_EQ(second.exitCode(), 0);
     QFile after(log);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), content);
+    const QByteArray written = after.readAll();
+    ASSERT_TRUE(written.startsWith(content)) << written.toStdString();
+    const QByteArray added = written.mid(content.size());
+    EXPECT_EQ(added.count('\n'), 1) << added.toStdString();
+    EXPECT_TRUE(added.endsWith(QStringLiteral("A start without a project ended: its lock \"%1\" is held\n")
+                                   .arg(SingleInstance(QStringLiteral("KerfwellPlusSoloInstance")).LockFilePath())
+                                   .toUtf8()))
+        << added.toStdString();
 }
 
 // The window's frame, title bar included, lies on the screen when it is

@@ -170,7 +170,7 @@ TEST_F(HandOverTest, ANameWithALineBreakOpensAndManyNamesOpenTheFirst)
         names << m_folder.filePath(QStringLiteral("Other %1.kwxe").arg(i));
     ASSERT_EQ(HandOverBeside(kInstance, names), SingleInstance::HandOverResult::Delivered);
     ASSERT_TRUE(WaitFor([&] { return app.GetDocument()->PathName() == first; }));
-    QTest::qWait(200);
+    ASSERT_TRUE(WaitFor([&] { return !m_messages.isEmpty(); }));
     // The first ten are named, the others counted.
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages[0].contains(QStringLiteral("Other 1.kwxe")));

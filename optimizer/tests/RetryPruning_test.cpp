@@ -62,7 +62,7 @@ TEST(RetryPruning, RulesOutExactlyWhatTheSearchesCannotPlace)
 
         EXPECT_EQ(SomeSheetMayTake(*part, sheets), c.takes);
         EXPECT_EQ(SheetMayTake(*sheet, {}, *part), c.takes);
-        EXPECT_EQ(RelayoutMayHold(*sheet, *part), c.takes);
+        EXPECT_EQ(RelayoutMayHold(*sheet, {}, *part), c.takes);
 
         std::unique_ptr<OptTopLevelLayout> rebuilt = sheet->IsolatedCopy();
         EXPECT_EQ(RebuildSheet(*rebuilt, { part.get() }, *optimizer), c.takes) << "rebuild";

@@ -111,6 +111,46 @@ TEST(RetryPruning, RetriesSpendNoSearchOnCopiesNoSheetTakes)
     }
 }
 
+// A copy placed by the last retry changes one sheet, and the round after it
+// offers the copies still short that sheet alone: the sheets that refused a
+// part and have not changed since refuse it again. So the work a placement
+// adds stays with the sheet it changed, however many sheets the set holds
+// (the cancel query is asked once per sheet and style searched).
+TEST(RetryPruning, TheRoundAfterAPlacementSearchesOnlyTheSheetThatChanged)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    constexpr int kFullSheets = 30;
+    auto stock = Stock(48, 96, 50);
+    auto full = Part(1, 48, 96, kFullSheets, OrientationAsGiven);
+    auto half = Part(2, 48, 50, 1, OrientationAsGiven);
+    auto tooLong = Part(3, 48, 60, 3, OrientationAsGiven);
+    auto fits = Part(4, 48, 40, 1, OrientationAsGiven);
+    const auto queries = [&](bool withFits) {
+        CancelAfter counter;
+        std::vector<std::shared_ptr<PartProxy>> parts { full, half, tooLong };
+        if (withFits)
+            parts.push_back(fits);
+        auto args = Args({ stock }, parts);
+        args.progressDlg = &counter;
+        auto optimizer = Make(args);
+        EXPECT_NE(AddSheet(*optimizer, stock.get(), Copies(half, 1)), nullptr);
+        for (int i = 0; i < kFullSheets; ++i)
+            EXPECT_NE(AddSheet(*optimizer, stock.get(), Copies(full, 1)), nullptr);
+        const long before = counter.Queries();
+        RunLastRetry(*optimizer);
+        const long asked = counter.Queries() - before;
+        OptRunState& state = optimizer->Job().RunState();
+        EXPECT_EQ(TrackerOf(state.PartTrackers(), tooLong.get())->GetUnplacedCopiesCount(), 3u);
+        if (withFits)
+            EXPECT_EQ(TrackerOf(state.PartTrackers(), fits.get())->GetUnplacedCopiesCount(), 0u);
+        return asked;
+    };
+    const long alone = queries(false);
+    const long withPlacement = queries(true);
+    ASSERT_GT(alone, kFullSheets) << "the short part must be searched for on every sheet once";
+    EXPECT_LT(withPlacement - alone, kFullSheets) << "a round searched the sheets that did not change";
+}
+
 // A sheet whose stock cannot hold the part (though its area could) is
 // passed over by both searches of the last retry: no style of it is tried
 // (no cancel query is asked) and no re-layout of it is made (none is filed

@@ -5,6 +5,7 @@
 #include <nestcore/ITopLevelLayout.h>
 #include <nestcore/OptProgressDlgBase.h>
 #include <nestcore/PlacedPart.h>
+#include <nestcore/SkipReason.h>
 
 #include <algorithm>
 #include <chrono>
@@ -333,7 +334,10 @@ BenchResult RunTarget(const TargetFile& target, double cancelAfterMs)
     }
     for (const nestcheck::CheckPart& p : check.parts) {
         result.placed += p.reportedPlaced;
-        result.skipped += p.copies > p.reportedPlaced ? p.copies - p.reportedPlaced : 0;
+        const std::uint64_t unplaced = p.copies > p.reportedPlaced ? p.copies - p.reportedPlaced : 0;
+        result.skipped += unplaced;
+        if (p.skipReason == optimization::SkipNotEnoughInventory)
+            result.shortOfStock += unplaced;
     }
     result.wastePct = roughArea > 0.0 ? 100.0 * (1.0 - placedArea / roughArea) : 0.0;
     result.digest = DigestOf(check);
@@ -375,6 +379,7 @@ std::string ToJson(const BenchResult& r, long peakKb)
         s += (i ? "," : "") + std::to_string(r.sheetsByStock[i]);
     s += "],\"placed\":" + std::to_string(r.placed);
     s += ",\"skipped\":" + std::to_string(r.skipped);
+    s += ",\"short\":" + std::to_string(r.shortOfStock);
     s += ",\"waste_pct\":" + Number(r.wastePct, "%.4f");
     s += ",\"cost\":" + Number(r.cost, "%.4f");
     s += ",\"cuts\":" + std::to_string(r.cuts);

@@ -32,6 +32,9 @@ struct BenchResult
     std::vector<std::uint64_t> sheetsByStock; // one per stock line
     std::uint64_t placed = 0;
     std::uint64_t skipped = 0;
+    // Of the skipped copies, those that ran out of sheets (not enough
+    // inventory), not those that no stock holds.
+    std::uint64_t shortOfStock = 0;
     double wastePct = 0.0;
     double cost = 0.0;
     std::int64_t cuts = 0;

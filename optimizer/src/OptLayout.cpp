@@ -461,18 +461,34 @@ bool OptLayout::IsInSubtreeOf(const OptLayout* ancestor) const
     return false;
 }
 
+namespace {
+
+// Whether the cut beside a block parts material: the block and what lies
+// beyond it (a remainder or the rest of the node) both have a size across
+// the cut, and the cut has a length. Beside a block of no size the cut would
+// run on the node's own edge, which is a line already cut or the sheet's
+// edge; where the block reaches the node's far edge, so would the cut.
+bool CutsMaterial(const OptDim& block, const OptDim& node, const OptDim& cutLength)
+{
+    const std::int32_t blockSize = block.ToEncodedInt();
+    return blockSize > OptDim::INTERNAL_EPSILON && node.ToEncodedInt() - blockSize > OptDim::INTERNAL_EPSILON
+        && cutLength.ToEncodedInt() > OptDim::INTERNAL_EPSILON;
+}
+
+} // namespace
+
 std::int32_t OptLayout::CutCount() const
 {
     if (!m_block)
         return 0;
     std::int32_t count = m_block->CutCount();
     if (m_widthRem)
-        count += m_widthRem->CutCount() + 1;
-    else if (m_block->m_width < m_width)
+        count += m_widthRem->CutCount();
+    if (CutsMaterial(m_block->m_width, m_width, m_record.cutDirection == CutLengthFirst ? m_length : m_block->m_length))
         count += 1;
     if (m_lengthRem)
-        count += m_lengthRem->CutCount() + 1;
-    else if (m_block->m_length < m_length)
+        count += m_lengthRem->CutCount();
+    if (CutsMaterial(m_block->m_length, m_length, m_record.cutDirection == CutWidthFirst ? m_width : m_block->m_width))
         count += 1;
     return count;
 }
@@ -483,17 +499,17 @@ double OptLayout::CutLengthInches() const
         return 0.0;
     double total = m_block->CutLengthInches();
     // The cut between block and width remainder runs along x.
-    if (m_widthRem || m_block->m_width < m_width) {
-        total += (m_record.cutDirection == CutLengthFirst ? m_length : m_block->m_length).GetInches();
-        if (m_widthRem)
-            total += m_widthRem->CutLengthInches();
-    }
+    const OptDim& alongX = m_record.cutDirection == CutLengthFirst ? m_length : m_block->m_length;
+    if (CutsMaterial(m_block->m_width, m_width, alongX))
+        total += alongX.GetInches();
+    if (m_widthRem)
+        total += m_widthRem->CutLengthInches();
     // The cut between block and length remainder runs along y.
-    if (m_lengthRem || m_block->m_length < m_length) {
-        total += (m_record.cutDirection == CutWidthFirst ? m_width : m_block->m_width).GetInches();
-        if (m_lengthRem)
-            total += m_lengthRem->CutLengthInches();
-    }
+    const OptDim& alongY = m_record.cutDirection == CutWidthFirst ? m_width : m_block->m_width;
+    if (CutsMaterial(m_block->m_length, m_length, alongY))
+        total += alongY.GetInches();
+    if (m_lengthRem)
+        total += m_lengthRem->CutLengthInches();
     return total;
 }
 

@@ -168,6 +168,15 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
     return attempt;
 }
 
+// The key of laying a variant's copies and a part anew (RebuildSheet).
+MemoKey RebuildKey(const OptTopLevelLayout& variant, const PartProxy& part, TryOCDMemo& memo,
+    const OptRunState& state, std::int32_t runKind)
+{
+    return WithNumber(
+        WithPartInEveryOrder(memo.SheetKey(variant, runKind, false), *memo.Kept(variant).parts, part, state),
+        0x72656c6179);
+}
+
 // The sheet takes the variant that took the part: its settings from the
 // job policy, a place among the sheets' groups anew, and (unless it is a
 // duplicate) its style variants built again for its new arrangement.
@@ -316,6 +325,8 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
     // empty room into pieces none of which holds the part. The first variant
     // (in the same order) that its copies and the part can be laid on anew
     // takes it.
+    TryOCDMemo& memo = optimizer.Job().RunState().FailureMemo();
+    const std::int32_t runKind = optimizer.Job().RunState().GetPartOrderKind();
     for (OptTopLevelLayout* sheet : ordered) {
         const FirstCutSpecification firstCut = sheet->GetStockProxy()->GetRules().GetFirstCutSpecification();
         for (GeometryStyle style : kStyles) {
@@ -324,12 +335,27 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
             if (!IsStyleAdmitted(style, firstCut))
                 continue;
             const OptTopLevelLayout* stored = Variant(*sheet, style);
-            if (!stored || !RelayoutMayHold(*stored, *part))
+            if (!stored)
                 continue;
-            const OptTopLevelLayout::KeptTree& kept = optimizer.Job().RunState().FailureMemo().Kept(*stored);
+            // The kept list of the copies holds them in the order in which
+            // the tree sums their areas.
+            const OptTopLevelLayout::KeptTree& kept = memo.Kept(*stored);
+            if (!RelayoutMayHold(*stored, *kept.parts, *part))
+                continue;
             const auto key = std::make_tuple(kept.a, kept.b, part);
             if (failed.count(key) != 0)
                 continue;
+            // A part alike, with as many unalike ties before it in each
+            // order the rebuild sorts by, failed on the same content: this
+            // one does too (TryOCDMemo.h).
+            const MemoKey alikeKey = RebuildKey(*stored, *part, memo, optimizer.Job().RunState(), runKind);
+            const bool knownFailure = memo.KnownFailure(alikeKey);
+            memo.Count(MemoCount::RebuildProbes);
+            if (knownFailure) {
+                memo.Count(MemoCount::RebuildAnswered);
+                if (!memo.CheckMode())
+                    continue;
+            }
             std::unique_ptr<OptTopLevelLayout> variant = VariantCopy(*sheet, style);
             if (!variant)
                 continue;
@@ -338,10 +364,15 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
                 parts.push_back(placed->GetPartProxy());
             parts.push_back(part);
             if (!RebuildSheet(*variant, parts, optimizer)) {
-                if (!optimizer.IsCancelRequested())
+                if (!optimizer.IsCancelRequested()) {
                     failed.insert(key);
+                    memo.RememberFailure(alikeKey);
+                }
                 continue;
             }
+            if (knownFailure)
+                TryOCDMemo::Mismatch(
+                    "a part alike could not be laid anew with the same variant, yet this one is");
             AdoptVariant(*sheet, *variant, !optimizer.IsCancelRequested(), optimizer, regroupSet, nullptr);
             return true;
         }
@@ -350,14 +381,18 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
 }
 
 bool PlaceByRecut(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets,
-    ParallelOptimizer& optimizer, CLayoutSet& regroupSet)
+    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, VainRecuts& vain, bool* alikeRefused)
 {
+    if (alikeRefused)
+        *alikeRefused = true;
     // The room beside a sheet's copies may hold the part where other through
     // cuts would leave it. The first sheet (the sheet itself, then its
     // admitted variants) whose copies leave such room is cut again around
     // them, the copies staying where they are.
     std::vector<OptTopLevelLayout*> ordered = sheets;
     SortSheetsByWaste(ordered);
+    TryOCDMemo& memo = optimizer.Job().RunState().FailureMemo();
+    const std::int32_t kind = optimizer.Job().RunState().GetPartOrderKind();
     for (OptTopLevelLayout* sheet : ordered) {
         const FirstCutSpecification firstCut = sheet->GetStockProxy()->GetRules().GetFirstCutSpecification();
         std::vector<const OptTopLevelLayout*> layouts { sheet };
@@ -370,16 +405,68 @@ bool PlaceByRecut(const PartProxy* part, const std::vector<OptTopLevelLayout*>& 
         for (const OptTopLevelLayout* layout : layouts) {
             if (optimizer.IsCancelRequested())
                 return false;
-            if (!LeavesRoomFor(*layout, *part))
+            if (!LeavesRoomFor(*layout, *memo.Kept(*layout).parts, *part))
                 continue;
-            std::unique_ptr<OptTopLevelLayout> recut = RecutWithPart(*layout, *part);
-            if (!recut)
+            // The search for room reads the layout's stock and copies, which
+            // its content key holds, and the part's size and orientation
+            // alone: a part alike found none where this one finds none. The
+            // tree built around the room is the part's own.
+            const MemoKey content = memo.SheetKey(*layout, kind, false);
+            const MemoKey alike = WithForcedPart(content, *part, 0);
+            const auto noRoom = std::make_tuple(alike.a, alike.b, nullptr);
+            const auto noTree = std::make_tuple(content.a, content.b, part);
+            if (vain.count(noRoom) != 0)
                 continue;
+            if (vain.count(noTree) != 0) {
+                if (alikeRefused)
+                    *alikeRefused = false;
+                continue;
+            }
+            bool roomFound = false;
+            std::unique_ptr<OptTopLevelLayout> recut = RecutWithPart(*layout, *part, &roomFound);
+            if (!recut) {
+                vain.insert(roomFound ? noTree : noRoom);
+                if (roomFound && alikeRefused)
+                    *alikeRefused = false;
+                continue;
+            }
             AdoptVariant(*sheet, *recut, !optimizer.IsCancelRequested(), optimizer, regroupSet, nullptr);
             return true;
         }
     }
     return false;
+}
+
+MemoKey OfferedContentKey(const OptTopLevelLayout& sheet, TryOCDMemo& memo, std::int32_t partOrderKind)
+{
+    const FirstCutSpecification firstCut = sheet.GetStockProxy()->GetRules().GetFirstCutSpecification();
+    std::array<MemoKey, 1 + std::size(kStyles)> keys;
+    std::size_t count = 0;
+    keys[count++] = memo.SheetKey(sheet, partOrderKind, false);
+    for (GeometryStyle style : kStyles) {
+        const OptTopLevelLayout* stored = IsStyleAdmitted(style, firstCut) ? Variant(sheet, style) : nullptr;
+        keys[count++] = stored ? WithNumber(memo.SheetKey(*stored, partOrderKind, false), style)
+                               : MemoKey { 0, static_cast<std::uint64_t>(style) };
+    }
+    return CombinedKey(keys.data(), count);
+}
+
+MemoKey WithPartInEveryOrder(
+    MemoKey key, const std::vector<const PartProxy*>& copies, const PartProxy& part, const OptRunState& state)
+{
+    std::uint32_t ties[4] {};
+    const std::int32_t kinds[4] { OrderLargestFirst, OrderWidestFirst, OrderLongestFirst, OrderIterative };
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (state.HasOnlyAlikeTies(&part, kinds[k]))
+            continue;
+        for (const PartProxy* copy : copies)
+            if (UnalikeTieBefore(*copy, part, kinds[k]))
+                ++ties[k];
+    }
+    key = WithForcedPart(key, part, ties[0]);
+    for (std::size_t k = 1; k < 4; ++k)
+        key = WithNumber(key, ties[k]);
+    return key;
 }
 
 } // namespace optimization

@@ -17,9 +17,12 @@ namespace optimization {
 
 class CLayoutSet;
 class DeferredStyleSteps;
+class OptRunState;
 class OptTopLevelLayout;
 class ParallelOptimizer;
 class PartProxy;
+class TryOCDMemo;
+struct MemoKey;
 
 // True when a copy was placed; `regroupSet` is the set the changed sheet is
 // grouped again among. With offCutOnly only sheets on off-cut stock are tried.
@@ -41,14 +44,35 @@ using FailedRebuilds = std::set<std::tuple<std::uint64_t, std::uint64_t, const P
 bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets,
     ParallelOptimizer& optimizer, CLayoutSet& regroupSet, FailedRebuilds& failed);
 
+// The layouts (by their content) that could not be cut again around their
+// copies with a part: with the part's likeness and no part where the copies
+// left no room for it, with the part where the cuts around the room failed.
+using VainRecuts = std::set<std::tuple<std::uint64_t, std::uint64_t, const PartProxy*>>;
+
 // The last resort, for a copy that nothing above places on any sheet: the
 // first sheet (in the same order), or admitted variant of it, whose copies
 // leave room for the part beside them is cut again around them
-// (RecutSheet.h), the copies staying where they are. The new cuts may take
-// room that the copies of other parts would have had as the sheet was cut,
-// so the caller offers it only once no copy is placed otherwise. The sheet
-// that took the copy is treated as above. True when a copy was placed.
+// (RecutSheet.h), the copies staying where they are; a layout already in
+// `vain` with this part is passed over. The new cuts may take room that the
+// copies of other parts would have had as the sheet was cut, so the caller
+// offers it only once no copy is placed otherwise. The sheet that took the
+// copy is treated as above. True when a copy was placed; when not,
+// `alikeRefused` (if given) tells whether every sheet refused it for what a
+// part alike has too (its area, no room beside the copies).
 bool PlaceByRecut(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets,
-    ParallelOptimizer& optimizer, CLayoutSet& regroupSet);
+    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, VainRecuts& vain, bool* alikeRefused = nullptr);
+
+// A key of all that a sheet offers a copy in the three functions above: its
+// own tree, marks and stock, and each style variant of it that they read.
+// Two readings of a sheet with one key give each of them the same answer for
+// a part, apart from the tried mark, which only spares a search that would
+// fail as before.
+MemoKey OfferedContentKey(const OptTopLevelLayout& sheet, TryOCDMemo& memo, std::int32_t partOrderKind);
+
+// The key extended by the part's likeness and, for each part order, its
+// count of unalike ties before it among `copies` (TryOCDMemo.h): a part alike
+// with the same counts is sorted among the copies alike in every order.
+MemoKey WithPartInEveryOrder(MemoKey key, const std::vector<const PartProxy*>& copies, const PartProxy& part,
+    const OptRunState& state);
 
 } // namespace optimization

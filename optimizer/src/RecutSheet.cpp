@@ -375,7 +375,8 @@ bool SameCopies(std::vector<Copy> a, std::vector<Copy> b)
 
 } // namespace
 
-std::unique_ptr<OptTopLevelLayout> RecutWithPart(const OptTopLevelLayout& layout, const PartProxy& part)
+std::unique_ptr<OptTopLevelLayout> RecutWithPart(
+    const OptTopLevelLayout& layout, const PartProxy& part, bool* roomFound)
 {
     const StockProxy& stock = *layout.GetStockProxy();
     const std::int64_t kerf = layout.Kerf().ToEncodedInt();
@@ -391,6 +392,8 @@ std::unique_ptr<OptTopLevelLayout> RecutWithPart(const OptTopLevelLayout& layout
     const Box area = BoxOf(*recut);
     if (!search.Find(area, copies, ruleAxis, false, spot) && !search.Find(area, copies, ruleAxis, true, spot))
         return nullptr;
+    if (roomFound)
+        *roomFound = true;
     copies.push_back(spot);
 
     if (!TreeBuilder(kerf).Build(*recut, copies, ruleAxis))

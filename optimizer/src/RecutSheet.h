@@ -20,7 +20,10 @@ class PartProxy;
 // A new sheet of the layout's stock, policy and marks whose tree holds every
 // copy of `layout` in its place and one copy of `part` more, cut by through
 // cuts one kerf wide that keep the stock's first-cut rule; null when no room
-// reachable so holds the part (the layout is only read).
-std::unique_ptr<OptTopLevelLayout> RecutWithPart(const OptTopLevelLayout& layout, const PartProxy& part);
+// reachable so holds the part (the layout is only read). `roomFound`, when
+// given, tells whether room was found (a null answer then means that no
+// tree around it kept every copy in place).
+std::unique_ptr<OptTopLevelLayout> RecutWithPart(
+    const OptTopLevelLayout& layout, const PartProxy& part, bool* roomFound = nullptr);
 
 } // namespace optimization

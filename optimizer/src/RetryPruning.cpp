@@ -35,9 +35,10 @@ bool SheetMayTake(
     return FitsStock(part, *sheet.GetStockProxy()) && LeavesRoomFor(sheet, parts, part);
 }
 
-bool RelayoutMayHold(const OptTopLevelLayout& variant, const PartProxy& part)
+bool RelayoutMayHold(
+    const OptTopLevelLayout& variant, const std::vector<const PartProxy*>& parts, const PartProxy& part)
 {
-    if (!LeavesRoomFor(variant, part))
+    if (!LeavesRoomFor(variant, parts, part))
         return false;
     // The rebuild lays the copies on an empty copy of the variant: its root
     // bounds every region the rebuild may find.

@@ -29,10 +29,11 @@ void MarkTriedWith(const PartProxy* part, const std::vector<OptTopLevelLayout*>&
 bool SheetMayTake(
     const OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts, const PartProxy& part);
 
-// True when laying the copies of `variant` and `part` anew (Rebuild a sheet)
-// may hold them all: the part's area beside the copies, and the part in an
-// orientation it may have within the root the rebuild starts from (an
+// True when laying `parts`, the copies of `variant`, and `part` anew (Rebuild
+// a sheet) may hold them all: the part's area beside the copies, and the part
+// in an orientation it may have within the root the rebuild starts from (an
 // off-cut trial keeps its shortened usable region).
-bool RelayoutMayHold(const OptTopLevelLayout& variant, const PartProxy& part);
+bool RelayoutMayHold(
+    const OptTopLevelLayout& variant, const std::vector<const PartProxy*>& parts, const PartProxy& part);
 
 } // namespace optimization

@@ -13,18 +13,132 @@
 #include "PlaceInAnyStyle.h"
 #include "RetryPruning.h"
 #include "RunPasses.h"
+#include "TryOCDMemo.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace optimization {
 
 namespace {
 
+// What changed on the sheets since a part was last refused. Each reading
+// stamps the sheets whose offered content (OfferedContentKey) differs from
+// the reading before; a part that every sheet refused is offered later only
+// the sheets stamped after that refusal. A sheet as it was refuses the part
+// again, so the first sheet in any order that takes it is the same among
+// the changed sheets as among all (the order of a subset is the order of
+// the whole, each pass sorting stably), and the work of a round follows the
+// sheets that changed rather than every sheet.
+class SheetChanges
+{
+public:
+    explicit SheetChanges(ParallelOptimizer& optimizer)
+        : m_state(optimizer.Job().RunState())
+    { }
+
+    // A copy was placed: a sheet changed and the set may have.
+    void Changed() { m_stale = true; }
+
+    // The sheets of the set, read anew when a copy was placed since.
+    const std::vector<OptTopLevelLayout*>& Sheets()
+    {
+        if (!m_stale)
+            return m_sheets;
+        m_stale = false;
+        ++m_now;
+        m_sheets = m_state.Layouts().Layouts();
+        m_place.clear();
+        TryOCDMemo& memo = m_state.FailureMemo();
+        const std::int32_t kind = m_state.GetPartOrderKind();
+        for (std::size_t i = 0; i < m_sheets.size(); ++i) {
+            OptTopLevelLayout* sheet = m_sheets[i];
+            m_place.emplace(sheet, i);
+            const MemoKey key = OfferedContentKey(*sheet, memo, kind);
+            auto [it, added] = m_read.try_emplace(sheet, key);
+            if (!added && it->second == key)
+                continue;
+            it->second = key;
+            m_stamped.emplace_back(m_now, sheet);
+        }
+        return m_sheets;
+    }
+
+    // The sheets that may take what `refused` says the sheets refused, in
+    // the set's order: all of them when nothing was refused yet.
+    std::vector<OptTopLevelLayout*> ChangedSince(
+        const PartProxy* part, const std::map<const PartProxy*, std::uint64_t>& refused)
+    {
+        const std::vector<OptTopLevelLayout*>& sheets = Sheets();
+        const auto it = refused.find(part);
+        if (it == refused.end())
+            return sheets;
+        const auto from = std::upper_bound(m_stamped.begin(), m_stamped.end(), it->second,
+            [](std::uint64_t stamp, const std::pair<std::uint64_t, OptTopLevelLayout*>& entry) {
+                return stamp < entry.first;
+            });
+        std::vector<std::size_t> places;
+        for (auto entry = from; entry != m_stamped.end(); ++entry)
+            if (const auto place = m_place.find(entry->second); place != m_place.end())
+                places.push_back(place->second);
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+        std::vector<OptTopLevelLayout*> changed;
+        changed.reserve(places.size());
+        for (std::size_t place : places)
+            changed.push_back(sheets[place]);
+        return changed;
+    }
+
+    // The sheet's offered content as last read.
+    const MemoKey& ContentOf(const OptTopLevelLayout* sheet) const { return m_read.at(sheet); }
+
+    // Every sheet, as now read, refused the part.
+    void Refused(const PartProxy* part, std::map<const PartProxy*, std::uint64_t>& refused)
+    {
+        Sheets();
+        refused[part] = m_now;
+    }
+
+private:
+    OptRunState& m_state;
+    std::vector<OptTopLevelLayout*> m_sheets;
+    // Each sheet's place in the set and its offered content as last read.
+    std::unordered_map<const OptTopLevelLayout*, std::size_t> m_place;
+    std::unordered_map<const OptTopLevelLayout*, MemoKey> m_read;
+    // The readings at which sheets changed, in order.
+    std::vector<std::pair<std::uint64_t, OptTopLevelLayout*>> m_stamped;
+    std::uint64_t m_now = 0;
+    bool m_stale = true;
+};
+
+// What the last retry keeps from one round to the next.
+struct LastRetryMemory
+{
+    FailedRebuilds failedRebuilds;
+    VainRecuts vainRecuts;
+    SheetChanges changes;
+    // The reading at which the sheets all refused a part, by part: as the
+    // rounds offer it, and as a re-cut does.
+    std::map<const PartProxy*, std::uint64_t> refusedOffer;
+    std::map<const PartProxy*, std::uint64_t> refusedRecut;
+
+    explicit LastRetryMemory(ParallelOptimizer& optimizer)
+        : changes(optimizer)
+    { }
+};
+
 // Offers every unplaced copy to the sheets of the set, part by part in the
 // order of the part sequence; a part's work ends at its first copy that no
-// sheet takes. With `anyRegion`, a copy that no style takes goes into any
-// free region that holds it (PlaceInAnyFreeRegion, which files its vain
-// rebuilds there). Answers how many copies
-// were placed.
-std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, FailedRebuilds* anyRegion)
+// sheet takes. With `last`, a copy that no style takes goes into any free
+// region that holds it (PlaceInAnyFreeRegion, which files its vain rebuilds
+// there), and only the sheets that changed since the part was last refused
+// are offered it. Answers how many copies were placed.
+std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* last)
 {
     OptRunState& state = optimizer.Job().RunState();
     PartTrackerList pending;
@@ -32,32 +146,74 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, FailedRebuilds* an
         if (tracker->IsAnyCopyUnplaced() && !tracker->IsSkippedPreOpt())
             pending.push_back(tracker);
 
+    TryOCDMemo& memo = state.FailureMemo();
     std::size_t placedCount = 0;
     for (const auto& tracker : pending) {
         if (optimizer.IsCancelRequested())
             return placedCount;
+        const PartProxy* part = tracker->GetPartProxy();
         while (tracker->GetUnplacedCopiesCount() > 0) {
             // The set may change while a copy is placed (a sheet replaced
             // by its variant), so the list is taken afresh each time.
-            const std::vector<OptTopLevelLayout*> sheets = state.Layouts().Layouts();
+            const std::vector<OptTopLevelLayout*> offered
+                = last ? last->changes.ChangedSince(part, last->refusedOffer) : state.Layouts().Layouts();
+            if (offered.empty())
+                break;
             // A copy that no sheet's stock holds is not searched for: the
             // sheets are left as the vain search would leave them.
-            if (!SomeSheetMayTake(*tracker->GetPartProxy(), sheets)) {
-                MarkTriedWith(tracker->GetPartProxy(), sheets);
+            if (!SomeSheetMayTake(*part, last ? last->changes.Sheets() : offered)) {
+                MarkTriedWith(part, last ? last->changes.Sheets() : offered);
+                if (last)
+                    last->changes.Refused(part, last->refusedOffer);
                 break;
             }
-            bool placed = PlaceInAnyStyle(tracker->GetPartProxy(), sheets, false, optimizer, state.Layouts());
-            if (!placed && anyRegion && !optimizer.IsCancelRequested())
-                placed = PlaceInAnyFreeRegion(tracker->GetPartProxy(), state.Layouts().Layouts(), optimizer,
-                    state.Layouts(), *anyRegion);
+            // A sheet that refused a part alike, with as many unalike ties
+            // before it among its copies in every part order, refuses this
+            // one too: each search it passes through answers so
+            // (TryOCDMemo.h).
+            std::vector<OptTopLevelLayout*> tried;
+            std::vector<MemoKey> triedKeys;
+            std::vector<char> known;
+            if (last) {
+                for (OptTopLevelLayout* sheet : offered) {
+                    const MemoKey key = WithNumber(WithPartInEveryOrder(last->changes.ContentOf(sheet),
+                                                       *memo.Kept(*sheet).parts, *part, state),
+                        0x6f66666572);
+                    const bool refusedAlike = memo.KnownFailure(key);
+                    if (refusedAlike && !memo.CheckMode())
+                        continue;
+                    tried.push_back(sheet);
+                    triedKeys.push_back(key);
+                    known.push_back(refusedAlike ? 1 : 0);
+                }
+                if (tried.empty()) {
+                    last->changes.Refused(part, last->refusedOffer);
+                    break;
+                }
+            }
+            const std::vector<OptTopLevelLayout*>& searched = last ? tried : offered;
+            bool placed = PlaceInAnyStyle(part, searched, false, optimizer, state.Layouts());
+            if (!placed && last && !optimizer.IsCancelRequested())
+                placed
+                    = PlaceInAnyFreeRegion(part, searched, optimizer, state.Layouts(), last->failedRebuilds);
+            if (placed && last && std::find(known.begin(), known.end(), char(0)) == known.end())
+                TryOCDMemo::Mismatch("sheets that refused a part alike took this one");
             if (placed) {
                 tracker->IncrementPlacedCount();
                 ++placedCount;
+                if (last)
+                    last->changes.Changed();
             }
             if (optimizer.IsCancelRequested())
                 return placedCount;
-            if (!placed)
+            if (!placed) {
+                if (last) {
+                    last->changes.Refused(part, last->refusedOffer);
+                    for (const MemoKey& key : triedKeys)
+                        memo.RememberFailure(key);
+                }
                 break;
+            }
         }
     }
     return placedCount;
@@ -65,23 +221,51 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, FailedRebuilds* an
 
 // The round of the last resort: the first unplaced copy, in the order of
 // the part sequence, for which a sheet can be cut again around its copies
-// (PlaceByRecut) is placed so, and the round ends there. True when a copy
-// was placed.
-bool RecutForOneCopy(ParallelOptimizer& optimizer)
+// (PlaceByRecut) is placed so, and the round ends there. Each part is
+// offered only the sheets that changed since a re-cut last found no room for
+// it. True when a copy was placed.
+bool RecutForOneCopy(ParallelOptimizer& optimizer, LastRetryMemory& last)
 {
     OptRunState& state = optimizer.Job().RunState();
+    TryOCDMemo& memo = state.FailureMemo();
     for (const auto& tracker : state.PartSequence()) {
         if (tracker->GetUnplacedCopiesCount() == 0 || tracker->IsSkippedPreOpt())
             continue;
-        const std::vector<OptTopLevelLayout*> sheets = state.Layouts().Layouts();
-        if (!SomeSheetMayTake(*tracker->GetPartProxy(), sheets))
+        const PartProxy* part = tracker->GetPartProxy();
+        const std::vector<OptTopLevelLayout*> offered = last.changes.ChangedSince(part, last.refusedRecut);
+        if (offered.empty() || !SomeSheetMayTake(*part, last.changes.Sheets()))
             continue;
-        if (PlaceByRecut(tracker->GetPartProxy(), sheets, optimizer, state.Layouts())) {
-            tracker->IncrementPlacedCount();
-            return true;
+        // A sheet on which no layout left room for a part alike (by area or
+        // beside its copies) leaves none for this one.
+        std::vector<OptTopLevelLayout*> tried;
+        std::vector<MemoKey> triedKeys;
+        bool anyUnknown = false;
+        for (OptTopLevelLayout* sheet : offered) {
+            const MemoKey key
+                = WithNumber(WithForcedPart(last.changes.ContentOf(sheet), *part, 0), 0x7265637574);
+            const bool refusedAlike = memo.KnownFailure(key);
+            if (refusedAlike && !memo.CheckMode())
+                continue;
+            anyUnknown = anyUnknown || !refusedAlike;
+            tried.push_back(sheet);
+            triedKeys.push_back(key);
         }
-        if (optimizer.IsCancelRequested())
-            return false;
+        bool alikeRefused = false;
+        if (!tried.empty()) {
+            if (PlaceByRecut(part, tried, optimizer, state.Layouts(), last.vainRecuts, &alikeRefused)) {
+                if (!anyUnknown)
+                    TryOCDMemo::Mismatch("sheets that left no room for a part alike took this one");
+                tracker->IncrementPlacedCount();
+                last.changes.Changed();
+                return true;
+            }
+            if (optimizer.IsCancelRequested())
+                return false;
+        }
+        last.changes.Refused(part, last.refusedRecut);
+        if (alikeRefused)
+            for (const MemoKey& key : triedKeys)
+                memo.RememberFailure(key);
     }
     return false;
 }
@@ -110,14 +294,14 @@ void RunLastRetry(ParallelOptimizer& optimizer)
     // re-cut sheet has new regions and variants: the copies are offered
     // them again before the next re-cut.
     bool anyPlaced = false;
-    FailedRebuilds failed;
+    LastRetryMemory last(optimizer);
     for (;;) {
-        while (RetryUnplacedCopies(optimizer, &failed) > 0) {
+        while (RetryUnplacedCopies(optimizer, &last) > 0) {
             anyPlaced = true;
             if (optimizer.IsCancelRequested())
                 return;
         }
-        if (!RecutForOneCopy(optimizer))
+        if (!RecutForOneCopy(optimizer, last))
             break;
         anyPlaced = true;
     }

@@ -99,6 +99,8 @@ enum class MemoCount {
     UnitCopies, // work units that copied the sheet to rebuild it
     UnitsByPlace, // work units answered by the place of their failure
     UnitsByLikeness, // work units answered by the likeness of the forced part
+    RebuildProbes, // variants the last retry would lay anew with a part
+    RebuildAnswered, // ... answered by the memory
     KeysHashed, // content keys hashed from the whole tree
     KeysReused, // content keys taken as kept
     Remembered, // answers remembered

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace optimization {
 namespace {
@@ -108,6 +110,101 @@ TEST(LayoutTree, CountsCutsOfNestedStrips)
     stockSpec.firstCut = FirstCutWithGrain;
     auto grained = MakeStock(stockSpec);
     EXPECT_EQ(ThreeStrips(*grained, *a, *b, *c)->StripCount(), 3);
+}
+
+// An empty node of the given size as the block of `node`, at its origin.
+OptLayout* PutEmptyBlock(OptLayout& node, std::int32_t width, std::int32_t length)
+{
+    auto block = node.MakeChild(OptLayout::ChildKind::Block, C(width), C(length), node.GetX(), node.GetY());
+    OptLayout* raw = block.get();
+    node.SetBlock(std::move(block));
+    return raw;
+}
+
+// Blocks of no size that trees keep beside their content. A cut beside them
+// would run on a line already cut or on the sheet's edge, or have no length:
+// it parts no material and is not counted.
+TEST(LayoutTree, CutsBesideBlocksOfNoSizePartNoMaterial)
+{
+    auto stock = MakeStock(StockSpec{});
+    auto a = MakePart(300, 2000, 1, 0, 1);
+    auto b = MakePart(400, 800, 1, 0, 2);
+    auto full = MakePart(1000, 1200, 1, 0, 3);
+    auto rest = MakePart(1000, 800, 1, 0, 4);
+
+    // (1) An empty block of no width on the root's cut, above B's node:
+    //   +-------------------------+   y: 0
+    //   | A 300 x 2000            |
+    //   +=========================+   300: N's block lies on this cut
+    //   | B 400 x 800 |           |
+    //   +-------------+           |   700
+    //   +-------------------------+   1000
+    const auto noWidth = [&] {
+        auto sheet = MakeSheet(*stock);
+        sheet->ChangeRecord().cutDirection = CutLengthFirst;
+        PutBlock(*sheet, *a);
+        OptLayout& n = *AddWidthRemainder(*sheet);
+        n.ChangeRecord().cutDirection = CutLengthFirst;
+        PutEmptyBlock(n, 0, 2000);
+        OptLayout& w = *AddWidthRemainder(n);
+        w.ChangeRecord().cutDirection = CutLengthFirst;
+        PutBlock(w, *b);
+        return sheet;
+    };
+    // (2) The same along the length: an empty block of no length on the
+    // sheet's left edge, before a remainder that holds B:
+    //   |+-------------+---------+
+    //   || B 400 x 800 |         |
+    //   |+-------------+         |
+    //   |+-----------------------+
+    //   ^ x: 0
+    const auto noLength = [&] {
+        auto sheet = MakeSheet(*stock);
+        sheet->ChangeRecord().cutDirection = CutWidthFirst;
+        PutEmptyBlock(*sheet, 1000, 0);
+        OptLayout& l = *AddLengthRemainder(*sheet);
+        l.ChangeRecord().cutDirection = CutLengthFirst;
+        PutBlock(l, *b);
+        return sheet;
+    };
+    // (3) A remainder of no length on the root's cut at x = 1200, whose own
+    // empty block is narrower than it (a cut of no length):
+    //   +------------------+|+-----------+
+    //   | F 1000 x 1200    ||| R 1000x800|
+    //   +------------------+|+-----------+
+    //            x: 1200 ---^
+    const auto onTheCut = [&] {
+        auto sheet = MakeSheet(*stock);
+        sheet->ChangeRecord().cutDirection = CutWidthFirst;
+        OptLayout& m = *PutEmptyBlock(*sheet, 1000, 1200);
+        m.ChangeRecord().cutDirection = CutLengthFirst;
+        PutBlock(m, *full);
+        OptLayout& z = *AddLengthRemainder(m);
+        z.ChangeRecord().cutDirection = CutLengthFirst;
+        PutEmptyBlock(z, 500, 0);
+        PutBlock(*AddLengthRemainder(*sheet), *rest);
+        return sheet;
+    };
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<OptTopLevelLayout>()> make;
+        std::int32_t cuts;
+        double cutCounts;
+    } cases[] = {
+        // A's strip cut, B's strip cut and B's end cut.
+        {"no width", noWidth, 3, 2000 + 2000 + 400},
+        // B's strip cut and end cut.
+        {"no length", noLength, 2, 2000 + 400},
+        // The root's cut alone.
+        {"on the cut", onTheCut, 1, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sheet = c.make();
+        sheet->RebuildLists();
+        EXPECT_EQ(sheet->CutCount(), c.cuts);
+        EXPECT_DOUBLE_EQ(sheet->CutLengthInches(), c.cutCounts / kInch);
+    }
 }
 
 TEST(LayoutTree, TrimsAndPaddingAddSawCuts)

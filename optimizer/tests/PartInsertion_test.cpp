@@ -419,6 +419,47 @@ TEST(InsertPart, NewStripKeepsTheEmptyBlockOfANodeWithCopiesBesideIt)
     EXPECT_EQ(GeometryProblems(*sheet), "");
 }
 
+// Node K beside A has no width and no block of its own; its width
+// remainder holds B. The new strip of C at x = 1100 cuts K back to 600 long:
+//
+//   x: 0     500     1100            2000
+//      +-----+=======+ - - - - - - - +     y: 0: K, of no width
+//      | A   | B     |   C           |
+//      +-----+-------+               |     300
+//      |                             |
+//      +-----------------------------+     1000
+//
+// K has no size, but what hangs below it holds a copy: it stays, and B with
+// it. Dropped, it would take B off the sheet while B's tracker still counted
+// it.
+TEST(InsertPart, NewStripKeepsANodeOfNoSizeWithACopyBelowIt)
+{
+    auto stock = MakeStock(StockSpec {});
+    auto a = MakePart(300, 500, 1, OrientationAsGiven, 1);
+    auto b = MakePart(300, 600, 1, OrientationAsGiven, 2);
+    auto c = MakePart(1000, 400, 1, OrientationAsGiven, 3);
+    auto sheet = MakeSheet(*stock);
+    sheet->ChangeRecord().cutDirection = CutLengthFirst;
+    PutBlock(*sheet, *a);
+    OptLayout& n = *AddLengthRemainder(*sheet);
+    n.ChangeRecord().cutDirection = CutLengthFirst;
+    n.SetBlock(n.MakeChild(OptLayout::ChildKind::Block, C(0), n.GetLength(), n.GetX(), n.GetY()));
+    OptLayout& k = *n.GetBlock();
+    k.ChangeRecord().cutDirection = CutLengthFirst;
+    k.SetWidthRemainder(
+        k.MakeChild(OptLayout::ChildKind::WidthRemainder, C(300), C(600), k.GetX(), k.GetY()));
+    PutBlock(*k.GetWidthRemainder(), *b);
+    sheet->RebuildLists();
+    sheet->Relay();
+    ASSERT_EQ(sheet->GetPlacedParts().size(), 2u);
+    CFreeRectangle r = sheet->GetOwnRegions().at(0);
+    ASSERT_EQ(r.side, SideNewStripAlongX);
+    ASSERT_EQ(r.x, 1100);
+    ASSERT_TRUE(FitPart(r, *c));
+    InsertPart(r, c.get());
+    EXPECT_EQ(sheet->GetPlacedParts().size(), 3u);
+}
+
 // A small deterministic generator of sizes: a number below `range`.
 struct Lcg {
     std::uint32_t state;

@@ -62,7 +62,7 @@ TEST(RetryPruning, RulesOutExactlyWhatTheSearchesCannotPlace)
 
         EXPECT_EQ(SomeSheetMayTake(*part, sheets), c.takes);
         EXPECT_EQ(SheetMayTake(*sheet, {}, *part), c.takes);
-        EXPECT_EQ(RelayoutMayHold(*sheet, *part), c.takes);
+        EXPECT_EQ(RelayoutMayHold(*sheet, {}, *part), c.takes);
 
         std::unique_ptr<OptTopLevelLayout> rebuilt = sheet->IsolatedCopy();
         EXPECT_EQ(RebuildSheet(*rebuilt, { part.get() }, *optimizer), c.takes) << "rebuild";
@@ -109,6 +109,46 @@ TEST(RetryPruning, RetriesSpendNoSearchOnCopiesNoSheetTakes)
         for (const OptTopLevelLayout* sheet : optimizer->Job().RunState().Layouts().Layouts())
             EXPECT_EQ(sheet->GetTriedMark(), last);
     }
+}
+
+// A copy placed by the last retry changes one sheet, and the round after it
+// offers the copies still short that sheet alone: the sheets that refused a
+// part and have not changed since refuse it again. So the work a placement
+// adds stays with the sheet it changed, however many sheets the set holds
+// (the cancel query is asked once per sheet and style searched).
+TEST(RetryPruning, TheRoundAfterAPlacementSearchesOnlyTheSheetThatChanged)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    constexpr int kFullSheets = 30;
+    auto stock = Stock(48, 96, 50);
+    auto full = Part(1, 48, 96, kFullSheets, OrientationAsGiven);
+    auto half = Part(2, 48, 50, 1, OrientationAsGiven);
+    auto tooLong = Part(3, 48, 60, 3, OrientationAsGiven);
+    auto fits = Part(4, 48, 40, 1, OrientationAsGiven);
+    const auto queries = [&](bool withFits) {
+        CancelAfter counter;
+        std::vector<std::shared_ptr<PartProxy>> parts { full, half, tooLong };
+        if (withFits)
+            parts.push_back(fits);
+        auto args = Args({ stock }, parts);
+        args.progressDlg = &counter;
+        auto optimizer = Make(args);
+        EXPECT_NE(AddSheet(*optimizer, stock.get(), Copies(half, 1)), nullptr);
+        for (int i = 0; i < kFullSheets; ++i)
+            EXPECT_NE(AddSheet(*optimizer, stock.get(), Copies(full, 1)), nullptr);
+        const long before = counter.Queries();
+        RunLastRetry(*optimizer);
+        const long asked = counter.Queries() - before;
+        OptRunState& state = optimizer->Job().RunState();
+        EXPECT_EQ(TrackerOf(state.PartTrackers(), tooLong.get())->GetUnplacedCopiesCount(), 3u);
+        if (withFits)
+            EXPECT_EQ(TrackerOf(state.PartTrackers(), fits.get())->GetUnplacedCopiesCount(), 0u);
+        return asked;
+    };
+    const long alone = queries(false);
+    const long withPlacement = queries(true);
+    ASSERT_GT(alone, kFullSheets) << "the short part must be searched for on every sheet once";
+    EXPECT_LT(withPlacement - alone, kFullSheets) << "a round searched the sheets that did not change";
 }
 
 // A sheet whose stock cannot hold the part (though its area could) is

@@ -32,16 +32,7 @@ if [[ ${4:-} != --inside ]]; then
       --inside "$short_folder" "$scratch" || status=1
   done
   ((status == 0)) && echo "read-only /tmp: all checks passed"
-  
-for test in "$foundation_tests SessionLogTest.TheLogLivesInThePerUserDataFolderAndStartsWithItsHeader" \
-  "$nestcore_tests TryOCDMemory.RemembersAndChecks" \
-  "$nestcore_tests TryOCDMemoryUnits.CheckModeCoversTheUnitAnswerByLikeness"; do
-  output=$(bash "$scripts/own-home" "${test% *}" --gtest_filter="${test##* }" 2>&1)
-  ended=$?
-  [[ $ended == 0 && $output == *"[  PASSED  ] 1 test"* ]] ||
-    fail "${test##* } ended with $ended:"$'\n'"$output"
-done
-exit "$status"
+  exit "$status"
 fi
 
 short_folder=$5

@@ -63,7 +63,9 @@ public:
         ++m_now;
         TryOCDMemo& memo = m_state.FailureMemo();
         const std::vector<OptTopLevelLayout*>& now = m_state.Layouts().Layouts();
-        if (now != m_sheets || memo.CheckMode()) {
+        // A placement that names no sheet has every sheet read.
+        const bool unnamed = std::find(m_touched.begin(), m_touched.end(), nullptr) != m_touched.end();
+        if (now != m_sheets || unnamed || memo.CheckMode()) {
             const bool sameSet = now == m_sheets;
             m_sheets = now;
             m_place.clear();

@@ -102,6 +102,10 @@ bool EvaluateStrips(CFreeRectangle& region, const IsoDimGroupMap& groups)
     for (const auto& [key, group] : groups) {
         if (group.IsEmpty())
             continue;
+        // Most groups fit no copy: they are passed over before the region
+        // and the group are copied.
+        if (CountFittingCopies(region, group, spacing) == 0)
+            continue;
         CFreeRectangle candidate = region;
         candidate.stripEvaluated = true;
         candidate.groupEvaluationType = 1;

@@ -137,8 +137,12 @@ void BuildIsoDimGroups(const std::vector<const PartProxy*>& copies, IsoDimGroupM
     }
 }
 
-std::uint32_t FitGroupInRectangle(const CFreeRectangle& rect, IsoDimGroup& group,
-                                  const OptDim& spacing)
+namespace {
+
+// How many copies of the group fit side by side in the rectangle; with
+// `fitted`, the group to mark (each member's fit count, the partial mark).
+std::uint32_t CountGroupFit(
+    const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing, IsoDimGroup* fitted)
 {
     const bool alongY = group.GetDirectionFlag();
     const std::int64_t cross = (alongY ? rect.length : rect.width).ToEncodedInt();
@@ -146,34 +150,57 @@ std::uint32_t FitGroupInRectangle(const CFreeRectangle& rect, IsoDimGroup& group
                              + spacing.ToEncodedInt();
     bool partial = false;
     bool stopped = cross + OptDim::INTERNAL_EPSILON < group.GetKey().ToEncodedInt();
+    if (stopped && !fitted)
+        return 0;
     std::uint32_t total = 0;
-    for (auto& [part, member] : group.GetMembers()) {
-        member.fitCount = 0;
+    auto member = fitted ? fitted->GetMembers().begin() : IsoDimGroup::Members::iterator();
+    for (const auto& [part, read] : group.GetMembers()) {
+        std::uint32_t fitCount = 0;
         if (stopped) {
-            partial = partial || member.copies > 0;
-            continue;
+            partial = partial || read.copies > 0;
+        } else {
+            // Keys merge dimensions within 2 counts, so a member may be up
+            // to 2 counts wider across than the key: it must fit across on
+            // its own.
+            const OptDim across = alongY ? OptPartLayout::PlacedLength(*part, read.turned)
+                                         : OptPartLayout::PlacedWidth(*part, read.turned);
+            const bool fitsAcross = across.ToEncodedInt() <= cross + OptDim::INTERNAL_EPSILON;
+            const std::int64_t unit = std::int64_t(read.other.ToEncodedInt()) + spacing.ToEncodedInt();
+            const std::int64_t fits
+                = fitsAcross && unit > 0 ? std::max<std::int64_t>(available, 0) / unit : 0;
+            if (fits < read.copies)
+                partial = true;
+            const std::int64_t taken = std::min<std::int64_t>(fits, read.copies);
+            fitCount = std::uint32_t(taken);
+            if (taken == 0) {
+                stopped = true;
+                if (!fitted && total == 0)
+                    return 0;
+            } else {
+                available -= taken * unit;
+                total += fitCount;
+            }
         }
-        // Keys merge dimensions within 2 counts, so a member may be up to 2
-        // counts wider across than the key: it must fit across on its own.
-        const OptDim across = alongY ? OptPartLayout::PlacedLength(*part, member.turned)
-                                     : OptPartLayout::PlacedWidth(*part, member.turned);
-        const bool fitsAcross = across.ToEncodedInt() <= cross + OptDim::INTERNAL_EPSILON;
-        const std::int64_t unit = std::int64_t(member.other.ToEncodedInt()) + spacing.ToEncodedInt();
-        const std::int64_t fits =
-            fitsAcross && unit > 0 ? std::max<std::int64_t>(available, 0) / unit : 0;
-        if (fits < member.copies)
-            partial = true;
-        const std::int64_t taken = std::min<std::int64_t>(fits, member.copies);
-        member.fitCount = std::uint32_t(taken);
-        if (taken == 0) {
-            stopped = true;
-            continue;
+        if (fitted) {
+            member->second.fitCount = fitCount;
+            ++member;
         }
-        available -= taken * unit;
-        total += member.fitCount;
     }
-    group.SetPartial(partial);
+    if (fitted)
+        fitted->SetPartial(partial);
     return total;
+}
+
+} // namespace
+
+std::uint32_t FitGroupInRectangle(const CFreeRectangle& rect, IsoDimGroup& group, const OptDim& spacing)
+{
+    return CountGroupFit(rect, group, spacing, &group);
+}
+
+std::uint32_t CountFittingCopies(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing)
+{
+    return CountGroupFit(rect, group, spacing, nullptr);
 }
 
 } // namespace optimization

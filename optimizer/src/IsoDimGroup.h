@@ -77,4 +77,8 @@ void BuildIsoDimGroups(const std::vector<const PartProxy*>& copies,
 std::uint32_t FitGroupInRectangle(const CFreeRectangle& rect, IsoDimGroup& group,
                                   const OptDim& spacing);
 
+// The copies that fit as FitGroupInRectangle counts them, without marking
+// the group.
+std::uint32_t CountFittingCopies(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing);
+
 } // namespace optimization

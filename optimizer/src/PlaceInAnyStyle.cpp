@@ -213,7 +213,8 @@ void AdoptVariant(OptTopLevelLayout& sheet, OptTopLevelLayout& taker, bool build
 } // namespace
 
 bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets, bool offCutOnly,
-    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, DeferredStyleSteps* deferred)
+    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, DeferredStyleSteps* deferred,
+    OptTopLevelLayout** taker)
 {
     std::vector<OptTopLevelLayout*> ordered = sheets;
     SortSheetsByWaste(ordered);
@@ -270,6 +271,8 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
             Attempt& attempt = attempts[k++];
             if (attempt.taker) {
                 AdoptVariant(*sheet, *attempt.taker, !attempt.cancelled, optimizer, regroupSet, deferred);
+                if (taker)
+                    *taker = sheet;
                 return true;
             }
             if (attempt.cancelled)
@@ -281,7 +284,7 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
 }
 
 bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets,
-    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, FailedRebuilds& failed)
+    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, FailedRebuilds& failed, OptTopLevelLayout** taker)
 {
     std::vector<OptTopLevelLayout*> ordered = sheets;
     SortSheetsByWaste(ordered);
@@ -318,6 +321,8 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
             InsertPart(chosen, part);
             variant->RebuildLists();
             AdoptVariant(*sheet, *variant, true, optimizer, regroupSet, nullptr);
+            if (taker)
+                *taker = sheet;
             return true;
         }
     }
@@ -374,6 +379,8 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
                 TryOCDMemo::Mismatch(
                     "a part alike could not be laid anew with the same variant, yet this one is");
             AdoptVariant(*sheet, *variant, !optimizer.IsCancelRequested(), optimizer, regroupSet, nullptr);
+            if (taker)
+                *taker = sheet;
             return true;
         }
     }
@@ -381,10 +388,11 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
 }
 
 bool PlaceByRecut(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets,
-    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, VainRecuts& vain, bool* alikeRefused)
+    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, VainRecuts& vain, RecutOutcome* outcome)
 {
-    if (alikeRefused)
-        *alikeRefused = true;
+    RecutOutcome scratch;
+    RecutOutcome& out = outcome ? *outcome : scratch;
+    out = RecutOutcome {};
     // The room beside a sheet's copies may hold the part where other through
     // cuts would leave it. The first sheet (the sheet itself, then its
     // admitted variants) whose copies leave such room is cut again around
@@ -418,21 +426,23 @@ bool PlaceByRecut(const PartProxy* part, const std::vector<OptTopLevelLayout*>& 
             if (vain.count(noRoom) != 0)
                 continue;
             if (vain.count(noTree) != 0) {
-                if (alikeRefused)
-                    *alikeRefused = false;
+                out.alikeRefused = false;
                 continue;
             }
             bool roomFound = false;
             std::unique_ptr<OptTopLevelLayout> recut = RecutWithPart(*layout, *part, &roomFound);
             if (!recut) {
                 vain.insert(roomFound ? noTree : noRoom);
-                if (roomFound && alikeRefused)
-                    *alikeRefused = false;
+                if (roomFound)
+                    out.alikeRefused = false;
                 continue;
             }
             AdoptVariant(*sheet, *recut, !optimizer.IsCancelRequested(), optimizer, regroupSet, nullptr);
+            out.taker = sheet;
             return true;
         }
+        if (outcome)
+            out.passedOver.push_back(sheet);
     }
     return false;
 }

@@ -27,9 +27,11 @@ struct MemoKey;
 // True when a copy was placed; `regroupSet` is the set the changed sheet is
 // grouped again among. With offCutOnly only sheets on off-cut stock are tried.
 // With `deferred` (a trial set's own), the special local steps of the sheet
-// that takes the copy may be left until its other styles are read.
+// that takes the copy may be left until its other styles are read. `taker`
+// (if given) names the sheet that took the copy.
 bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets, bool offCutOnly,
-    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, DeferredStyleSteps* deferred = nullptr);
+    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, DeferredStyleSteps* deferred = nullptr,
+    OptTopLevelLayout** taker = nullptr);
 
 // The variants (by their content) that were laid anew with a part in vain.
 using FailedRebuilds = std::set<std::tuple<std::uint64_t, std::uint64_t, const PartProxy*>>;
@@ -40,9 +42,11 @@ using FailedRebuilds = std::set<std::tuple<std::uint64_t, std::uint64_t, const P
 // failing that, the first admitted variant on which its copies and the part
 // can be laid anew (Rebuild a sheet) takes that layout, a variant already in
 // `failed` with this part being passed over. A sheet that took a copy is
-// treated as above; tried marks are not read. True when a copy was placed.
+// treated as above; tried marks are not read. True when a copy was placed;
+// `taker` (if given) names the sheet that took it.
 bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets,
-    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, FailedRebuilds& failed);
+    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, FailedRebuilds& failed,
+    OptTopLevelLayout** taker = nullptr);
 
 // The layouts (by their content) that could not be cut again around their
 // copies with a part: with the part's likeness and no part where the copies
@@ -56,11 +60,18 @@ using VainRecuts = std::set<std::tuple<std::uint64_t, std::uint64_t, const PartP
 // `vain` with this part is passed over. The new cuts may take room that the
 // copies of other parts would have had as the sheet was cut, so the caller
 // offers it only once no copy is placed otherwise. The sheet that took the
-// copy is treated as above. True when a copy was placed; when not,
-// `alikeRefused` (if given) tells whether every sheet refused it for what a
-// part alike has too (its area, no room beside the copies).
+// copy is treated as above. True when a copy was placed.
+struct RecutOutcome
+{
+    // When no copy was placed: every sheet refused it for what a part alike
+    // has too (its area, no room beside the copies).
+    bool alikeRefused = true;
+    // The sheet that took the copy, and the sheets passed over before it.
+    OptTopLevelLayout* taker = nullptr;
+    std::vector<OptTopLevelLayout*> passedOver;
+};
 bool PlaceByRecut(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets,
-    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, VainRecuts& vain, bool* alikeRefused = nullptr);
+    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, VainRecuts& vain, RecutOutcome* outcome = nullptr);
 
 // A key of all that a sheet offers a copy in the three functions above: its
 // own tree, marks and stock, and each style variant of it that they read.

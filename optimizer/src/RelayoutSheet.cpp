@@ -211,9 +211,14 @@ bool RebuildSheet(OptTopLevelLayout& sheet, const std::vector<const PartProxy*>&
     const KeepRunPartOrder keep(optimizer.Job().RunState());
     std::unique_ptr<OptTopLevelLayout> rebuilt;
     std::int32_t wonKind = 0;
+    // Orders that sort the parts alike place them alike: a sequence that
+    // failed once is not placed again.
+    std::vector<std::vector<const PartProxy*>> failed;
     for (std::int32_t kind : {OrderLargestFirst, OrderWidestFirst, OrderLongestFirst, OrderIterative}) {
         std::vector<const PartProxy*> ordered = parts;
         SortPartSequence(ordered, kind);
+        if (std::find(failed.begin(), failed.end(), ordered) != failed.end())
+            continue;
         std::unique_ptr<OptTopLevelLayout> trial = sheet.EmptyCopy();
         if (PlaceAllInto(*trial, ordered, optimizer)) {
             rebuilt = std::move(trial);
@@ -222,6 +227,7 @@ bool RebuildSheet(OptTopLevelLayout& sheet, const std::vector<const PartProxy*>&
         }
         if (optimizer.IsCancelRequested())
             return false;
+        failed.push_back(std::move(ordered));
     }
     const bool won = rebuilt != nullptr;
     std::unique_ptr<OptTopLevelLayout> templ = sheet.EmptyCopy();

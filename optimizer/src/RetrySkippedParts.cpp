@@ -34,6 +34,12 @@ namespace {
 // the changed sheets as among all (the order of a subset is the order of
 // the whole, each pass sorting stably), and the work of a round follows the
 // sheets that changed rather than every sheet.
+//
+// A copy placed changes the sheet that took it and no other: the sheets it
+// leaves or joins in a group of identical sheets keep their content and the
+// style variants they share. So a reading after a placement reads that sheet
+// alone while the set holds the same sheets; the memory's check mode reads
+// every sheet and stops at one that changed unnoticed.
 class SheetChanges
 {
 public:
@@ -41,8 +47,12 @@ public:
         : m_state(optimizer.Job().RunState())
     { }
 
-    // A copy was placed: a sheet changed and the set may have.
-    void Changed() { m_stale = true; }
+    // A copy was placed on `sheet`.
+    void Changed(OptTopLevelLayout* sheet)
+    {
+        m_stale = true;
+        m_touched.push_back(sheet);
+    }
 
     // The sheets of the set, read anew when a copy was placed since.
     const std::vector<OptTopLevelLayout*>& Sheets()
@@ -51,20 +61,31 @@ public:
             return m_sheets;
         m_stale = false;
         ++m_now;
-        m_sheets = m_state.Layouts().Layouts();
-        m_place.clear();
         TryOCDMemo& memo = m_state.FailureMemo();
-        const std::int32_t kind = m_state.GetPartOrderKind();
-        for (std::size_t i = 0; i < m_sheets.size(); ++i) {
-            OptTopLevelLayout* sheet = m_sheets[i];
-            m_place.emplace(sheet, i);
-            const MemoKey key = OfferedContentKey(*sheet, memo, kind);
-            auto [it, added] = m_read.try_emplace(sheet, key);
-            if (!added && it->second == key)
-                continue;
-            it->second = key;
-            m_stamped.emplace_back(m_now, sheet);
+        const std::vector<OptTopLevelLayout*>& now = m_state.Layouts().Layouts();
+        // A placement that names no sheet has every sheet read.
+        const bool unnamed = std::find(m_touched.begin(), m_touched.end(), nullptr) != m_touched.end();
+        if (now != m_sheets || unnamed || memo.CheckMode()) {
+            const bool sameSet = now == m_sheets;
+            m_sheets = now;
+            m_place.clear();
+            m_changedAt.assign(m_sheets.size(), 0);
+            for (std::size_t i = 0; i < m_sheets.size(); ++i) {
+                OptTopLevelLayout* sheet = m_sheets[i];
+                m_place.emplace(sheet, i);
+                const bool stamped = Read(sheet, i);
+                if (stamped && sameSet
+                    && std::find(m_touched.begin(), m_touched.end(), sheet) == m_touched.end())
+                    TryOCDMemo::Mismatch("a sheet that took no copy changed its offered content");
+            }
+            if (!sameSet)
+                m_passedOver.clear();
+        } else {
+            for (OptTopLevelLayout* sheet : m_touched)
+                if (const auto place = m_place.find(sheet); place != m_place.end())
+                    Read(sheet, place->second);
         }
+        m_touched.clear();
         return m_sheets;
     }
 
@@ -94,8 +115,27 @@ public:
         return changed;
     }
 
+    // As ChangedSince, without the sheets that refused the part one by one
+    // (PassedOver) and have not changed since.
+    std::vector<OptTopLevelLayout*> ChangedSinceEach(
+        const PartProxy* part, const std::map<const PartProxy*, std::uint64_t>& refused)
+    {
+        std::vector<OptTopLevelLayout*> offered = ChangedSince(part, refused);
+        const auto own = m_passedOver.find(part);
+        if (own == m_passedOver.end())
+            return offered;
+        const std::vector<std::uint64_t>& at = own->second;
+        offered.erase(std::remove_if(offered.begin(), offered.end(),
+                          [&](OptTopLevelLayout* sheet) {
+                              const std::size_t place = m_place.at(sheet);
+                              return m_changedAt[place] <= at[place];
+                          }),
+            offered.end());
+        return offered;
+    }
+
     // The sheet's offered content as last read.
-    const MemoKey& ContentOf(const OptTopLevelLayout* sheet) const { return m_read.at(sheet); }
+    const MemoKey& ContentOf(const OptTopLevelLayout* sheet) const { return m_read.at(sheet).key; }
 
     // Every sheet, as now read, refused the part.
     void Refused(const PartProxy* part, std::map<const PartProxy*, std::uint64_t>& refused)
@@ -104,14 +144,51 @@ public:
         refused[part] = m_now;
     }
 
+    // These sheets, as now read, refused the part.
+    void PassedOver(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets)
+    {
+        Sheets();
+        std::vector<std::uint64_t>& at = m_passedOver[part];
+        at.resize(m_sheets.size(), 0);
+        for (const OptTopLevelLayout* sheet : sheets)
+            at[m_place.at(sheet)] = m_now;
+    }
+
 private:
+    // Reads the sheet at `place` and stamps it when its content changed.
+    bool Read(OptTopLevelLayout* sheet, std::size_t place)
+    {
+        const MemoKey key = OfferedContentKey(*sheet, m_state.FailureMemo(), m_state.GetPartOrderKind());
+        auto [it, added] = m_read.try_emplace(sheet, Reading { key, m_now });
+        if (!added && it->second.key == key) {
+            m_changedAt[place] = it->second.at;
+            return false;
+        }
+        it->second = Reading { key, m_now };
+        m_changedAt[place] = m_now;
+        m_stamped.emplace_back(m_now, sheet);
+        return true;
+    }
+
+    struct Reading
+    {
+        MemoKey key;
+        std::uint64_t at = 0; // the reading that found it so
+    };
+
     OptRunState& m_state;
     std::vector<OptTopLevelLayout*> m_sheets;
-    // Each sheet's place in the set and its offered content as last read.
+    // Each sheet's place in the set, its offered content as last read, and
+    // the reading at which that content was first found, by place.
     std::unordered_map<const OptTopLevelLayout*, std::size_t> m_place;
-    std::unordered_map<const OptTopLevelLayout*, MemoKey> m_read;
+    std::unordered_map<const OptTopLevelLayout*, Reading> m_read;
+    std::vector<std::uint64_t> m_changedAt;
     // The readings at which sheets changed, in order.
     std::vector<std::pair<std::uint64_t, OptTopLevelLayout*>> m_stamped;
+    // The sheets that took a copy since the last reading.
+    std::vector<OptTopLevelLayout*> m_touched;
+    // By part, the reading at which each sheet (by place) was passed over.
+    std::map<const PartProxy*, std::vector<std::uint64_t>> m_passedOver;
     std::uint64_t m_now = 0;
     bool m_stale = true;
 };
@@ -192,17 +269,18 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                 }
             }
             const std::vector<OptTopLevelLayout*>& searched = last ? tried : offered;
-            bool placed = PlaceInAnyStyle(part, searched, false, optimizer, state.Layouts());
+            OptTopLevelLayout* taker = nullptr;
+            bool placed = PlaceInAnyStyle(part, searched, false, optimizer, state.Layouts(), nullptr, &taker);
             if (!placed && last && !optimizer.IsCancelRequested())
-                placed
-                    = PlaceInAnyFreeRegion(part, searched, optimizer, state.Layouts(), last->failedRebuilds);
+                placed = PlaceInAnyFreeRegion(
+                    part, searched, optimizer, state.Layouts(), last->failedRebuilds, &taker);
             if (placed && last && std::find(known.begin(), known.end(), char(0)) == known.end())
                 TryOCDMemo::Mismatch("sheets that refused a part alike took this one");
             if (placed) {
                 tracker->IncrementPlacedCount();
                 ++placedCount;
                 if (last)
-                    last->changes.Changed();
+                    last->changes.Changed(taker);
             }
             if (optimizer.IsCancelRequested())
                 return placedCount;
@@ -223,7 +301,8 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
 // the part sequence, for which a sheet can be cut again around its copies
 // (PlaceByRecut) is placed so, and the round ends there. Each part is
 // offered only the sheets that changed since a re-cut last found no room for
-// it. True when a copy was placed.
+// it there: since every sheet refused it, or since the sheet was passed over
+// before the one that took a copy of it. True when a copy was placed.
 bool RecutForOneCopy(ParallelOptimizer& optimizer, LastRetryMemory& last)
 {
     OptRunState& state = optimizer.Job().RunState();
@@ -232,7 +311,8 @@ bool RecutForOneCopy(ParallelOptimizer& optimizer, LastRetryMemory& last)
         if (tracker->GetUnplacedCopiesCount() == 0 || tracker->IsSkippedPreOpt())
             continue;
         const PartProxy* part = tracker->GetPartProxy();
-        const std::vector<OptTopLevelLayout*> offered = last.changes.ChangedSince(part, last.refusedRecut);
+        const std::vector<OptTopLevelLayout*> offered
+            = last.changes.ChangedSinceEach(part, last.refusedRecut);
         if (offered.empty() || !SomeSheetMayTake(*part, last.changes.Sheets()))
             continue;
         // A sheet on which no layout left room for a part alike (by area or
@@ -250,20 +330,22 @@ bool RecutForOneCopy(ParallelOptimizer& optimizer, LastRetryMemory& last)
             tried.push_back(sheet);
             triedKeys.push_back(key);
         }
-        bool alikeRefused = false;
+        RecutOutcome outcome;
+        outcome.alikeRefused = false;
         if (!tried.empty()) {
-            if (PlaceByRecut(part, tried, optimizer, state.Layouts(), last.vainRecuts, &alikeRefused)) {
+            if (PlaceByRecut(part, tried, optimizer, state.Layouts(), last.vainRecuts, &outcome)) {
                 if (!anyUnknown)
                     TryOCDMemo::Mismatch("sheets that left no room for a part alike took this one");
                 tracker->IncrementPlacedCount();
-                last.changes.Changed();
+                last.changes.PassedOver(part, outcome.passedOver);
+                last.changes.Changed(outcome.taker);
                 return true;
             }
             if (optimizer.IsCancelRequested())
                 return false;
         }
         last.changes.Refused(part, last.refusedRecut);
-        if (alikeRefused)
+        if (outcome.alikeRefused)
             for (const MemoKey& key : triedKeys)
                 memo.RememberFailure(key);
     }

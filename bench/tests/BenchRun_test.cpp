@@ -92,7 +92,9 @@ TEST(BenchRun, TargetWithoutCopiesIsSettledWithoutNotifications)
     EXPECT_EQ(r.sheets, 0u);
     EXPECT_EQ(r.runStarted, 0u);
     EXPECT_EQ(r.runEnded, 0u);
-    EXPECT_EQ(ToJson(r).rfind("{\"sheets\":0,\"sheets_by_stock\":[0],\"placed\":0,\"skipped\":0,\"short\":0,", 0), 0u)
+    EXPECT_EQ(
+        ToJson(r).rfind("{\"sheets\":0,\"sheets_by_stock\":[0],\"placed\":0,\"skipped\":0,\"short\":0,", 0),
+        0u)
         << ToJson(r);
 }
 
@@ -125,9 +127,10 @@ TEST(BenchRun, JsonHasExactlyTheKeysInOrder)
     r.cutLength = 300.5;
     r.digest = 0xabcdef0123ULL;
     r.ms = 1.5;
-    EXPECT_EQ(ToJson(r), "{\"sheets\":3,\"sheets_by_stock\":[2,1],\"placed\":7,\"skipped\":3,\"short\":1,"
-                         "\"waste_pct\":12.5000,\"cost\":100.2500,\"cuts\":9,\"cut_length\":300.5000,"
-                         "\"digest\":\"000000abcdef0123\",\"ms\":1.500}");
+    EXPECT_EQ(ToJson(r),
+        "{\"sheets\":3,\"sheets_by_stock\":[2,1],\"placed\":7,\"skipped\":3,\"short\":1,"
+        "\"waste_pct\":12.5000,\"cost\":100.2500,\"cuts\":9,\"cut_length\":300.5000,"
+        "\"digest\":\"000000abcdef0123\",\"ms\":1.500}");
 }
 
 // The same target gives the same sheets, on every run and with any number of

@@ -484,11 +484,13 @@ std::int32_t OptLayout::CutCount() const
     std::int32_t count = m_block->CutCount();
     if (m_widthRem)
         count += m_widthRem->CutCount();
-    if (CutsMaterial(m_block->m_width, m_width, m_record.cutDirection == CutLengthFirst ? m_length : m_block->m_length))
+    if (CutsMaterial(m_block->m_width, m_width,
+            m_record.cutDirection == CutLengthFirst ? m_length : m_block->m_length))
         count += 1;
     if (m_lengthRem)
         count += m_lengthRem->CutCount();
-    if (CutsMaterial(m_block->m_length, m_length, m_record.cutDirection == CutWidthFirst ? m_width : m_block->m_width))
+    if (CutsMaterial(
+            m_block->m_length, m_length, m_record.cutDirection == CutWidthFirst ? m_width : m_block->m_width))
         count += 1;
     return count;
 }

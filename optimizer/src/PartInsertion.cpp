@@ -107,13 +107,13 @@ void ClipToBounds(OptLayout& node, std::int64_t xEnd, std::int64_t yEnd)
             return true; // a placed copy: the strip never reaches it
         const std::int64_t length = std::min<std::int64_t>(child->GetLength().ToEncodedInt(),
                                                            xEnd - child->GetX());
-        const std::int64_t width = std::min<std::int64_t>(child->GetWidth().ToEncodedInt(),
-                                                          yEnd - child->GetY());
+        const std::int64_t width
+            = std::min<std::int64_t>(child->GetWidth().ToEncodedInt(), yEnd - child->GetY());
         child->SetLength(OptDim::FromInternalRep(std::int32_t(std::max<std::int64_t>(length, 0))));
         child->SetWidth(OptDim::FromInternalRep(std::int32_t(std::max<std::int64_t>(width, 0))));
         ClipToBounds(*child, child->GetX() + length, child->GetY() + width);
-        return (length > OptDim::INTERNAL_EPSILON && width > OptDim::INTERNAL_EPSILON)
-               || !child->HasNoBlock() || child->HasRemainders();
+        return (length > OptDim::INTERNAL_EPSILON && width > OptDim::INTERNAL_EPSILON) || !child->HasNoBlock()
+            || child->HasRemainders();
     };
     if (OptLayout* lengthRem = node.GetLengthRemainder(); lengthRem && !clip(lengthRem))
         node.ReleaseLengthRemainder().reset();

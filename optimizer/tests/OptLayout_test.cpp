@@ -126,7 +126,7 @@ OptLayout* PutEmptyBlock(OptLayout& node, std::int32_t width, std::int32_t lengt
 // it parts no material and is not counted.
 TEST(LayoutTree, CutsBesideBlocksOfNoSizePartNoMaterial)
 {
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto a = MakePart(300, 2000, 1, 0, 1);
     auto b = MakePart(400, 800, 1, 0, 2);
     auto full = MakePart(1000, 1200, 1, 0, 3);
@@ -185,18 +185,19 @@ TEST(LayoutTree, CutsBesideBlocksOfNoSizePartNoMaterial)
         PutBlock(*AddLengthRemainder(*sheet), *rest);
         return sheet;
     };
-    const struct {
+    const struct
+    {
         const char* name;
         std::function<std::unique_ptr<OptTopLevelLayout>()> make;
         std::int32_t cuts;
         double cutCounts;
     } cases[] = {
         // A's strip cut, B's strip cut and B's end cut.
-        {"no width", noWidth, 3, 2000 + 2000 + 400},
+        { "no width", noWidth, 3, 2000 + 2000 + 400 },
         // B's strip cut and end cut.
-        {"no length", noLength, 2, 2000 + 400},
+        { "no length", noLength, 2, 2000 + 400 },
         // The root's cut alone.
-        {"on the cut", onTheCut, 1, 1000},
+        { "on the cut", onTheCut, 1, 1000 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

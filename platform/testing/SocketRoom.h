@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 
-#define SKIP_WITHOUT_ROOM_FOR_A_SOCKET()                                        \
-    do {                                                                        \
-        if (const char* why = std::getenv("KWL_NO_ROOM_FOR_A_SOCKET"); why && *why) \
-            GTEST_SKIP() << why;                                                \
+#define SKIP_WITHOUT_ROOM_FOR_A_SOCKET()                                                                     \
+    do {                                                                                                     \
+        if (const char* why = std::getenv("KWL_NO_ROOM_FOR_A_SOCKET"); why && *why)                          \
+            GTEST_SKIP() << why;                                                                             \
     } while (false)

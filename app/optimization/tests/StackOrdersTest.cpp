@@ -53,7 +53,7 @@ TEST_F(StackOrdersTest, RowsOfOneSizeAreOneSizeWhicheverIsOlder)
 {
     // A reopened project's pinned sheet may keep a row of its own beside the
     // library's row of that size: more waste, then pinned, still decide.
-    for (const bool pinnedRowOlder : {true, false}) {
+    for (const bool pinnedRowOlder : { true, false }) {
         SCOPED_TRACE(pinnedRowOlder ? "pinned sheet's row older" : "pinned sheet's row newer");
         auto oak = MakeSheetGood(QStringLiteral("Oak"));
         const auto older = AddRow(*oak, 0.75, 48, 96);
@@ -65,9 +65,9 @@ TEST_F(StackOrdersTest, RowsOfOneSizeAreOneSizeWhicheverIsOlder)
         const StackPtr emptyPinned = Sheet(oak, kept, 100);
         fullPinned->Pin(m_usage);
         emptyPinned->Pin(m_usage);
-        StackList stacks {full, fullPinned, emptyPinned};
+        StackList stacks { full, fullPinned, emptyPinned };
         SortStacksForResults(stacks);
-        EXPECT_EQ(stacks, (StackList {emptyPinned, fullPinned, full}));
+        EXPECT_EQ(stacks, (StackList { emptyPinned, fullPinned, full }));
     }
 }
 

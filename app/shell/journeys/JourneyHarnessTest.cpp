@@ -60,7 +60,8 @@ TEST_F(JourneyHarness, ADialogAStepExpectsWaitsForTheStepsAnswerHoweverLate)
             static_cast<QMessageBox&>(dialog).button(QMessageBox::Ok)->click();
         };
         if (c.declared)
-            ExpectDialogs("QMessageBox", c.answeredByTheHarness ? std::function<void(QDialog&)>(clickOk) : nullptr);
+            ExpectDialogs(
+                "QMessageBox", c.answeredByTheHarness ? std::function<void(QDialog&)>(clickOk) : nullptr);
         const int result = ShowBox([&](QMessageBox& box, int rounds) {
             if (!c.answeredByTheHarness && rounds >= kLateRound)
                 box.button(QMessageBox::Ok)->click();
@@ -85,7 +86,7 @@ TEST_F(JourneyHarness, ADialogLeftStandingIsClosedAndFailsTheTest)
         {
             testing::ScopedFakeTestPartResultReporter catching(
                 testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-            result = ShowBox([](QMessageBox&, int) { });
+            result = ShowBox([](QMessageBox&, int) {});
         }
         StopExpectingDialogs("QMessageBox");
         EXPECT_NE(result, QMessageBox::Ok);

@@ -160,7 +160,8 @@ void JourneyTest::WatchDialogs()
         }
     if (m_standingFor.elapsed() < m_dialogDeadline.count())
         return;
-    ADD_FAILURE() << (expected ? "an expected dialog not answered within " : "a dialog nobody expected, open for ")
+    ADD_FAILURE() << (expected ? "an expected dialog not answered within "
+                               : "a dialog nobody expected, open for ")
                   << m_dialogDeadline.count() << " ms: " << dialog->metaObject()->className() << " \""
                   << dialog->windowTitle().toStdString() << "\"";
     dialog->reject();
@@ -173,7 +174,8 @@ void JourneyTest::ExpectDialogs(const char* className, std::function<void(QDialo
 
 void JourneyTest::StopExpectingDialogs(const char* className)
 {
-    m_expectedDialogs.removeIf([className](const ExpectedDialog& wanted) { return wanted.className == className; });
+    m_expectedDialogs.removeIf(
+        [className](const ExpectedDialog& wanted) { return wanted.className == className; });
 }
 
 void JourneyTest::TearDown()

@@ -101,8 +101,9 @@ inline std::string WhyNobodyCannotRunTheProgram()
     if (::geteuid() != 0)
         return "only root can run the program as a user without privileges";
     const QByteArray temporary = QFile::encodeName(QDir::tempPath());
-    const int answer = AnswerInAChild(
-        [&] { return !BecomeNobody() ? 1 : ::access(temporary.constData(), X_OK) != 0 ? 2 : 0; });
+    const int answer = AnswerInAChild([&] {
+        return !BecomeNobody() ? 1 : ::access(temporary.constData(), X_OK) != 0 ? 2 : 0;
+    });
     if (answer == 2)
         return "the user without privileges cannot reach the temporary folder " + temporary.toStdString();
     if (answer != 0)

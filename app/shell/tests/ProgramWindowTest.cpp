@@ -185,9 +185,10 @@ TEST_F(ShellTest, ASecondProgramEndsAtOnceAndAddsOnlyWhyToTheLog)
     ASSERT_TRUE(written.startsWith(content)) << written.toStdString();
     const QByteArray added = written.mid(content.size());
     EXPECT_EQ(added.count('\n'), 1) << added.toStdString();
-    EXPECT_TRUE(added.endsWith(QStringLiteral("A start without a project ended: its lock \"%1\" is held\n")
-                                   .arg(SingleInstance(QStringLiteral("KerfwellPlusSoloInstance")).LockFilePath())
-                                   .toUtf8()))
+    EXPECT_TRUE(
+        added.endsWith(QStringLiteral("A start without a project ended: its lock \"%1\" is held\n")
+                           .arg(SingleInstance(QStringLiteral("KerfwellPlusSoloInstance")).LockFilePath())
+                           .toUtf8()))
         << added.toStdString();
 }
 

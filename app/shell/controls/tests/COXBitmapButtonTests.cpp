@@ -1,8 +1,8 @@
 #include "shell/controls/COXBitmapButton.h"
 #include "shell/controls/COXToolTipCtrl.h"
 
-#include <QImage>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>

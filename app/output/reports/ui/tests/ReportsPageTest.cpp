@@ -133,18 +133,21 @@ TEST_F(ReportsPageTest, ABuildWhoseRunWasCancelledIsBuiltAtTheNextShowing)
         const char* name;
         std::function<void(ReportsViewMgr&)> cancelledBuild;
     } ways[] = {
-        { "shown after a change", [](ReportsViewMgr& page) {
-             page.Show(false);
-             page.OnUpdate(0x1, false);
-             page.Show(true);
-         } },
-        { "a change while shown", [](ReportsViewMgr& page) {
-             page.Show(true);
-             page.OnUpdate(0x8, true);
-         } },
-        { "another report chosen", [](ReportsViewMgr& page) {
-             page.GetFrame().GetListPane().GetList().setCurrentRow(kReportPartsStats);
-         } },
+        { "shown after a change",
+            [](ReportsViewMgr& page) {
+                page.Show(false);
+                page.OnUpdate(0x1, false);
+                page.Show(true);
+            } },
+        { "a change while shown",
+            [](ReportsViewMgr& page) {
+                page.Show(true);
+                page.OnUpdate(0x8, true);
+            } },
+        { "another report chosen",
+            [](ReportsViewMgr& page) {
+                page.GetFrame().GetListPane().GetList().setCurrentRow(kReportPartsStats);
+            } },
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);

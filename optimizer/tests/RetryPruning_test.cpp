@@ -141,8 +141,9 @@ TEST(RetryPruning, TheRoundAfterAPlacementSearchesOnlyTheSheetThatChanged)
         const long asked = counter.Queries() - before;
         OptRunState& state = optimizer->Job().RunState();
         EXPECT_EQ(TrackerOf(state.PartTrackers(), tooLong.get())->GetUnplacedCopiesCount(), 3u);
-        if (withFits)
+        if (withFits) {
             EXPECT_EQ(TrackerOf(state.PartTrackers(), fits.get())->GetUnplacedCopiesCount(), 0u);
+        }
         return asked;
     };
     const long alone = queries(false);

@@ -146,7 +146,7 @@ protected:
             screen.front().section(QLatin1Char(' '), 0, 0) + QStringLiteral(" 1 of 1"));
         // The Parts list's "Diagram #s", the last column, names the sheets
         // of each part as the thumbnails do.
-        for (const QString part : { QStringLiteral("Panel"), QStringLiteral("Drawer") }) {
+        for (const QString& part : { QStringLiteral("Panel"), QStringLiteral("Drawer") }) {
             QStringList labels;
             for (const QString& line : screen)
                 if (line.contains(part))

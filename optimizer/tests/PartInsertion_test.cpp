@@ -392,18 +392,32 @@ std::string GeometryProblems(const OptTopLevelLayout& sheet)
 //
 // N keeps its empty block: a node without a block reads as empty, so the
 // room beside A reached over B and the next copy went onto it.
+// The sheet both strip cases start from: A placed at the origin, and beside
+// it node N, cut length first, whose block is empty and of no width.
+struct SheetWithAAndAnEmptyBlockBeside
+{
+    std::shared_ptr<StockProxy> stock = MakeStock(StockSpec {});
+    std::shared_ptr<PartProxy> a = MakePart(300, 500, 1, OrientationAsGiven, 1);
+    std::shared_ptr<PartProxy> b = MakePart(300, 600, 1, OrientationAsGiven, 2);
+    std::shared_ptr<PartProxy> c = MakePart(1000, 400, 1, OrientationAsGiven, 3);
+    std::unique_ptr<OptTopLevelLayout> sheet = MakeSheet(*stock);
+    OptLayout& n = Build(*sheet, *a);
+
+    static OptLayout& Build(OptLayout& sheet, const PartProxy& a)
+    {
+        sheet.ChangeRecord().cutDirection = CutLengthFirst;
+        PutBlock(sheet, a);
+        OptLayout& n = *AddLengthRemainder(sheet);
+        n.ChangeRecord().cutDirection = CutLengthFirst;
+        n.SetBlock(n.MakeChild(OptLayout::ChildKind::Block, C(0), n.GetLength(), n.GetX(), n.GetY()));
+        return n;
+    }
+};
+
 TEST(InsertPart, NewStripKeepsTheEmptyBlockOfANodeWithCopiesBesideIt)
 {
-    auto stock = MakeStock(StockSpec {});
-    auto a = MakePart(300, 500, 1, OrientationAsGiven, 1);
-    auto b = MakePart(300, 600, 1, OrientationAsGiven, 2);
-    auto c = MakePart(1000, 400, 1, OrientationAsGiven, 3);
-    auto sheet = MakeSheet(*stock);
-    sheet->ChangeRecord().cutDirection = CutLengthFirst;
-    PutBlock(*sheet, *a);
-    OptLayout& n = *AddLengthRemainder(*sheet);
-    n.ChangeRecord().cutDirection = CutLengthFirst;
-    n.SetBlock(n.MakeChild(OptLayout::ChildKind::Block, C(0), n.GetLength(), n.GetX(), n.GetY()));
+    SheetWithAAndAnEmptyBlockBeside f;
+    auto& [stock, a, b, c, sheet, n] = f;
     PutBlock(*AddWidthRemainder(n), *b);
     sheet->RebuildLists();
     sheet->Relay();
@@ -434,16 +448,8 @@ TEST(InsertPart, NewStripKeepsTheEmptyBlockOfANodeWithCopiesBesideIt)
 // it.
 TEST(InsertPart, NewStripKeepsANodeOfNoSizeWithACopyBelowIt)
 {
-    auto stock = MakeStock(StockSpec {});
-    auto a = MakePart(300, 500, 1, OrientationAsGiven, 1);
-    auto b = MakePart(300, 600, 1, OrientationAsGiven, 2);
-    auto c = MakePart(1000, 400, 1, OrientationAsGiven, 3);
-    auto sheet = MakeSheet(*stock);
-    sheet->ChangeRecord().cutDirection = CutLengthFirst;
-    PutBlock(*sheet, *a);
-    OptLayout& n = *AddLengthRemainder(*sheet);
-    n.ChangeRecord().cutDirection = CutLengthFirst;
-    n.SetBlock(n.MakeChild(OptLayout::ChildKind::Block, C(0), n.GetLength(), n.GetX(), n.GetY()));
+    SheetWithAAndAnEmptyBlockBeside f;
+    auto& [stock, a, b, c, sheet, n] = f;
     OptLayout& k = *n.GetBlock();
     k.ChangeRecord().cutDirection = CutLengthFirst;
     k.SetWidthRemainder(

@@ -412,6 +412,16 @@ struct SheetWithAAndAnEmptyBlockBeside
         n.SetBlock(n.MakeChild(OptLayout::ChildKind::Block, C(0), n.GetLength(), n.GetX(), n.GetY()));
         return n;
     }
+
+    // C goes into the first region of the sheet: a new strip at x = 1100.
+    void InsertCInTheNewStrip()
+    {
+        CFreeRectangle r = sheet->GetOwnRegions().at(0);
+        ASSERT_EQ(r.side, SideNewStripAlongX);
+        ASSERT_EQ(r.x, 1100);
+        ASSERT_TRUE(FitPart(r, *c));
+        InsertPart(r, c.get());
+    }
 };
 
 TEST(InsertPart, NewStripKeepsTheEmptyBlockOfANodeWithCopiesBesideIt)
@@ -422,11 +432,7 @@ TEST(InsertPart, NewStripKeepsTheEmptyBlockOfANodeWithCopiesBesideIt)
     sheet->RebuildLists();
     sheet->Relay();
     ASSERT_EQ(GeometryProblems(*sheet), "");
-    CFreeRectangle r = sheet->GetOwnRegions().at(0);
-    ASSERT_EQ(r.side, SideNewStripAlongX);
-    ASSERT_EQ(r.x, 1100);
-    ASSERT_TRUE(FitPart(r, *c));
-    InsertPart(r, c.get());
+    ASSERT_NO_FATAL_FAILURE(f.InsertCInTheNewStrip());
     EXPECT_EQ(sheet->GetPlacedParts().size(), 3u);
     EXPECT_NE(n.GetBlock(), nullptr);
     EXPECT_EQ(n.GetLength().ToEncodedInt(), 600);
@@ -458,11 +464,7 @@ TEST(InsertPart, NewStripKeepsANodeOfNoSizeWithACopyBelowIt)
     sheet->RebuildLists();
     sheet->Relay();
     ASSERT_EQ(sheet->GetPlacedParts().size(), 2u);
-    CFreeRectangle r = sheet->GetOwnRegions().at(0);
-    ASSERT_EQ(r.side, SideNewStripAlongX);
-    ASSERT_EQ(r.x, 1100);
-    ASSERT_TRUE(FitPart(r, *c));
-    InsertPart(r, c.get());
+    ASSERT_NO_FATAL_FAILURE(f.InsertCInTheNewStrip());
     EXPECT_EQ(sheet->GetPlacedParts().size(), 3u);
 }
 

@@ -328,6 +328,11 @@ TEST_F(LeftOverLockTest, AStartAsksTheSocketBeforeItRemovesWhatARunningCopyDoesN
         ASSERT_TRUE(copy.TryAcquire());
         QStringList received;
         ASSERT_TRUE(copy.Listen([&received](const QStringList& paths) { received << paths; }));
+        // The copy's session log, where the run's starts look for it: a
+        // start adds its line to a log that is there, and makes none.
+        const QString log = run.Folder("data") + QStringLiteral("/KWL Solo/kwls_session.log");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(log).path()));
+        ASSERT_TRUE(LeaveFile(log, "Kerfwell Plus Solo Session Log\n", true));
 
         const QString lock = LockFile(run);
         const QString put = lock + QStringLiteral(".new");

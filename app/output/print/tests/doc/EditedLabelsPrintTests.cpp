@@ -79,6 +79,8 @@ class EditedLabelsTest : public ProjectDocumentTest,
 {
 public:
     using ProjectDocumentTest::m_doc;
+    using ProjectDocumentTest::m_shell;
+    using ProjectDocumentTest::PathOf;
 
     void SetUp() override
     {
@@ -542,10 +544,18 @@ void PinUndoAllRedoAllThenDragAndUndoTwice(EditedLabelsTest& t)
 
 // The project locked, then on Raw Materials the plywood's second row (the
 // sheets bought) made an inch longer: 48 x 97.
-void LockThenLengthenTheSecondRow(EditedLabelsTest& t)
+void LockThenLengthenTheSecondRow(EditedLabelsTest& t, bool reopen)
 {
     t.Do(std::make_shared<LockProjectCmd>(LockProjectCmd::Lock));
     ASSERT_TRUE(t.m_doc->IsProjectLocked());
+    if (reopen) {
+        const QString path = t.PathOf(QStringLiteral("Locked.kwxe"));
+        ASSERT_TRUE(t.m_doc->DoSave(path, true));
+        t.m_doc.reset();
+        t.m_doc = std::make_unique<CKWLDoc>();
+        t.m_doc->SetShell(&t.m_shell);
+        ASSERT_TRUE(t.m_doc->OnOpenDocument(path));
+    }
     const auto plywood = t.LibraryMaterial(QStringLiteral("Plywood 3/4 in"));
     ASSERT_TRUE(plywood);
     ASSERT_EQ(plywood->GetSizeCosts().size(), 2u);
@@ -605,7 +615,10 @@ const EditCase kEdits[] = {
     { "DragLockUnlock", &EditedLabelsTest::PanelsAndDrawers, DragLockUnlock },
     { "LockedWithThreeOfFiveBacksPinned", &EditedLabelsTest::Backs, PinThreeBacksAndLock },
     { "TwoStacksOfOneSizeBesideADraggedDoor", &EditedLabelsTest::TwoPricesOfOneSize, DragTheDoor },
-    { "LockedThenSecondRowLonger", &EditedLabelsTest::TwoPricesOfOneSize, LockThenLengthenTheSecondRow },
+    { "LockedThenSecondRowLonger", &EditedLabelsTest::TwoPricesOfOneSize,
+        [](EditedLabelsTest& t) { LockThenLengthenTheSecondRow(t, false); } },
+    { "LockedReopenedThenSecondRowLonger", &EditedLabelsTest::TwoPricesOfOneSize,
+        [](EditedLabelsTest& t) { LockThenLengthenTheSecondRow(t, true); } },
     { "PinUndoOtherSheetsRedo", &EditedLabelsTest::PanelsAndDrawers, PinUndoOtherSheetsRedo },
     { "TypedThenPinUndoAllRedoAll", &EditedLabelsTest::PanelsAndDrawersTyped, PinUndoAllRedoAll },
     { "TypedThenPinUndoAllRedoAllDragUndoTwice", &EditedLabelsTest::PanelsAndDrawersTyped,

@@ -15,7 +15,13 @@
 //                  opened file);
 //   locked_save_ms saving the same project locked (its layouts stored) to a
 //                  file of its own;
-//   locked_open_ms that locked project opened.
+//   locked_open_ms that locked project opened;
+//   labels_ms      the Parts list's diagram numbers of every part, after the
+//                  Layouts visit (the numbering checks, once per part, that
+//                  nothing it was worked out from has changed);
+//   relabel_ms     the first part's numbers after a stack gained a sheet
+//                  (the check finds the change and works the numbering out
+//                  again).
 // The program runs in a throw-away home folder.
 
 #include "shell/CKWLView.h"
@@ -29,6 +35,8 @@
 #include "model/CMilledPart.h"
 #include "model/CSheetGoodEx.h"
 #include "model/SheetGoodSizeCost.h"
+#include "optimization/BOMOptMgr.h"
+#include "optimization/DiagramIndex.h"
 
 #include "ThrowAwayHome.h"
 
@@ -111,6 +119,42 @@ qint64 TimedOpen(CKerfwellPlusApp& program, const QString& path)
     return timer.elapsed();
 }
 
+double Milliseconds(const QElapsedTimer& timer)
+{
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// The Parts list's diagram-number column, every part once.
+double TimedLabels(const CKWLDoc& doc)
+{
+    QElapsedTimer timer;
+    timer.start();
+    qsizetype length = 0;
+    for (const CMilledPart* part : doc.GetPartList())
+        length += FormatPartDiagramList(*part).size();
+    const double ms = Milliseconds(timer);
+    return length > 0 ? ms : -1;
+}
+
+// A sheet more in the first stack, changed in place as no edit reports it:
+// the first part's numbers then take the check that finds the change and
+// the numbering worked out again. The sheet is taken away afterwards.
+double TimedRelabel(const CKWLDoc& doc)
+{
+    StackList stacks;
+    doc.GetBOMOptMgr()->GetAllDiagrams(stacks);
+    if (stacks.empty() || doc.GetPartList().empty())
+        return -1;
+    stacks.front()->AddCopy();
+    QElapsedTimer timer;
+    timer.start();
+    const QString labels = FormatPartDiagramList(*doc.GetPartList().front());
+    const double ms = Milliseconds(timer);
+    stacks.front()->RemoveCopy();
+    FormatPartDiagramList(*doc.GetPartList().front());
+    return labels.isEmpty() ? -1 : ms;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -156,6 +200,8 @@ int main(int argc, char* argv[])
         ShowPage(view, CKWLView::LayoutsPage);
         const qint64 layoutsMs = timer.elapsed();
         const qint64 saveMs = TimedSave([&program] { return program.OnFileSave(); });
+        const double labelsMs = TimedLabels(*program.GetDocument());
+        const double relabelMs = TimedRelabel(*program.GetDocument());
 
         if (!program.GetDocument()->LockProject())
             return 1;
@@ -167,10 +213,10 @@ int main(int argc, char* argv[])
         const qint64 lockedOpenMs = TimedOpen(program, locked);
         std::printf(
             "{\"parts\":%d,\"open_ms\":%lld,\"layouts_ms\":%lld,\"save_ms\":%lld,\"locked_save_ms\":%lld,"
-            "\"locked_open_ms\":%lld}\n",
+            "\"locked_open_ms\":%lld,\"labels_ms\":%.2f,\"relabel_ms\":%.2f}\n",
             count, static_cast<long long>(openMs), static_cast<long long>(layoutsMs),
             static_cast<long long>(saveMs), static_cast<long long>(lockedSaveMs),
-            static_cast<long long>(lockedOpenMs));
+            static_cast<long long>(lockedOpenMs), labelsMs, relabelMs);
         std::fflush(stdout);
     }
     program.GetDocument()->SetModifiedFlag(false);

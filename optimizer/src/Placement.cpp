@@ -35,22 +35,22 @@ bool PlacePart(const PlacementRequest& request)
         if (!sheet->IsDuplicate())
             sheets.push_back(sheet);
     std::stable_sort(sheets.begin(), sheets.end(),
-                     [](const OptTopLevelLayout* a, const OptTopLevelLayout* b) { return SheetByWaste(a, b); });
+        [](const OptTopLevelLayout* a, const OptTopLevelLayout* b) { return SheetByWaste(a, b); });
 
     OptTopLevelLayout* changed = nullptr;
     if (request.searchExistingSheets) {
         for (OptTopLevelLayout* sheet : sheets) {
             if (sheet->GetTriedMark() == request.part)
                 continue;
-            if (CFreeRectangle* region =
-                    SelectFreeRectangle(sheet->GetRegions(), *request.part, nullptr, filter)) {
+            if (CFreeRectangle* region
+                = SelectFreeRectangle(sheet->GetRegions(), *request.part, nullptr, filter)) {
                 InsertInto(*region, request.part);
                 sheet->SetTriedMark(nullptr);
                 changed = sheet;
                 break;
             }
             if (!request.noTryOCD) {
-                const bool rebuilt = TryOCD(*sheet, TryOCDContext{&optimizer, request.part});
+                const bool rebuilt = TryOCD(*sheet, TryOCDContext { &optimizer, request.part });
                 // A sheet that TryOCD rebuilt stays rebuilt even when the
                 // user cancelled meanwhile.
                 if (optimizer.IsCancelRequested())
@@ -98,28 +98,28 @@ bool PlaceEach(PlacementRequest request, const std::vector<const PartProxy*>& pa
 void FillSheet(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer)
 {
     // Placing does not count, so every copy not yet counted is offered, in
-    // the order of the part sequence.
-    PartTrackerList unplaced;
+    // the order of the part sequence; after a copy fails, the rest of its
+    // part's copies are passed over. The copies are walked part by part
+    // rather than listed one by one: a sheet of a large job would otherwise
+    // list every unplaced copy of the job again. The sequence is taken
+    // first, as a placement may sort it for a while.
+    std::vector<const PartUsageTracker*> sequence;
     for (const auto& tracker : optimizer.Job().RunState().PartSequence())
         if (!tracker->IsSkippedPreOpt() && tracker->GetUnplacedCopiesCount() > 0)
-            unplaced.push_back(tracker);
-    const std::vector<const PartProxy*> copies = CopyList(std::move(unplaced));
+            sequence.push_back(tracker.get());
 
     PlacementRequest request;
     request.searchExistingSheets = true;
-    request.sheets = {&sheet};
+    request.sheets = { &sheet };
     request.optimizer = &optimizer;
-    const PartProxy* failed = nullptr;
-    for (const PartProxy* part : copies) {
-        if (part == failed)
-            continue;
-        if (optimizer.IsCancelRequested())
-            return;
-        request.part = part;
-        if (!PlacePart(request))
-            failed = part;
-        else
-            failed = nullptr;
+    for (const PartUsageTracker* tracker : sequence) {
+        request.part = tracker->GetPartProxy();
+        for (std::int64_t copy = tracker->GetUnplacedCopiesCount(); copy > 0; --copy) {
+            if (optimizer.IsCancelRequested())
+                return;
+            if (!PlacePart(request))
+                break;
+        }
     }
 }
 

@@ -37,13 +37,12 @@ bool ReplaceAllParts(ParallelOptimizer& trial, int searchMode)
 namespace {
 
 // One trial: a detached copy refilled, then its sheets moved and combined.
+// A cancelled trial is thrown away, so its refreshes stop at a cancel too.
 bool RunTrial(ParallelOptimizer& trial, int searchMode)
 {
-    if (!ReplaceAllParts(trial, searchMode))
+    if (!ReplaceAllParts(trial, searchMode) || trial.IsCancelRequested())
         return false;
-    ResizeSheets(trial);
-    EmptySheets(trial);
-    return true;
+    return ResizeSheets(trial, true) && EmptySheets(trial, true);
 }
 
 } // namespace
@@ -52,6 +51,8 @@ void RunSecondPass(ParallelOptimizer& optimizer)
 {
     // The two trials work on their own detached copies, so with more than
     // one thread they run side by side.
+    if (optimizer.IsCancelRequested())
+        return;
     std::unique_ptr<ParallelOptimizer> bySheet = optimizer.MakeDetachedCopy();
     std::unique_ptr<ParallelOptimizer> pooled = optimizer.MakeDetachedCopy();
     bool bySheetDone = false;

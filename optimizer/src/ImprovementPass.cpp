@@ -335,6 +335,10 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
             // few sheets at a time, side by side; the round takes them in
             // order.
             while (i + 1 < layouts.size() && round.size() < batch) {
+                // Most sheets of a large set are passed over here, and a
+                // round may read many of them before it has an attempt.
+                if (optimizer.IsCancelRequested())
+                    break;
                 const std::size_t end = std::min(layouts.size() - 1, i + batch - round.size());
                 std::vector<std::unique_ptr<EliminationAttempt>> chunk(end - i);
                 tbb::parallel_for(std::size_t(i), end,
@@ -344,6 +348,8 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
                         round.push_back(std::move(attempt));
                 i = end;
             }
+            if (optimizer.IsCancelRequested())
+                break;
             std::atomic<std::size_t> winner { std::numeric_limits<std::size_t>::max() };
             const bool light = std::none_of(layouts.begin(), layouts.end(), [](const OptTopLevelLayout* sheet) {
                 return sheet->IsDuplicate() || sheet->GetDuplicateCount() > 0;

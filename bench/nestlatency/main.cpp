@@ -5,12 +5,14 @@
 // uncancelled time. The latency is the longest time from the request to the
 // pass's return.
 //
-//   nestlatency [--threads N] [--passes-only] <target file>
+//   nestlatency [--threads N] [--passes-only] [--pass NAME] <target file>
 //
 // Prints one line of JSON: {"pass_ms":{...},"cancel_ms":{...}} with one key
 // per pass that ran; a pass that ran out before the request reports 0.
 // --passes-only prints "pass_ms" alone, from the uncancelled run (each pass's
-// share of a run without the many runs that the latencies take).
+// share of a run without the many runs that the latencies take). --pass NAME
+// measures the latency of that pass alone (the large members of a family take
+// minutes for all of them).
 
 #include "BenchRun.h"
 #include "TargetFile.h"
@@ -114,6 +116,7 @@ int main(int argc, char** argv)
 {
     int threads = 0;
     bool passesOnly = false;
+    std::string onlyPass;
     std::string path;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -121,15 +124,19 @@ int main(int argc, char** argv)
             threads = std::atoi(argv[++i]);
         } else if (arg == "--passes-only") {
             passesOnly = true;
+        } else if (arg == "--pass" && i + 1 < argc) {
+            onlyPass = argv[++i];
         } else if (!arg.empty() && arg[0] != '-' && path.empty()) {
             path = arg;
         } else {
-            std::fprintf(stderr, "usage: nestlatency [--threads N] [--passes-only] <target file>\n");
+            std::fprintf(
+                stderr, "usage: nestlatency [--threads N] [--passes-only] [--pass NAME] <target file>\n");
             return 2;
         }
     }
     if (path.empty()) {
-        std::fprintf(stderr, "usage: nestlatency [--threads N] [--passes-only] <target file>\n");
+        std::fprintf(
+            stderr, "usage: nestlatency [--threads N] [--passes-only] [--pass NAME] <target file>\n");
         return 2;
     }
     nestbench::TargetFile target;
@@ -187,7 +194,7 @@ int main(int argc, char** argv)
 
     std::vector<double> cancelMs(passes.size(), -1.0);
     for (std::size_t k = 0; k < passes.size(); ++k) {
-        if (passMs[k] < 0.0)
+        if (passMs[k] < 0.0 || (!onlyPass.empty() && onlyPass != passes[k].name))
             continue;
         double worst = 0.0;
         for (double fraction : {0.25, 0.5, 0.75}) {

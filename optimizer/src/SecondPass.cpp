@@ -21,13 +21,21 @@ bool ReplaceAllParts(ParallelOptimizer& trial, int searchMode)
     request.regroup = true;
     request.noTryOCD = true;
     request.optimizer = &trial;
+    // The placement reads the sheets in its order, which follows the one
+    // sheet each copy changes; the refill places copies only, so the set
+    // keeps its sheets.
+    SheetsByWaste order(set.Layouts());
+    request.sheetsInWasteOrder = true;
+    OptTopLevelLayout* taker = nullptr;
+    request.taker = &taker;
     for (const auto& tracker : state.PartSequence()) {
         request.part = tracker->GetPartProxy();
         for (std::uint32_t i = 0; i < tracker->GetPlacedCopiesCount(); ++i) {
-            request.sheets = set.Layouts();
+            request.sheets = order.Sheets();
             const bool placed = PlacePart(request);
             if (trial.IsCancelRequested() || !placed)
                 return false;
+            order.Changed(taker);
         }
     }
     set.RemoveLayoutsWithoutBlock();

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -208,16 +209,47 @@ struct EliminationAttempt
     DeferredStyleSteps steps;
 };
 
+// The free area of every sheet of a set together, and how far the free area
+// of all sheets but one taken from it may lie from the sum of the others
+// added sheet by sheet (each addition and the subtraction round by at most
+// one unit in the last place of the magnitudes summed; twice that is
+// allowed). Only where the two may fall on different sides of a sheet's
+// placed area is the sheet-by-sheet sum worked out, so each sheet costs no
+// walk over all the others.
+struct FreeAreaTotal
+{
+    explicit FreeAreaTotal(const CLayoutSet& set)
+    {
+        double magnitude = 0.0;
+        for (const OptTopLevelLayout* sheet : set.Layouts()) {
+            const double free = sheet->FreeArea();
+            total += free;
+            magnitude += std::abs(free);
+        }
+        bound = 4.0 * double(set.Size() + 2) * std::numeric_limits<double>::epsilon() * magnitude;
+    }
+    // FreeAreaOfOthers(sheet) < placed, as the set works it out.
+    bool OthersHoldLess(const CLayoutSet& set, const OptTopLevelLayout& sheet, double placed) const
+    {
+        const double others = total - sheet.FreeArea();
+        if (std::abs(others - placed) > bound)
+            return others < placed;
+        return set.FreeAreaOfOthers(sheet) < placed;
+    }
+    double total = 0.0;
+    double bound = 0.0;
+};
+
 // The attempt for the sheet at `index` of the ordered set, or null when the
 // sheet is passed over; the set is only read.
 std::unique_ptr<EliminationAttempt> PrepareElimination(
-    const CLayoutSet& set, std::size_t index, const ParallelOptimizer& optimizer)
+    const CLayoutSet& set, const FreeAreaTotal& free, std::size_t index, const ParallelOptimizer& optimizer)
 {
     const std::vector<OptTopLevelLayout*>& layouts = set.Layouts();
     OptTopLevelLayout* sheet = layouts[index];
     if (sheet->IsDuplicate())
         return nullptr;
-    if (set.FreeAreaOfOthers(*sheet) < sheet->PlacedArea())
+    if (free.OthersHoldLess(set, *sheet, sheet->PlacedArea()))
         return nullptr;
     std::vector<OptTopLevelLayout*> others;
     for (OptTopLevelLayout* other : layouts)
@@ -326,6 +358,8 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
         restart = false;
         auto& layouts = set.Layouts();
         OrderSheetsForPass(layouts, false, SheetMeasure::PlacedAreaSmallestFirst, true, optimizer);
+        // The set's sheets stay as they are until an attempt wins.
+        const FreeAreaTotal free(set);
         std::size_t i = 0;
         while (i + 1 < layouts.size() && !restart) {
             if (optimizer.IsCancelRequested())
@@ -342,7 +376,7 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
                 const std::size_t end = std::min(layouts.size() - 1, i + batch - round.size());
                 std::vector<std::unique_ptr<EliminationAttempt>> chunk(end - i);
                 tbb::parallel_for(std::size_t(i), end,
-                    [&](std::size_t k) { chunk[k - i] = PrepareElimination(set, k, optimizer); });
+                    [&](std::size_t k) { chunk[k - i] = PrepareElimination(set, free, k, optimizer); });
                 for (std::unique_ptr<EliminationAttempt>& attempt : chunk)
                     if (attempt)
                         round.push_back(std::move(attempt));

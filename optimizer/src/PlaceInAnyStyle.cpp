@@ -476,7 +476,9 @@ MemoKey WithPartInEveryOrder(
     key = WithForcedPart(key, part, ties[0]);
     for (std::size_t k = 1; k < 4; ++k)
         key = WithNumber(key, ties[k]);
-    return key;
+    // A re-layout's strips order their members, and found their merged
+    // keys, by place in the part list, not by number.
+    return WithNumber(key, UnalikeBeforeInList(copies, part));
 }
 
 } // namespace optimization

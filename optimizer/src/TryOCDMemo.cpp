@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -223,6 +222,15 @@ std::uint32_t UnalikeTiesBefore(
     return count;
 }
 
+std::uint32_t UnalikeBeforeInList(const std::vector<const PartProxy*>& copies, const PartProxy& part)
+{
+    std::uint32_t count = 0;
+    for (const PartProxy* copy : copies)
+        if (copy->RanksBefore(part) && !SameLikeness(*copy, part))
+            ++count;
+    return count;
+}
+
 MemoKey CombinedKey(const MemoKey* keys, std::size_t count)
 {
     Hasher h;
@@ -243,21 +251,13 @@ MemoKey WithNumber(MemoKey key, std::uint64_t number)
     return h.Key();
 }
 
-namespace {
-
-bool EnvironmentFlag(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
-} // namespace
-
 TryOCDMemo::TryOCDMemo()
-    : m_check(EnvironmentFlag("KWL_NEST_CHECK_MEMO"))
-    , m_off(EnvironmentFlag("KWL_NEST_NO_MEMO"))
-    , m_stats(EnvironmentFlag("KWL_NEST_MEMO_STATS"))
-{ }
+{
+    const MemoSwitches switches = ReadMemoSwitches();
+    m_check = switches.check;
+    m_off = switches.off;
+    m_stats = switches.stats;
+}
 
 TryOCDMemo::~TryOCDMemo()
 {

@@ -6,8 +6,11 @@
 #include "ResizeSheets.h"
 #include "RunPasses.h"
 
+#include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
+
+#include <vector>
 
 namespace optimization {
 
@@ -53,6 +56,26 @@ bool RunTrial(ParallelOptimizer& trial, int searchMode)
     return ResizeSheets(trial, true) && EmptySheets(trial, true);
 }
 
+// Takes apart the trials that a cancel or a failure leaves, their sheets
+// side by side: the sheets of a large trial take a while to free, and each
+// owns its tree alone (what duplicates share is counted).
+void LetGo(std::unique_ptr<ParallelOptimizer>& first, std::unique_ptr<ParallelOptimizer>& second)
+{
+    std::vector<OptTopLevelLayout*> sheets;
+    for (std::unique_ptr<ParallelOptimizer>* trial : { &first, &second }) {
+        if (!*trial)
+            continue;
+        CLayoutSet& set = (*trial)->Job().RunState().Layouts();
+        if (!set.OwnsLayouts())
+            continue;
+        sheets.insert(sheets.end(), set.Layouts().begin(), set.Layouts().end());
+        set.Layouts().clear();
+    }
+    tbb::parallel_for(std::size_t(0), sheets.size(), [&](std::size_t i) { delete sheets[i]; });
+    first.reset();
+    second.reset();
+}
+
 } // namespace
 
 void RunSecondPass(ParallelOptimizer& optimizer)
@@ -70,6 +93,10 @@ void RunSecondPass(ParallelOptimizer& optimizer)
         group.run([&] { bySheetDone = RunTrial(*bySheet, 1); });
         group.run([&] { pooledDone = RunTrial(*pooled, 0); });
         group.wait();
+        if (optimizer.IsCancelRequested()) {
+            LetGo(bySheet, pooled);
+            return;
+        }
     } else {
         bySheetDone = RunTrial(*bySheet, 1);
         if (optimizer.IsCancelRequested())

@@ -310,9 +310,15 @@ void RunEliminationAttempt(EliminationAttempt& attempt, const std::vector<OptTop
     attempt.steps = DeferredStyleSteps(mayDefer);
     if (light) {
         attempt.trial.DeleteAll();
-        for (OptTopLevelLayout* other : layouts)
-            if (other != layouts[attempt.index])
-                attempt.trial.Add(other->LightCopy().release());
+        for (std::size_t k = 0; k < layouts.size(); ++k) {
+            // A large set takes a while to copy, even lightly.
+            if (k % 256 == 255 && optimizer.IsCancelRequested()) {
+                attempt.all = false;
+                return;
+            }
+            if (k != attempt.index)
+                attempt.trial.Add(layouts[k]->LightCopy().release());
+        }
     } else {
         CLayoutSet others(false);
         for (OptTopLevelLayout* other : layouts)
@@ -402,6 +408,10 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
                     RunEliminationAttempt(*round[k], layouts, *own[k], winner, light, mayDefer);
                 });
             }
+            // A cancel leaves the set as it is: taking a winner in builds
+            // style variants and copies every sheet's tree.
+            if (optimizer.IsCancelRequested())
+                break;
             for (std::unique_ptr<EliminationAttempt>& attempt : round) {
                 if (!attempt->all)
                     continue; // the copies go with its trial set

@@ -27,8 +27,10 @@
 // (the last retry's re-layouts) also lays strips, whose members come, and
 // whose merged keys are founded, in the order of the part list, whatever
 // the numbers: there the key counts as well the copies unalike the part that
-// come before it in the list (`UnalikeBeforeInList`), again a set closed
-// downward in that order and named by its size. Two more answers need no
+// come before it in the list and may share a strip with it, again a set
+// closed downward in that order and named by its size; and, as a re-layout
+// compares the parts themselves, where the part comes among the copies alike
+// it in both orders (`WithPlaceInStrips`). Two more answers need no
 // likeness: a branch whose own parts fail at some point of their order fails
 // there for every forced part that comes after that point, and a sheet
 // without room for the part's area takes no part alike.
@@ -91,9 +93,14 @@ bool UnalikeTieBefore(const PartProxy& other, const PartProxy& forced, std::int3
 std::uint32_t UnalikeTiesBefore(const OptLayout& tree, const PartProxy& forced, std::int32_t kind);
 std::uint32_t UnalikeTiesBefore(
     const std::vector<const PartProxy*>& parts, const PartProxy& forced, std::int32_t kind);
-// The count of the copies unalike the part that come before it in the part
-// list (by place, whatever their numbers).
-std::uint32_t UnalikeBeforeInList(const std::vector<const PartProxy*>& copies, const PartProxy& part);
+// The key extended by where the part comes among the copies in the orders
+// that a re-layout's strips also read: the count of the copies unalike it
+// that come before it in the part list (by place, whatever their numbers)
+// and may share a strip group with it or found the key of one (a dimension
+// of theirs is linked to one of the part's by a chain of the copies'
+// dimensions within the merging distance); the counts of the copies alike it
+// before it in the list and not above it in number; and its own copies.
+MemoKey WithPlaceInStrips(MemoKey key, const std::vector<const PartProxy*>& copies, const PartProxy& part);
 // The key extended by a number (a work unit's index).
 MemoKey WithNumber(MemoKey key, std::uint64_t number);
 // One key for several keys together, in their order.

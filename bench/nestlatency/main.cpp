@@ -5,12 +5,17 @@
 // uncancelled time. The latency is the longest time from the request to the
 // pass's return.
 //
-//   nestlatency [--threads N] [--passes-only] <target file>
+//   nestlatency [--threads N] [--passes-only] [--cpu] [--pass NAME] <target file>
 //
 // Prints one line of JSON: {"pass_ms":{...},"cancel_ms":{...}} with one key
 // per pass that ran; a pass that ran out before the request reports 0.
 // --passes-only prints "pass_ms" alone, from the uncancelled run (each pass's
-// share of a run without the many runs that the latencies take).
+// share of a run without the many runs that the latencies take). --pass NAME
+// measures the latency of that pass alone (the large members of a family take
+// minutes for all of them). --cpu adds "pass_cpu_ms", the processor time of
+// the whole process (every thread) in each pass of the uncancelled run: on a
+// machine that other work loads, a steadier measure of a pass's work than
+// the time on the clock.
 
 #include "BenchRun.h"
 #include "TargetFile.h"
@@ -34,6 +39,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 using namespace optimization;
 using Clock = std::chrono::steady_clock;
@@ -100,6 +107,13 @@ double Ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+double ProcessCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 std::unique_ptr<ParallelOptimizer> Create(const nestbench::TargetFile& target, TimedCancel& dialog,
                                           OptFactoryArgs& args)
 {
@@ -114,6 +128,8 @@ int main(int argc, char** argv)
 {
     int threads = 0;
     bool passesOnly = false;
+    std::string onlyPass;
+    bool cpu = false;
     std::string path;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -121,15 +137,21 @@ int main(int argc, char** argv)
             threads = std::atoi(argv[++i]);
         } else if (arg == "--passes-only") {
             passesOnly = true;
+        } else if (arg == "--cpu") {
+            cpu = true;
+        } else if (arg == "--pass" && i + 1 < argc) {
+            onlyPass = argv[++i];
         } else if (!arg.empty() && arg[0] != '-' && path.empty()) {
             path = arg;
         } else {
-            std::fprintf(stderr, "usage: nestlatency [--threads N] [--passes-only] <target file>\n");
+            std::fprintf(stderr,
+                "usage: nestlatency [--threads N] [--passes-only] [--cpu] [--pass NAME] <target file>\n");
             return 2;
         }
     }
     if (path.empty()) {
-        std::fprintf(stderr, "usage: nestlatency [--threads N] [--passes-only] <target file>\n");
+        std::fprintf(
+            stderr, "usage: nestlatency [--threads N] [--passes-only] [--cpu] [--pass NAME] <target file>\n");
         return 2;
     }
     nestbench::TargetFile target;
@@ -145,6 +167,7 @@ int main(int argc, char** argv)
 
     const std::vector<Pass> passes = Passes();
     std::vector<double> passMs(passes.size(), -1.0);
+    std::vector<double> passCpuMs(passes.size(), -1.0);
     {
         // One uncancelled run, pass by pass.
         TimedCancel dialog;
@@ -161,9 +184,11 @@ int main(int argc, char** argv)
         for (std::size_t k = 0; k < passes.size(); ++k) {
             if (!passes[k].runs(*optimizer))
                 continue;
+            const double cpuStart = ProcessCpuMs();
             const auto start = Clock::now();
             passes[k].body(*optimizer);
             passMs[k] = Ms(Clock::now() - start);
+            passCpuMs[k] = ProcessCpuMs() - cpuStart;
         }
     }
 
@@ -180,14 +205,15 @@ int main(int argc, char** argv)
         }
         return s + "}";
     };
+    const std::string cpuField = cpu ? ",\"pass_cpu_ms\":" + object(passCpuMs) : std::string();
     if (passesOnly) {
-        std::printf("{\"pass_ms\":%s}\n", object(passMs).c_str());
+        std::printf("{\"pass_ms\":%s%s}\n", object(passMs).c_str(), cpuField.c_str());
         return 0;
     }
 
     std::vector<double> cancelMs(passes.size(), -1.0);
     for (std::size_t k = 0; k < passes.size(); ++k) {
-        if (passMs[k] < 0.0)
+        if (passMs[k] < 0.0 || (!onlyPass.empty() && onlyPass != passes[k].name))
             continue;
         double worst = 0.0;
         for (double fraction : {0.25, 0.5, 0.75}) {
@@ -210,6 +236,7 @@ int main(int argc, char** argv)
         cancelMs[k] = worst;
     }
 
-    std::printf("{\"pass_ms\":%s,\"cancel_ms\":%s}\n", object(passMs).c_str(), object(cancelMs).c_str());
+    std::printf("{\"pass_ms\":%s%s,\"cancel_ms\":%s}\n", object(passMs).c_str(), cpuField.c_str(),
+        object(cancelMs).c_str());
     return 0;
 }

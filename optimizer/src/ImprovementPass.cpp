@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -208,16 +209,47 @@ struct EliminationAttempt
     DeferredStyleSteps steps;
 };
 
+// The free area of every sheet of a set together, and how far the free area
+// of all sheets but one taken from it may lie from the sum of the others
+// added sheet by sheet (each addition and the subtraction round by at most
+// one unit in the last place of the magnitudes summed; twice that is
+// allowed). Only where the two may fall on different sides of a sheet's
+// placed area is the sheet-by-sheet sum worked out, so each sheet costs no
+// walk over all the others.
+struct FreeAreaTotal
+{
+    explicit FreeAreaTotal(const CLayoutSet& set)
+    {
+        double magnitude = 0.0;
+        for (const OptTopLevelLayout* sheet : set.Layouts()) {
+            const double free = sheet->FreeArea();
+            total += free;
+            magnitude += std::abs(free);
+        }
+        bound = 4.0 * double(set.Size() + 2) * std::numeric_limits<double>::epsilon() * magnitude;
+    }
+    // FreeAreaOfOthers(sheet) < placed, as the set works it out.
+    bool OthersHoldLess(const CLayoutSet& set, const OptTopLevelLayout& sheet, double placed) const
+    {
+        const double others = total - sheet.FreeArea();
+        if (std::abs(others - placed) > bound)
+            return others < placed;
+        return set.FreeAreaOfOthers(sheet) < placed;
+    }
+    double total = 0.0;
+    double bound = 0.0;
+};
+
 // The attempt for the sheet at `index` of the ordered set, or null when the
 // sheet is passed over; the set is only read.
 std::unique_ptr<EliminationAttempt> PrepareElimination(
-    const CLayoutSet& set, std::size_t index, const ParallelOptimizer& optimizer)
+    const CLayoutSet& set, const FreeAreaTotal& free, std::size_t index, const ParallelOptimizer& optimizer)
 {
     const std::vector<OptTopLevelLayout*>& layouts = set.Layouts();
     OptTopLevelLayout* sheet = layouts[index];
     if (sheet->IsDuplicate())
         return nullptr;
-    if (set.FreeAreaOfOthers(*sheet) < sheet->PlacedArea())
+    if (free.OthersHoldLess(set, *sheet, sheet->PlacedArea()))
         return nullptr;
     std::vector<OptTopLevelLayout*> others;
     for (OptTopLevelLayout* other : layouts)
@@ -278,9 +310,15 @@ void RunEliminationAttempt(EliminationAttempt& attempt, const std::vector<OptTop
     attempt.steps = DeferredStyleSteps(mayDefer);
     if (light) {
         attempt.trial.DeleteAll();
-        for (OptTopLevelLayout* other : layouts)
-            if (other != layouts[attempt.index])
-                attempt.trial.Add(other->LightCopy().release());
+        for (std::size_t k = 0; k < layouts.size(); ++k) {
+            // A large set takes a while to copy, even lightly.
+            if (k % 256 == 255 && optimizer.IsCancelRequested()) {
+                attempt.all = false;
+                return;
+            }
+            if (k != attempt.index)
+                attempt.trial.Add(layouts[k]->LightCopy().release());
+        }
     } else {
         CLayoutSet others(false);
         for (OptTopLevelLayout* other : layouts)
@@ -326,6 +364,8 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
         restart = false;
         auto& layouts = set.Layouts();
         OrderSheetsForPass(layouts, false, SheetMeasure::PlacedAreaSmallestFirst, true, optimizer);
+        // The set's sheets stay as they are until an attempt wins.
+        const FreeAreaTotal free(set);
         std::size_t i = 0;
         while (i + 1 < layouts.size() && !restart) {
             if (optimizer.IsCancelRequested())
@@ -335,15 +375,21 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
             // few sheets at a time, side by side; the round takes them in
             // order.
             while (i + 1 < layouts.size() && round.size() < batch) {
+                // Most sheets of a large set are passed over here, and a
+                // round may read many of them before it has an attempt.
+                if (optimizer.IsCancelRequested())
+                    break;
                 const std::size_t end = std::min(layouts.size() - 1, i + batch - round.size());
                 std::vector<std::unique_ptr<EliminationAttempt>> chunk(end - i);
                 tbb::parallel_for(std::size_t(i), end,
-                    [&](std::size_t k) { chunk[k - i] = PrepareElimination(set, k, optimizer); });
+                    [&](std::size_t k) { chunk[k - i] = PrepareElimination(set, free, k, optimizer); });
                 for (std::unique_ptr<EliminationAttempt>& attempt : chunk)
                     if (attempt)
                         round.push_back(std::move(attempt));
                 i = end;
             }
+            if (optimizer.IsCancelRequested())
+                break;
             std::atomic<std::size_t> winner { std::numeric_limits<std::size_t>::max() };
             const bool light = std::none_of(layouts.begin(), layouts.end(), [](const OptTopLevelLayout* sheet) {
                 return sheet->IsDuplicate() || sheet->GetDuplicateCount() > 0;
@@ -362,6 +408,10 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
                     RunEliminationAttempt(*round[k], layouts, *own[k], winner, light, mayDefer);
                 });
             }
+            // A cancel leaves the set as it is: taking a winner in builds
+            // style variants and copies every sheet's tree.
+            if (optimizer.IsCancelRequested())
+                break;
             for (std::unique_ptr<EliminationAttempt>& attempt : round) {
                 if (!attempt->all)
                     continue; // the copies go with its trial set

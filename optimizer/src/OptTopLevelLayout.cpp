@@ -127,6 +127,7 @@ std::unique_ptr<OptTopLevelLayout> OptTopLevelLayout::LightCopy() const
     copy->m_borrowsTree = true;
     copy->m_lender = this;
     CollectInTreeOrder(copy.get(), copy->m_placedParts, copy->m_placedCopies);
+    copy->CopiesChanged();
     PassKeptTreeTo(*copy);
     return copy;
 }
@@ -344,6 +345,7 @@ void OptTopLevelLayout::Clear()
     OptLayout::Clear();
     m_placedParts.clear();
     m_placedCopies.clear();
+    CopiesChanged();
     m_tried = nullptr;
     m_done = 0;
     m_record.firstCutRestriction = RestrictionFromRules(m_stock);
@@ -370,15 +372,35 @@ void OptTopLevelLayout::RebuildLists()
     m_placedCopies.clear();
     OptLayout::CollectPlacedParts();
     OptLayout::CollectPlacedCopies();
+    CopiesChanged();
+}
+
+void OptTopLevelLayout::CopiesChanged()
+{
+    double area = 0.0;
+    double padded = 0.0;
+    for (const PartProxy* part : m_placedCopies) {
+        area += part->GetDescriptor().area;
+        padded += part->GetDescriptor().paddedArea;
+    }
+    m_placedArea = area;
+    m_paddedPlacedArea = padded;
+    m_copiesSummed = true;
+    m_copiesSorted = false;
 }
 
 void OptTopLevelLayout::SortPlacedCopies()
 {
     // Most lists are sorted already: the check costs no buffer and leaves
     // a sorted list untouched.
-    if (std::is_sorted(m_placedCopies.begin(), m_placedCopies.end(), ProxyOrder()))
+    if (m_copiesSorted)
         return;
-    std::stable_sort(m_placedCopies.begin(), m_placedCopies.end(), ProxyOrder());
+    if (!std::is_sorted(m_placedCopies.begin(), m_placedCopies.end(), ProxyOrder())) {
+        std::stable_sort(m_placedCopies.begin(), m_placedCopies.end(), ProxyOrder());
+        // The sums follow the list's order.
+        CopiesChanged();
+    }
+    m_copiesSorted = true;
 }
 
 void OptTopLevelLayout::FileStyleLayout(GeometryStyle style, const OptTopLevelLayout* layout)
@@ -468,6 +490,8 @@ bool OptTopLevelLayout::TakeLeafOut(
 
 double OptTopLevelLayout::PlacedArea() const
 {
+    if (m_copiesSummed)
+        return m_placedArea;
     double area = 0.0;
     for (const PartProxy* part : m_placedCopies)
         area += part->GetDescriptor().area;
@@ -476,6 +500,8 @@ double OptTopLevelLayout::PlacedArea() const
 
 double OptTopLevelLayout::PaddedPlacedArea() const
 {
+    if (m_copiesSummed)
+        return m_paddedPlacedArea;
     double area = 0.0;
     for (const PartProxy* part : m_placedCopies)
         area += part->GetDescriptor().paddedArea;

@@ -97,7 +97,14 @@ public:
 
     // Lists.
     const std::vector<const PartProxy*>& GetPlacedCopies() const { return m_placedCopies; }
-    std::vector<const PartProxy*>& PlacedCopies() { return m_placedCopies; }
+    // Whoever changes the list through this reference leaves its sums to be
+    // worked out on each ask until the lists are rebuilt.
+    std::vector<const PartProxy*>& PlacedCopies()
+    {
+        m_copiesSummed = false;
+        m_copiesSorted = false;
+        return m_placedCopies;
+    }
     std::vector<PlacedPart*>& PlacedParts() { return m_placedParts; }
     // Rebuilds both lists from the tree.
     void RebuildLists();
@@ -221,6 +228,15 @@ private:
 
     std::vector<const PartProxy*> m_placedCopies;
     std::vector<PlacedPart*> m_placedParts;
+    // The placed copies' area and padded area, summed in list order, and
+    // whether the list is in factory order: worked out whenever the list
+    // changes, since the sheet orders and groupings of the passes ask for
+    // them of every sheet after each copy placed.
+    double m_placedArea = 0.0;
+    double m_paddedPlacedArea = 0.0;
+    bool m_copiesSummed = true;
+    bool m_copiesSorted = true;
+    void CopiesChanged();
     const StockProxy* m_stock;
     std::int32_t m_withinInventory = 0;
     const PartProxy* m_tried = nullptr;

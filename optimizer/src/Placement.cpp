@@ -34,23 +34,23 @@ bool PlacePart(const PlacementRequest& request)
     for (OptTopLevelLayout* sheet : request.sheets)
         if (!sheet->IsDuplicate())
             sheets.push_back(sheet);
-    std::stable_sort(sheets.begin(), sheets.end(),
-                     [](const OptTopLevelLayout* a, const OptTopLevelLayout* b) { return SheetByWaste(a, b); });
+    if (!request.sheetsInWasteOrder)
+        SortSheetsByWaste(sheets);
 
     OptTopLevelLayout* changed = nullptr;
     if (request.searchExistingSheets) {
         for (OptTopLevelLayout* sheet : sheets) {
             if (sheet->GetTriedMark() == request.part)
                 continue;
-            if (CFreeRectangle* region =
-                    SelectFreeRectangle(sheet->GetRegions(), *request.part, nullptr, filter)) {
+            if (CFreeRectangle* region
+                = SelectFreeRectangle(sheet->GetRegions(), *request.part, nullptr, filter)) {
                 InsertInto(*region, request.part);
                 sheet->SetTriedMark(nullptr);
                 changed = sheet;
                 break;
             }
             if (!request.noTryOCD) {
-                const bool rebuilt = TryOCD(*sheet, TryOCDContext{&optimizer, request.part});
+                const bool rebuilt = TryOCD(*sheet, TryOCDContext { &optimizer, request.part });
                 // A sheet that TryOCD rebuilt stays rebuilt even when the
                 // user cancelled meanwhile.
                 if (optimizer.IsCancelRequested())
@@ -74,6 +74,8 @@ bool PlacePart(const PlacementRequest& request)
     }
     if (changed == nullptr)
         return false;
+    if (request.taker)
+        *request.taker = changed;
     if (request.regroup && request.regroupSet != nullptr) {
         // The sheet's alternative layouts show its old parts: a sheet that
         // changed starts a fresh map even when it was alone, then joins an
@@ -83,6 +85,39 @@ bool PlacePart(const PlacementRequest& request)
         TakeOutOfGroup(*changed, *request.regroupSet, true);
     }
     return true;
+}
+
+SheetsByWaste::SheetsByWaste(const std::vector<OptTopLevelLayout*>& sheets)
+    : m_sheets(sheets)
+{
+    // A stable sort by waste is the sort by waste and place.
+    SortSheetsByWaste(m_sheets);
+    std::vector<std::pair<const OptTopLevelLayout*, std::size_t>> places;
+    places.reserve(sheets.size());
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        places.emplace_back(sheets[i], i);
+    std::sort(places.begin(), places.end());
+    m_entries.reserve(m_sheets.size());
+    for (const OptTopLevelLayout* sheet : m_sheets) {
+        const auto at = std::lower_bound(places.begin(), places.end(), std::make_pair(sheet, std::size_t(0)));
+        m_entries.push_back(Entry { sheet->GetWaste(), at->second });
+    }
+}
+
+void SheetsByWaste::Changed(OptTopLevelLayout* sheet)
+{
+    const auto it = std::find(m_sheets.begin(), m_sheets.end(), sheet);
+    if (it == m_sheets.end())
+        return;
+    const std::size_t from = static_cast<std::size_t>(it - m_sheets.begin());
+    Entry entry = m_entries[from];
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(from));
+    m_sheets.erase(it);
+    entry.waste = sheet->GetWaste();
+    const auto to = std::lower_bound(m_entries.begin(), m_entries.end(), entry, Before);
+    const std::ptrdiff_t at = to - m_entries.begin();
+    m_entries.insert(to, entry);
+    m_sheets.insert(m_sheets.begin() + at, sheet);
 }
 
 bool PlaceEach(PlacementRequest request, const std::vector<const PartProxy*>& parts)
@@ -98,28 +133,28 @@ bool PlaceEach(PlacementRequest request, const std::vector<const PartProxy*>& pa
 void FillSheet(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer)
 {
     // Placing does not count, so every copy not yet counted is offered, in
-    // the order of the part sequence.
-    PartTrackerList unplaced;
+    // the order of the part sequence; after a copy fails, the rest of its
+    // part's copies are passed over. The copies are walked part by part
+    // rather than listed one by one: a sheet of a large job would otherwise
+    // list every unplaced copy of the job again. The sequence is taken
+    // first, as a placement may sort it for a while.
+    std::vector<const PartUsageTracker*> sequence;
     for (const auto& tracker : optimizer.Job().RunState().PartSequence())
         if (!tracker->IsSkippedPreOpt() && tracker->GetUnplacedCopiesCount() > 0)
-            unplaced.push_back(tracker);
-    const std::vector<const PartProxy*> copies = CopyList(std::move(unplaced));
+            sequence.push_back(tracker.get());
 
     PlacementRequest request;
     request.searchExistingSheets = true;
-    request.sheets = {&sheet};
+    request.sheets = { &sheet };
     request.optimizer = &optimizer;
-    const PartProxy* failed = nullptr;
-    for (const PartProxy* part : copies) {
-        if (part == failed)
-            continue;
-        if (optimizer.IsCancelRequested())
-            return;
-        request.part = part;
-        if (!PlacePart(request))
-            failed = part;
-        else
-            failed = nullptr;
+    for (const PartUsageTracker* tracker : sequence) {
+        request.part = tracker->GetPartProxy();
+        for (std::int64_t copy = tracker->GetUnplacedCopiesCount(); copy > 0; --copy) {
+            if (optimizer.IsCancelRequested())
+                return;
+            if (!PlacePart(request))
+                break;
+        }
     }
 }
 

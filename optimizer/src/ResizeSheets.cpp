@@ -135,7 +135,7 @@ void ResizeOne(ParallelOptimizer& optimizer, std::size_t index, StockTrackerList
 
 } // namespace
 
-void ResizeSheets(ParallelOptimizer& optimizer)
+bool ResizeSheets(ParallelOptimizer& optimizer, bool stopAtCancel)
 {
     OptRunState& state = optimizer.Job().RunState();
     StockTrackerList stocks;
@@ -143,12 +143,16 @@ void ResizeSheets(ParallelOptimizer& optimizer)
         stocks.push_back(tracker);
     // Sheets are replaced in place, so the walk goes by position; duplicates
     // are passed over (they follow their master).
-    for (std::size_t i = 0; i < state.Layouts().Size(); ++i)
+    for (std::size_t i = 0; i < state.Layouts().Size(); ++i) {
+        if (stopAtCancel && optimizer.IsCancelRequested())
+            return false;
         if (!state.Layouts().Layouts()[i]->IsDuplicate())
             ResizeOne(optimizer, i, stocks);
+    }
+    return true;
 }
 
-void EmptySheets(ParallelOptimizer& optimizer)
+bool EmptySheets(ParallelOptimizer& optimizer, bool stopAtCancel)
 {
     OptRunState& state = optimizer.Job().RunState();
     auto& layouts = state.Layouts().Layouts();
@@ -156,6 +160,8 @@ void EmptySheets(ParallelOptimizer& optimizer)
     while (restart) {
         restart = false;
         for (std::size_t i = 0; i < layouts.size(); ++i) {
+            if (stopAtCancel && optimizer.IsCancelRequested())
+                return false;
             if (layouts[i]->GetDuplicateCount() != 0)
                 continue;
             // The sheet leaves the set for the attempt, so that the set never
@@ -186,6 +192,7 @@ void EmptySheets(ParallelOptimizer& optimizer)
             break;
         }
     }
+    return true;
 }
 
 } // namespace optimization

@@ -13,9 +13,11 @@ namespace optimization {
 
 class ParallelOptimizer;
 
-// "Move sheets to cheaper stock".
-void ResizeSheets(ParallelOptimizer& optimizer);
-// "Empty sheets".
-void EmptySheets(ParallelOptimizer& optimizer);
+// "Move sheets to cheaper stock". With `stopAtCancel`, a cancel ends the
+// walk between two sheets (for a trial that a cancel throws away); false
+// then.
+bool ResizeSheets(ParallelOptimizer& optimizer, bool stopAtCancel = false);
+// "Empty sheets"; `stopAtCancel` as above.
+bool EmptySheets(ParallelOptimizer& optimizer, bool stopAtCancel = false);
 
 } // namespace optimization

@@ -6,8 +6,11 @@
 #include "ResizeSheets.h"
 #include "RunPasses.h"
 
+#include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
+
+#include <vector>
 
 namespace optimization {
 
@@ -21,13 +24,21 @@ bool ReplaceAllParts(ParallelOptimizer& trial, int searchMode)
     request.regroup = true;
     request.noTryOCD = true;
     request.optimizer = &trial;
+    // The placement reads the sheets in its order, which follows the one
+    // sheet each copy changes; the refill places copies only, so the set
+    // keeps its sheets.
+    SheetsByWaste order(set.Layouts());
+    request.sheetsInWasteOrder = true;
+    OptTopLevelLayout* taker = nullptr;
+    request.taker = &taker;
     for (const auto& tracker : state.PartSequence()) {
         request.part = tracker->GetPartProxy();
         for (std::uint32_t i = 0; i < tracker->GetPlacedCopiesCount(); ++i) {
-            request.sheets = set.Layouts();
+            request.sheets = order.Sheets();
             const bool placed = PlacePart(request);
             if (trial.IsCancelRequested() || !placed)
                 return false;
+            order.Changed(taker);
         }
     }
     set.RemoveLayoutsWithoutBlock();
@@ -37,13 +48,32 @@ bool ReplaceAllParts(ParallelOptimizer& trial, int searchMode)
 namespace {
 
 // One trial: a detached copy refilled, then its sheets moved and combined.
+// A cancelled trial is thrown away, so its refreshes stop at a cancel too.
 bool RunTrial(ParallelOptimizer& trial, int searchMode)
 {
-    if (!ReplaceAllParts(trial, searchMode))
+    if (!ReplaceAllParts(trial, searchMode) || trial.IsCancelRequested())
         return false;
-    ResizeSheets(trial);
-    EmptySheets(trial);
-    return true;
+    return ResizeSheets(trial, true) && EmptySheets(trial, true);
+}
+
+// Takes apart the trials that a cancel or a failure leaves, their sheets
+// side by side: the sheets of a large trial take a while to free, and each
+// owns its tree alone (what duplicates share is counted).
+void LetGo(std::unique_ptr<ParallelOptimizer>& first, std::unique_ptr<ParallelOptimizer>& second)
+{
+    std::vector<OptTopLevelLayout*> sheets;
+    for (std::unique_ptr<ParallelOptimizer>* trial : { &first, &second }) {
+        if (!*trial)
+            continue;
+        CLayoutSet& set = (*trial)->Job().RunState().Layouts();
+        if (!set.OwnsLayouts())
+            continue;
+        sheets.insert(sheets.end(), set.Layouts().begin(), set.Layouts().end());
+        set.Layouts().clear();
+    }
+    tbb::parallel_for(std::size_t(0), sheets.size(), [&](std::size_t i) { delete sheets[i]; });
+    first.reset();
+    second.reset();
 }
 
 } // namespace
@@ -52,6 +82,8 @@ void RunSecondPass(ParallelOptimizer& optimizer)
 {
     // The two trials work on their own detached copies, so with more than
     // one thread they run side by side.
+    if (optimizer.IsCancelRequested())
+        return;
     std::unique_ptr<ParallelOptimizer> bySheet = optimizer.MakeDetachedCopy();
     std::unique_ptr<ParallelOptimizer> pooled = optimizer.MakeDetachedCopy();
     bool bySheetDone = false;
@@ -61,6 +93,10 @@ void RunSecondPass(ParallelOptimizer& optimizer)
         group.run([&] { bySheetDone = RunTrial(*bySheet, 1); });
         group.run([&] { pooledDone = RunTrial(*pooled, 0); });
         group.wait();
+        if (optimizer.IsCancelRequested()) {
+            LetGo(bySheet, pooled);
+            return;
+        }
     } else {
         bySheetDone = RunTrial(*bySheet, 1);
         if (optimizer.IsCancelRequested())

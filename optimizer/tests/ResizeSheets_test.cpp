@@ -18,11 +18,13 @@ constexpr double kKerf = 0.125;
 
 // `count` sheets of `stock`, each holding one copy of the 20 x 40 part, in
 // the running set, grouped, counted and marked as a pass leaves them.
-std::unique_ptr<ParallelOptimizer> SetOfSheets(
-    std::vector<std::shared_ptr<StockProxy>> stocks, const StockProxy* stock, int count)
+std::unique_ptr<ParallelOptimizer> SetOfSheets(std::vector<std::shared_ptr<StockProxy>> stocks,
+    const StockProxy* stock, int count, IOptProgressDlg* dialog = nullptr)
 {
     auto part = Part(1, 20, 40, std::uint32_t(count), OrientationFree, kKerf);
-    auto optimizer = Make(Args(stocks, { part }, Rules(kKerf)));
+    OptFactoryArgs args = Args(stocks, { part }, Rules(kKerf));
+    args.progressDlg = dialog;
+    auto optimizer = Make(args);
     OptRunState& state = optimizer->Job().RunState();
     for (int i = 0; i < count; ++i) {
         auto sheet = NewSheet(*optimizer, stock);
@@ -129,4 +131,30 @@ TEST(EmptySheets, CombinesTwoSheetsOntoTheDoubleStock)
     EXPECT_EQ(Used(*optimizer, single), 0u);
     EXPECT_EQ(Used(*optimizer, twice), 1u);
     EXPECT_EQ(SetProblems(*optimizer), "");
+}
+
+// The Second Pass throws a cancelled trial away, so the trial's refreshes
+// stop at a cancel, between two sheets; the refreshes of a set a pass has
+// adopted run to their end. (Joining two sheets side by side asks for no
+// cancel: only the walk's own question stops the trial's.)
+TEST(ResizeSheets, ATrialsRefreshesStopAtACancel)
+{
+    auto large = Stock(48, 96, 40, Unlimited(), Rules(kKerf));
+    auto small = Stock(24, 48, 10, Limited(3), Rules(kKerf));
+    auto single = Stock(24, 48, 10, Unlimited(), Rules(kKerf));
+    auto twice = Stock(24, 96 + kKerf, 15, Unlimited(), Rules(kKerf));
+    for (const bool trial : { true, false }) {
+        SCOPED_TRACE(trial);
+        RecordingDialog dialog;
+        dialog.RequestCancel();
+        auto moving = SetOfSheets({ large, small }, large.get(), 3, &dialog);
+        EXPECT_EQ(ResizeSheets(*moving, trial), !trial);
+        EXPECT_EQ(SetProblems(*moving), "");
+
+        auto combining = SetOfSheets({ single, twice }, single.get(), 2, &dialog);
+        EXPECT_EQ(EmptySheets(*combining, trial), !trial);
+        EXPECT_EQ(Used(*combining, single), trial ? 2u : 0u);
+        EXPECT_EQ(Used(*combining, twice), trial ? 0u : 1u);
+        EXPECT_EQ(SetProblems(*combining), "");
+    }
 }

@@ -20,8 +20,8 @@ bool TakesPart(const CFreeRectangle& region, const OptLayout* ownerFilter, const
 
 } // namespace
 
-CFreeRectangle* SelectFreeRectangle(RegionList& regions, const PartProxy& part, const OptLayout* ownerFilter,
-                                    const RegionFilter& filter)
+CFreeRectangle* SelectFreeRectangle(
+    RegionList& regions, const PartProxy& part, const OptLayout* ownerFilter, const RegionFilter& filter)
 {
     CFreeRectangle* best = nullptr;
     for (CFreeRectangle& region : regions) {
@@ -37,7 +37,7 @@ CFreeRectangle* SelectFreeRectangle(RegionList& regions, const PartProxy& part, 
 }
 
 bool SelectPooledFreeRectangle(const std::vector<OptTopLevelLayout*>& sheets, const PartProxy& part,
-                               const RegionFilter& filter, CFreeRectangle& chosen)
+    const RegionFilter& filter, CFreeRectangle& chosen)
 {
     // One scratch region takes each evaluation in turn; its storage is kept
     // from one region to the next.
@@ -45,7 +45,9 @@ bool SelectPooledFreeRectangle(const std::vector<OptTopLevelLayout*>& sheets, co
     bool found = false;
     for (const OptTopLevelLayout* sheet : sheets) {
         for (const CFreeRectangle& region : sheet->GetRegions()) {
-            if (!TakesPart(region, nullptr, filter))
+            // Most regions of a large set hold no copy of the part: they are
+            // passed over before the region is copied.
+            if (!TakesPart(region, nullptr, filter) || !FitsEitherWay(region, part))
                 continue;
             scratch = region;
             if (!FitPart(scratch, part))

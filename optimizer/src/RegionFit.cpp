@@ -26,7 +26,8 @@ std::int64_t Counts(const OptDim& d)
     return d.ToEncodedInt();
 }
 
-struct Score {
+struct Score
+{
     std::int32_t value = 0;
     std::uint32_t flags = 0;
 };
@@ -96,7 +97,7 @@ bool Fits(const CFreeRectangle& rect, const PartProxy& part, std::int32_t turned
     if (turned == 1 && orientation == OrientationAsGiven)
         return false;
     return Counts(OptPartLayout::PlacedWidth(part, turned)) <= Counts(rect.width) + kEps
-           && Counts(OptPartLayout::PlacedLength(part, turned)) <= Counts(rect.length) + kEps;
+        && Counts(OptPartLayout::PlacedLength(part, turned)) <= Counts(rect.length) + kEps;
 }
 
 std::int64_t Grid(const CFreeRectangle& rect, const PartProxy& part, std::int32_t turned)
@@ -132,8 +133,8 @@ std::int32_t Decide(bool aWins, bool bWins)
 
 } // namespace
 
-RemainderResult RemainderTest(const OptLayout& node, std::int32_t direction,
-                              std::int32_t blockOrientation, std::int32_t side, bool strict)
+RemainderResult RemainderTest(const OptLayout& node, std::int32_t direction, std::int32_t blockOrientation,
+    std::int32_t side, bool strict)
 {
     RemainderResult result;
     const OptLayout* block = node.GetBlock();
@@ -217,6 +218,11 @@ bool FitPart(CFreeRectangle& rect, const PartProxy& part, std::int32_t onlyOrien
     return true;
 }
 
+bool FitsEitherWay(const CFreeRectangle& rect, const PartProxy& part)
+{
+    return Fits(rect, part, 0) || Fits(rect, part, 1);
+}
+
 bool FitsStock(const PartProxy& part, const StockProxy& stock)
 {
     CFreeRectangle whole;
@@ -228,7 +234,7 @@ bool FitsStock(const PartProxy& part, const StockProxy& stock)
 std::uint32_t GridCount(const CFreeRectangle& rect, const PartProxy& part)
 {
     std::int64_t best = 0;
-    for (std::int32_t turned : {0, 1})
+    for (std::int32_t turned : { 0, 1 })
         if (Fits(rect, part, turned))
             best = std::max(best, Grid(rect, part, turned));
     return std::uint32_t(std::min<std::int64_t>(best, 0xffffffff));
@@ -237,8 +243,7 @@ std::uint32_t GridCount(const CFreeRectangle& rect, const PartProxy& part)
 bool IsPreferred(const CFreeRectangle& candidate, const CFreeRectangle& best)
 {
     const ParLocalOpt& policy = candidate.policy;
-    const bool styled = policy.GetStyleWord() == PreferRipCuts
-                        || policy.GetStyleWord() == PreferCrossCuts;
+    const bool styled = policy.GetStyleWord() == PreferRipCuts || policy.GetStyleWord() == PreferCrossCuts;
 
     // 1. Grade.
     std::int32_t gradeC = candidate.grade;
@@ -269,8 +274,8 @@ bool IsPreferred(const CFreeRectangle& candidate, const CFreeRectangle& best)
         if (candidate.groupEvaluationType == 1) {
             if (styled) {
                 const bool alongStyle = policy.GetStyleWord() == PreferCrossCuts;
-                if (std::int32_t r = Decide(gc.GetDirectionFlag() == alongStyle,
-                                            gb.GetDirectionFlag() == alongStyle))
+                if (std::int32_t r
+                    = Decide(gc.GetDirectionFlag() == alongStyle, gb.GetDirectionFlag() == alongStyle))
                     return r < 0;
                 if (std::int32_t r = Decide(!candidate.turnsBlock, !best.turnsBlock))
                     return r < 0;

@@ -14,7 +14,8 @@ class OptLayout;
 class PartProxy;
 class StockProxy;
 
-struct RemainderResult {
+struct RemainderResult
+{
     bool passes = false;
     OptDim width;
     OptDim length;
@@ -26,14 +27,18 @@ struct RemainderResult {
 // orientation `blockOrientation`, on side 1 (length remainder) or 2 (width
 // remainder). The strict form also refuses slivers no wider than twice the
 // part padding.
-RemainderResult RemainderTest(const OptLayout& node, std::int32_t direction,
-                              std::int32_t blockOrientation, std::int32_t side, bool strict);
+RemainderResult RemainderTest(const OptLayout& node, std::int32_t direction, std::int32_t blockOrientation,
+    std::int32_t side, bool strict);
 
 // Fits `part` into `rect` and records the chosen orientation, value, flags
 // word and the block marks on it. False when the part fits neither way.
 // With `onlyOrientation` 0 or 1 the part is tried lying that way alone
 // (a strip lays each copy as its group says).
 bool FitPart(CFreeRectangle& rect, const PartProxy& part, std::int32_t onlyOrientation = -1);
+
+// True exactly when FitPart (either way) would take the part; records
+// nothing, so a search can pass over a region before copying it.
+bool FitsEitherWay(const CFreeRectangle& rect, const PartProxy& part);
 
 // True when a copy of `part` fits an empty sheet of `stock` (no free region
 // of a sheet is larger than its trimmed size).

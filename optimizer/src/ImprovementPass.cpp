@@ -180,21 +180,6 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
 
 namespace {
 
-bool EveryPartHasRoom(const std::vector<const PartProxy*>& parts,
-    const std::vector<OptTopLevelLayout*>& sheets, bool offCutOnly)
-{
-    return std::all_of(parts.begin(), parts.end(), [&](const PartProxy* part) {
-        return std::any_of(sheets.begin(), sheets.end(), [&](const OptTopLevelLayout* sheet) {
-            return (!offCutOnly || sheet->GetStockProxy()->GetInventory().offCut)
-                && LeavesRoomFor(*sheet, *part);
-        });
-    });
-}
-
-} // namespace
-
-namespace {
-
 // One sheet whose copies are offered to the other sheets.
 struct EliminationAttempt
 {
@@ -242,8 +227,8 @@ struct FreeAreaTotal
 
 // The attempt for the sheet at `index` of the ordered set, or null when the
 // sheet is passed over; the set is only read.
-std::unique_ptr<EliminationAttempt> PrepareElimination(
-    const CLayoutSet& set, const FreeAreaTotal& free, std::size_t index, const ParallelOptimizer& optimizer)
+std::unique_ptr<EliminationAttempt> PrepareElimination(const CLayoutSet& set, const FreeAreaTotal& free,
+    const RoomOnSheets& room, std::size_t index, const ParallelOptimizer& optimizer)
 {
     const std::vector<OptTopLevelLayout*>& layouts = set.Layouts();
     OptTopLevelLayout* sheet = layouts[index];
@@ -251,10 +236,6 @@ std::unique_ptr<EliminationAttempt> PrepareElimination(
         return nullptr;
     if (free.OthersHoldLess(set, *sheet, sheet->PlacedArea()))
         return nullptr;
-    std::vector<OptTopLevelLayout*> others;
-    for (OptTopLevelLayout* other : layouts)
-        if (other != sheet)
-            others.push_back(other);
     std::vector<const PartProxy*> parts = sheet->GetPlacedCopies();
     SortPartSequence(parts, optimizer.Job().RunState().GetPartOrderKind());
     const ParStockComparer& comparer = *optimizer.Job().Policy().stockComparer;
@@ -262,7 +243,8 @@ std::unique_ptr<EliminationAttempt> PrepareElimination(
     // Placing copies only takes room: a part that no other sheet has the
     // area for now will find none later either, so the attempt would fail;
     // it is not made.
-    if (!EveryPartHasRoom(parts, others, offCutOnly))
+    if (!std::all_of(parts.begin(), parts.end(),
+            [&](const PartProxy* part) { return room.SomeOtherLeavesRoomFor(*part, sheet, offCutOnly); }))
         return nullptr;
     auto attempt = std::make_unique<EliminationAttempt>();
     attempt->index = index;
@@ -366,6 +348,7 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
         OrderSheetsForPass(layouts, false, SheetMeasure::PlacedAreaSmallestFirst, true, optimizer);
         // The set's sheets stay as they are until an attempt wins.
         const FreeAreaTotal free(set);
+        const RoomOnSheets room(layouts);
         std::size_t i = 0;
         while (i + 1 < layouts.size() && !restart) {
             if (optimizer.IsCancelRequested())
@@ -382,7 +365,7 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
                 const std::size_t end = std::min(layouts.size() - 1, i + batch - round.size());
                 std::vector<std::unique_ptr<EliminationAttempt>> chunk(end - i);
                 tbb::parallel_for(std::size_t(i), end,
-                    [&](std::size_t k) { chunk[k - i] = PrepareElimination(set, free, k, optimizer); });
+                    [&](std::size_t k) { chunk[k - i] = PrepareElimination(set, free, room, k, optimizer); });
                 for (std::unique_ptr<EliminationAttempt>& attempt : chunk)
                     if (attempt)
                         round.push_back(std::move(attempt));
@@ -391,9 +374,10 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
             if (optimizer.IsCancelRequested())
                 break;
             std::atomic<std::size_t> winner { std::numeric_limits<std::size_t>::max() };
-            const bool light = std::none_of(layouts.begin(), layouts.end(), [](const OptTopLevelLayout* sheet) {
-                return sheet->IsDuplicate() || sheet->GetDuplicateCount() > 0;
-            });
+            const bool light
+                = std::none_of(layouts.begin(), layouts.end(), [](const OptTopLevelLayout* sheet) {
+                      return sheet->IsDuplicate() || sheet->GetDuplicateCount() > 0;
+                  });
             if (round.size() == 1) {
                 RunEliminationAttempt(*round.front(), layouts, optimizer, winner, light, mayDefer);
             } else if (round.size() > 1) {

@@ -16,7 +16,9 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_group.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
 
 namespace optimization {
@@ -68,9 +70,9 @@ void AddPartAreas(const OptLayout* node, double& sum)
     AddPartAreas(node->GetWidthRemainder(), sum);
 }
 
-// Whether copies covering this area (with the 2-count tolerance of the
-// edges) may fit the sheet's stock.
-bool CoversNoMoreThanStock(const OptTopLevelLayout& sheet, double covered)
+// The most area that copies may cover on the sheet's stock (with the
+// 2-count tolerance of the edges).
+double CoverLimit(const OptTopLevelLayout& sheet)
 {
     // The stock's usable size bounds every layout of the sheet; its inches
     // are computed before any worker starts.
@@ -78,7 +80,33 @@ bool CoversNoMoreThanStock(const OptTopLevelLayout& sheet, double covered)
     const double slack = 4.0 / OptDim::DIM_SCALE_FACTOR;
     const double room
         = (canvas.GetTrimmedWidth().GetInches() + slack) * (canvas.GetTrimmedLength().GetInches() + slack);
-    return covered <= room * (1.0 + 1e-9);
+    return room * (1.0 + 1e-9);
+}
+
+// Whether copies covering this area may fit the sheet's stock.
+bool CoversNoMoreThanStock(const OptTopLevelLayout& sheet, double covered)
+{
+    return covered <= CoverLimit(sheet);
+}
+
+// The sum, the sum of absolute values and the count of the tree's part
+// areas, in AddPartAreas' order.
+void AddPartAreaBounds(const OptLayout* node, double& sum, double& magnitude, double& count)
+{
+    if (node == nullptr)
+        return;
+    if (!node->CanHoldChildren()) {
+        if (node->GetPart() != nullptr) {
+            const double area = PartArea(*node->GetPart());
+            sum += area;
+            magnitude += std::abs(area);
+            count += 1.0;
+        }
+        return;
+    }
+    AddPartAreaBounds(node->GetBlock(), sum, magnitude, count);
+    AddPartAreaBounds(node->GetLengthRemainder(), sum, magnitude, count);
+    AddPartAreaBounds(node->GetWidthRemainder(), sum, magnitude, count);
 }
 
 // Fills the lazily computed inches of every length of the tree before the
@@ -130,6 +158,45 @@ bool LeavesRoomFor(
     return CoversNoMoreThanStock(sheet, covered);
 }
 
+RoomOnSheets::RoomOnSheets(const std::vector<OptTopLevelLayout*>& sheets)
+{
+    m_sheets.reserve(sheets.size());
+    for (const OptTopLevelLayout* sheet : sheets) {
+        Sheet entry;
+        entry.sheet = sheet;
+        AddPartAreaBounds(sheet, entry.covered, entry.magnitude, entry.count);
+        entry.limit = CoverLimit(*sheet);
+        entry.offCut = sheet->GetStockProxy()->GetInventory().offCut;
+        m_sheets.push_back(entry);
+    }
+    // Only the answer counts, not which sheet gives it: the sheets most
+    // likely to have room are asked first.
+    std::stable_sort(m_sheets.begin(), m_sheets.end(),
+        [](const Sheet& a, const Sheet& b) { return a.limit - a.covered > b.limit - b.covered; });
+}
+
+bool RoomOnSheets::SomeOtherLeavesRoomFor(
+    const PartProxy& part, const OptTopLevelLayout* self, bool offCutOnly) const
+{
+    const double area = PartArea(part);
+    for (const Sheet& entry : m_sheets) {
+        if (entry.sheet == self || (offCutOnly && !entry.offCut))
+            continue;
+        // Either sum of n + 1 terms lies within n + 1 rounding units of the
+        // magnitude of the exact one; four times both is allowed for.
+        const double margin = 8.0 * (entry.count + 2.0) * std::numeric_limits<double>::epsilon()
+            * (std::abs(area) + entry.magnitude + entry.limit);
+        const double estimate = area + entry.covered;
+        if (estimate + margin <= entry.limit)
+            return true;
+        if (estimate - margin > entry.limit)
+            continue;
+        if (LeavesRoomFor(*entry.sheet, part))
+            return true;
+    }
+    return false;
+}
+
 std::vector<TryOCDWorkUnit> MakeTryOCDWorkUnits(OptTopLevelLayout& sheet)
 {
     std::vector<OptLayout*> nodes;
@@ -137,12 +204,12 @@ std::vector<TryOCDWorkUnit> MakeTryOCDWorkUnits(OptTopLevelLayout& sheet)
     std::vector<TryOCDWorkUnit> units;
     units.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i)
-        units.push_back({nodes[i], i});
+        units.push_back({ nodes[i], i });
     return units;
 }
 
-TryOCDResultUnit EvaluateTryOCDUnit(const OptTopLevelLayout& sheet, const TryOCDWorkUnit& unit,
-                                    const TryOCDContext& context)
+TryOCDResultUnit EvaluateTryOCDUnit(
+    const OptTopLevelLayout& sheet, const TryOCDWorkUnit& unit, const TryOCDContext& context)
 {
     ParallelOptimizer& optimizer = *context.optimizer;
     // A unit copies and rebuilds a whole sheet: after a cancel none starts.
@@ -256,7 +323,7 @@ TryOCDResultUnit EvaluateTryOCDUnit(const OptTopLevelLayout& sheet, const TryOCD
 
     PlacementRequest request;
     request.searchExistingSheets = true;
-    request.sheets = {copy.get()};
+    request.sheets = { copy.get() };
     request.noTryOCD = true;
     request.optimizer = &optimizer;
     for (std::size_t i = 1; i < parts.size(); ++i) {
@@ -344,7 +411,7 @@ bool TryOCD(OptTopLevelLayout& sheet, const TryOCDContext& context)
         // A cancelled unit stops the units not yet started as well. A unit
         // after one that already succeeded can no longer win: it is skipped.
         tbb::task_group_context group;
-        std::atomic<std::size_t> firstSuccess{std::numeric_limits<std::size_t>::max()};
+        std::atomic<std::size_t> firstSuccess { std::numeric_limits<std::size_t>::max() };
         tbb::parallel_for(
             tbb::blocked_range<std::size_t>(0, units.size(), 1),
             [&](const tbb::blocked_range<std::size_t>& range) {
@@ -356,8 +423,8 @@ bool TryOCD(OptTopLevelLayout& sheet, const TryOCDContext& context)
                     if (mine.success) {
                         std::size_t seen = firstSuccess.load(std::memory_order_relaxed);
                         while (mine.index < seen
-                               && !firstSuccess.compare_exchange_weak(seen, mine.index, std::memory_order_relaxed)) {
-                        }
+                            && !firstSuccess.compare_exchange_weak(
+                                seen, mine.index, std::memory_order_relaxed)) { }
                     }
                     if (mine.cancelled) {
                         group.cancel_group_execution();

@@ -24,7 +24,8 @@ class PartProxy;
 
 struct MemoKey;
 
-struct TryOCDContext {
+struct TryOCDContext
+{
     ParallelOptimizer* optimizer = nullptr;
     const PartProxy* forcedPart = nullptr; // null: improve only
     // The content key of the sheet (TryOCDMemo.h): when given, the units
@@ -32,12 +33,14 @@ struct TryOCDContext {
     const MemoKey* sheetKey = nullptr;
 };
 
-struct TryOCDWorkUnit {
+struct TryOCDWorkUnit
+{
     OptLayout* node = nullptr;
     std::size_t index = 0; // place in the traversal order
 };
 
-struct TryOCDResultUnit {
+struct TryOCDResultUnit
+{
     std::size_t index = 0;
     std::shared_ptr<OptTopLevelLayout> sheet; // the rebuilt copy on success
     bool success = false;
@@ -61,9 +64,35 @@ bool LeavesRoomFor(const OptTopLevelLayout& sheet, const PartProxy& part);
 bool LeavesRoomFor(
     const OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts, const PartProxy& part);
 
+// LeavesRoomFor over many sheets at once, for a set that stays as it is
+// meanwhile: each sheet's copies are summed once, and a sheet's tree is
+// walked again only where the part's area is too close to the sheet's room
+// for that sum to tell (the walk's sum starts from the part's area, so its
+// last bits may differ). The answers are LeavesRoomFor's.
+class RoomOnSheets
+{
+public:
+    explicit RoomOnSheets(const std::vector<OptTopLevelLayout*>& sheets);
+    // Whether a sheet other than `self` (an off-cut sheet only, with
+    // `offCutOnly`) leaves room for the part.
+    bool SomeOtherLeavesRoomFor(const PartProxy& part, const OptTopLevelLayout* self, bool offCutOnly) const;
+
+private:
+    struct Sheet
+    {
+        const OptTopLevelLayout* sheet = nullptr;
+        double covered = 0.0; // the copies' areas summed from nought in tree order
+        double magnitude = 0.0; // the same of their absolute values
+        double count = 0.0; // how many copies
+        double limit = 0.0; // the most area the stock lets them cover
+        bool offCut = false;
+    };
+    std::vector<Sheet> m_sheets; // the most room left first
+};
+
 // Evaluates one unit on its own copy of the sheet; the sheet is only read.
-TryOCDResultUnit EvaluateTryOCDUnit(const OptTopLevelLayout& sheet, const TryOCDWorkUnit& unit,
-                                    const TryOCDContext& context);
+TryOCDResultUnit EvaluateTryOCDUnit(
+    const OptTopLevelLayout& sheet, const TryOCDWorkUnit& unit, const TryOCDContext& context);
 
 // A success beats a failure; of two successes the lower index wins; of two
 // failures the second stays (carrying a cancellation of either).

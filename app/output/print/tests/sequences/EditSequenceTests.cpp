@@ -1,0 +1,96 @@
+// Random sequences of edits on small projects, each step followed by a
+// check of every output; and the shortest forms of the sequences that once
+// failed, kept as they were found.
+#include "EditSequenceWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace edit_sequences {
+namespace {
+
+class EditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<std::uint64_t>
+{
+};
+
+// A fixed range of seeds, in a few slices that run side by side.
+constexpr std::uint64_t kSeedsPerSlice = 2;
+
+TEST_P(EditSequencesTest, EveryOutputAgreesAfterEveryStep)
+{
+    const std::uint64_t first = GetParam() * kSeedsPerSlice + 1;
+    const Count run
+        = RunSeeds(first, first + kSeedsPerSlice - 1, std::chrono::steady_clock::time_point::max(),
+            [](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    EXPECT_EQ(run.sequences, static_cast<long long>(kSeedsPerSlice));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EditSequencesTest, ::testing::Range<std::uint64_t>(0, 4));
+
+// Each row: a sequence that failed, shrunk to its shortest form.
+const char* const kShrunkSequences[] = {
+    // A redone pin after Undo all and Redo all.
+    "PanelsAndDrawers: PartAdded 0 0; Pin 1 0; UndoAll 0 0; RedoAll 0 0",
+    // Undoing a diagram command on a sheet the results no longer hold.
+    "PanelsAndDrawers: SlideBack 277 307; Unpin 523 400; UndoAll 828 46",
+    "BacksAndShelf: Pin 130 101; PartCopies 55 923; UndoAll 224 532",
+    "LimitedWithAnOffCut: Pin 941 341; Pin 571 939; UnpinAll 690 81; UndoAll 408 767",
+    "PanelsAndDrawers: DragOnSheet 175 292; PartCopies 601 773; UndoAll 32 895",
+    "BacksAndShelf: DragToUnplaced 274 556; PartCopies 899 26; UndoAll 189 247",
+    "LimitedWithAnOffCut: DragOnSheet 549 809; Lock 162 430; UndoAll 191 723",
+    // A part dropped on a sheet unpinned in a locked project, then pinned:
+    // counted as placed by hand twice.
+    "BacksAndShelf: HideDupes 650 208; Lock 302 478; DragToUnplaced 285 65; Unpin 444 19; DropBack 790 505; "
+    "Pin 545 218",
+};
+
+class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(ShrunkEditSequencesTest, PassesEveryCheck)
+{
+    const std::optional<Sequence> sequence = ParseSequence(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(sequence);
+    ASSERT_EQ(Describe(*sequence), QString::fromLatin1(GetParam()));
+    const Outcome outcome = Run(*sequence);
+    EXPECT_FALSE(outcome.Failed()) << "step " << outcome.failedStep + 1 << ": " << outcome.check.toStdString()
+                                   << "\n"
+                                   << outcome.detail.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditSequencesTest, ::testing::ValuesIn(kShrunkSequences));
+
+// A seed gives the same sequence everywhere, and a shrunk one still fails
+// as the long one did.
+TEST(EditSequenceTest, SeedsGiveTheirSequenceAndTheShrinkerKeepsTheFailure)
+{
+    const Sequence sequence = MakeSequence(7);
+    EXPECT_EQ(MakeSequence(7), sequence);
+    EXPECT_GE(sequence.steps.size(), 10U);
+    EXPECT_LE(sequence.steps.size(), 40U);
+    EXPECT_EQ(ParseSequence(Describe(sequence)), sequence);
+    EXPECT_FALSE(ParseSequence(QStringLiteral("Nowhere: Pin 1 2")));
+    EXPECT_FALSE(ParseSequence(QStringLiteral("BacksAndShelf: Fly 1 2")));
+
+    // A made-up fault: the run fails once it has seen a Lock after an
+    // Undo, whatever else comes between.
+    const auto run = [](const Sequence& candidate) {
+        bool undone = false;
+        for (std::size_t i = 0; i < candidate.steps.size(); ++i) {
+            undone = undone || candidate.steps[i].kind == StepKind::Undo;
+            if (undone && candidate.steps[i].kind == StepKind::Lock)
+                return Outcome { static_cast<int>(i), QStringLiteral("lock after undo"), QString() };
+        }
+        return Outcome {};
+    };
+    Sequence failing { Project::BacksAndShelf,
+        { { StepKind::Pin, 1, 1 }, { StepKind::Undo, 2, 2 }, { StepKind::Redo, 3, 3 },
+            { StepKind::Lock, 4, 4 }, { StepKind::Unlock, 5, 5 } } };
+    const Outcome outcome = run(failing);
+    ASSERT_TRUE(outcome.Failed());
+    const Sequence shortest = Shrink(failing, outcome, run);
+    EXPECT_EQ(Describe(shortest), QStringLiteral("BacksAndShelf: Undo 2 2; Lock 4 4"));
+}
+
+} // namespace
+} // namespace edit_sequences

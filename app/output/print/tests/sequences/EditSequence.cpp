@@ -42,6 +42,7 @@ constexpr std::array kKinds = {
     KindName { StepKind::ShowDupes, "ShowDupes", 2 },
     KindName { StepKind::Rerun, "Rerun", 1 },
     KindName { StepKind::SaveAndReopen, "SaveAndReopen", 1 },
+    KindName { StepKind::RemoveEmptyDiagram, "RemoveEmptyDiagram", 2 },
 };
 
 constexpr std::array kProjects = {
@@ -89,6 +90,14 @@ Sequence MakeSequence(std::uint64_t seed)
     return sequence;
 }
 
+std::optional<StepKind> FindStepKind(const QString& name)
+{
+    for (const KindName& kind : kKinds)
+        if (name == QLatin1String(kind.name))
+            return kind.kind;
+    return std::nullopt;
+}
+
 QString Describe(const Sequence& sequence)
 {
     QStringList steps;
@@ -120,17 +129,14 @@ std::optional<Sequence> ParseSequence(const QString& text)
         const QStringList words = item.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (words.size() != 3)
             return std::nullopt;
-        const KindName* found = nullptr;
-        for (const KindName& kind : kKinds)
-            if (words[0] == QLatin1String(kind.name))
-                found = &kind;
+        const std::optional<StepKind> found = FindStepKind(words[0]);
         bool pickRead = false;
         bool valueRead = false;
         const std::uint32_t pick = words[1].toUInt(&pickRead);
         const std::uint32_t value = words[2].toUInt(&valueRead);
         if (!found || !pickRead || !valueRead)
             return std::nullopt;
-        sequence.steps.push_back({ found->kind, pick, value });
+        sequence.steps.push_back({ *found, pick, value });
     }
     return sequence;
 }

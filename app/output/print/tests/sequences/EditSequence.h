@@ -42,6 +42,7 @@ enum class StepKind : int {
     ShowDupes,
     Rerun,
     SaveAndReopen,
+    RemoveEmptyDiagram,
 };
 
 struct Step
@@ -72,6 +73,9 @@ struct Sequence
 
 // The sequence of a seed: its project and 10 to 40 steps.
 Sequence MakeSequence(std::uint64_t seed);
+
+// A kind of step by its name in a described sequence ("DragOnSheet").
+std::optional<StepKind> FindStepKind(const QString& name);
 
 // "TwoPricesOfOneSize: Pin 3 0; DragOnSheet 1 2; Undo 0 0", and back.
 QString Describe(const Sequence& sequence);

@@ -37,6 +37,10 @@ const char* const kShrunkSequences[] = {
     "PanelsAndDrawers: DragOnSheet 175 292; PartCopies 601 773; UndoAll 32 895",
     "BacksAndShelf: DragToUnplaced 274 556; PartCopies 899 26; UndoAll 189 247",
     "LimitedWithAnOffCut: DragOnSheet 549 809; Lock 162 430; UndoAll 191 723",
+    // Undoing the removal of an empty diagram after a re-run rebuilt its
+    // results: the B.O.M. counts a sheet the page does not show.
+    "TwoPricesOfOneSize: DragToUnplaced 540 977; RemoveEmptyDiagram 656 79; Rerun 436 251; Undo 747 671; "
+    "Undo 783 467",
     // A part dropped on a sheet unpinned in a locked project, then pinned:
     // counted as placed by hand twice.
     "BacksAndShelf: HideDupes 650 208; Lock 302 478; DragToUnplaced 285 65; Unpin 444 19; DropBack 790 505; "

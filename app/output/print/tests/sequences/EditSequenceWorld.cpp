@@ -537,6 +537,22 @@ void EditSequenceWorld::Take(const Step& step)
     case StepKind::SaveAndReopen:
         SaveAndReopen();
         break;
+    case StepKind::RemoveEmptyDiagram: {
+        // The page offers it for a diagram without parts, in the results
+        // that hold it.
+        const auto diagram
+            = pickDiagram([](const DisplayDiagram& d) { return d.GetStack()->GetCurrentParts().empty(); });
+        if (!diagram)
+            break;
+        for (const MaterialBOMPtr& bill : m_doc->GetBOMOptMgr()->GetSheetGoodsBOM()->GetMaterialBOMsByName())
+            for (const OptimizationResultsPtr& results : bill->GetResultsList()) {
+                const StackList& held = results->GetStacks();
+                if (std::find(held.begin(), held.end(), diagram->GetStack()) != held.end())
+                    Do(std::make_shared<RemoveEmptyDiagramCmd>(
+                        diagram->GetStack(), diagram->GetCopyIndex(), results));
+            }
+        break;
+    }
     }
     RunPending();
 }
@@ -878,7 +894,10 @@ EditSequenceWorld::Count EditSequenceWorld::RunSeeds(std::uint64_t first, std::u
 {
     Count count;
     for (std::uint64_t seed = first; seed <= last && std::chrono::steady_clock::now() < deadline; ++seed) {
-        const Sequence sequence = MakeSequence(seed);
+        Sequence sequence = MakeSequence(seed);
+        std::erase_if(sequence.steps, [this](const Step& step) {
+            return std::find(m_leftOut.begin(), m_leftOut.end(), step.kind) != m_leftOut.end();
+        });
         const Outcome outcome = Run(sequence);
         ++count.sequences;
         count.steps

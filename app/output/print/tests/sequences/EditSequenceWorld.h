@@ -38,6 +38,9 @@ public:
     // seed, what failed and the shortest sequence that still fails so.
     using Report = std::function<void(const QString& text)>;
 
+    // Steps of these kinds are left out of the seeds' sequences that follow.
+    void LeaveOut(std::vector<StepKind> kinds) { m_leftOut = std::move(kinds); }
+
     // Told the state the outputs show after each step of the runs that
     // follow (a step of -1: the new project), to follow one sequence.
     void FollowSteps(std::function<void(int step, const QString& state)> follow)
@@ -96,6 +99,7 @@ private:
     QTemporaryDir m_strings;
     std::optional<Failure> m_failure;
     std::function<void(int, const QString&)> m_follow;
+    std::vector<StepKind> m_leftOut;
     int m_nextPartNumber = 1;
 };
 

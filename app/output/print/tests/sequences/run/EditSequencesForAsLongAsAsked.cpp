@@ -4,6 +4,7 @@
 //   KWL_EDIT_SEQUENCES_FIRST    the first seed (1)
 //   KWL_EDIT_SEQUENCES_LAST     the last seed (no end)
 //   KWL_EDIT_SEQUENCES_MINUTES  how long to run (1)
+//   KWL_EDIT_SEQUENCES_WITHOUT  kinds of steps to leave out ("Undo,UndoAll")
 //   KWL_EDIT_SEQUENCES_FOLLOW   instead, one sequence as text (a row of
 //                               ShrunkEditSequencesTest): the state after
 //                               each step, and what failed
@@ -45,6 +46,14 @@ TEST_F(EditSequencesLongRun, EveryOutputAgreesAfterEveryStep)
             << outcome.detail.toStdString();
         return;
     }
+    std::vector<StepKind> leftOut;
+    for (const QString& name : QString::fromUtf8(std::getenv("KWL_EDIT_SEQUENCES_WITHOUT"))
+                                   .split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const std::optional<StepKind> kind = FindStepKind(name.trimmed());
+        ASSERT_TRUE(kind) << "no such step: " << name.toStdString();
+        leftOut.push_back(*kind);
+    }
+    LeaveOut(leftOut);
     const std::uint64_t first = Setting("KWL_EDIT_SEQUENCES_FIRST", 1);
     const std::uint64_t last = Setting("KWL_EDIT_SEQUENCES_LAST", std::numeric_limits<std::uint64_t>::max());
     const auto minutes = static_cast<long long>(Setting("KWL_EDIT_SEQUENCES_MINUTES", 1));

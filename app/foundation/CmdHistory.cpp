@@ -198,6 +198,12 @@ bool WasCancelled(const CompoundCommand& step)
         children.begin(), children.end(), [](const auto& child) { return child->IsCancelled(); });
 }
 
+bool FoundGone(const CompoundCommand& step)
+{
+    const auto& children = step.GetChildren();
+    return std::any_of(children.begin(), children.end(), [](const auto& child) { return child->IsGone(); });
+}
+
 } // namespace
 
 void HistoryUndo()
@@ -212,8 +218,7 @@ void HistoryUndo()
     history->m_position = step;
     history->m_openCompound = compound;
     UndoCommand(*compound);
-    if (WasCancelled(*compound))
-        history->PutBackCancelledStep(compound, false);
+    history->SettleStep(compound, true);
 }
 
 void HistoryRedo()
@@ -227,8 +232,31 @@ void HistoryRedo()
     ++history->m_position;
     history->m_openCompound = compound;
     RedoCommand(*compound);
-    if (WasCancelled(*compound))
-        history->PutBackCancelledStep(compound, true);
+    history->SettleStep(compound, false);
+}
+
+void CmdHistory::SettleStep(const std::shared_ptr<CompoundCommand>& step, bool undoing)
+{
+    if (FoundGone(*step))
+        DropGoneStep(step, undoing);
+    else if (WasCancelled(*step))
+        PutBackCancelledStep(step, !undoing);
+}
+
+void CmdHistory::DropGoneStep(const std::shared_ptr<CompoundCommand>& step, bool undoing)
+{
+    const auto it = std::find(m_steps.begin(), m_steps.end(), step);
+    if (it == m_steps.end())
+        return;
+    if (undoing) {
+        m_steps.erase(m_steps.begin(), std::next(it));
+        m_position = m_steps.begin();
+    } else {
+        m_steps.erase(it, m_steps.end());
+        m_position = m_steps.end();
+    }
+    if (m_openCompound == step)
+        m_openCompound.reset();
 }
 
 void CmdHistory::PutBackCancelledStep(const std::shared_ptr<CompoundCommand>& step, bool toBeRedone)

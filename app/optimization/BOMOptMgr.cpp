@@ -44,6 +44,14 @@ MaterialBOMPtr BOMOptMgr::MaterialBOMFor(const OptTargetBase& target) const
     return topLevel ? topLevel->GetMaterialBOMForTarget(target) : nullptr;
 }
 
+MaterialBOMPtr BOMOptMgr::FindMaterialBOM(const OptTargetBase& target) const
+{
+    const auto topLevel = GetTopLevelBOMForTarget(target);
+    return topLevel ? std::dynamic_pointer_cast<IOptimizedMaterialBOM>(
+               topLevel->FindLineItemByName(target.GetMaterialName()))
+                    : nullptr;
+}
+
 void BOMOptMgr::ResetTargetResults(const std::shared_ptr<OptTargetBase>& target, bool targetDropped)
 {
     if (!target)
@@ -200,10 +208,7 @@ std::shared_ptr<IOptimizationMgr> BOMOptMgr::MakeOptimizationJob(
 {
     if (!target)
         return nullptr;
-    const auto topLevel = GetTopLevelBOMForTarget(*target);
-    const auto sink = topLevel ? std::dynamic_pointer_cast<IOptimizedMaterialBOM>(
-                          topLevel->FindLineItemByName(target->GetMaterialName()))
-                               : nullptr;
+    const MaterialBOMPtr sink = FindMaterialBOM(*target);
     if (!sink)
         return nullptr;
     return target->GetJobFactory()->CreateJob(sink, m_pinnedUsage, document);
@@ -270,6 +275,53 @@ void BOMOptMgr::UnpinDiagramAndReoptimize(const StackPtr& stack)
 {
     UnpinDiagram(stack);
     SendBackForOptimization(m_targets->FindTargetForStock(stack->GetStockSpec()));
+}
+
+namespace {
+
+// The same stock, pinned alike, showing the same parts at the same places.
+bool CutAlike(const IdenticalDiagramStack& a, const IdenticalDiagramStack& b)
+{
+    const StockSpec& stockA = a.GetStockSpec();
+    const StockSpec& stockB = b.GetStockSpec();
+    if (stockA.material != stockB.material || stockA.size != stockB.size || a.IsPinned() != b.IsPinned()
+        || a.GetCurrentGeoStyle() != b.GetCurrentGeoStyle() || !a.HasGeometry(a.GetCurrentGeoStyle())
+        || !b.HasGeometry(b.GetCurrentGeoStyle()))
+        return false;
+    const DrawnPartList& partsA = a.GetCurrentParts();
+    const DrawnPartList& partsB = b.GetCurrentParts();
+    return std::equal(partsA.begin(), partsA.end(), partsB.begin(), partsB.end(),
+        [](const DrawnPartPtr& x, const DrawnPartPtr& y) { return *x == *y; });
+}
+
+bool Lists(const StackList& stacks, const StackPtr& stack)
+{
+    return std::find(stacks.begin(), stacks.end(), stack) != stacks.end();
+}
+
+} // namespace
+
+StackPtr BOMOptMgr::FindCurrentStack(const StackPtr& stack, bool orKept) const
+{
+    if (!stack)
+        return nullptr;
+    if (orKept && !m_projectLocked) {
+        const StackPtr found = FindCurrentStack(stack);
+        return found ? found : stack;
+    }
+    const OptimizationTargetPtr target = m_targets->FindTargetForStock(stack->GetStockSpec());
+    if (!target)
+        return nullptr;
+    if (Lists(target->GetPinnedLayouts(), stack))
+        return stack;
+    const MaterialBOMPtr bom = FindMaterialBOM(*target);
+    const OptimizationResultsPtr results = bom ? bom->FindResultsOf(target) : nullptr;
+    if (!results || results->IsPending() || Lists(results->GetStacks(), stack))
+        return stack;
+    for (const StackPtr& other : results->GetStacks())
+        if (CutAlike(*other, *stack))
+            return other;
+    return nullptr;
 }
 
 void BOMOptMgr::AddStackToResults(const StackPtr& stack)

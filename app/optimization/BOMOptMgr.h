@@ -106,6 +106,16 @@ public:
     // optimization: the stock is offered again and the results are pending.
     void RepinDiagramAndReoptimize(const StackPtr& stack);
     void UnpinDiagramAndReoptimize(const StackPtr& stack);
+    // The sheet a command of the history works on, as it stands now: the
+    // stack itself while its target lists it among its results or its pinned
+    // layouts, or while the target's results are still to be computed (the
+    // run starts from the pinned layouts the command changes); else the
+    // stack of the results cut alike (the one a run made again from the
+    // same parts); else none: the sheet is gone. With orKept, the stack
+    // itself rather than none: for an operation that sends the target back
+    // to the optimizer in an unlocked project, which then starts again from
+    // the pinned layouts the operation changes.
+    StackPtr FindCurrentStack(const StackPtr& stack, bool orKept = false) const;
     // Manual editing takes a stack out of its target's results and puts it back.
     void AddStackToResults(const StackPtr& stack);
     void RemoveStackFromResults(const StackPtr& stack);
@@ -140,6 +150,8 @@ private:
     // The bill of the target's material, made when missing; empty for a
     // target that is no sheet good.
     MaterialBOMPtr MaterialBOMFor(const OptTargetBase& target) const;
+    // The bill of the target's material; empty when there is none yet.
+    MaterialBOMPtr FindMaterialBOM(const OptTargetBase& target) const;
     void SendBackForOptimization(const OptimizationTargetPtr& target);
 
     std::shared_ptr<SheetGoodsBOM> m_topLevelBOM;

@@ -2,22 +2,6 @@
 
 #include "model/CMilledPart.h"
 
-#include <atomic>
-
-namespace {
-std::atomic<std::uint64_t> g_orderChanges { 0 };
-} // namespace
-
-std::uint64_t DiagramOrderChanges()
-{
-    return g_orderChanges.load(std::memory_order_acquire);
-}
-
-void NoteDiagramOrderChange()
-{
-    g_orderChanges.fetch_add(1, std::memory_order_acq_rel);
-}
-
 Diagram::Diagram()
     : m_geometries(std::make_shared<AltGeometries>())
 { }
@@ -55,7 +39,6 @@ void Diagram::PrepareManualGeometry(int style)
 
 StockSpec& Diagram::GetStockSpecForEdit()
 {
-    NoteDiagramOrderChange();
     return m_stock;
 }
 
@@ -63,8 +46,6 @@ void Diagram::RemoveGeometry(int style)
 {
     m_geometries->erase(style);
     m_stats.erase(style);
-    // The first geometry, whose parts give the waste, may be another now.
-    NoteDiagramOrderChange();
 }
 
 void Diagram::SetGeometries(const AltGeometries& geometries, const GeoStatsList& stats)
@@ -74,14 +55,12 @@ void Diagram::SetGeometries(const AltGeometries& geometries, const GeoStatsList&
     if (&stats != &m_stats)
         m_stats = stats;
     ComputeFixedStats();
-    NoteDiagramOrderChange();
 }
 
 void Diagram::SetGeometryParts(int style, DrawnPartList parts)
 {
     (*m_geometries)[style] = std::move(parts);
     ComputeFixedStats();
-    NoteDiagramOrderChange();
 }
 
 std::shared_ptr<Diagram> Diagram::Clone() const

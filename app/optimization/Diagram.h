@@ -73,11 +73,3 @@ private:
 };
 
 using DiagramPtr = std::shared_ptr<Diagram>;
-
-// How often anything that orders and numbers the diagrams of a target has
-// changed: a sheet's parts or stock, a stack's copies or its pinned flag.
-// Whoever keeps an order derived from them compares this count with the one
-// it derived the order at, however the change came about (an edit, its undo,
-// a load). Any thread may count a change.
-std::uint64_t DiagramOrderChanges();
-void NoteDiagramOrderChange();

@@ -169,10 +169,8 @@ void Diagram::Serialize(ArchiveWrapper& ar, const std::shared_ptr<IdentityMapper
     m_stock.Serialize(ar, mapper);
     SerializeAltGeometries(ar, *m_geometries, mapper);
     SerializeGeoStatsList(ar, m_stats);
-    if (ar.IsLoading()) {
+    if (ar.IsLoading())
         ComputeFixedStats();
-        NoteDiagramOrderChange();
-    }
 }
 
 void IdenticalDiagramStack::Serialize(ArchiveWrapper& ar, const std::shared_ptr<IdentityMapper>& mapper)
@@ -190,7 +188,6 @@ void IdenticalDiagramStack::Serialize(ArchiveWrapper& ar, const std::shared_ptr<
     std::uint32_t style = 0;
     ar >> count >> style >> m_pinned;
     m_count = static_cast<std::uint32_t>(count);
-    NoteDiagramOrderChange();
     m_geoStyle = static_cast<int>(style);
     mapper->SerializeRef(ar, m_diagram);
     RequireLoaded(ar, m_diagram);

@@ -10,6 +10,7 @@
 #include "optimization/StackOrders.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -47,6 +48,7 @@ void DiagramIndex::ClearDiagrams()
     m_recorded.clear();
     m_partStacks.clear();
     m_stackTargets.clear();
+    m_numberedFrom.clear();
 }
 
 void DiagramIndex::AssignTargetLetters(std::vector<std::shared_ptr<OptTargetBase>> targets)
@@ -59,7 +61,7 @@ void DiagramIndex::AssignTargetLetters(std::vector<std::shared_ptr<OptTargetBase
     m_letters.clear();
     int counter = 0;
     for (const auto& target : targets)
-        m_letters[target.get()] = {target, FormatColumnLetters(++counter)};
+        m_letters[target.get()] = { target, FormatColumnLetters(++counter) };
 }
 
 void DiagramIndex::AddTargetResults(const std::shared_ptr<OptimizationTarget>& target, StackList stacks)
@@ -74,14 +76,55 @@ void DiagramIndex::AddTargetResults(const std::shared_ptr<OptimizationTarget>& t
     Renumber();
 }
 
+DiagramIndex::NumberedFrom DiagramIndex::NumberedFrom::Of(const IdenticalDiagramStack& stack)
+{
+    NumberedFrom from;
+    from.pinned = stack.IsPinned();
+    from.yield = stack.GetYieldRatio();
+    from.length = stack.GetRoughLength().GetUnits();
+    from.width = stack.GetRoughWidth().GetUnits();
+    from.copies = stack.GetCount();
+    const DrawnPartList& parts = stack.GetDiagram()->GetFirstGeometryParts();
+    from.placed.reserve(parts.size());
+    for (const DrawnPartPtr& drawn : parts)
+        from.placed.push_back(drawn->GetPart());
+    return from;
+}
+
+// Compared value by value, without copying: the Parts list asks once per part.
+bool DiagramIndex::NumberedFrom::Matches(const IdenticalDiagramStack& stack) const
+{
+    if (pinned != stack.IsPinned() || copies != stack.GetCount()
+        || length != stack.GetRoughLength().GetUnits() || width != stack.GetRoughWidth().GetUnits())
+        return false;
+    // Bit for bit: any change the order could see counts.
+    const double yieldNow = stack.GetYieldRatio();
+    if (std::memcmp(&yield, &yieldNow, sizeof yieldNow) != 0)
+        return false;
+    const DrawnPartList& parts = stack.GetDiagram()->GetFirstGeometryParts();
+    return std::equal(placed.begin(), placed.end(), parts.begin(), parts.end(),
+        [](const CMilledPart* part, const DrawnPartPtr& drawn) { return part == drawn->GetPart(); });
+}
+
+bool DiagramIndex::NumberedFromChanged() const
+{
+    auto from = m_numberedFrom.begin();
+    for (const auto& [key, recorded] : m_recorded)
+        for (const StackPtr& stack : recorded.second)
+            if (from == m_numberedFrom.end() || !(from++)->Matches(*stack))
+                return true;
+    return from != m_numberedFrom.end();
+}
+
 void DiagramIndex::Renumber() const
 {
-    // Read first: a change counted while the numbers are given is seen next time.
-    m_numberedAt = DiagramOrderChanges();
     m_partStacks.clear();
     m_stackTargets.clear();
+    m_numberedFrom.clear();
     for (const auto& [key, recorded] : m_recorded) {
         const auto& [target, listed] = recorded;
+        for (const StackPtr& stack : listed)
+            m_numberedFrom.push_back(NumberedFrom::Of(*stack));
         // Numbered in the order the thumbnails and the printouts list them.
         StackList stacks = listed;
         SortStacksForResults(stacks);
@@ -101,7 +144,7 @@ void DiagramIndex::Renumber() const
 
 void DiagramIndex::RenumberIfChanged() const
 {
-    if (m_numberedAt != DiagramOrderChanges())
+    if (NumberedFromChanged())
         Renumber();
 }
 

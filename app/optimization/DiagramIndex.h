@@ -39,7 +39,8 @@ public:
     void AssignTargetLetters(std::vector<std::shared_ptr<OptTargetBase>> targets);
     // Records one target's stacks, replacing what the target had recorded
     // before. The numbers follow the stacks' result order as it is when they
-    // are asked for: a pin, an edit or its undo renumbers without a call.
+    // are asked for: whatever changed what the order reads (a pin, an edit,
+    // its undo, a stock row's size) renumbers without a call.
     void AddTargetResults(const std::shared_ptr<OptimizationTarget>& target, StackList stacks);
 
     // The letter of the stack's target; the stack must be recorded and its
@@ -63,10 +64,27 @@ public:
     QString FormatDiagramNumbers(const QString& letter, const DiagramPartEntry& entry) const;
 
 private:
-    // The numbers again from the recorded stacks once anything that orders
-    // them has changed since they were given.
+    // The numbers again from the recorded stacks once anything they are
+    // worked out from differs from what they were worked out from: no edit
+    // has to remember to report itself.
     void Renumber() const;
     void RenumberIfChanged() const;
+
+    // What one recorded stack's numbers were worked out from: the keys of
+    // the result order, its sheets and the parts on it.
+    struct NumberedFrom
+    {
+        bool pinned = false;
+        double yield = 0;
+        std::int32_t length = 0;
+        std::int32_t width = 0;
+        std::uint32_t copies = 0;
+        std::vector<const CMilledPart*> placed;
+
+        static NumberedFrom Of(const IdenticalDiagramStack& stack);
+        bool Matches(const IdenticalDiagramStack& stack) const;
+    };
+    bool NumberedFromChanged() const;
 
     struct StackRecord
     {
@@ -82,7 +100,8 @@ private:
     std::map<const OptimizationTarget*, std::pair<std::shared_ptr<OptimizationTarget>, StackList>> m_recorded;
     mutable std::map<const CMilledPart*, DiagramPartEntry> m_partStacks;
     mutable std::map<const IdenticalDiagramStack*, StackRecord> m_stackTargets;
-    mutable std::uint64_t m_numberedAt = 0;
+    // For the recorded stacks, target by target in the order of m_recorded.
+    mutable std::vector<NumberedFrom> m_numberedFrom;
 };
 
 DiagramIndex& GetDiagramIndex();

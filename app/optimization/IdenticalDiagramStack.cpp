@@ -21,14 +21,12 @@ IdenticalDiagramStack::IdenticalDiagramStack(DiagramPtr diagram, std::uint32_t c
 void IdenticalDiagramStack::AddCopy()
 {
     ++m_count;
-    NoteDiagramOrderChange();
 }
 
 void IdenticalDiagramStack::RemoveCopy()
 {
     if (m_count > 0)
         --m_count;
-    NoteDiagramOrderChange();
 }
 
 const DrawnPartFlags* IdenticalDiagramStack::FindCopyFlags(int copyIndex) const
@@ -87,7 +85,6 @@ std::shared_ptr<IdenticalDiagramStack> IdenticalDiagramStack::Split(int copyInde
     if (FindCopyFlags(copyIndex))
         m_flags.erase(m_flags.begin() + copyIndex);
     m_count -= n;
-    NoteDiagramOrderChange();
     return split;
 }
 
@@ -97,13 +94,11 @@ void IdenticalDiagramStack::MergeFrom(const IdenticalDiagramStack& other, int in
     const auto position = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(m_flags.size())));
     m_flags.insert(m_flags.begin() + static_cast<std::ptrdiff_t>(position), flags);
     m_count += other.m_count;
-    NoteDiagramOrderChange();
 }
 
 void IdenticalDiagramStack::Pin(PinnedUsage& usage)
 {
     m_pinned = true;
-    NoteDiagramOrderChange();
     ApplyPinnedUsage(usage);
 }
 
@@ -117,7 +112,6 @@ void IdenticalDiagramStack::ApplyPinnedUsage(PinnedUsage& usage)
 void IdenticalDiagramStack::Unpin(PinnedUsage& usage)
 {
     m_pinned = false;
-    NoteDiagramOrderChange();
     WithdrawPinnedUsage(usage);
 }
 

@@ -96,10 +96,10 @@ public:
     void ApplySawSetupStyle(const std::shared_ptr<DomainUpdateInfo>& info);
     // After an edit: every target the edit affects is reset and pending.
     void ResetAffectedTargets(const std::shared_ptr<DomainUpdateInfo>& info, PinnedUsage& usage);
-
-private:
+    // The entry of the target; empty when the bill holds none.
     std::shared_ptr<OptimizationResults> FindResultsOf(const std::shared_ptr<OptTargetBase>& target) const;
 
+private:
     std::mutex m_resultsLock;
 };
 

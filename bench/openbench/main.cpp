@@ -15,7 +15,12 @@
 //                  opened file);
 //   locked_save_ms saving the same project locked (its layouts stored) to a
 //                  file of its own;
-//   locked_open_ms that locked project opened.
+//   locked_open_ms that locked project opened;
+//   labels_ms      the Parts list's diagram numbers of every part, after the
+//                  Layouts visit (the numbering checks, once per part, that
+//                  nothing it was worked out from has changed);
+//   relabel_ms     the first part's numbers after a sheet is pinned (the
+//                  check finds the change and works the numbering out again).
 // The program runs in a throw-away home folder.
 
 #include "shell/CKWLView.h"
@@ -24,11 +29,15 @@
 #include "shell/CMainTab.h"
 
 #include "document/CKWLDoc.h"
+#include "foundation/CmdHistory.h"
 #include "foundation/UpdateHint.h"
 #include "model/CMaterials.h"
 #include "model/CMilledPart.h"
 #include "model/CSheetGoodEx.h"
 #include "model/SheetGoodSizeCost.h"
+#include "optimization/BOMOptMgr.h"
+#include "optimization/DiagramIndex.h"
+#include "optimization/manual/PinCommands.h"
 
 #include "ThrowAwayHome.h"
 
@@ -111,6 +120,39 @@ qint64 TimedOpen(CKerfwellPlusApp& program, const QString& path)
     return timer.elapsed();
 }
 
+double Milliseconds(const QElapsedTimer& timer)
+{
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// The Parts list's diagram-number column, every part once.
+double TimedLabels(const CKWLDoc& doc)
+{
+    QElapsedTimer timer;
+    timer.start();
+    qsizetype length = 0;
+    for (const CMilledPart* part : doc.GetPartList())
+        length += FormatPartDiagramList(*part).size();
+    const double ms = Milliseconds(timer);
+    return length > 0 ? ms : -1;
+}
+
+// Pins the first sheet, then asks the first part's numbers.
+double TimedRelabel(CKWLDoc& doc)
+{
+    StackList stacks;
+    doc.GetBOMOptMgr()->GetAllDiagrams(stacks);
+    if (stacks.empty() || doc.GetPartList().empty())
+        return -1;
+    GetCmdHistory()->Add(std::make_shared<PinDiagramCmd>(stacks.front(), 0));
+    QElapsedTimer timer;
+    timer.start();
+    const QString labels = FormatPartDiagramList(*doc.GetPartList().front());
+    const double ms = Milliseconds(timer);
+    HistoryUndo();
+    return labels.isEmpty() ? -1 : ms;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -156,6 +198,10 @@ int main(int argc, char* argv[])
         ShowPage(view, CKWLView::LayoutsPage);
         const qint64 layoutsMs = timer.elapsed();
         const qint64 saveMs = TimedSave([&program] { return program.OnFileSave(); });
+        const double labelsMs = TimedLabels(*program.GetDocument());
+        // On the Parts page, which asks for numbers only when it paints.
+        ShowPage(view, CKWLView::PartsPage);
+        const double relabelMs = TimedRelabel(*program.GetDocument());
 
         if (!program.GetDocument()->LockProject())
             return 1;
@@ -167,10 +213,10 @@ int main(int argc, char* argv[])
         const qint64 lockedOpenMs = TimedOpen(program, locked);
         std::printf(
             "{\"parts\":%d,\"open_ms\":%lld,\"layouts_ms\":%lld,\"save_ms\":%lld,\"locked_save_ms\":%lld,"
-            "\"locked_open_ms\":%lld}\n",
+            "\"locked_open_ms\":%lld,\"labels_ms\":%.2f,\"relabel_ms\":%.2f}\n",
             count, static_cast<long long>(openMs), static_cast<long long>(layoutsMs),
             static_cast<long long>(saveMs), static_cast<long long>(lockedSaveMs),
-            static_cast<long long>(lockedOpenMs));
+            static_cast<long long>(lockedOpenMs), labelsMs, relabelMs);
         std::fflush(stdout);
     }
     program.GetDocument()->SetModifiedFlag(false);

@@ -64,10 +64,13 @@ QString PartMoveCmd::GetName() const
 
 void PartMoveCmd::Execute()
 {
-    if (!GetManager() || !m_part || !m_newPlacement) {
+    const auto manager = GetManager();
+    if (!manager || !m_part || !m_newPlacement) {
         MarkCancelled();
         return;
     }
+    if (!TakeCurrentStack(*manager))
+        return;
     SpawnIfStacked();
     if (GetSpawnedStack())
         AddDetailFlags(UpdateMask::Detail0002);
@@ -79,6 +82,10 @@ void PartMoveCmd::Execute()
 
 void PartMoveCmd::Undo()
 {
+    if (const auto manager = GetManager(); manager && !TakeCurrentEditedStack(*manager))
+        return;
+    if (m_editedPart)
+        m_editedPart = FindEditedPart(m_editedPart);
     if (m_editedPart)
         m_oldRecord.CopyPlacement(*m_editedPart);
     MergeSpawnedBack();
@@ -123,6 +130,8 @@ void PartRemoveCmd::Execute()
         MarkCancelled();
         return;
     }
+    if (!TakeCurrentStack(*manager))
+        return;
     SpawnIfStacked();
     // Kept by an undo too: the stack shows the Manual Edit layout from now on.
     EnsureManualGeometry();
@@ -143,6 +152,8 @@ void PartRemoveCmd::Execute()
 void PartRemoveCmd::Undo()
 {
     const auto manager = GetManager();
+    if (manager && !TakeCurrentEditedStack(*manager))
+        return;
     const StackPtr edited = GetEditedStack();
     edited->AddDrawnPart(m_editedPart);
     if (manager)
@@ -190,6 +201,8 @@ void UnplacedPartDragToDiagramCmd::Execute()
         return;
     }
     CMilledPart& part = *m_part->GetPart();
+    if (!TakeCurrentStack(*manager))
+        return;
     SpawnIfStacked();
     if (GetSpawnedStack())
         AddDetailFlags(UpdateMask::Detail0002);
@@ -211,6 +224,8 @@ void UnplacedPartDragToDiagramCmd::Execute()
 void UnplacedPartDragToDiagramCmd::Undo()
 {
     const auto manager = GetManager();
+    if (manager && !TakeCurrentEditedStack(*manager))
+        return;
     const StackPtr edited = GetEditedStack();
     CMilledPart& part = *m_part->GetPart();
     edited->RemoveDrawnPart(m_part);

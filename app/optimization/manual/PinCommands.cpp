@@ -45,15 +45,38 @@ QString UnpinDiagramCmd::GetName() const
 
 void UnpinDiagramCmd::Execute()
 {
-    RunOnEditedStack(&BOMOptMgr::UnpinDiagramAndReoptimize);
+    RunOnEditedStack(&BOMOptMgr::UnpinDiagramAndReoptimize, true);
 }
 
 void UnpinDiagramCmd::Undo()
 {
-    RevertOnEditedStack(&BOMOptMgr::RepinDiagramAndReoptimize);
+    RevertOnEditedStack(&BOMOptMgr::RepinDiagramAndReoptimize, true);
 }
 
 // --- the diagrams of parts ---------------------------------------------------
+
+namespace {
+
+// The commands below keep their stacks from one run to the next; a run of
+// the optimizer in between makes new stacks of the same sheets. Each run
+// works on the sheets as the results hold them then (see
+// SpawningDiagramCmdBase). A sheet gone is left out (orKept: see
+// BOMOptMgr::FindCurrentStack); false when every sheet is.
+bool TakeCurrentStacks(const BOMOptMgr& manager, StackList& stacks, bool orKept)
+{
+    if (stacks.empty())
+        return true;
+    StackList current;
+    for (const StackPtr& stack : stacks) {
+        const StackPtr taken = manager.FindCurrentStack(stack, orKept);
+        if (taken && std::find(current.begin(), current.end(), taken) == current.end())
+            current.push_back(taken);
+    }
+    stacks = std::move(current);
+    return !stacks.empty();
+}
+
+} // namespace
 
 UnpinDiagramsWithPartCmd::UnpinDiagramsWithPartCmd(CMilledPart* part)
     : UnpinDiagramsWithPartCmd(std::vector<CMilledPart*> { part })
@@ -78,6 +101,10 @@ void UnpinDiagramsWithPartCmd::Execute()
         MarkCancelled();
         return;
     }
+    if (!TakeCurrentStacks(*manager, m_unpinnedStacks, /*orKept: unpinning reoptimizes*/ true)) {
+        MarkGone();
+        return;
+    }
     for (CMilledPart* part : m_parts) {
         StackList found;
         manager->GetPinnedStacksWithPart(part, found);
@@ -96,6 +123,10 @@ void UnpinDiagramsWithPartCmd::Undo()
     const auto manager = GetOptimizationMgr(*this);
     if (!manager)
         return;
+    if (!TakeCurrentStacks(*manager, m_unpinnedStacks, /*orKept: unpinning reoptimizes*/ true)) {
+        MarkGone();
+        return;
+    }
     for (const StackPtr& stack : m_unpinnedStacks)
         if (stack->IsNotPinned())
             manager->RepinDiagramAndReoptimize(stack);
@@ -184,6 +215,11 @@ void PinScopeCmdBase::Run(StackOperation operation)
         return;
     }
     SettleStacks(*manager);
+    // Unpinning, and its undo, send the targets back to the optimizer.
+    if (!TakeCurrentStacks(*manager, m_stacks, m_pinned)) {
+        MarkGone();
+        return;
+    }
     for (const StackPtr& stack : m_stacks)
         if (stack->IsPinned() == m_pinned)
             ((*manager).*operation)(stack);
@@ -195,6 +231,10 @@ void PinScopeCmdBase::Revert(StackOperation operation)
     const auto manager = GetOptimizationMgr(*this);
     if (!manager)
         return;
+    if (!TakeCurrentStacks(*manager, m_stacks, m_pinned)) {
+        MarkGone();
+        return;
+    }
     for (const StackPtr& stack : m_stacks)
         if (stack->IsPinned() != m_pinned)
             ((*manager).*operation)(stack);

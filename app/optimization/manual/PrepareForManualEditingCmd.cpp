@@ -26,6 +26,8 @@ void PrepareForManualEditingCmd::Execute()
         MarkCancelled();
         return;
     }
+    if (!TakeCurrentStack(*manager))
+        return;
     SpawnIfStacked();
     const StackPtr edited = GetEditedStack();
     m_pinnedByCommand = edited->IsPinned() ? 0 : 1;
@@ -40,6 +42,8 @@ void PrepareForManualEditingCmd::Execute()
 void PrepareForManualEditingCmd::Undo()
 {
     const auto manager = GetManager();
+    if (manager && !TakeCurrentEditedStack(*manager))
+        return;
     if (m_pinnedByCommand && manager)
         manager->UnpinDiagram(GetEditedStack());
     MergeSpawnedBack();

@@ -5,6 +5,8 @@
 #include "optimization/DisplayDiagram.h"
 #include "optimization/manual/ManualEditDocument.h"
 
+#include <algorithm>
+
 SpawningDiagramCmdBase::SpawningDiagramCmdBase(StackPtr stack, int copyIndex)
     : CommandBase(UpdateMask::Change0001, 0)
     , m_stack(std::move(stack))
@@ -37,29 +39,73 @@ void SpawningDiagramCmdBase::MergeSpawnedBack()
 {
     if (!m_spawnedStack)
         return;
-    m_stack->MergeFrom(*m_spawnedStack, m_copyIndex);
-    if (const auto manager = GetManager())
-        manager->RemoveStackFromResults(m_spawnedStack);
+    const auto manager = GetManager();
+    if (const StackPtr into = manager ? manager->FindCurrentStack(m_stack) : m_stack) {
+        into->MergeFrom(*m_spawnedStack, m_copyIndex);
+        if (manager)
+            manager->RemoveStackFromResults(m_spawnedStack);
+        m_stack = into;
+    }
     m_spawnedStack.reset();
 }
 
-void SpawningDiagramCmdBase::RunOnEditedStack(StackOperation operation)
+bool SpawningDiagramCmdBase::TakeCurrentStack(const BOMOptMgr& manager, bool orKept)
+{
+    const StackPtr current = manager.FindCurrentStack(m_stack, orKept);
+    if (!current) {
+        MarkGone();
+        return false;
+    }
+    if (current != m_stack)
+        RebaseOn(current);
+    return true;
+}
+
+bool SpawningDiagramCmdBase::TakeCurrentEditedStack(const BOMOptMgr& manager, bool orKept)
+{
+    const StackPtr edited = GetEditedStack();
+    const StackPtr current = manager.FindCurrentStack(edited, orKept);
+    if (!current) {
+        MarkGone();
+        return false;
+    }
+    // Cut again by a run: what the command split off is a stack of the
+    // results now, and the undo works on that stack alone.
+    if (current != edited) {
+        m_spawnedStack.reset();
+        RebaseOn(current);
+    }
+    return true;
+}
+
+void SpawningDiagramCmdBase::RebaseOn(const StackPtr& stack)
+{
+    m_stack = stack;
+    m_copyIndex = std::min(m_copyIndex, static_cast<std::int32_t>(stack->GetCount()) - 1);
+}
+
+void SpawningDiagramCmdBase::RunOnEditedStack(StackOperation operation, bool reoptimizes)
 {
     const auto manager = GetManager();
     if (!manager) {
         MarkCancelled();
         return;
     }
+    if (!TakeCurrentStack(*manager, reoptimizes))
+        return;
     SpawnIfStacked();
     ((*manager).*operation)(GetEditedStack());
     MarkProjectModified(*this);
     PointHintAtEditedDiagram();
 }
 
-void SpawningDiagramCmdBase::RevertOnEditedStack(StackOperation operation)
+void SpawningDiagramCmdBase::RevertOnEditedStack(StackOperation operation, bool reoptimizes)
 {
-    if (const auto manager = GetManager())
+    if (const auto manager = GetManager()) {
+        if (!TakeCurrentEditedStack(*manager, reoptimizes))
+            return;
         ((*manager).*operation)(GetEditedStack());
+    }
     MergeSpawnedBack();
     PointHintAtShownCopy();
 }

@@ -4,6 +4,13 @@
 // others alone, so the edited copy is split off into a stack of its own
 // before the edit (unless identical sheets are shown as one) and merged back
 // when the edit is undone.
+//
+// A command outlives the results it was made on: undoing the edits before it
+// and redoing them runs the optimizer again, which makes new stacks of the
+// same sheets. So each run of the command first finds its sheet as it stands
+// in the results of that moment (by what is cut on it, the sheet's stable
+// identity), and works on that one; a sheet that is gone makes the step go
+// from the history rather than act on a stack the results no longer hold.
 
 #include "foundation/CommandBase.h"
 #include "optimization/IdenticalDiagramStack.h"
@@ -35,8 +42,17 @@ protected:
     virtual void SpawnIfStacked();
     // Splits count copies off the stack and lists the new stack in the results.
     void SpawnCopies(std::uint32_t count);
-    // Undoes SpawnCopies.
+    // Undoes SpawnCopies: the copies go back to the stack they came from as it
+    // stands now; where that is gone, they stay a stack of their own.
     void MergeSpawnedBack();
+
+    // Before Execute and Undo do anything: the shown stack, or the edited
+    // one, becomes the results' own stack of that sheet. False (and the
+    // command marked gone) when the results hold that sheet no more, unless
+    // the operation sends the target back to the optimizer (orKept, see
+    // BOMOptMgr::FindCurrentStack).
+    bool TakeCurrentStack(const BOMOptMgr& manager, bool orKept = false);
+    bool TakeCurrentEditedStack(const BOMOptMgr& manager, bool orKept = false);
     // The layouts window shows the edited copy after the command...
     void PointHintAtEditedDiagram();
     // ...and the copy the user saw after an undo.
@@ -55,9 +71,14 @@ protected:
     // needed, applies the manager's operation to the edited stack, marks the
     // project modified and shows the edited copy; revert applies the reverse
     // operation, merges the split back and shows the copy the user saw.
+    // reoptimizes: the operation sends the target back to the optimizer in
+    // an unlocked project.
     using StackOperation = void (BOMOptMgr::*)(const StackPtr&);
-    void RunOnEditedStack(StackOperation operation);
-    void RevertOnEditedStack(StackOperation operation);
+    void RunOnEditedStack(StackOperation operation, bool reoptimizes = false);
+    void RevertOnEditedStack(StackOperation operation, bool reoptimizes = false);
+
+    // The stack of the sheet now, with the shown copy within its copies.
+    void RebaseOn(const StackPtr& stack);
 
     // Null when the command has no project document (then Execute does nothing).
     std::shared_ptr<BOMOptMgr> GetManager() const;

@@ -146,3 +146,40 @@ TEST_F(TargetTest, TheNumbersFollowEveryChangeOfTheStacksWithoutBeingRecordedAga
         EXPECT_EQ(number(split), expected[i].split);
     }
 }
+
+TEST_F(TargetTest, TheNumbersFollowAStockRowEditedInPlace)
+{
+    // A sheet cut from each of two rows of one size, tied in size and
+    // waste. The second row is made an inch longer in place, as the Raw
+    // Materials page edits a row, and nothing else is told: its sheet,
+    // longer now, is listed first, and the numbers follow at once.
+    auto plywood = AddMaterial(QStringLiteral("Plywood"));
+    const auto stocked = AddRow(*plywood, 0.75, 48, 96);
+    const auto bought = AddRow(*plywood, 0.75, 48, 96);
+    CMilledPart* left = AddPart(plywood, Inches(0.75), 1);
+    CMilledPart* right = AddPart(plywood, Inches(0.75), 1);
+    const auto target = Join(left);
+    Join(right);
+    const StackPtr first = MakeStack(StockSpec { plywood, stocked, 0 }, { Drawn(left, 0, 0, 10, 20) }, 1);
+    const StackPtr second = MakeStack(StockSpec { plywood, bought, 0 }, { Drawn(right, 0, 0, 10, 20) }, 1);
+    GetDiagramIndex().AddTargetResults(target, { first, second });
+    target->SetOptimized(true);
+    left->SetOptimizerPlacedCopies(1);
+    right->SetOptimizerPlacedCopies(1);
+    const auto number = [](const StackPtr& stack) {
+        return GetDiagramIndex().FindDiagramNumber(*stack->MakeDisplayDiagram(0));
+    };
+    ASSERT_EQ(FormatPartDiagramList(*left), QStringLiteral("A1"));
+    ASSERT_EQ(number(second), 2);
+
+    SheetDimensions sheet = bought->GetSheetDimensions();
+    sheet.SetLength(CDimension::FromInches(97));
+    bought->SetSheetDimensions(sheet);
+    StackList listed { first, second };
+    SortStacksForResults(listed);
+    ASSERT_EQ(listed.front(), second);
+    EXPECT_EQ(number(second), 1);
+    EXPECT_EQ(number(first), 2);
+    EXPECT_EQ(FormatPartDiagramList(*right), QStringLiteral("A1"));
+    EXPECT_EQ(FormatPartDiagramList(*left), QStringLiteral("A2"));
+}

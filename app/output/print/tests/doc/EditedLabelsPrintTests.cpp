@@ -18,10 +18,12 @@
 #include "gridctrl/CUGRowMode.h"
 #include "grids/CTakeOffGDM.h"
 #include "grids/GridsStrings.h"
+#include "grids/PartRowCommands.h"
 #include "layouts/DiagramTexts.h"
 #include "layouts/LayoutsStrings.h"
 #include "layouts/ui/ThumbnailsZoneMgr.h"
 #include "model/SheetGoodSizeCost.h"
+#include "model/SizeCostRowCommands.h"
 #include "optimization/DisplayDiagram.h"
 #include "optimization/MaterialBOM.h"
 #include "optimization/TopLevelBOM.h"
@@ -71,6 +73,8 @@ class EditedLabelsTest : public ProjectDocumentTest,
 {
 public:
     using ProjectDocumentTest::m_doc;
+    using ProjectDocumentTest::m_shell;
+    using ProjectDocumentTest::PathOf;
 
     void SetUp() override
     {
@@ -125,6 +129,25 @@ public:
         ASSERT_TRUE(IdenticalStack());
     }
 
+    // As above, but the parts typed in the Parts list: inserting them is in
+    // the history, before the run and the edits.
+    void PanelsAndDrawersTyped()
+    {
+        const auto plywood = Plywood(QStringLiteral("Plywood 3/4 in"), 0.75);
+        TypePart(plywood, 40, 80, 3, QStringLiteral("Panel"), 1);
+        TypePart(plywood, 6, 20, 4, QStringLiteral("Drawer"), 2);
+        RunPending();
+        ASSERT_TRUE(IdenticalStack());
+    }
+
+    void TypePart(const std::shared_ptr<CSheetGoodEx>& material, double width, double length,
+        std::uint32_t copies, const QString& description, int number)
+    {
+        auto part = MakePart(number, width, length, copies, material);
+        part->SetDescription(description);
+        Do(std::make_shared<CPartInsert<CMilledPart>>(std::vector<CMilledPart*> { part.release() }, 0, true));
+    }
+
     // Five backs that fill a sheet each (a stack of five identical sheets)
     // and a shelf on a sheet of its own, on 1/2 in plywood.
     void Backs()
@@ -153,6 +176,15 @@ public:
         Append(plywood, 23.9, 47.9, 4, QStringLiteral("Right"));
         Append(pine, 15, 30, 1, QStringLiteral("Door"));
         Run();
+    }
+
+    // The material as the Raw Materials page shows it: the library's.
+    std::shared_ptr<CSheetGoodEx> LibraryMaterial(const QString& name) const
+    {
+        for (const auto& material : m_library->GetMaterials())
+            if (material->GetName() == name)
+                return material;
+        return nullptr;
     }
 
     void AppendHalfInch(const std::shared_ptr<CSheetGoodEx>& material, double width, double length,
@@ -237,6 +269,21 @@ public:
             HistoryRedo();
     }
 
+    // Ctrl+Z, then Ctrl+Y, until there is nothing left to undo or redo, on
+    // the Layouts page: it optimizes again after each step that leaves
+    // results pending.
+    void UndoAllThenRedoAllOnTheLayoutsPage()
+    {
+        while (GetCmdHistory()->CanUndo()) {
+            HistoryUndo();
+            RunPending();
+        }
+        while (GetCmdHistory()->CanRedo()) {
+            HistoryRedo();
+            RunPending();
+        }
+    }
+
     // What is compared -------------------------------------------------------
 
     // Each target's thumbnails in letter order, as the layouts page shows them.
@@ -280,9 +327,17 @@ void DragOnTheCopy(EditedLabelsTest& t)
     EditedLabelsTest::Drag(t.IdenticalStack(), t.EditedCopy());
 }
 
+// The sheet a command works on: the one it split off, if any.
+template <class Command> StackPtr EditedBy(const Command& command, const StackPtr& stack)
+{
+    return command.GetSpawnedStack() ? command.GetSpawnedStack() : stack;
+}
+
 // A drawer taken off its sheet and dropped on the edited copy: that sheet
-// wastes less than its twin now.
-void DropADrawerOnTheCopy(EditedLabelsTest& t)
+// wastes less than its twin now. As the layouts window makes the drop
+// (asTheWindow), each sheet is first turned to its Manual Edit layout, and so
+// pinned, before a part leaves or joins it.
+void DropADrawerOnTheCopy(EditedLabelsTest& t, bool asTheWindow)
 {
     const StackPtr twin = t.IdenticalStack();
     StackPtr drawers;
@@ -290,16 +345,29 @@ void DropADrawerOnTheCopy(EditedLabelsTest& t)
         if (stack->GetCurrentParts().size() > 1)
             drawers = stack;
     ASSERT_TRUE(drawers);
+    if (asTheWindow) {
+        auto prepare = std::make_shared<PrepareForManualEditingCmd>(drawers, 0);
+        t.Do(prepare);
+        drawers = EditedBy(*prepare, drawers);
+    }
     DrawnPartPtr drawer;
     for (const DrawnPartPtr& drawn : drawers->GetCurrentParts())
         if (drawn->GetPart()->GetDescription() == QStringLiteral("Drawer"))
             drawer = drawn;
     ASSERT_TRUE(drawer);
     t.Do(std::make_shared<PartRemoveCmd>(drawers, 0, drawer));
+    StackPtr target = twin;
+    int copy = t.EditedCopy();
+    if (asTheWindow) {
+        auto prepare = std::make_shared<PrepareForManualEditingCmd>(twin, copy);
+        t.Do(prepare);
+        target = EditedBy(*prepare, twin);
+        copy = target == twin ? copy : 0;
+    }
     platform::Rect free(0, 0, 20 * kInch, 6 * kInch);
     free.Offset(0, 41 * kInch);
     t.Do(std::make_shared<UnplacedPartDragToDiagramCmd>(
-        twin, t.EditedCopy(), std::make_shared<DrawnPart>(drawer->GetPart(), false, free)));
+        target, copy, std::make_shared<DrawnPart>(drawer->GetPart(), false, free)));
 }
 
 void DragThenUndo(EditedLabelsTest& t)
@@ -352,6 +420,78 @@ void PinThreeBacksAndLock(EditedLabelsTest& t)
     ASSERT_TRUE(t.m_doc->IsProjectLocked());
 }
 
+// The walk: a copy pinned after the parts were typed, everything
+// undone and redone; then (second walk) a hand move on the stack and two undos.
+void PinUndoAllRedoAll(EditedLabelsTest& t)
+{
+    PinTheCopy(t);
+    t.UndoAllThenRedoAllOnTheLayoutsPage();
+}
+
+void PinUndoAllRedoAllThenDragAndUndoTwice(EditedLabelsTest& t)
+{
+    PinUndoAllRedoAll(t);
+    t.RunPending();
+    StackPtr pinned;
+    for (const StackPtr& stack : t.AllStacks())
+        if (stack->IsPinned())
+            pinned = stack;
+    ASSERT_TRUE(pinned);
+    EditedLabelsTest::Drag(pinned, 0);
+    EditedLabelsTest::Undo(2);
+    t.RunPending();
+}
+
+// The project locked, then on Raw Materials the plywood's second row (the
+// sheets bought) made an inch longer: 48 x 97.
+void LockThenLengthenTheSecondRow(EditedLabelsTest& t, bool reopen)
+{
+    t.Do(std::make_shared<LockProjectCmd>(LockProjectCmd::Lock));
+    ASSERT_TRUE(t.m_doc->IsProjectLocked());
+    if (reopen) {
+        const QString path = t.PathOf(QStringLiteral("Locked.kwxe"));
+        ASSERT_TRUE(t.m_doc->DoSave(path, true));
+        t.m_doc.reset();
+        t.m_doc = std::make_unique<CKWLDoc>();
+        t.m_doc->SetShell(&t.m_shell);
+        ASSERT_TRUE(t.m_doc->OnOpenDocument(path));
+    }
+    const auto plywood = t.LibraryMaterial(QStringLiteral("Plywood 3/4 in"));
+    ASSERT_TRUE(plywood);
+    ASSERT_EQ(plywood->GetSizeCosts().size(), 2u);
+    const std::shared_ptr<ISGSC> row = plywood->GetSizeCosts()[1];
+    const std::shared_ptr<ISGSC> edited = row->Clone();
+    SheetDimensions sheet = edited->GetSheetDimensions();
+    sheet.SetLength(CDimension::FromInches(97));
+    edited->SetSheetDimensions(sheet);
+    t.Do(std::make_shared<SheetGoodRowEditCmd>(plywood, row, edited));
+    ASSERT_EQ(row->GetSheetDimensions().GetLength().GetUnits(), 97 * kInch);
+    // The locked project's sheets were cut from 48 x 96 and stay so.
+    for (const StackPtr& stack : t.AllStacks())
+        EXPECT_EQ(stack->GetRoughLength().GetUnits(), 96 * kInch);
+}
+
+// A pin undone; then a run cuts other sheets (the panels an inch narrower,
+// outside the history); the redo finds its sheet gone: it pins nothing, and
+// the step leaves the history rather than stay on offer.
+void PinUndoOtherSheetsRedo(EditedLabelsTest& t)
+{
+    PinTheCopy(t);
+    EditedLabelsTest::Undo(1);
+    for (CMilledPart* part : t.m_doc->GetPartList())
+        if (part->GetDescription() == QStringLiteral("Panel")) {
+            part->SetWidth(CDimension::FromInches(39));
+            t.m_doc->GetBOMOptMgr()->InvalidatePartTarget(part);
+        }
+    t.RunPending();
+    ASSERT_TRUE(GetCmdHistory()->CanRedo());
+    EditedLabelsTest::Redo(1);
+    EXPECT_FALSE(GetCmdHistory()->CanRedo());
+    EXPECT_FALSE(GetRedoMenuText().contains(LoadUIString(kStrPinDiagram)));
+    for (const StackPtr& stack : t.AllStacks())
+        EXPECT_FALSE(stack->IsPinned());
+}
+
 void DragTheDoor(EditedLabelsTest& t)
 {
     const StackPtr door = t.SheetOfLonePart(QStringLiteral("Door"));
@@ -364,7 +504,10 @@ const EditCase kEdits[] = {
     { "Pin", &EditedLabelsTest::PanelsAndDrawers, PinTheCopy },
     { "PinThenUnpinAndRunAgain", &EditedLabelsTest::PanelsAndDrawers, PinAndUnpin },
     { "Drag", &EditedLabelsTest::PanelsAndDrawers, DragOnTheCopy },
-    { "Drop", &EditedLabelsTest::PanelsAndDrawers, DropADrawerOnTheCopy },
+    { "Drop", &EditedLabelsTest::PanelsAndDrawers,
+        [](EditedLabelsTest& t) { DropADrawerOnTheCopy(t, false); } },
+    { "DropAsTheWindowDoes", &EditedLabelsTest::PanelsAndDrawers,
+        [](EditedLabelsTest& t) { DropADrawerOnTheCopy(t, true); } },
     { "DragThenUndo", &EditedLabelsTest::PanelsAndDrawers, DragThenUndo },
     { "DragThenUndoAll", &EditedLabelsTest::PanelsAndDrawers, DragThenUndoAll },
     { "DragUndoAllRedoAll", &EditedLabelsTest::PanelsAndDrawers, DragUndoAllRedoAll },
@@ -372,6 +515,14 @@ const EditCase kEdits[] = {
     { "DragLockUnlock", &EditedLabelsTest::PanelsAndDrawers, DragLockUnlock },
     { "LockedWithThreeOfFiveBacksPinned", &EditedLabelsTest::Backs, PinThreeBacksAndLock },
     { "TwoStacksOfOneSizeBesideADraggedDoor", &EditedLabelsTest::TwoPricesOfOneSize, DragTheDoor },
+    { "LockedThenSecondRowLonger", &EditedLabelsTest::TwoPricesOfOneSize,
+        [](EditedLabelsTest& t) { LockThenLengthenTheSecondRow(t, false); } },
+    { "LockedReopenedThenSecondRowLonger", &EditedLabelsTest::TwoPricesOfOneSize,
+        [](EditedLabelsTest& t) { LockThenLengthenTheSecondRow(t, true); } },
+    { "PinUndoOtherSheetsRedo", &EditedLabelsTest::PanelsAndDrawers, PinUndoOtherSheetsRedo },
+    { "TypedThenPinUndoAllRedoAll", &EditedLabelsTest::PanelsAndDrawersTyped, PinUndoAllRedoAll },
+    { "TypedThenPinUndoAllRedoAllDragUndoTwice", &EditedLabelsTest::PanelsAndDrawersTyped,
+        PinUndoAllRedoAllThenDragAndUndoTwice },
 };
 
 } // namespace
@@ -420,6 +571,77 @@ TEST_P(EditedLabelsTest, EveryPrintedLabelIsTheOneTheScreenAndThePartsListGive)
             checked.join(QStringLiteral(", ")).toStdString());
     }
 }
+
+namespace {
+
+class EditCountsTest : public EditedLabelsTest
+{
+};
+
+// The edits as the layouts window makes them: a part leaves or joins a sheet
+// only once the sheet has its Manual Edit layout.
+std::vector<EditCase> EditsAsTheWindowMakesThem()
+{
+    std::vector<EditCase> edits;
+    for (const EditCase& edit : kEdits)
+        if (std::string_view(edit.name) != "Drop")
+            edits.push_back(edit);
+    return edits;
+}
+
+} // namespace
+
+// After any of the edits, undone and redone or not, the counts are those of
+// one state: every part is placed exactly as often as the sheets shown carry
+// it, never more often than it has copies; the bill buys the sheets shown;
+// and the Edit menu offers to undo a pin only while a sheet is pinned.
+TEST_P(EditCountsTest, TheCountsAreThoseOfTheSheetsShown)
+{
+    const EditCase& c = std::get<0>(GetParam());
+    ASSERT_NO_FATAL_FAILURE((this->*c.project)());
+    ASSERT_NO_FATAL_FAILURE(c.edit(*this));
+    RunPending();
+
+    std::map<const CMilledPart*, std::uint32_t> onSheets;
+    std::uint32_t sheetsShown = 0;
+    bool anyPinned = false;
+    for (const ScreenLabels& target : Screen()) {
+        for (const DisplayDiagramPtr& diagram : target.diagrams) {
+            const StackPtr& stack = diagram->GetStack();
+            const std::uint32_t copies = HideDupes() ? stack->GetCount() : 1;
+            sheetsShown += copies;
+            anyPinned = anyPinned || stack->IsPinned();
+            std::vector<CMilledPart*> placed;
+            stack->CollectPlacedParts(placed);
+            for (const CMilledPart* part : placed)
+                onSheets[part] += copies;
+        }
+    }
+    for (const CMilledPart* part : m_doc->GetPartList()) {
+        SCOPED_TRACE(part->GetDescription().toStdString());
+        EXPECT_LE(part->GetPlacedCopies(), part->GetCopies());
+        EXPECT_EQ(part->GetPlacedCopies(), onSheets[part]);
+        EXPECT_EQ(part->GetPlacedCopies() + part->GetUnplacedCopies(), part->GetCopies());
+    }
+
+    double sheetsBought = 0;
+    for (const MaterialBOMPtr& bill : m_doc->GetBOMOptMgr()->GetSheetGoodsBOM()->GetMaterialBOMsByName())
+        for (const OptimizationResultsPtr& results : bill->GetResultsList())
+            for (const OptimizedLineItemPtr& line : results->GetLineItems())
+                sheetsBought += line->GetQuantityNeeded();
+    EXPECT_EQ(sheetsBought, static_cast<double>(sheetsShown));
+
+    if (GetUndoMenuText().contains(LoadUIString(kStrPinDiagram))) {
+        EXPECT_TRUE(anyPinned) << GetUndoMenuText().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EditsAndDupes, EditCountsTest,
+    ::testing::Combine(::testing::ValuesIn(EditsAsTheWindowMakesThem()), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<EditCase, bool>>& param) {
+        return std::string(std::get<0>(param.param).name)
+            + (std::get<1>(param.param) ? "DupesHidden" : "DupesShown");
+    });
 
 INSTANTIATE_TEST_SUITE_P(EditsAndDupes, EditedLabelsTest,
     ::testing::Combine(::testing::ValuesIn(kEdits), ::testing::Bool()),

@@ -41,6 +41,15 @@ const char* const kShrunkSequences[] = {
     // results: the B.O.M. counts a sheet the page does not show.
     "TwoPricesOfOneSize: DragToUnplaced 540 977; RemoveEmptyDiagram 656 79; Rerun 436 251; Undo 747 671; "
     "Undo 783 467",
+    // The numbering after an edit that changes the order and reports
+    // nothing else: an unpin in a locked project, a copy taken off a stack
+    // as an empty diagram and put back.
+    "PanelsAndDrawers: Lock 72 183; Pin 288 525; UnpinAll 999 512",
+    "BacksAndShelf: HideDupes 0 0; Lock 0 0; DragToUnplaced 1 0; Unpin 0 0; ShowDupes 0 0; "
+    "RemoveEmptyDiagram 0 0",
+    "BacksAndShelf: HideDupes 0 0; Lock 0 0; DragToUnplaced 1 0; Unpin 0 0; ShowDupes 0 0; "
+    "RemoveEmptyDiagram 0 0; "
+    "Undo 0 0",
     // A part dropped on a sheet unpinned in a locked project, then pinned:
     // counted as placed by hand twice.
     "BacksAndShelf: HideDupes 650 208; Lock 302 478; DragToUnplaced 285 65; Unpin 444 19; DropBack 790 505; "

@@ -279,12 +279,13 @@ void BOMOptMgr::UnpinDiagramAndReoptimize(const StackPtr& stack)
 
 namespace {
 
-// The same stock, pinned alike, showing the same parts at the same places.
+// The same stock, showing the same parts at the same places in the same
+// layout style.
 bool CutAlike(const IdenticalDiagramStack& a, const IdenticalDiagramStack& b)
 {
     const StockSpec& stockA = a.GetStockSpec();
     const StockSpec& stockB = b.GetStockSpec();
-    if (stockA.material != stockB.material || stockA.size != stockB.size || a.IsPinned() != b.IsPinned()
+    if (stockA.material != stockB.material || stockA.size != stockB.size
         || a.GetCurrentGeoStyle() != b.GetCurrentGeoStyle() || !a.HasGeometry(a.GetCurrentGeoStyle())
         || !b.HasGeometry(b.GetCurrentGeoStyle()))
         return false;
@@ -309,19 +310,28 @@ StackPtr BOMOptMgr::FindCurrentStack(const StackPtr& stack, bool orKept) const
         const StackPtr found = FindCurrentStack(stack);
         return found ? found : stack;
     }
+    // A stock no target takes holds no results to look in.
     const OptimizationTargetPtr target = m_targets->FindTargetForStock(stack->GetStockSpec());
-    if (!target)
-        return nullptr;
-    if (Lists(target->GetPinnedLayouts(), stack))
+    if (!target || Lists(target->GetPinnedLayouts(), stack))
         return stack;
     const MaterialBOMPtr bom = FindMaterialBOM(*target);
     const OptimizationResultsPtr results = bom ? bom->FindResultsOf(target) : nullptr;
     if (!results || results->IsPending() || Lists(results->GetStacks(), stack))
         return stack;
-    for (const StackPtr& other : results->GetStacks())
-        if (CutAlike(*other, *stack))
+    // Pinned alike first: a pin's redo pins the sheet the run cut again, not
+    // the one pinned beside it. Else pinned or not: an edit made on a copy
+    // that an earlier command split off (and pinned) finds the copy that
+    // command's redo split off anew.
+    StackPtr cutAlike;
+    for (const StackPtr& other : results->GetStacks()) {
+        if (!CutAlike(*other, *stack))
+            continue;
+        if (other->IsPinned() == stack->IsPinned())
             return other;
-    return nullptr;
+        if (!cutAlike)
+            cutAlike = other;
+    }
+    return cutAlike;
 }
 
 void BOMOptMgr::AddStackToResults(const StackPtr& stack)

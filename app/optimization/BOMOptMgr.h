@@ -109,7 +109,8 @@ public:
     // The sheet a command of the history works on, as it stands now: the
     // stack itself while its target lists it among its results or its pinned
     // layouts, or while the target's results are still to be computed (the
-    // run starts from the pinned layouts the command changes); else the
+    // run starts from the pinned layouts the command changes), or when no
+    // target takes its stock; else the
     // stack of the results cut alike (the one a run made again from the
     // same parts); else none: the sheet is gone. With orKept, the stack
     // itself rather than none: for an operation that sends the target back

@@ -19,8 +19,9 @@
 //   labels_ms      the Parts list's diagram numbers of every part, after the
 //                  Layouts visit (the numbering checks, once per part, that
 //                  nothing it was worked out from has changed);
-//   relabel_ms     the first part's numbers after a sheet is pinned (the
-//                  check finds the change and works the numbering out again).
+//   relabel_ms     the first part's numbers after a stack gained a sheet
+//                  (the check finds the change and works the numbering out
+//                  again).
 // The program runs in a throw-away home folder.
 
 #include "shell/CKWLView.h"
@@ -29,7 +30,6 @@
 #include "shell/CMainTab.h"
 
 #include "document/CKWLDoc.h"
-#include "foundation/CmdHistory.h"
 #include "foundation/UpdateHint.h"
 #include "model/CMaterials.h"
 #include "model/CMilledPart.h"
@@ -37,7 +37,6 @@
 #include "model/SheetGoodSizeCost.h"
 #include "optimization/BOMOptMgr.h"
 #include "optimization/DiagramIndex.h"
-#include "optimization/manual/PinCommands.h"
 
 #include "ThrowAwayHome.h"
 
@@ -137,19 +136,22 @@ double TimedLabels(const CKWLDoc& doc)
     return length > 0 ? ms : -1;
 }
 
-// Pins the first sheet, then asks the first part's numbers.
-double TimedRelabel(CKWLDoc& doc)
+// A sheet more in the first stack, changed in place as no edit reports it:
+// the first part's numbers then take the check that finds the change and
+// the numbering worked out again. The sheet is taken away afterwards.
+double TimedRelabel(const CKWLDoc& doc)
 {
     StackList stacks;
     doc.GetBOMOptMgr()->GetAllDiagrams(stacks);
     if (stacks.empty() || doc.GetPartList().empty())
         return -1;
-    GetCmdHistory()->Add(std::make_shared<PinDiagramCmd>(stacks.front(), 0));
+    stacks.front()->AddCopy();
     QElapsedTimer timer;
     timer.start();
     const QString labels = FormatPartDiagramList(*doc.GetPartList().front());
     const double ms = Milliseconds(timer);
-    HistoryUndo();
+    stacks.front()->RemoveCopy();
+    FormatPartDiagramList(*doc.GetPartList().front());
     return labels.isEmpty() ? -1 : ms;
 }
 
@@ -199,8 +201,6 @@ int main(int argc, char* argv[])
         const qint64 layoutsMs = timer.elapsed();
         const qint64 saveMs = TimedSave([&program] { return program.OnFileSave(); });
         const double labelsMs = TimedLabels(*program.GetDocument());
-        // On the Parts page, which asks for numbers only when it paints.
-        ShowPage(view, CKWLView::PartsPage);
         const double relabelMs = TimedRelabel(*program.GetDocument());
 
         if (!program.GetDocument()->LockProject())

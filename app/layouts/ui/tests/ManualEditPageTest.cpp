@@ -820,7 +820,13 @@ TEST_F(ManualEditThumbnailTest, WithDupesShownAMoveSplitsOneSheetOffAndUndoMerge
     HistoryRedo();
     HistoryRedo();
     EXPECT_EQ(stack->GetCount(), 2u);
-    EXPECT_EQ(GetCurrentParts(*edited)[0]->GetSheetRect(), moved);
+    // The redo splits the sheet off anew: the move is made on that sheet,
+    // the one the results hold and the page shows, not on the first split.
+    Paint();
+    const StackPtr redone = Shown()->GetStack();
+    EXPECT_NE(redone, stack);
+    EXPECT_EQ(redone->GetCount(), 1u);
+    EXPECT_EQ(GetCurrentParts(*redone)[0]->GetSheetRect(), moved);
 }
 
 // The press is the part clicked: a press beside the parts that moves over

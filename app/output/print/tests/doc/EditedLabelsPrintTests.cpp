@@ -428,6 +428,22 @@ void PinUndoAllRedoAll(EditedLabelsTest& t)
     t.UndoAllThenRedoAllOnTheLayoutsPage();
 }
 
+void DropUndoAllRedoAll(EditedLabelsTest& t)
+{
+    DropADrawerOnTheCopy(t, true);
+    t.UndoAllThenRedoAllOnTheLayoutsPage();
+}
+
+void PinAllUnpinAllUndoAllRedoAll(EditedLabelsTest& t)
+{
+    PinTheCopy(t);
+    t.Do(std::make_shared<PinAllDiagramsCmd>());
+    t.Do(std::make_shared<UnpinAllDiagramsCmd>());
+    t.RunPending();
+    t.Do(std::make_shared<PinAllDiagramsCmd>());
+    t.UndoAllThenRedoAllOnTheLayoutsPage();
+}
+
 void PinUndoAllRedoAllThenDragAndUndoTwice(EditedLabelsTest& t)
 {
     PinUndoAllRedoAll(t);
@@ -521,6 +537,9 @@ const EditCase kEdits[] = {
         [](EditedLabelsTest& t) { LockThenLengthenTheSecondRow(t, true); } },
     { "PinUndoOtherSheetsRedo", &EditedLabelsTest::PanelsAndDrawers, PinUndoOtherSheetsRedo },
     { "TypedThenPinUndoAllRedoAll", &EditedLabelsTest::PanelsAndDrawersTyped, PinUndoAllRedoAll },
+    { "TypedThenDropUndoAllRedoAll", &EditedLabelsTest::PanelsAndDrawersTyped, DropUndoAllRedoAll },
+    { "TypedThenPinAllUnpinAllUndoAllRedoAll", &EditedLabelsTest::PanelsAndDrawersTyped,
+        PinAllUnpinAllUndoAllRedoAll },
     { "TypedThenPinUndoAllRedoAllDragUndoTwice", &EditedLabelsTest::PanelsAndDrawersTyped,
         PinUndoAllRedoAllThenDragAndUndoTwice },
 };

@@ -718,6 +718,8 @@ void EditSequenceWorld::CheckOutputs()
     // numbers from 1 on, in thumbnail order.
     std::set<QString> letters;
     for (const ScreenLabels& target : screen) {
+        if (target.labels.isEmpty())
+            continue; // a material whose sheets are all gone shows no letter
         if (!letters.insert(target.letter).second)
             Fail(QStringLiteral("every target has a letter of its own"), target.letter);
         for (int i = 0; i < target.labels.size(); ++i)

@@ -71,7 +71,9 @@ TEST_P(ShrunkEditSequencesTest, PassesEveryCheck)
                                    << outcome.detail.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditSequencesTest, ::testing::ValuesIn(kShrunkSequences));
+// Named by their place: a sequence's text makes no test name.
+INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditSequencesTest, ::testing::ValuesIn(kShrunkSequences),
+    [](const ::testing::TestParamInfo<const char*>& row) { return "Row" + std::to_string(row.index + 1); });
 
 // A seed gives the same sequence everywhere, and a shrunk one still fails
 // as the long one did.

@@ -41,6 +41,24 @@ const char* const kShrunkSequences[] = {
     // results: the B.O.M. counts a sheet the page does not show.
     "TwoPricesOfOneSize: DragToUnplaced 540 977; RemoveEmptyDiagram 656 79; Rerun 436 251; Undo 747 671; "
     "Undo 783 467",
+    // Undoing a pin after a run rebuilt the results: the pinned copy merges
+    // back into a stack the results no longer hold.
+    "BacksAndShelf: Pin 291 363; PartSize 575 624; UndoAll 33 80",
+    "BacksAndShelf: SlideBack 836 983; Pin 634 259; PartSize 918 967; UndoAll 264 532",
+    "BacksAndShelf: DragOnSheet 83 644; Pin 549 383; PartDeleted 504 672; UndoAll 963 376",
+    // Undo after redo of an unpin.
+    "BacksAndShelf: Pin 658 379; Unpin 16 539; Undo 530 58; Redo 648 640",
+    // An empty diagram's removal undone after its results were rebuilt.
+    "BacksAndShelf: DragToUnplaced 215 310; DropBack 225 47; RemoveEmptyDiagram 385 753; Lock 394 99; Undo "
+    "873 879; "
+    "Undo 643 144",
+    "BacksAndShelf: DragToUnplaced 918 643; RemoveEmptyDiagram 44 65; Lock 844 8; Undo 405 719; Undo 149 436",
+    "PanelsAndDrawers: Pin 892 760; DragToUnplaced 367 903; Lock 500 885; RemoveEmptyDiagram 904 406; "
+    "UndoAll 941 123; "
+    "RedoAll 955 998",
+    "BacksAndShelf: PartDeleted 104 730; DragToUnplaced 656 376; RemoveEmptyDiagram 626 112; RowSize 646 "
+    "446; "
+    "UndoAll 628 372",
     // The numbering after an edit that changes the order and reports
     // nothing else: an unpin in a locked project, a copy taken off a stack
     // as an empty diagram and put back.

@@ -304,12 +304,17 @@ bool Lists(const StackList& stacks, const StackPtr& stack)
 
 StackPtr BOMOptMgr::FindCurrentStack(const StackPtr& stack, bool orKept) const
 {
-    if (!stack)
-        return nullptr;
     if (orKept && !m_projectLocked) {
-        const StackPtr found = FindCurrentStack(stack);
+        const StackPtr found = FindCurrentStackBesides(stack, nullptr);
         return found ? found : stack;
     }
+    return FindCurrentStackBesides(stack, nullptr);
+}
+
+StackPtr BOMOptMgr::FindCurrentStackBesides(const StackPtr& stack, const StackPtr& besides) const
+{
+    if (!stack)
+        return nullptr;
     // A stock no target takes holds no results to look in.
     const OptimizationTargetPtr target = m_targets->FindTargetForStock(stack->GetStockSpec());
     if (!target || Lists(target->GetPinnedLayouts(), stack))
@@ -324,7 +329,7 @@ StackPtr BOMOptMgr::FindCurrentStack(const StackPtr& stack, bool orKept) const
     // command's redo split off anew.
     StackPtr cutAlike;
     for (const StackPtr& other : results->GetStacks()) {
-        if (!CutAlike(*other, *stack))
+        if (other == besides || !CutAlike(*other, *stack))
             continue;
         if (other->IsPinned() == stack->IsPinned())
             return other;

@@ -117,6 +117,9 @@ public:
     // to the optimizer in an unlocked project, which then starts again from
     // the pinned layouts the operation changes.
     StackPtr FindCurrentStack(const StackPtr& stack, bool orKept = false) const;
+    // As above, never answering besides: the copies split off the stack,
+    // cut alike, are not the stack they go back to.
+    StackPtr FindCurrentStackBesides(const StackPtr& stack, const StackPtr& besides) const;
     // Manual editing takes a stack out of its target's results and puts it back.
     void AddStackToResults(const StackPtr& stack);
     void RemoveStackFromResults(const StackPtr& stack);

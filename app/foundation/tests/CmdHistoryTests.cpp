@@ -456,3 +456,69 @@ TEST(DocConverter, NullUntilInstalled)
     EXPECT_EQ(InvokeDocConverter(nullptr), &doc);
     SetDocConverter(nullptr);
 }
+
+namespace {
+
+// Finds, when told, that what it works on is gone.
+class GoneCmd : public AppendCmd
+{
+public:
+    using AppendCmd::AppendCmd;
+    void Undo() override
+    {
+        if (gone)
+            MarkGone();
+        else
+            AppendCmd::Undo();
+    }
+    void Redo() override
+    {
+        if (gone)
+            MarkGone();
+        else
+            AppendCmd::Redo();
+    }
+    bool gone = false;
+};
+
+} // namespace
+
+// A step whose command finds what it works on gone did nothing and never
+// can: it leaves the history with the steps that could only be redone after
+// it, or undone before it, so that the menu offers only what can be done.
+TEST_F(CmdHistoryTest, AStepThatFindsItsSubjectGoneLeavesWithTheStepsBeyondIt)
+{
+    for (const bool undoing : { false, true }) {
+        SCOPED_TRACE(undoing ? "undo" : "redo");
+        CreateCmdHistory(&doc);
+        doc.values.clear();
+        const auto gone = std::make_shared<GoneCmd>(2);
+        history().Add(Append(1));
+        history().Add(gone);
+        history().Add(Append(3));
+        if (undoing) {
+            HistoryUndo();
+            gone->gone = true;
+            HistoryUndo();
+            EXPECT_EQ(doc.values, (std::vector<int> { 1, 2 }));
+            EXPECT_FALSE(history().CanUndo());
+            EXPECT_TRUE(history().CanRedo());
+            EXPECT_EQ(history().GetStepCount(), 1u);
+            HistoryRedo();
+            EXPECT_EQ(doc.values, (std::vector<int> { 1, 2, 3 }));
+        } else {
+            HistoryUndo();
+            HistoryUndo();
+            HistoryUndo();
+            gone->gone = true;
+            HistoryRedo();
+            HistoryRedo();
+            EXPECT_EQ(doc.values, std::vector<int> { 1 });
+            EXPECT_TRUE(history().CanUndo());
+            EXPECT_FALSE(history().CanRedo());
+            EXPECT_EQ(history().GetStepCount(), 1u);
+            HistoryUndo();
+            EXPECT_TRUE(doc.values.empty());
+        }
+    }
+}

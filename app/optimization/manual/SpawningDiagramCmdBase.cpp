@@ -40,7 +40,7 @@ void SpawningDiagramCmdBase::MergeSpawnedBack()
     if (!m_spawnedStack)
         return;
     const auto manager = GetManager();
-    if (const StackPtr into = manager ? manager->FindCurrentStack(m_stack) : m_stack) {
+    if (const StackPtr into = manager ? manager->FindCurrentStackBesides(m_stack, m_spawnedStack) : m_stack) {
         into->MergeFrom(*m_spawnedStack, m_copyIndex);
         if (manager)
             manager->RemoveStackFromResults(m_spawnedStack);

@@ -183,3 +183,38 @@ TEST_F(TargetTest, TheNumbersFollowAStockRowEditedInPlace)
     EXPECT_EQ(FormatPartDiagramList(*right), QStringLiteral("A1"));
     EXPECT_EQ(FormatPartDiagramList(*left), QStringLiteral("A2"));
 }
+
+TEST_F(TargetTest, TheNumbersFollowThePartsOnASheetAndItsWaste)
+{
+    // Two sheets of one row, tied in size and waste, one part each. The
+    // parts trade sheets (nothing the order compares changes), then the
+    // second sheet's part grows in place and its sheet is worked out again
+    // (only the waste changes): the lists and the numbers follow each.
+    auto plywood = AddMaterial(QStringLiteral("Plywood"));
+    const auto row = AddRow(*plywood, 0.75, 48, 96);
+    CMilledPart* left = AddPart(plywood, Inches(0.75), 1);
+    CMilledPart* right = AddPart(plywood, Inches(0.75), 1);
+    const auto target = Join(left);
+    Join(right);
+    const StackPtr first = MakeStack(StockSpec { plywood, row, 0 }, { Drawn(left, 0, 0, 10, 20) }, 1);
+    const StackPtr second = MakeStack(StockSpec { plywood, row, 0 }, { Drawn(right, 0, 0, 10, 20) }, 1);
+    GetDiagramIndex().AddTargetResults(target, { first, second });
+    target->SetOptimized(true);
+    left->SetOptimizerPlacedCopies(1);
+    right->SetOptimizerPlacedCopies(1);
+    ASSERT_EQ(FormatPartDiagramList(*left), QStringLiteral("A1"));
+
+    first->GetDiagram()->SetGeometryParts(0, { Drawn(right, 0, 0, 10, 20) });
+    second->GetDiagram()->SetGeometryParts(0, { Drawn(left, 0, 0, 10, 20) });
+    EXPECT_EQ(FormatPartDiagramList(*left), QStringLiteral("A2"));
+    EXPECT_EQ(FormatPartDiagramList(*right), QStringLiteral("A1"));
+
+    left->SetWidth(Inches(20));
+    second->GetDiagram()->ComputeFixedStats();
+    EXPECT_EQ(FormatPartDiagramList(*left), QStringLiteral("A2"));
+    EXPECT_EQ(GetDiagramIndex().FindDiagramNumber(*first->MakeDisplayDiagram(0)), 1);
+    right->SetWidth(Inches(30));
+    first->GetDiagram()->ComputeFixedStats();
+    EXPECT_EQ(FormatPartDiagramList(*left), QStringLiteral("A1")) << "the sheet with more waste first";
+    EXPECT_EQ(FormatPartDiagramList(*right), QStringLiteral("A2"));
+}

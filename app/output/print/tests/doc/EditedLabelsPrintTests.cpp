@@ -428,6 +428,19 @@ void PinUndoAllRedoAll(EditedLabelsTest& t)
     t.UndoAllThenRedoAllOnTheLayoutsPage();
 }
 
+// A copy pinned, the layouts run again (the drawers' target sent back: the
+// pinned sheet stays, the rest is cut anew), then the pin undone: the copy
+// goes back to the sheet cut alike beside it, not into itself.
+void PinRunAgainUndo(EditedLabelsTest& t)
+{
+    PinTheCopy(t);
+    for (CMilledPart* part : t.m_doc->GetPartList())
+        if (part->GetDescription() == QStringLiteral("Drawer"))
+            t.m_doc->GetBOMOptMgr()->InvalidatePartTarget(part);
+    t.RunPending();
+    EditedLabelsTest::Undo(1);
+}
+
 void DropUndoAllRedoAll(EditedLabelsTest& t)
 {
     DropADrawerOnTheCopy(t, true);
@@ -536,6 +549,7 @@ const EditCase kEdits[] = {
     { "LockedReopenedThenSecondRowLonger", &EditedLabelsTest::TwoPricesOfOneSize,
         [](EditedLabelsTest& t) { LockThenLengthenTheSecondRow(t, true); } },
     { "PinUndoOtherSheetsRedo", &EditedLabelsTest::PanelsAndDrawers, PinUndoOtherSheetsRedo },
+    { "PinRunAgainUndo", &EditedLabelsTest::PanelsAndDrawers, PinRunAgainUndo },
     { "TypedThenPinUndoAllRedoAll", &EditedLabelsTest::PanelsAndDrawersTyped, PinUndoAllRedoAll },
     { "TypedThenDropUndoAllRedoAll", &EditedLabelsTest::PanelsAndDrawersTyped, DropUndoAllRedoAll },
     { "TypedThenPinAllUnpinAllUndoAllRedoAll", &EditedLabelsTest::PanelsAndDrawersTyped,

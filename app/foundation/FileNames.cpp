@@ -190,6 +190,21 @@ QString AbsoluteFileName(const QString& name)
     return DecodeFileName(QByteArray(folder.data())) + u'/' + name;
 }
 
+bool NamesTheSameFile(const QString& one, const QString& other)
+{
+    if (one == other)
+        return true;
+    struct stat first
+    {
+    };
+    struct stat second
+    {
+    };
+    return !one.isEmpty() && !other.isEmpty() && ::stat(EncodeFileName(one).constData(), &first) == 0
+        && ::stat(EncodeFileName(other).constData(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
 QStringList DecodeArguments(int argc, const char* const* argv)
 {
     QStringList arguments;

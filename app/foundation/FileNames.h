@@ -31,6 +31,11 @@ bool FolderNameExists(const QString& name);
 // The name made absolute against the current folder, keeping the bytes of
 // both (QFileInfo::absoluteFilePath replaces those that are not UTF-8).
 QString AbsoluteFileName(const QString& name);
+// Whether two names reach one file: the same name, or names of one file on
+// one device (a second spelling such as "folder/./name", another way
+// through the folders, a link), asked with their bytes. Names that reach
+// nothing are the same only when they are equal.
+bool NamesTheSameFile(const QString& one, const QString& other);
 // The program's arguments after its own name, as main() received them
 // (Qt's own options already taken out), each decoded like a file name.
 QStringList DecodeArguments(int argc, const char* const* argv);

@@ -7,12 +7,12 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QMetaObject>
 #include <QRegularExpression>
 #include <QThread>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,12 +33,64 @@ QString logPath()
     return folder + QStringLiteral("kwls_session.log");
 }
 
-// Opening a pipe for writing waits for a reader, for ever at the start: only
-// a regular file, or none yet, is written.
-bool IsWritableLog(const QString& path)
+// The log as it stands, to add lines at its end: never made here (a log
+// removed while the program runs stays gone), never a pipe or a device
+// (opening a pipe for writing would wait for a reader), and through a link
+// only to a regular file. -1 when there is none to write.
+int OpenLogToAppend(const QByteArray& path)
 {
-    const QFileInfo info(path);
-    return !info.exists() || info.isFile();
+    const int file = ::open(path.constData(), O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info = {};
+    if (file >= 0 && (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(file);
+        return -1;
+    }
+    return file;
+}
+
+// The log emptied, or made where nothing stands at its name: a link that
+// leads nowhere makes no file where it points.
+int OpenLogAfresh(const QByteArray& path)
+{
+    int file = ::open(path.constData(), O_RDWR | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0 && errno == ENOENT)
+        file = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    struct stat info = {};
+    if (file >= 0 && (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(file);
+        return -1;
+    }
+    return file;
+}
+
+// Adds the text at the end of the file (open for reading too), whole lines
+// only: a line cut short by a full disk (here, or by another program
+// writing the log) is ended before the next one, which would otherwise run
+// on from it.
+bool AppendLines(int file, QByteArray text)
+{
+    struct stat info = {};
+    char last = '\n';
+    if (::fstat(file, &info) == 0 && info.st_size > 0 && ::pread(file, &last, 1, info.st_size - 1) == 1
+        && last != '\n')
+        text.prepend('\n');
+    qsizetype written = 0;
+    while (written < text.size()) {
+        const ssize_t now
+            = ::write(file, text.constData() + written, static_cast<std::size_t>(text.size() - written));
+        if (now < 0 && errno == EINTR)
+            continue;
+        if (now <= 0)
+            return false;
+        written += now;
+    }
+    return true;
+}
+
+// Closes the file, with the answer of the writing before.
+bool Close(int file, bool written)
+{
+    return ::close(file) == 0 && written;
 }
 
 // The text comes from the string service, which belongs to the GUI thread
@@ -83,9 +135,8 @@ void SessionLog::SetWarningHook(WarningHook hook)
 SessionLog::SessionLog(const QString& path)
     : m_path(path)
 {
-    QFile file(m_path);
-    if (!IsWritableLog(m_path) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)
-        || file.write(HeaderLine) != qint64(sizeof HeaderLine - 1))
+    const int file = OpenLogAfresh(EncodeFileName(m_path));
+    if (file < 0 || !Close(file, AppendLines(file, HeaderLine)))
         ReportFailure();
 }
 
@@ -132,11 +183,8 @@ void SessionLog::Write(int level, const QString& text)
     std::unique_lock lock(m_mutex);
     if (level < m_minimumLevel)
         return;
-    const QByteArray line = FormatEntry(TimeStamp(), level, text).toUtf8();
-    // Opened without creating it, so a log deleted during the run stays gone.
-    QFile file(m_path);
-    if (!file.exists() || !IsWritableLog(m_path) || !file.open(QIODevice::Append | QIODevice::Text)
-        || file.write(line) != line.size()) {
+    const int file = OpenLogToAppend(EncodeFileName(m_path));
+    if (file < 0 || !Close(file, AppendLines(file, FormatEntry(TimeStamp(), level, text).toUtf8()))) {
         lock.unlock();
         ReportFailure();
     }
@@ -144,19 +192,11 @@ void SessionLog::Write(int level, const QString& text)
 
 void SessionLog::AppendOnce(int level, const QString& text)
 {
-    const QByteArray path = EncodeFileName(logPath());
-    const int file
-        = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-    if (file < 0)
-        return;
-    struct stat info = {};
-    if (::fstat(file, &info) == 0 && S_ISREG(info.st_mode)) {
-        // A log made just now gets its header, as a new log does.
-        const QByteArray entry = (info.st_size == 0 ? QByteArray(HeaderLine) : QByteArray())
-            + FormatEntry(TimeStamp(), level, text).toUtf8();
-        (void)!::write(file, entry.constData(), static_cast<std::size_t>(entry.size()));
-    }
-    ::close(file);
+    // The running program's log, as it would write it: a log it does not
+    // have (removed, or never made) is not made here either.
+    const int file = OpenLogToAppend(EncodeFileName(logPath()));
+    if (file >= 0)
+        Close(file, AppendLines(file, FormatEntry(TimeStamp(), level, text).toUtf8()));
 }
 
 void SessionLog::ReportFailure()

@@ -26,13 +26,16 @@ public:
     explicit SessionLog(const QString& path);
 
     // Appends "<time stamp>: [<level name>] <text>" when level is at least
-    // the minimum level.
+    // the minimum level, on a line of its own. The log is not made again
+    // when it was removed during the run.
     void Write(int level, const QString& text);
 
     // Appends one entry to the log at the single log's place without
     // emptying it, for a start that ends while another copy of the program
     // owns the log: the entry goes in one write at the end, beside that
-    // copy's entries. A log that is not a regular file is left alone.
+    // copy's entries. As Write, it makes no log where there is none and
+    // leaves alone what is not a regular file (a pipe, a link leading
+    // nowhere); a line left cut short by a full disk is ended first.
     static void AppendOnce(int level, const QString& text);
 
     void SetMinimumLevel(int level);

@@ -55,6 +55,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -119,8 +120,10 @@ bool CKerfwellPlusApp::InitInstance(const QStringList& arguments)
 {
     m_commandLine.Parse(arguments);
     // Before anything touches the session log: a second instance hands its
-    // project over and ends, leaving the running program's log alone.
-    if (!m_instance.TryAcquire() && !HandOverToTheRunningProgram())
+    // project over and ends, leaving the running program's log alone. A
+    // running program that answers while the start looks at the lock is
+    // handed the project there and then.
+    if (!m_instance.TryAcquire(ProjectToHandOver()) && !HandOverToTheRunningProgram())
         return false;
     Log(QStringLiteral("App Startup"));
     Log(ProgramVersionText());
@@ -146,23 +149,31 @@ bool CKerfwellPlusApp::InitInstance(const QStringList& arguments)
     return m_started;
 }
 
+QStringList CKerfwellPlusApp::ProjectToHandOver() const
+{
+    const QString file = m_commandLine.GetFileName();
+    return file.isEmpty() ? QStringList() : QStringList { AbsoluteFileName(file) };
+}
+
 bool CKerfwellPlusApp::HandOverToTheRunningProgram()
 {
     m_refused = true;
     // Said in the running program's log, so that a user who finds no new
-    // window can find out why.
-    const QString file = m_commandLine.GetFileName();
-    if (file.isEmpty()) {
-        SessionLog::AppendOnce(SessionLog::Info,
-            QStringLiteral("A start without a project ended: %1").arg(m_instance.RunningCopy()));
+    // window can find out why (and why it took a while).
+    const auto said = [this](const QString& what) {
+        const QString turn = m_instance.TurnNotHad();
+        SessionLog::AppendOnce(SessionLog::Info, turn.isEmpty() ? what : what + QStringLiteral("; ") + turn);
+    };
+    const QStringList project = ProjectToHandOver();
+    if (project.isEmpty()) {
+        said(QStringLiteral("A start without a project ended: %1").arg(m_instance.RunningCopy()));
         return false;
     }
-    const QString path = AbsoluteFileName(file);
-    switch (m_instance.HandOver({path})) {
+    const QString path = project.front();
+    switch (m_instance.HandOver(project)) {
     case SingleInstance::HandOverResult::Delivered:
-        SessionLog::AppendOnce(SessionLog::Info,
-            QStringLiteral("A start handed \"%1\" over to the program answering at \"%2\" and ended")
-                .arg(DisplayFileName(path), m_instance.ServerName()));
+        said(QStringLiteral("A start handed \"%1\" over to the program answering at \"%2\" and ended")
+                 .arg(DisplayFileName(path), DisplayFileName(m_instance.ServerName())));
         return false;
     case SingleInstance::HandOverResult::TookOver:
         m_refused = false;
@@ -427,11 +438,15 @@ void CKerfwellPlusApp::OnHandOver(const QStringList& paths, bool askToSave)
     if (paths.isEmpty())
         return;
     OpenProject(paths.front(), askToSave);
-    // The same project may come twice (handed over by two starts): what
-    // opened is not named as not opened, and each other name once.
-    QStringList notOpened = paths.mid(1);
-    notOpened.removeAll(paths.front());
-    notOpened.removeDuplicates();
+    // The same project may come twice (handed over by two starts), and
+    // under other names (another spelling of its path, a link to it): what
+    // opened is not named as not opened, and each other file once.
+    QStringList notOpened;
+    for (const QString& path : paths.mid(1)) {
+        const auto sameFile = [&path](const QString& named) { return NamesTheSameFile(path, named); };
+        if (!sameFile(paths.front()) && std::none_of(notOpened.cbegin(), notOpened.cend(), sameFile))
+            notOpened << path;
+    }
     if (!notOpened.isEmpty())
         ShowShellMessage(LoadUIString(kStrHandOverNotOpened)
                              .arg(NotOpenedNamesText(notOpened, LoadUIString(kStrHandOverMore))));

@@ -85,6 +85,8 @@ private:
     // A later start: hands its project to the running program. True when
     // that program ended meanwhile and this start takes its place.
     bool HandOverToTheRunningProgram();
+    // The project named on the command line, made absolute, or nothing.
+    QStringList ProjectToHandOver() const;
     void StartServices();
     bool CreateMainWindow();
     void WireCommands();

@@ -21,38 +21,9 @@
 
 namespace {
 
-// Whether the socket at path answers no one: connecting is refused (its
-// program ended) or not permitted (another owner's, which no start of this
-// user could hand over to). One whose program is busy (its queue is full)
-// or slow to answer is alive, and is left to it.
-bool AnswersNoOne(const QString& path)
-{
-    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (probe < 0)
-        return false;
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    const QByteArray bytes = EncodeFileName(path);
-    if (static_cast<std::size_t>(bytes.size()) >= sizeof address.sun_path) {
-        ::close(probe);
-        return false;
-    }
-    std::memcpy(address.sun_path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    const bool connected = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    const int error = errno;
-    ::close(probe);
-    return !connected && (error == ECONNREFUSED || error == EACCES || error == EPERM);
-}
-
 void Log(int level, const QString& text)
 {
     SessionLog::Instance().Write(level, text);
-}
-
-// The socket file at path, not followed if it is a link; false when none.
-bool StatSocket(const QString& path, struct stat& info)
-{
-    return ::lstat(EncodeFileName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
 enum class AtTheName {
@@ -83,6 +54,30 @@ Found LookAt(const QString& path)
 }
 
 } // namespace
+
+bool AnswersNoOne(const QString& path)
+{
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (probe < 0)
+        return false;
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = EncodeFileName(path);
+    if (static_cast<std::size_t>(bytes.size()) >= sizeof address.sun_path) {
+        ::close(probe);
+        return false;
+    }
+    std::memcpy(address.sun_path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const bool connected = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const int error = errno;
+    ::close(probe);
+    return !connected && (error == ECONNREFUSED || error == EACCES || error == EPERM);
+}
+
+bool StatSocket(const QString& path, struct stat& info)
+{
+    return ::lstat(EncodeFileName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
 
 HandOverServer::HandOverServer(
     const QString& path, HandOverServerLimits limits, PathsHandler onPaths, QObject* parent)
@@ -147,7 +142,8 @@ bool HandOverServer::ListenNow()
         m_device = made ? static_cast<quint64>(info.st_dev) : 0;
         m_inode = made ? static_cast<quint64>(info.st_ino) : 0;
         if (m_failureLogged)
-            Log(SessionLog::Info, QStringLiteral("Hand-over socket listens again at \"%1\"").arg(m_path));
+            Log(SessionLog::Info,
+                QStringLiteral("Hand-over socket listens again at \"%1\"").arg(DisplayFileName(m_path)));
         m_failureLogged = false;
         return true;
     }
@@ -155,7 +151,7 @@ bool HandOverServer::ListenNow()
         Log(SessionLog::Warning,
             QStringLiteral("Hand-over socket cannot listen at \"%1\": %2; later starts cannot "
                            "hand their projects over until it can")
-                .arg(m_path, m_server->errorString()));
+                .arg(DisplayFileName(m_path), m_server->errorString()));
     m_failureLogged = true;
     return false;
 }
@@ -173,15 +169,15 @@ void HandOverServer::RemoveLeftOver()
             S_ISLNK(found.mode)
                 ? QStringLiteral("Hand-over socket \"%1\": a symbolic link at its name, no socket of this "
                                  "program, was removed; what it leads to is left alone")
-                      .arg(m_path)
+                      .arg(DisplayFileName(m_path))
                 : QStringLiteral("Hand-over socket \"%1\": %2 at its name, answering no one, was removed")
-                      .arg(m_path, what));
+                      .arg(DisplayFileName(m_path), what));
         return;
     }
     if (!m_failureLogged)
         Log(SessionLog::Warning,
             QStringLiteral("Hand-over socket \"%1\": %2 at its name, left over, cannot be removed: %3")
-                .arg(m_path, what, QString::fromLocal8Bit(std::strerror(errno))));
+                .arg(DisplayFileName(m_path), what, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 bool HandOverServer::IsOwnSocketThere() const
@@ -205,7 +201,7 @@ void HandOverServer::Check()
                 Log(SessionLog::Warning,
                     QStringLiteral("Hand-over socket \"%1\" was replaced by one another program answers "
                                    "on; later starts cannot hand their projects over")
-                        .arg(m_path));
+                        .arg(DisplayFileName(m_path)));
             m_failureLogged = true;
             return;
         }
@@ -213,7 +209,7 @@ void HandOverServer::Check()
         if (there == AtTheName::Nothing)
             Log(SessionLog::Warning,
                 QStringLiteral("Hand-over socket \"%1\" was removed from its folder; listening again")
-                    .arg(m_path));
+                    .arg(DisplayFileName(m_path)));
         CloseServer();
         m_failureLogged = false;
         ListenNow();

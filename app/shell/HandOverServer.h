@@ -28,6 +28,15 @@
 
 class QLocalServer;
 class QLocalSocket;
+struct stat;
+
+// Whether the socket at path answers no one: connecting is refused (its
+// program ended) or not permitted (another owner's, which no start of this
+// user could hand over to). One whose program is busy (its queue is full)
+// or slow to answer is alive.
+bool AnswersNoOne(const QString& path);
+// The socket file at path, not followed if it is a link; false when none.
+bool StatSocket(const QString& path, struct stat& info);
 
 struct HandOverServerLimits
 {

@@ -27,6 +27,14 @@ using namespace std::chrono_literals;
 // copy's check is done.
 constexpr auto kRunningCopysTurnWait = 1s;
 
+// A link at the socket's name is no socket of this program: it may lead to
+// the program of another home, which would take this home's projects.
+bool IsASocket(const QString& name)
+{
+    struct stat info = {};
+    return !name.isEmpty() && StatSocket(name, info);
+}
+
 // What is left until the deadline, for Qt's waits (never "for ever").
 int RemainingMs(Clock::time_point deadline)
 {
@@ -60,10 +68,31 @@ QString SingleInstance::ServerName() const
     return Place().socket;
 }
 
-bool SingleInstance::TryAcquire()
+Clock::time_point SingleInstance::AsksEnd()
+{
+    if (!m_started)
+        m_started = Clock::now();
+    return *m_started + m_timing.handOver;
+}
+
+Clock::time_point SingleInstance::StartEnds()
+{
+    return AsksEnd() + kStartMargin;
+}
+
+bool SingleInstance::TakeNoLock(const QString& why)
+{
+    AddNote(QStringLiteral("Lock file \"%1\" %2; this program takes no lock")
+                .arg(DisplayFileName(Place().lockFile), why));
+    return true;
+}
+
+bool SingleInstance::TryAcquire(const QStringList& handOver)
 {
     if (Place().lockFile.isEmpty())
         return true;
+    if (!m_started)
+        m_message = HandOverMessage::Encode(handOver);
     if (!m_lock) {
         m_lock = std::make_unique<QLockFile>(Place().lockFile);
         // What stands at the name is judged before the lock is tried (below):
@@ -74,17 +103,20 @@ bool SingleInstance::TryAcquire()
     }
     if (m_lock->isLocked())
         return true;
-    // A start holds its turn while it asks the socket, up to the hand-over
-    // time, and for a moment beside: one that holds it longer is stuck.
-    const std::chrono::milliseconds turnWait = m_timing.handOver + 2s;
-    // A file that may be a start's lock being written has become a lock, or
-    // left over, long before this (the turn and the socket's answer waited
-    // for too).
-    const Clock::time_point giveUp
-        = Clock::now() + 2 * m_timing.leftOverLock + turnWait + m_timing.handOver + 1s;
+    // A start holds its turn while it asks the socket, up to its hand-over
+    // time: one that began with this one has let go soon after this one's
+    // asks end, and a second before the end leaves time to hand over to a
+    // program that took the lock meanwhile. Who holds it longer is stuck,
+    // or no start at all.
+    const Clock::time_point turnWait = StartEnds() - 1s;
     for (;;) {
         {
             const LockFolderTurn turn(Place().lockFile, turnWait);
+            if (turn.WaitedInVain() && !m_turnNotHad) {
+                m_turnNotHad = true;
+                AddNote(QStringLiteral("Lock file \"%1\": %2")
+                            .arg(DisplayFileName(Place().lockFile), TurnNotHad()));
+            }
             // Qt takes a lock at this name beside the lock while it removes
             // a stale one: what is there is judged as the lock is (and named
             // in the log, also when it cannot be removed: Qt never takes
@@ -96,10 +128,14 @@ bool SingleInstance::TryAcquire()
             bool answered = false;
             const LockLeftOver leftOver = ClearLeftOverLock(Place().lockFile, m_timing.leftOverLock,
                 [this, &answered] { return answered = ARunningCopyAnswers(); });
+            if (m_unasked)
+                return TakeNoLock(QStringLiteral("was not judged: the socket could not be asked within the "
+                                                 "hand-over time"));
             switch (leftOver.found) {
             case LockLeftOver::Found::Held:
-                m_runningCopy = answered ? AnswersAtTheSocket()
-                                         : QStringLiteral("its lock \"%1\" is held").arg(Place().lockFile);
+                m_runningCopy = answered
+                    ? AnswersAtTheSocket()
+                    : QStringLiteral("its lock \"%1\" is held").arg(DisplayFileName(Place().lockFile));
                 return false;
             case LockLeftOver::Found::Stays:
                 // Every start would be refused for good: each is its own.
@@ -110,6 +146,9 @@ bool SingleInstance::TryAcquire()
                 // the folder) makes it again within a second, and answers
                 // meanwhile: a socket that stands is asked first.
                 if (ARunningCopyAnswers()) {
+                    if (m_unasked)
+                        return TakeNoLock(QStringLiteral("was not taken: the socket could not be asked "
+                                                         "within the hand-over time"));
                     m_runningCopy = AnswersAtTheSocket();
                     return false;
                 }
@@ -123,9 +162,7 @@ bool SingleInstance::TryAcquire()
                     // The lock file cannot be made or written (a full disk,
                     // a file-size limit): that says nothing of another
                     // program, so this start is its own.
-                    AddNote(QStringLiteral("Lock file \"%1\" cannot be written; this program takes no lock")
-                                .arg(Place().lockFile));
-                    return true;
+                    return TakeNoLock(QStringLiteral("cannot be written"));
                 }
                 // A start that could not take its turn came first: look again.
                 break;
@@ -133,19 +170,22 @@ bool SingleInstance::TryAcquire()
                 break;
             }
         }
-        if (Clock::now() >= giveUp) {
-            AddNote(QStringLiteral("Lock file \"%1\" names no running program and keeps changing; this "
-                                   "program takes no lock")
-                        .arg(Place().lockFile));
-            return true;
-        }
+        if (Clock::now() >= StartEnds())
+            return TakeNoLock(QStringLiteral("names no running program and keeps changing"));
         QThread::msleep(20);
     }
 }
 
+QString SingleInstance::TurnNotHad() const
+{
+    return m_turnNotHad ? QStringLiteral("another process held the turn at its folder past the hand-over "
+                                         "time; this start gave up waiting for it and went on without")
+                        : QString();
+}
+
 QString SingleInstance::AnswersAtTheSocket() const
 {
-    return QStringLiteral("a program answers at \"%1\"").arg(ServerName());
+    return QStringLiteral("a program answers at \"%1\"").arg(DisplayFileName(ServerName()));
 }
 
 QString SingleInstance::RunningCopy() const
@@ -176,13 +216,19 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const QStringList& paths
     if (ServerName().isEmpty())
         return HandOverResult::NotDelivered;
     const QByteArray message = HandOverMessage::Encode(paths);
-    const Clock::time_point deadline = Clock::now() + m_timing.handOver;
+    // Taken already by a running copy that answered while this start looked.
+    if (m_delivered == message)
+        return HandOverResult::Delivered;
+    m_message = message;
+    const Clock::time_point deadline = StartEnds();
     for (;;) {
         if (SendOnce(message, deadline))
             return HandOverResult::Delivered;
         // The running program has ended: this start takes its place.
         if (TryAcquire())
             return HandOverResult::TookOver;
+        if (m_delivered == message)
+            return HandOverResult::Delivered;
         if (Clock::now() >= deadline)
             return HandOverResult::NotDelivered;
         QThread::msleep(
@@ -190,18 +236,29 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const QStringList& paths
     }
 }
 
-bool SingleInstance::ARunningCopyAnswers() const
+bool SingleInstance::ARunningCopyAnswers()
 {
-    // A message without names: the running copy answers it and opens nothing.
-    return !ServerName().isEmpty() && SendOnce(HandOverMessage::Encode({}), Clock::now() + m_timing.handOver);
+    if (!IsASocket(ServerName()))
+        return false;
+    const Clock::time_point deadline = AsksEnd();
+    if (Clock::now() >= deadline) {
+        // A socket left by a program that ended refuses at once; a program
+        // that listens cannot answer in no time, which says nothing of it.
+        if (AnswersNoOne(ServerName()))
+            return false;
+        m_unasked = true;
+        return true;
+    }
+    // The running copy opens what it is handed (a plain start hands nothing).
+    if (!SendOnce(m_message, deadline))
+        return false;
+    m_delivered = m_message;
+    return true;
 }
 
 bool SingleInstance::SendOnce(const QByteArray& message, Clock::time_point deadline) const
 {
-    // A link at the socket's name is no socket of this program: it may lead
-    // to the program of another home, which would take this home's projects.
-    struct stat info = {};
-    if (::lstat(EncodeFileName(ServerName()).constData(), &info) != 0 || !S_ISSOCK(info.st_mode))
+    if (!IsASocket(ServerName()))
         return false;
     QLocalSocket socket;
     socket.connectToServer(ServerName());
@@ -252,7 +309,7 @@ void SingleInstance::KeepTheLock()
     if (!there && errno != ENOENT)
         return;
     // A start that looks at the lock's name meanwhile waits for the lock.
-    const LockFolderTurn turn(LockFilePath(), kRunningCopysTurnWait);
+    const LockFolderTurn turn(LockFilePath(), Clock::now() + kRunningCopysTurnWait);
     if (there) {
         // Something put in the place of this program's lock file (a file
         // renamed over it): unless a start holds it, it is no start's, and
@@ -274,11 +331,11 @@ void SingleInstance::KeepTheLock()
     const QString how
         = there ? QStringLiteral("was replaced") : QStringLiteral("was removed from its folder");
     if (TakeTheLock())
-        SessionLog::Instance().Write(
-            SessionLog::Warning, QStringLiteral("Lock file \"%1\" %2; taken again").arg(LockFilePath(), how));
+        SessionLog::Instance().Write(SessionLog::Warning,
+            QStringLiteral("Lock file \"%1\" %2; taken again").arg(DisplayFileName(LockFilePath()), how));
     else
         SessionLog::Instance().Write(SessionLog::Warning,
             QStringLiteral("Lock file \"%1\" %2 and is another start's now; "
                            "later starts may open windows of their own")
-                .arg(LockFilePath(), how));
+                .arg(DisplayFileName(LockFilePath()), how));
 }

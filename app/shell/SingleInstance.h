@@ -2,7 +2,7 @@
 // One running program per user session. The first start takes a lock file
 // and listens at once on a local socket (SingleInstancePlace says where);
 // a later start that finds the lock hands the projects it was asked to
-// open over that socket and ends, writing nothing (not even the session
+// open over that socket and ends (its caller adds one line to the session
 // log, which the running program owns). A later start that comes while the
 // first is still starting waits for it: the first answers once its event
 // loop runs. The running program holds its lock file locked for as long as
@@ -27,8 +27,10 @@
 // How long the two ends wait (tests shorten it).
 struct SingleInstanceTiming
 {
-    // A later start: how long it tries to hand over while the running
-    // program lives, and the pause between its tries.
+    // A later start: how long it may ask the socket and try to hand over
+    // while the running program lives, and the pause between its tries.
+    // The whole start, every wait and every ask, ends within this and a
+    // margin (kStartMargin).
     std::chrono::milliseconds handOver { 5000 };
     std::chrono::milliseconds retry { 100 };
     // A lock file that no running program holds is taken for left over
@@ -37,6 +39,12 @@ struct SingleInstanceTiming
     std::chrono::milliseconds leftOverLock { 2000 };
     HandOverServerLimits server;
 };
+
+// What a start may wait past the hand-over time: for its turn at the
+// lock's folder, held by another start up to that start's own hand-over
+// time (which began a little later, the program being slower to start),
+// and then for a running program to take its project.
+constexpr std::chrono::milliseconds kStartMargin { 3000 };
 
 class SingleInstance : public QObject
 {
@@ -54,8 +62,11 @@ public:
     // running program holds is removed first (said in the session log once
     // the program listens), unless a running copy answers on the socket
     // (then this start is not the first); one that may still be a start's
-    // lock being written is waited for.
-    bool TryAcquire();
+    // lock being written is waited for. A running copy that answers while
+    // this start looks is handed the paths there and then (HandOver then
+    // has nothing left to do). When the start's time runs out first, the
+    // start is its own (the session log says so once it listens).
+    bool TryAcquire(const QStringList& handOver = {});
 
     enum class HandOverResult {
         Delivered, // the running program has the names
@@ -63,8 +74,8 @@ public:
         TookOver, // it ended meanwhile: this start now holds the lock
     };
     // A later instance: hands the paths to the running one as one message,
-    // trying again while the holder of the lock lives, up to the timing's
-    // limit.
+    // trying again while the holder of the lock lives, until the start's
+    // time is up (counted from its first look, TryAcquire's included).
     HandOverResult HandOver(const QStringList& paths);
 
     // The first instance: listens from now on and calls onPaths with the
@@ -80,6 +91,10 @@ public:
     // Once TryAcquire found a running program: how it knew (its lock held,
     // or a program answering at the socket), for the session log.
     QString RunningCopy() const;
+    // Empty, or that this start went on without its turn at the lock's
+    // folder, which another process held past the hand-over time: for the
+    // session log of a start that ends.
+    QString TurnNotHad() const;
 
     // Both empty when there is no single instance.
     QString LockFilePath() const;
@@ -93,7 +108,16 @@ private:
     // Asked before a start removes anything at the lock's name: a running
     // copy whose lock was replaced, or whose lock this start cannot judge,
     // still answers on its socket, and this start then hands over to it.
-    bool ARunningCopyAnswers() const;
+    // True too when there is a socket and no time is left to ask it: then
+    // nothing may be removed (m_unasked says so).
+    bool ARunningCopyAnswers();
+    // The start's times, counted from its first look: the asks at the lock
+    // end by the first (so that a start waiting for its turn still has
+    // time), everything by the second.
+    std::chrono::steady_clock::time_point AsksEnd();
+    std::chrono::steady_clock::time_point StartEnds();
+    // The start gives up: its own window, without a lock, and why in the log.
+    bool TakeNoLock(const QString& why);
     QString AnswersAtTheSocket() const;
     // The lock, when nothing stands at its name; notes which file it made.
     bool TakeTheLock();
@@ -107,6 +131,11 @@ private:
     mutable std::optional<SingleInstancePlace> m_place;
     std::unique_ptr<QLockFile> m_lock;
     QString m_runningCopy;
+    std::optional<std::chrono::steady_clock::time_point> m_started;
+    QByteArray m_message; // what an ask hands over
+    std::optional<QByteArray> m_delivered; // what a running copy took while this start looked
+    bool m_unasked = false;
+    bool m_turnNotHad = false;
     // The lock file this program made: its device and inode.
     quint64 m_lockDevice = 0;
     quint64 m_lockInode = 0;

@@ -89,14 +89,15 @@ const QString kListedAsHeldByNobody = QStringLiteral("held by nobody in the syst
 LockLeftOver Removed(const QString& lockFile, const QString& what, const QString& why)
 {
     return { LockLeftOver::Found::Removed,
-        QStringLiteral("Lock file \"%1\": %2 at its name, %3, was removed").arg(lockFile, what, why) };
+        QStringLiteral("Lock file \"%1\": %2 at its name, %3, was removed")
+            .arg(DisplayFileName(lockFile), what, why) };
 }
 
 LockLeftOver Stays(const QString& lockFile, const QString& what, const QString& why, int error)
 {
     return { LockLeftOver::Found::Stays,
         QStringLiteral("Lock file \"%1\": %2 at its name, %3, cannot be removed: %4")
-            .arg(lockFile, what, why, QString::fromLocal8Bit(std::strerror(error))) };
+            .arg(DisplayFileName(lockFile), what, why, QString::fromLocal8Bit(std::strerror(error))) };
 }
 
 // Asked while this start holds its turn in the folder (and the file locked,
@@ -118,16 +119,37 @@ LockLeftOver LookAgain()
     return { LockLeftOver::Found::TooYoung, {} };
 }
 
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    { }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
 // The entry at path is still the one that was looked at. Asking the socket
 // takes a while, and a start that could not have its turn meanwhile may
-// have removed it and taken the lock, whose new file may be given the very
-// inode number just freed: its change time tells it apart.
+// have removed it and taken the lock, whose new file could be given the
+// inode number just freed, and a change time to the same second where the
+// file system keeps no finer times. The entry seen is held open (without
+// reading it) from the first look until it is removed, so its inode number
+// is never freed meanwhile: an entry with that device and number is it.
 bool StillTheSame(const QByteArray& path, const struct stat& seen)
 {
     struct stat now = {};
     return ::lstat(path.constData(), &now) == 0 && IsSameEntry(now, seen)
-        && (now.st_mode & S_IFMT) == (seen.st_mode & S_IFMT) && now.st_ctim.tv_sec == seen.st_ctim.tv_sec
-        && now.st_ctim.tv_nsec == seen.st_ctim.tv_nsec;
+        && (now.st_mode & S_IFMT) == (seen.st_mode & S_IFMT);
 }
 
 // A folder, a pipe, a socket, a device or a link: no start makes one, so it
@@ -147,25 +169,6 @@ LockLeftOver RemoveOther(const QString& lockFile, const QByteArray& path, const 
         return Removed(lockFile, what, kNeverALock);
     return error == ENOENT ? LockLeftOver() : Stays(lockFile, what, kNeverALock, error);
 }
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    { }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // Removes the file at path while it is still the one that was looked at and
 // nobody holds it: heldMeanwhile, when given, asks again after the socket.
@@ -200,7 +203,7 @@ LockLeftOver ClearUnreadable(const QString& lockFile, const QByteArray& path, co
         return { LockLeftOver::Found::Stays,
             QStringLiteral("Lock file \"%1\": %2 at its name, and whether a running program holds it "
                            "cannot be told")
-                .arg(lockFile, what) };
+                .arg(DisplayFileName(lockFile), what) };
     case LockHolder::Nobody:
         break;
     }
@@ -212,15 +215,16 @@ LockLeftOver ClearUnreadable(const QString& lockFile, const QByteArray& path, co
 
 } // namespace
 
-LockFolderTurn::LockFolderTurn(const QString& lockFile, std::chrono::milliseconds longestWait)
+LockFolderTurn::LockFolderTurn(const QString& lockFile, std::chrono::steady_clock::time_point giveUp)
 {
     const QByteArray folder = EncodeFileName(QFileInfo(lockFile).absolutePath());
     m_folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folder < 0)
         return;
-    const auto giveUp = std::chrono::steady_clock::now() + longestWait;
     while (::flock(m_folder, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= giveUp) {
+        const bool busy = errno == EWOULDBLOCK || errno == EINTR;
+        if (!busy || std::chrono::steady_clock::now() >= giveUp) {
+            m_waitedInVain = busy;
             ::close(m_folder);
             m_folder = -1;
             return;
@@ -239,9 +243,14 @@ LockLeftOver ClearLeftOverLock(
     const QString& lockFile, std::chrono::milliseconds settle, const RunningCopyAnswers& answers)
 {
     const QByteArray path = EncodeFileName(lockFile);
+    // Whatever stands there is held until this look ends: never opened for
+    // reading or writing (a pipe would wait for a writer), never followed.
+    const Descriptor seen(::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat found = {};
-    if (::lstat(path.constData(), &found) != 0)
+    if (seen.Get() < 0)
         return {};
+    if (::fstat(seen.Get(), &found) != 0)
+        return LookAgain();
     if (!S_ISREG(found.st_mode))
         return RemoveOther(lockFile, path, found, answers);
 

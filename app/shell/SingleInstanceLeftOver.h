@@ -20,18 +20,23 @@
 // Held by a start while it looks at the lock's name, clears it and takes
 // the lock: starts at once take their turns, and none removes the lock that
 // another one has just made. When the folder cannot be locked, or the one
-// who holds the turn keeps it past longestWait (it is stuck), this goes on
-// without; what it then removes it looks at again just before.
+// who holds the turn keeps it past the time given (it is stuck, or not a
+// start at all), this goes on without; what it then removes it looks at
+// again just before.
 class LockFolderTurn
 {
 public:
-    LockFolderTurn(const QString& lockFile, std::chrono::milliseconds longestWait);
+    LockFolderTurn(const QString& lockFile, std::chrono::steady_clock::time_point giveUp);
     ~LockFolderTurn();
     LockFolderTurn(const LockFolderTurn&) = delete;
     LockFolderTurn& operator=(const LockFolderTurn&) = delete;
 
+    // Whether the wait for the turn ran out (not: the folder cannot be locked).
+    bool WaitedInVain() const { return m_waitedInVain; }
+
 private:
     int m_folder = -1;
+    bool m_waitedInVain = false;
 };
 
 struct LockLeftOver

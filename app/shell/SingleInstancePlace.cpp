@@ -47,7 +47,8 @@ QString RuntimeFolder(QStringList& notes)
                                                : QStringLiteral("it is not an absolute path");
     if (why.isEmpty())
         return folder;
-    notes << QStringLiteral("Single instance: runtime folder \"%1\" not used: %2").arg(folder, why);
+    notes << QStringLiteral("Single instance: runtime folder \"%1\" not used: %2")
+                 .arg(DisplayFileName(folder), why);
     return {};
 }
 
@@ -63,7 +64,7 @@ QString OwnTemporaryFolder(QStringList& notes)
         why = WhyNotOwn(folder, Links::Refuse);
     if (why.isEmpty())
         return folder;
-    notes << QStringLiteral("Single instance: folder \"%1\" not used: %2").arg(folder, why);
+    notes << QStringLiteral("Single instance: folder \"%1\" not used: %2").arg(DisplayFileName(folder), why);
     return {};
 }
 
@@ -103,6 +104,7 @@ SingleInstancePlace FindSingleInstancePlace(const QString& name)
     }
     // A lock without a socket would refuse every later start and hand
     // nothing over: no lock then either.
-    place.notes << QStringLiteral("Single instance: no socket path fits \"%1\"").arg(socket) << off;
+    place.notes << QStringLiteral("Single instance: no socket path fits \"%1\"").arg(DisplayFileName(socket))
+                << off;
     return place;
 }

@@ -84,6 +84,16 @@ private:
 
 } // namespace
 
+bool LiesInGroups(const PartProxy& part, std::int32_t turned)
+{
+    const PartDescriptor& d = part.GetDescriptor();
+    if (turned == 0)
+        return d.orientation != OrientationTurnedOnly;
+    // A square part shows the same dimension both ways: count it once.
+    return d.orientation == OrientationTurnedOnly
+        || (d.orientation != OrientationAsGiven && d.width.ToEncodedInt() != d.length.ToEncodedInt());
+}
+
 void BuildIsoDimGroups(const std::vector<const PartProxy*>& copies, IsoDimGroupMap& byWidth,
                        IsoDimGroupMap& byLength)
 {
@@ -102,13 +112,6 @@ void BuildIsoDimGroups(const std::vector<const PartProxy*>& copies, IsoDimGroupM
             it->second.AddCopy(part, other, turned);
     };
     for (const auto& [part, count] : counts) {
-        const PartDescriptor& d = part->GetDescriptor();
-        const bool mayLieAsGiven = d.orientation != OrientationTurnedOnly;
-        // A square part shows the same dimension both ways: count it once.
-        const bool turnedOnly = d.orientation == OrientationTurnedOnly;
-        const bool mayTurn = turnedOnly
-                             || (d.orientation != OrientationAsGiven
-                                 && d.width.ToEncodedInt() != d.length.ToEncodedInt());
         // A nearly square part may meet the same merged key both ways; it
         // joins that group once.
         std::vector<std::int32_t> usedWidthKeys;
@@ -121,7 +124,7 @@ void BuildIsoDimGroups(const std::vector<const PartProxy*>& copies, IsoDimGroupM
             return true;
         };
         for (std::int32_t turned : {0, 1}) {
-            if ((turned == 0 && !mayLieAsGiven) || (turned == 1 && !mayTurn))
+            if (!LiesInGroups(*part, turned))
                 continue;
             const OptDim w = OptPartLayout::PlacedWidth(*part, turned);
             const OptDim l = OptPartLayout::PlacedLength(*part, turned);

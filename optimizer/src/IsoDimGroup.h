@@ -64,6 +64,11 @@ private:
 // Groups keyed by their exact key dimension.
 using IsoDimGroupMap = std::map<OptDim, IsoDimGroup, OptDimExactLess>;
 
+// Whether the part enters the groups lying so (turned 0 or 1): a part that
+// may turn lies both ways (a square one only as given), a part fixed one way
+// only that way.
+bool LiesInGroups(const PartProxy& part, std::int32_t turned);
+
 // Builds the two group maps from a list of copies (a part once per copy):
 // by width (direction clear) and by length (direction set). A part that may
 // turn enters, in each map, the groups of both its dimensions; a part fixed

@@ -172,8 +172,8 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
 MemoKey RebuildKey(const OptTopLevelLayout& variant, const PartProxy& part, TryOCDMemo& memo,
     const OptRunState& state, std::int32_t runKind)
 {
-    return WithNumber(
-        WithPartInEveryOrder(memo.SheetKey(variant, runKind, false), *memo.Kept(variant).parts, part, state),
+    return WithNumber(WithPartInEveryOrder(memo.SheetKey(variant, runKind, false), *memo.Kept(variant).parts,
+                          part, state, true),
         0x72656c6179);
 }
 
@@ -461,8 +461,8 @@ MemoKey OfferedContentKey(const OptTopLevelLayout& sheet, TryOCDMemo& memo, std:
     return CombinedKey(keys.data(), count);
 }
 
-MemoKey WithPartInEveryOrder(
-    MemoKey key, const std::vector<const PartProxy*>& copies, const PartProxy& part, const OptRunState& state)
+MemoKey WithPartInEveryOrder(MemoKey key, const std::vector<const PartProxy*>& copies, const PartProxy& part,
+    const OptRunState& state, bool laidAnew)
 {
     std::uint32_t ties[4] {};
     const std::int32_t kinds[4] { OrderLargestFirst, OrderWidestFirst, OrderLongestFirst, OrderIterative };
@@ -476,7 +476,20 @@ MemoKey WithPartInEveryOrder(
     key = WithForcedPart(key, part, ties[0]);
     for (std::size_t k = 1; k < 4; ++k)
         key = WithNumber(key, ties[k]);
-    return key;
+    // A re-layout's strips order their members, and found their merged
+    // keys, by place in the part list, not by number.
+    return laidAnew ? WithPlaceInStrips(key, copies, part) : key;
+}
+
+bool MayLayAVariantAnew(const OptTopLevelLayout& sheet, const PartProxy& part, TryOCDMemo& memo)
+{
+    const FirstCutSpecification firstCut = sheet.GetStockProxy()->GetRules().GetFirstCutSpecification();
+    for (GeometryStyle style : kStyles) {
+        const OptTopLevelLayout* stored = IsStyleAdmitted(style, firstCut) ? Variant(sheet, style) : nullptr;
+        if (stored && RelayoutMayHold(*stored, *memo.Kept(*stored).parts, part))
+            return true;
+    }
+    return false;
 }
 
 } // namespace optimization

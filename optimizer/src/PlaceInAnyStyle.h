@@ -82,8 +82,16 @@ MemoKey OfferedContentKey(const OptTopLevelLayout& sheet, TryOCDMemo& memo, std:
 
 // The key extended by the part's likeness and, for each part order, its
 // count of unalike ties before it among `copies` (TryOCDMemo.h): a part alike
-// with the same counts is sorted among the copies alike in every order.
+// with the same counts is sorted among the copies alike in every order. With
+// `laidAnew` (the answer may come from laying a sheet anew, whose strips
+// follow the part list), also its count of unalike copies before it in the
+// list.
 MemoKey WithPartInEveryOrder(MemoKey key, const std::vector<const PartProxy*>& copies, const PartProxy& part,
-    const OptRunState& state);
+    const OptRunState& state, bool laidAnew);
+
+// Whether PlaceInAnyFreeRegion may lay a variant of the sheet anew with the
+// part: some admitted variant leaves room for it by area and size. It reads
+// the variants' content and the part's likeness only.
+bool MayLayAVariantAnew(const OptTopLevelLayout& sheet, const PartProxy& part, TryOCDMemo& memo);
 
 } // namespace optimization

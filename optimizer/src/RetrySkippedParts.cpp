@@ -253,8 +253,9 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
             std::vector<char> known;
             if (last) {
                 for (OptTopLevelLayout* sheet : offered) {
-                    const MemoKey key = WithNumber(WithPartInEveryOrder(last->changes.ContentOf(sheet),
-                                                       *memo.Kept(*sheet).parts, *part, state),
+                    const MemoKey key = WithNumber(
+                        WithPartInEveryOrder(last->changes.ContentOf(sheet), *memo.Kept(*sheet).parts, *part,
+                            state, MayLayAVariantAnew(*sheet, *part, memo)),
                         0x6f66666572);
                     const bool refusedAlike = memo.KnownFailure(key);
                     if (refusedAlike && !memo.CheckMode())

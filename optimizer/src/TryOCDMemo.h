@@ -23,7 +23,14 @@
 // ties before them (`UnalikeTiesBefore`) give every work unit the same row of
 // likenesses, and a probe the same outcome: the key of a forced part is the
 // content, its likeness and that count, taken over the sheet for the whole
-// probe and over the branch for a work unit. Two more answers need no
+// probe and over the branch for a work unit. A sheet laid anew with the part
+// (the last retry's re-layouts) also lays strips, whose members come, and
+// whose merged keys are founded, in the order of the part list, whatever
+// the numbers: there the key counts as well the copies unalike the part that
+// come before it in the list and may share a strip with it, again a set
+// closed downward in that order and named by its size; and, as a re-layout
+// compares the parts themselves, where the part comes among the copies alike
+// it in both orders (`WithPlaceInStrips`). Two more answers need no
 // likeness: a branch whose own parts fail at some point of their order fails
 // there for every forced part that comes after that point, and a sheet
 // without room for the part's area takes no part alike.
@@ -33,14 +40,15 @@
 // the threads of the run. A remembered answer is always the answer a probe
 // would give, so the results never depend on what was remembered when.
 //
-// With KWL_NEST_CHECK_MEMO=1 in the environment, every probe that the memory
-// answers is worked out again as well, and a different answer aborts the
-// process with a message (a check of the keys, for the bench runs). With
-// KWL_NEST_NO_MEMO=1 it remembers nothing, so every probe is worked out (the
-// results must be the same). With KWL_NEST_MEMO_STATS=1 the memory counts its
+// The bench tools and the tests have switches (MemoSwitches.h) that the
+// shipped library has not: the check mode works every probe that the memory
+// answers out again as well, and a different answer aborts the process with
+// a message (a check of the keys); with the memory off every probe is worked
+// out (the results must be the same); with counting on the memory counts its
 // work and prints the counts to stderr when the run lets go of it (a measure
 // of what it saves).
 
+#include "MemoSwitches.h"
 #include "OptTopLevelLayout.h"
 
 #include <atomic>
@@ -85,12 +93,20 @@ bool UnalikeTieBefore(const PartProxy& other, const PartProxy& forced, std::int3
 std::uint32_t UnalikeTiesBefore(const OptLayout& tree, const PartProxy& forced, std::int32_t kind);
 std::uint32_t UnalikeTiesBefore(
     const std::vector<const PartProxy*>& parts, const PartProxy& forced, std::int32_t kind);
+// The key extended by where the part comes among the copies in the orders
+// that a re-layout's strips also read: the count of the copies unalike it
+// that come before it in the part list (by place, whatever their numbers)
+// and may share a strip group with it or found the key of one (a dimension
+// of theirs is linked to one of the part's by a chain of the copies'
+// dimensions within the merging distance); the counts of the copies alike it
+// before it in the list and not above it in number; and its own copies.
+MemoKey WithPlaceInStrips(MemoKey key, const std::vector<const PartProxy*>& copies, const PartProxy& part);
 // The key extended by a number (a work unit's index).
 MemoKey WithNumber(MemoKey key, std::uint64_t number);
 // One key for several keys together, in their order.
 MemoKey CombinedKey(const MemoKey* keys, std::size_t count);
 
-// What KWL_NEST_MEMO_STATS=1 counts.
+// What the memory counts when counting is on.
 enum class MemoCount {
     ForcedProbes, // TryOCD calls with a part to force in
     ProbesAnswered, // ... answered by the memory
@@ -111,12 +127,13 @@ enum class MemoCount {
 class TryOCDMemo
 {
 public:
+    // With the switches of the build (MemoSwitches.h).
     TryOCDMemo();
     ~TryOCDMemo();
     TryOCDMemo(const TryOCDMemo&) = delete;
     TryOCDMemo& operator=(const TryOCDMemo&) = delete;
 
-    // Re-run every answered probe and compare (KWL_NEST_CHECK_MEMO=1).
+    // Re-run every answered probe and compare (the check mode).
     bool CheckMode() const { return m_check; }
 
     // What the sheet keeps of its tree (its hash and its parts in tree

@@ -151,6 +151,24 @@ TEST(LayoutTree, CutsBesideBlocksOfNoSizePartNoMaterial)
         PutBlock(w, *b);
         return sheet;
     };
+    // (1') As (1) with a kerf of 10: N starts one kerf below A, and B's
+    // remainder one kerf below N's empty block, so the cut beside that block
+    // runs along the root's cut and parts no material.
+    StockSpec kerfSpec;
+    kerfSpec.kerf = 10;
+    auto kerfStock = MakeStock(kerfSpec);
+    const auto noWidthWithKerf = [&] {
+        auto sheet = MakeSheet(*kerfStock);
+        sheet->ChangeRecord().cutDirection = CutLengthFirst;
+        PutBlock(*sheet, *a);
+        OptLayout& n = *AddWidthRemainder(*sheet, 10);
+        n.ChangeRecord().cutDirection = CutLengthFirst;
+        PutEmptyBlock(n, 0, 2000);
+        OptLayout& w = *AddWidthRemainder(n, 10);
+        w.ChangeRecord().cutDirection = CutLengthFirst;
+        PutBlock(w, *b);
+        return sheet;
+    };
     // (2) The same along the length: an empty block of no length on the
     // sheet's left edge, before a remainder that holds B:
     //   |+-------------+---------+
@@ -194,6 +212,7 @@ TEST(LayoutTree, CutsBesideBlocksOfNoSizePartNoMaterial)
     } cases[] = {
         // A's strip cut, B's strip cut and B's end cut.
         { "no width", noWidth, 3, 2000 + 2000 + 400 },
+        { "no width, kerf 10", noWidthWithKerf, 3, 2000 + 2000 + 400 },
         // B's strip cut and end cut.
         { "no length", noLength, 2, 2000 + 400 },
         // The root's cut alone.

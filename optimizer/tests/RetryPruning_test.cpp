@@ -4,6 +4,7 @@
 // tolerance, trims, the orientations a part may have); and a copy that no
 // sheet's stock holds costs the retries no search at all.
 
+#include "MemoryMode.h"
 #include "PassFixture.h"
 #include "PlaceInAnyStyle.h"
 #include "RetryPruning.h"
@@ -111,45 +112,91 @@ TEST(RetryPruning, RetriesSpendNoSearchOnCopiesNoSheetTakes)
     }
 }
 
-// A copy placed by the last retry changes one sheet, and the round after it
-// offers the copies still short that sheet alone: the sheets that refused a
-// part and have not changed since refuse it again. So the work a placement
-// adds stays with the sheet it changed, however many sheets the set holds
-// (the cancel query is asked once per sheet and style searched).
-TEST(RetryPruning, TheRoundAfterAPlacementSearchesOnlyTheSheetThatChanged)
+// Sheets of one stock, all full but one, and lines short that no sheet
+// takes: the last retry's searches for them, counted by the cancel queries
+// (asked once per sheet and style searched).
+struct ShortLines
 {
-    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
-    constexpr int kFullSheets = 30;
-    auto stock = Stock(48, 96, 50);
-    auto full = Part(1, 48, 96, kFullSheets, OrientationAsGiven);
-    auto half = Part(2, 48, 50, 1, OrientationAsGiven);
-    auto tooLong = Part(3, 48, 60, 3, OrientationAsGiven);
-    auto fits = Part(4, 48, 40, 1, OrientationAsGiven);
-    const auto queries = [&](bool withFits) {
+    static constexpr int kFullSheets = 30;
+    std::shared_ptr<StockProxy> stock = Stock(48, 96, 50);
+    std::shared_ptr<PartProxy> full = Part(1, 48, 96, kFullSheets, OrientationAsGiven);
+    std::shared_ptr<PartProxy> half = Part(2, 48, 50, 1, OrientationAsGiven);
+
+    // Runs the last retry on the full sheets and the half sheet with the
+    // lines short; answers the cancel queries it asked.
+    long Queries(const std::vector<std::shared_ptr<PartProxy>>& shortLines)
+    {
         CancelAfter counter;
-        std::vector<std::shared_ptr<PartProxy>> parts { full, half, tooLong };
-        if (withFits)
-            parts.push_back(fits);
+        std::vector<std::shared_ptr<PartProxy>> parts { full, half };
+        parts.insert(parts.end(), shortLines.begin(), shortLines.end());
         auto args = Args({ stock }, parts);
         args.progressDlg = &counter;
-        auto optimizer = Make(args);
+        optimizer = Make(args);
         EXPECT_NE(AddSheet(*optimizer, stock.get(), Copies(half, 1)), nullptr);
         for (int i = 0; i < kFullSheets; ++i)
             EXPECT_NE(AddSheet(*optimizer, stock.get(), Copies(full, 1)), nullptr);
         const long before = counter.Queries();
         RunLastRetry(*optimizer);
-        const long asked = counter.Queries() - before;
-        OptRunState& state = optimizer->Job().RunState();
-        EXPECT_EQ(TrackerOf(state.PartTrackers(), tooLong.get())->GetUnplacedCopiesCount(), 3u);
-        if (withFits) {
-            EXPECT_EQ(TrackerOf(state.PartTrackers(), fits.get())->GetUnplacedCopiesCount(), 0u);
-        }
-        return asked;
+        return counter.Queries() - before;
+    }
+    std::uint32_t Unplaced(const std::shared_ptr<PartProxy>& part) const
+    {
+        return TrackerOf(optimizer->Job().RunState().PartTrackers(), part.get())->GetUnplacedCopiesCount();
+    }
+
+    std::unique_ptr<ParallelOptimizer> optimizer;
+};
+
+// A copy placed by the last retry changes one sheet, and the round after it
+// offers the copies still short that sheet alone: the sheets that refused a
+// part and have not changed since refuse it again. So the work a placement
+// adds stays with the sheet it changed, however many sheets the set holds.
+// With the memory off as well, nothing else spares the searches.
+TEST(RetryPruning, TheRoundAfterAPlacementSearchesOnlyTheSheetThatChanged)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    for (MemoryMode::Mode memory : { MemoryMode::On, MemoryMode::Off }) {
+        SCOPED_TRACE(memory == MemoryMode::On ? "memory on" : "memory off");
+        const MemoryMode mode(memory, false);
+        ShortLines s;
+        auto tooLong = Part(3, 48, 60, 3, OrientationAsGiven);
+        auto fits = Part(4, 48, 40, 1, OrientationAsGiven);
+        const long alone = s.Queries({ tooLong });
+        EXPECT_EQ(s.Unplaced(tooLong), 3u);
+        const long withPlacement = s.Queries({ tooLong, fits });
+        EXPECT_EQ(s.Unplaced(tooLong), 3u);
+        EXPECT_EQ(s.Unplaced(fits), 0u);
+        ASSERT_GT(alone, ShortLines::kFullSheets)
+            << "the short part must be searched for on every sheet once";
+        EXPECT_LT(withPlacement - alone, ShortLines::kFullSheets)
+            << "a round searched the sheets that did not change";
+    }
+}
+
+// Lines alike (all but their numbers) that no sheet takes: a sheet that
+// refused one refuses the others, and the memory answers for them without a
+// search, wherever they stand in the list and whatever their numbers. With
+// the memory off each line is searched for on every sheet.
+TEST(RetryPruning, ASheetThatRefusedALineRefusesTheLinesAlikeWithoutASearch)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    auto between = Part(4, 20, 20, 1, OrientationAsGiven);
+    const auto alikeLines = [&](std::int32_t first) {
+        return std::vector<std::shared_ptr<PartProxy>> { Part(first, 48, 60, 1, OrientationAsGiven), between,
+            Part(first - 2, 48, 60, 1, OrientationAsGiven), Part(first + 4, 48, 60, 1, OrientationAsGiven) };
     };
-    const long alone = queries(false);
-    const long withPlacement = queries(true);
-    ASSERT_GT(alone, kFullSheets) << "the short part must be searched for on every sheet once";
-    EXPECT_LT(withPlacement - alone, kFullSheets) << "a round searched the sheets that did not change";
+    for (MemoryMode::Mode memory : { MemoryMode::On, MemoryMode::Off }) {
+        SCOPED_TRACE(memory == MemoryMode::On ? "memory on" : "memory off");
+        const MemoryMode mode(memory, false);
+        ShortLines s;
+        const long one = s.Queries({ Part(9, 48, 60, 1, OrientationAsGiven), between });
+        const long three = s.Queries(alikeLines(9));
+        ASSERT_GT(one, ShortLines::kFullSheets) << "the line must be searched for on every sheet once";
+        if (memory == MemoryMode::On)
+            EXPECT_LT(three - one, ShortLines::kFullSheets) << "a line alike was searched for anew";
+        else
+            EXPECT_GT(three - one, 2 * ShortLines::kFullSheets) << "the case no longer needs the memory";
+    }
 }
 
 // A sheet whose stock cannot hold the part (though its area could) is

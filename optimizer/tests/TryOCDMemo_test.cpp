@@ -3,6 +3,7 @@
 // whole probe, for each work unit and for each style variant of a sheet, and
 // the results are the same with the memory on, off and in its check mode.
 
+#include "MemoryMode.h"
 #include "PassFixture.h"
 
 #include "LayoutOrders.h"
@@ -26,35 +27,6 @@ using namespace optimization;
 using namespace optimization::testing;
 
 namespace {
-
-// Sets the memory's switches for the optimizers made in its lifetime (the
-// memory reads them when a run's state is made).
-class MemoryMode
-{
-public:
-    enum Mode { On, Off, Check };
-    explicit MemoryMode(Mode mode, bool count = true)
-    {
-        Clear();
-        if (mode == Off)
-            setenv("KWL_NEST_NO_MEMO", "1", 1);
-        if (mode == Check)
-            setenv("KWL_NEST_CHECK_MEMO", "1", 1);
-        if (count)
-            setenv("KWL_NEST_MEMO_STATS", "1", 1);
-    }
-    ~MemoryMode() { Clear(); }
-    MemoryMode(const MemoryMode&) = delete;
-    MemoryMode& operator=(const MemoryMode&) = delete;
-
-private:
-    static void Clear()
-    {
-        unsetenv("KWL_NEST_NO_MEMO");
-        unsetenv("KWL_NEST_CHECK_MEMO");
-        unsetenv("KWL_NEST_MEMO_STATS");
-    }
-};
 
 std::string Describe(const OptTopLevelLayout& sheet)
 {
@@ -522,5 +494,66 @@ INSTANTIATE_TEST_SUITE_P(Orders, GrainTies,
             { { 10.5, 50 }, { 11.5, 50 }, { 7, 40.25 }, { 16.75, 40.25 }, { 19.75, 20.5 }, { 9.25, 20.5 },
                 { 6.25, 39.5 }, { 12.5, 39.5 } } }),
     [](const ::testing::TestParamInfo<GrainCase>& p) { return std::string(p.param.name); });
+
+} // namespace
+
+namespace {
+
+// Lines of one copy alike (16.64 x 26.37, never turned) numbered out of list
+// order, standing apart among unalike lines of the same width on limited
+// stock: the last retry lays sheets anew with them, and a re-layout's strips
+// order their members by place in the list. A part alike with as many
+// unalike ties before it by number, but another place in the list among the
+// sheet's copies, is laid otherwise: the memory must not answer for it.
+struct ListLine
+{
+    std::int32_t number;
+    double width;
+    double length;
+    std::uint32_t copies;
+    std::int32_t orientation;
+};
+
+std::string RunOutOfListOrder(MemoryMode::Mode memory, std::uint64_t& placed)
+{
+    MemoryMode mode(memory);
+    const double kerf = 0.25;
+    const CuttingRules rules = Rules(kerf);
+    const ListLine lines[]
+        = { { 19, 12.48, 5.12, 5, 0 }, { 16, 16.64, 26.37, 1, 1 }, { 32, 16.64, 23.61, 5, 0 },
+              { 30, 16.64, 9.18, 1, 0 }, { 5, 24.35, 16.64, 2, 1 }, { 4, 16.64, 26.37, 1, 1 },
+              { 20, 16.64, 26.37, 1, 1 }, { 28, 16.64, 48.94, 2, 1 }, { 1, 48.63, 16.64, 4, 1 },
+              { 7, 45.3, 12.48, 2, 2 }, { 36, 13.71, 12.48, 5, 2 }, { 15, 16.64, 26.37, 1, 1 },
+              { 8, 7.49, 32.92, 1, 0 }, { 3, 16.64, 26.37, 1, 1 }, { 21, 16.64, 9.18, 1, 0 },
+              { 6, 14.01, 16.64, 5, 0 }, { 17, 16.64, 26.37, 1, 1 }, { 37, 16.64, 9.18, 1, 0 },
+              { 2, 11.36, 16.64, 1, 2 }, { 26, 16.64, 26.37, 1, 1 }, { 14, 48.27, 12.48, 4, 1 } };
+    std::vector<std::shared_ptr<PartProxy>> parts;
+    for (const ListLine& l : lines)
+        parts.push_back(Part(l.number, l.width, l.length, l.copies, l.orientation, kerf));
+    OptFactoryArgs args = Args({ Stock(49, 97, 30, Limited(4), rules) }, parts, rules);
+    args.localOptMode = 1;
+    args.modeOption = true;
+    auto optimizer = Make(args);
+    EXPECT_TRUE(optimizer->Run());
+    std::vector<ITopLevelLayout*> layouts;
+    optimizer->GetLayouts(layouts);
+    std::string text;
+    for (const ITopLevelLayout* layout : layouts)
+        text += Describe(static_cast<const OptTopLevelLayout&>(*layout)) + "\n";
+    placed = 0;
+    for (const auto& part : parts)
+        placed += TrackerOf(optimizer->Job().RunState().PartTrackers(), part.get())->GetPlacedCopiesCount();
+    return text;
+}
+
+TEST(TryOCDMemoryLists, PartsAlikeApartInTheListShareNoRelayout)
+{
+    std::uint64_t placedOff = 0;
+    const std::string off = RunOutOfListOrder(MemoryMode::Off, placedOff);
+    EXPECT_EQ(placedOff, 45u);
+    std::uint64_t placedOn = 0;
+    EXPECT_EQ(RunOutOfListOrder(MemoryMode::On, placedOn), off);
+    EXPECT_EQ(placedOn, placedOff);
+}
 
 } // namespace

@@ -144,10 +144,22 @@ inline ChildEnd RunInFreshProcess(const std::function<int()>& body)
     OutputFile errors;
     if (errors.Descriptor() < 0)
         return end;
+    // The child runs the one test it is told, whatever share of the tests
+    // the parent was given (a sharded run would give it none, or the share
+    // of another test), and leaves the parent's shard status file and report
+    // alone, as GoogleTest's own children do.
+    const auto inheritedBy = [](const char* variable) {
+        for (const char* own : { kChildOf, "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX",
+                 "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT" }) {
+            const std::size_t length = std::strlen(own);
+            if (std::strncmp(variable, own, length) == 0 && variable[length] == '=')
+                return false;
+        }
+        return true;
+    };
     std::vector<std::string> variables;
     for (char** variable = environ; *variable; ++variable)
-        if (std::strncmp(*variable, kChildOf, sizeof kChildOf - 1) != 0
-            || (*variable)[sizeof kChildOf - 1] != '=')
+        if (inheritedBy(*variable))
             variables.emplace_back(*variable);
     variables.push_back(std::string(kChildOf) + "=" + name);
     std::vector<char*> environment;

@@ -4,16 +4,21 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <ErrorOutput.h>
+#include <FileSizeLimit.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -57,9 +62,9 @@ protected:
     void TearDown() override { SessionLog::SetWarningHook(nullptr); }
 
     QString path() const { return QDir(m_dir.path()).filePath(QStringLiteral("kwls_session.log")); }
-    QStringList lines() const
+    QStringList lines(const QString& file = {}) const
     {
-        QFile f(path());
+        QFile f(file.isEmpty() ? path() : file);
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
@@ -184,4 +189,94 @@ TEST_F(SessionLogTest, TheLogLivesInThePerUserDataFolderAndStartsWithItsHeader)
     });
     EXPECT_TRUE(end.exited);
     EXPECT_EQ(end.exitCode, 0) << end.errors;
+}
+
+namespace {
+
+// An entry as the log writes it, from its first byte: the user's long date
+// and time, the level, the text.
+bool IsAWholeEntry(const QString& line, const QString& text)
+{
+    static const QRegularExpression stamp(
+        QStringLiteral("^\\w+, \\w+ \\d+, \\d{4} \\d+:\\d\\d:\\d\\d [AP]M: \\[Info\\] "));
+    return stamp.match(line).hasMatch() && line.endsWith(QStringLiteral("] ") + text);
+}
+
+} // namespace
+
+// A disk that fills up takes part of an entry, by the running program or by
+// a start that ends: the line was left without its end, and the next entry
+// (of either) ran on from it. Each entry begins a line of its own.
+TEST_F(SessionLogTest, ALineCutShortByAFullDiskIsEndedBeforeTheNextEntry)
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path()));
+    const QString logFile = QDir(m_dir.path()).filePath(QStringLiteral("KWL Solo/kwls_session.log"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(logFile).path()));
+    SessionLog log(logFile);
+    struct Case
+    {
+        const char* what;
+        std::function<void(const QString& text)> write;
+    };
+    const Case cases[] = {
+        { "the running program", [&log](const QString& text) { log.Write(SessionLog::Info, text); } },
+        { "a start that ends", [](const QString& text) { SessionLog::AppendOnce(SessionLog::Info, text); } },
+    };
+    for (const Case& cut : cases) {
+        for (const Case& next : cases) {
+            SCOPED_TRACE(std::string(cut.what) + " cut short, then " + next.what);
+            const qint64 before = QFileInfo(logFile).size();
+            ASSERT_EQ(kwl::testing::ExitStatusUnderFileSizeLimit(static_cast<rlim_t>(before + 12),
+                          [&] {
+                              cut.write(QStringLiteral("cut short by a full disk"));
+                              return 0;
+                          }),
+                0);
+            ASSERT_EQ(QFileInfo(logFile).size(), before + 12);
+            next.write(QStringLiteral("whole"));
+            QFile file(logFile);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QStringList got = QString::fromUtf8(file.readAll()).split(u'\n');
+            ASSERT_GE(got.size(), 3);
+            EXPECT_EQ(got.back(), QString());
+            EXPECT_EQ(got[got.size() - 3].size(), 12) << got[got.size() - 3].toStdString();
+            EXPECT_TRUE(IsAWholeEntry(got[got.size() - 2], QStringLiteral("whole")))
+                << got[got.size() - 2].toStdString();
+        }
+    }
+}
+
+// A start that ends adds its line to the running program's log, as that
+// program writes it: never to a log that is not there (removed meanwhile:
+// the program does not make it again either), and never through a link
+// that leads nowhere (which once made the file it named). The program's own
+// log is not made through such a link either.
+TEST_F(SessionLogTest, ALogIsWrittenOnlyWhereOneStandsAndNeverMadeThroughALink)
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path()));
+    const QString logFile = QDir(m_dir.path()).filePath(QStringLiteral("KWL Solo/kwls_session.log"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(logFile).path()));
+    const QString target = QDir(m_dir.path()).filePath(QStringLiteral("named by the link"));
+    const QByteArray logName = QFile::encodeName(logFile);
+
+    SessionLog::AppendOnce(SessionLog::Info, QStringLiteral("no log"));
+    EXPECT_FALSE(QFileInfo::exists(logFile));
+
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), logName.constData()), 0);
+    SessionLog::AppendOnce(SessionLog::Info, QStringLiteral("a link that leads nowhere"));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    {
+        SessionLog log(logFile);
+        log.Write(SessionLog::Info, QStringLiteral("a link that leads nowhere"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QFileInfo(logFile).isSymLink());
+    EXPECT_EQ(m_warnings.size(), 1);
+    ASSERT_EQ(::unlink(logName.constData()), 0);
+
+    SessionLog log(logFile);
+    SessionLog::AppendOnce(SessionLog::Info, QStringLiteral("beside the running program"));
+    const QStringList got = lines(logFile);
+    ASSERT_EQ(got.size(), 3);
+    EXPECT_TRUE(IsAWholeEntry(got[1], QStringLiteral("beside the running program"))) << got[1].toStdString();
 }

@@ -2,6 +2,8 @@
 // printout of every diagram, of the checked thumbnail and of the preview,
 // each sheet keeps the label the thumbnails and the Parts list give it, with
 // identical sheets shown one by one and hidden, and after an undo and a redo.
+// A locked project keeps its sheets' labels, on paper, in the Parts list and
+// in the export, when a stock row they were cut from is edited afterwards.
 #include "JourneyTestSupport.h"
 #include "PrintTestSupport.h"
 
@@ -12,21 +14,35 @@
 #include "document/CKWLDoc.h"
 #include "foundation/PrintSettings.h"
 #include "foundation/UserPrefsBase.h"
+#include "grids/CSGSCGDM.h"
+#include "grids/RMTree.h"
 #include "layouts/DiagramTexts.h"
+#include "layouts/ui/ILayoutsFrame.h"
+#include "layouts/ui/ITreeCtrl.h"
 #include "layouts/ui/LayoutsViewMgr.h"
 #include "layouts/ui/ThumbnailsZoneMgr.h"
+#include "model/CMaterials.h"
 #include "model/CMilledPart.h"
+#include "model/CSheetGoodEx.h"
+#include "model/ISGSC.h"
+#include "model/MaterialsBase.h"
+#include "optimization/BOMOptMgr.h"
 #include "optimization/DiagramIndex.h"
 #include "optimization/DisplayDiagram.h"
+#include "optimization/IdenticalDiagramStack.h"
 #include "output/print/ui/CTPPrintPreviewBar.h"
 
 #include <NewHome.h>
 
+#include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QXmlStreamReader>
 
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -157,6 +173,140 @@ protected:
         }
     }
 
+    // Every target's thumbnails, target by target in the layouts tree's
+    // order: each one's label, its sheet's size and the parts on it.
+    struct Shown
+    {
+        QString label;
+        QString size;
+        QString parts;
+    };
+    QList<Shown> EveryTargetsThumbnails()
+    {
+        ClickTab(CKWLView::LayoutsPage);
+        auto* tree = qobject_cast<QTreeWidget*>(Layouts().GetFrame()->GetTreeCtrl()->GetSafeHwnd());
+        QList<Shown> shown;
+        if (!tree) {
+            ADD_FAILURE() << "no layouts tree";
+            return shown;
+        }
+        QList<QTreeWidgetItem*> targets;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->childCount() == 0)
+                targets << *it;
+        for (QTreeWidgetItem* target : targets) {
+            ClickTreeItem(*tree, target);
+            for (const ThumbnailInfoPtr& thumbnail : Thumbnails().GetThumbnails()) {
+                const QString caption = StockCaptionText(*thumbnail->diagram, thumbnail->number);
+                QStringList parts;
+                for (const DrawnPartPtr& drawn : GetCurrentParts(thumbnail->diagram))
+                    parts << drawn->GetPart()->GetDescription();
+                parts.removeDuplicates();
+                parts.sort();
+                shown << Shown { caption.section(QLatin1Char(']'), 0, 0).mid(1),
+                    caption.section(QLatin1Char(':'), -1).trimmed(), parts.join(QLatin1Char(',')) };
+            }
+        }
+        return shown;
+    }
+
+    // The diagrams of the mobile package in their order, each as its parts.
+    QStringList ExportedDiagrams(const QString& name)
+    {
+        m_chosenPath = PdfPath(name);
+        QFile::remove(m_chosenPath);
+        m_messages.clear();
+        EXPECT_TRUE(Choose(ShellCommand::ExportForMobile));
+        EXPECT_EQ(m_messages, QStringList { QStringLiteral("Export was successful.") });
+        m_messages.clear();
+        QFile file(m_chosenPath);
+        QStringList diagrams;
+        if (!file.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "no package";
+            return diagrams;
+        }
+        std::map<std::uint32_t, QString> names;
+        for (const CMilledPart* part : m_app->GetDocument()->GetPartList())
+            names[static_cast<std::uint32_t>(part->GetID().GetNumber())] = part->GetDescription();
+        QXmlStreamReader xml(&file);
+        QStringList parts;
+        int depth = 0;
+        while (!xml.atEnd()) {
+            const auto token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("DiagramStack")) {
+                parts.removeDuplicates();
+                parts.sort();
+                diagrams << parts.join(QLatin1Char(','));
+                parts.clear();
+                --depth;
+            }
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("DiagramStack"))
+                ++depth;
+            else if (depth > 0 && xml.name() == QLatin1String("DP"))
+                parts << names[xml.attributes().value(QLatin1String("Ord")).toUInt()];
+        }
+        return diagrams;
+    }
+
+    // The thumbnails of every target against every print loop, the Parts
+    // list and the export: each sheet under one label everywhere, counted
+    // among the sheets of its size in its target. Returns the screen.
+    QStringList ExpectEveryOutputLikeEveryTarget(const char* when, const QStringList& partNames)
+    {
+        SCOPED_TRACE(when);
+        const QList<Shown> shown = EveryTargetsThumbnails();
+        QStringList screen;
+        QStringList expected;
+        for (const Shown& sheet : shown) {
+            screen << sheet.label + QLatin1Char(' ') + sheet.size + QLatin1Char(' ') + sheet.parts;
+            int of = 0;
+            int at = 0;
+            for (const Shown& other : shown)
+                if (other.label.front() == sheet.label.front() && other.size == sheet.size) {
+                    ++of;
+                    if (other.label.mid(1).toInt() <= sheet.label.mid(1).toInt())
+                        ++at;
+                }
+            expected << QStringLiteral("%1 %2 of %3").arg(sheet.label).arg(at).arg(of);
+        }
+        const QString all = expected.join(QStringLiteral(", "));
+        EXPECT_EQ(PrintEveryDiagram(QStringLiteral("All.pdf")), all);
+        EXPECT_EQ(PreviewEveryDiagram(QStringLiteral("Preview.pdf")), all);
+        QStringList exported;
+        for (const Shown& sheet : shown)
+            exported << sheet.parts;
+        EXPECT_EQ(ExportedDiagrams(QStringLiteral("Sheets.ikwx")), exported);
+        for (const QString& part : partNames) {
+            QStringList labels;
+            for (const Shown& sheet : shown)
+                if (sheet.parts.split(QLatin1Char(',')).contains(part))
+                    labels << sheet.label;
+            const QStringList rows = PartsRows().filter(part);
+            EXPECT_EQ(rows.size(), 1) << part.toStdString();
+            if (!rows.isEmpty()) {
+                EXPECT_EQ(rows.front().section(QStringLiteral(" | "), -1), labels.join(QStringLiteral(", ")))
+                    << part.toStdString();
+            }
+        }
+        return screen;
+    }
+
+    // The Length of the material's row typed on Raw Materials.
+    void TypeRowLength(const std::shared_ptr<CSheetGoodEx>& material, int row, const QString& text)
+    {
+        ClickTab(CKWLView::RawMaterialsPage);
+        View().GetRMTree().SelectItemByData(material.get());
+        CSGSCGDM& rows = *View().GetSizeCostGridMgr();
+        ASSERT_EQ(rows.GetSheetGoodRef(), material);
+        constexpr int kLengthColumn = 2;
+        QWidget* editor = nullptr;
+        ASSERT_NE(rows.OnEditBegin(kLengthColumn, row, &editor), 0);
+        rows.OnEditEnd(kLengthColumn, row, nullptr, text, false);
+        ClickTab(CKWLView::PartsPage);
+    }
+
     std::optional<kwl::testing::NewHome> m_home;
     QTemporaryDir m_folder;
 };
@@ -214,4 +364,83 @@ TEST_F(EditedLabelsJourney, TheSheetPinnedOnTheFourthThumbnailPrintsUnderItsScre
     ExpectEveryPrintLikeTheScreen("pinned");
     ASSERT_TRUE(Choose(ShellCommand::LockProject));
     ExpectEveryPrintLikeTheScreen("locked");
+}
+
+// A locked project's sheets were cut from the stock as it was: a row's
+// length typed on Raw Materials afterwards edits the library, not the sheets
+// the project holds. Screen, Parts list, every print and the export keep one
+// label per sheet through the edit, its undo and redo, and a save and reopen.
+TEST_F(EditedLabelsJourney, ALockedProjectsSheetsKeepTheirLabelsWhenTheirRowIsLengthened)
+{
+    m_home.emplace();
+    StartProgram();
+    GetUserPrefs()->SetFlag(kPrefHideLayoutDupes, false);
+    MaterialsBase& library = *GetMaterialsLibrary();
+    const auto plywood = library.FindMaterial(QStringLiteral("Plywood 3/4 in"));
+    ASSERT_TRUE(plywood);
+    ASSERT_EQ(plywood->GetSizeCosts().size(), 1u);
+    const std::shared_ptr<ISGSC> stocked = plywood->GetSizeCosts().front();
+    const std::shared_ptr<ISGSC> bought = stocked->Clone();
+    stocked->SetInventory(1);
+    stocked->SetCanBuyMore(false);
+    const CMoney thirty = CMoney::FromReal(30.00);
+    stocked->SetUnitCost(&thirty);
+    bought->SetUnlimited();
+    const CMoney more = CMoney::FromReal(42.50);
+    bought->SetUnitCost(&more);
+    plywood->GetSizeCosts().push_back(bought);
+    auto* materials = dynamic_cast<CMaterials*>(&library);
+    ASSERT_TRUE(materials);
+    materials->GetMaterials().push_back(MakeSheetGood(QStringLiteral("Pine 3/4 in"), 48, 96));
+
+    for (const char* keys : { "Left\t4\t3/4\t23.9\t47.9\tP\x19\x19\n",
+             "Right\t4\t3/4\t23.9\t47.9\tP\x19\x19\n", "Door\t1\t3/4\t15\t30\tP\n" })
+        ASSERT_NO_FATAL_FAILURE(TypePart(QString::fromLatin1(keys)));
+    for (const CMilledPart* part : m_app->GetDocument()->GetPartList())
+        ASSERT_EQ(part->GetMaterial()->GetName(),
+            part->GetDescription() == QStringLiteral("Door") ? QStringLiteral("Pine 3/4 in")
+                                                             : QStringLiteral("Plywood 3/4 in"));
+    const QStringList parts { QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Door") };
+    const QStringList unlocked = ExpectEveryOutputLikeEveryTarget("unlocked", parts);
+    ASSERT_EQ(unlocked.size(), 3) << unlocked.join(QLatin1Char('\n')).toStdString();
+
+    ASSERT_TRUE(Choose(ShellCommand::LockProject));
+    ASSERT_TRUE(m_app->GetDocument()->IsProjectLocked());
+    const QStringList locked = ExpectEveryOutputLikeEveryTarget("locked", parts);
+    // Two tied 48 x 96 sheets of Plywood, one from each row.
+    ASSERT_EQ(locked,
+        QStringList({ QStringLiteral("A1 48\" x 96\" Door"), QStringLiteral("B1 48\" x 96\" Left"),
+            QStringLiteral("B2 48\" x 96\" Right") }));
+    EXPECT_EQ(locked, unlocked);
+
+    ASSERT_NO_FATAL_FAILURE(TypeRowLength(plywood, 1, QStringLiteral("97")));
+    ASSERT_EQ(bought->GetSheetDimensions().GetLength().GetUnits(), 97 * kInch);
+    // The page edited the library's row; the sheets hold the project's copy.
+    StackList stacks;
+    m_app->GetDocument()->GetBOMOptMgr()->GetAllDiagrams(stacks);
+    ASSERT_EQ(stacks.size(), 3u);
+    std::set<const IOptimizableSize*> rows;
+    for (const StackPtr& stack : stacks) {
+        rows.insert(stack->GetStockSpec().size.get());
+        EXPECT_NE(stack->GetStockSpec().size.get(), static_cast<const IOptimizableSize*>(bought.get()));
+        EXPECT_EQ(stack->GetRoughLength().GetUnits(), 96 * kInch);
+    }
+    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_EQ(ExpectEveryOutputLikeEveryTarget("second row lengthened", parts), locked);
+    ASSERT_TRUE(Choose(ShellCommand::EditUndo));
+    ASSERT_EQ(bought->GetSheetDimensions().GetLength().GetUnits(), 96 * kInch);
+    EXPECT_EQ(ExpectEveryOutputLikeEveryTarget("lengthening undone", parts), locked);
+    ASSERT_TRUE(Choose(ShellCommand::EditRedo));
+    ASSERT_EQ(bought->GetSheetDimensions().GetLength().GetUnits(), 97 * kInch);
+    EXPECT_EQ(ExpectEveryOutputLikeEveryTarget("lengthening redone", parts), locked);
+
+    const QString project = m_folder.filePath(QStringLiteral("Locked.kwxe"));
+    m_chosenPath = project;
+    ASSERT_TRUE(Choose(ShellCommand::FileSaveAs));
+    Quit();
+    StartProgram({ project });
+    ASSERT_EQ(m_app->GetDocument()->PathName(), project);
+    ASSERT_TRUE(m_app->GetDocument()->IsProjectLocked());
+    EXPECT_EQ(ExpectEveryOutputLikeEveryTarget("saved and reopened", parts), locked);
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('\n')).toStdString();
 }

@@ -10,6 +10,7 @@
 #include "shell/SingleInstance.h"
 
 #include "foundation/FileNames.h"
+#include "foundation/SessionLog.h"
 
 #include "optimization/RunProgressDialog.h"
 
@@ -24,6 +25,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -181,25 +183,45 @@ TEST_F(HandOverTest, ANameWithALineBreakOpensAndManyNamesOpenTheFirst)
 }
 
 // The project that opens may be handed over more than once at a time (two
-// starts with one project while the program starts): it was also named as
-// not opened, beside the window that showed it. Only what did not open is
-// named, each name once, and no box comes when everything opened. The last
+// starts with one project while the program starts), and under other names
+// (a second spelling of its path, a link to it): it was also named as not
+// opened, beside the window that showed it. Only what did not open is
+// named, each file once, and no box comes when everything opened. The last
 // message's box says when every earlier one was served.
 TEST_F(HandOverTest, AProjectHandedOverTwiceOpensAndIsNotNamedAsNotOpened)
 {
     CKerfwellPlusApp& app = Start({}, kInstance);
     const QString first = SaveProject(app, QStringLiteral("First.kwxe"), QStringLiteral("First"));
+    // A name whose bytes are not UTF-8, which Qt's own file functions
+    // cannot reach, removed at the end by its bytes.
+    const QString odd = SaveProject(app, DecodeFileName("Caf\xe9 Odd.kwxe"), QStringLiteral("Odd"));
+    const QString link = m_folder.filePath(QStringLiteral("Alias.kwxe"));
+    ASSERT_EQ(::symlink("First.kwxe", EncodeFileName(link).constData()), 0);
+    struct RemoveAtEnd
+    {
+        QByteArray file;
+        ~RemoveAtEnd() { ::unlink(file.constData()); }
+    } removeAtEnd { EncodeFileName(odd) };
     const QString other = m_folder.filePath(QStringLiteral("Other.kwxe"));
     const QString last = m_folder.filePath(QStringLiteral("Last.kwxe"));
+    const auto secondSpelling = [this](const QString& path) {
+        return m_folder.path() + QStringLiteral("/./") + QFileInfo(path).fileName();
+    };
     struct Case
     {
         const char* what;
         QStringList names;
+        const char* notNamed; // a part of the opened project's names
         int otherNamed;
     };
     const Case cases[] = {
-        { "twice", { first, first }, 0 },
-        { "twice among another one, twice too", { first, other, first, other }, 1 },
+        { "twice", { first, first }, "First.kwxe", 0 },
+        { "twice among another one, twice too", { first, other, first, other }, "First.kwxe", 1 },
+        { "again as folder/./name", { first, secondSpelling(first) }, "First.kwxe", 0 },
+        { "again through a link", { first, link }, "Alias.kwxe", 0 },
+        { "again through a link, first", { link, first, other }, "First.kwxe", 1 },
+        { "a name that is not UTF-8, again as folder/./name", { odd, secondSpelling(odd), other }, "Odd.kwxe",
+            1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,6 +231,7 @@ TEST_F(HandOverTest, AProjectHandedOverTwiceOpensAndIsNotNamedAsNotOpened)
         ASSERT_TRUE(WaitFor([&] { return m_messages.join(u'\n').contains(QStringLiteral("Last.kwxe")); }));
         const QString said = m_messages.join(u'\n');
         EXPECT_EQ(app.GetDocument()->PathName(), first);
+        EXPECT_FALSE(said.contains(QLatin1String(c.notNamed))) << said.toStdString();
         EXPECT_FALSE(said.contains(QStringLiteral("First.kwxe"))) << said.toStdString();
         EXPECT_EQ(said.count(QStringLiteral("Other.kwxe")), c.otherNamed) << said.toStdString();
         EXPECT_EQ(said.count(QStringLiteral("Last.kwxe")), 1) << said.toStdString();
@@ -759,6 +782,40 @@ TEST_F(HandOverTest, APipeAtTheSessionLogsNameHoldsNeitherTheStartNorLaterOnes)
     {
     };
     EXPECT_TRUE(::lstat(log.constData(), &kept) == 0 && S_ISFIFO(kept.st_mode));
+}
+
+// The session's runtime folder may have any name, a line break in it too:
+// the lock's and the socket's paths in the log once broke every line that
+// named them in two. They are written as the names of projects are, with
+// the line break escaped: the running program's line on what stood at the
+// lock's name, and the line a later start adds when it hands over.
+TEST_F(HandOverTest, EveryLineThatNamesTheLockOrTheSocketStaysOneLine)
+{
+    const QString project = MakeProjects({ QStringLiteral("Broken.kwxe") }).front();
+    const QString runtime = m_folder.filePath(QStringLiteral("run\ntime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(
+        runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", EncodeFileName(runtime));
+    const QString lock = SingleInstance(kInstance).LockFilePath();
+    ASSERT_TRUE(lock.startsWith(runtime)) << "the runtime folder was refused";
+    ASSERT_EQ(::symlink("/nowhere/at/all", EncodeFileName(lock).constData()), 0);
+
+    CKerfwellPlusApp& app = Start({}, kInstance);
+    EXPECT_TRUE(StartSecond(project)->HandedOver());
+    ASSERT_TRUE(WaitFor([&] { return app.GetDocument()->PathName() == project; }));
+    QFile file(SessionLog::Instance().GetPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("run\\ntime/KwlHandOverTest.lock\": a symbolic link at its name")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("A start handed \"%1\"").arg(project))) << log.toStdString();
+    const QRegularExpression entry(
+        QStringLiteral("^(Kerfwell Plus Solo Session Log|.+: \\[(Info|Timer|Warning|Error)\\] .*)$"));
+    const QStringList lines = log.split(u'\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_TRUE(entry.match(lines[i]).hasMatch()) << "line " << i + 1 << ": " << lines[i].toStdString();
 }
 
 } // namespace

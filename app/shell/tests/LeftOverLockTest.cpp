@@ -20,11 +20,13 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -326,6 +328,11 @@ TEST_F(LeftOverLockTest, AStartAsksTheSocketBeforeItRemovesWhatARunningCopyDoesN
         ASSERT_TRUE(copy.TryAcquire());
         QStringList received;
         ASSERT_TRUE(copy.Listen([&received](const QStringList& paths) { received << paths; }));
+        // The copy's session log, where the run's starts look for it: a
+        // start adds its line to a log that is there, and makes none.
+        const QString log = run.Folder("data") + QStringLiteral("/KWL Solo/kwls_session.log");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(log).path()));
+        ASSERT_TRUE(LeaveFile(log, "Kerfwell Plus Solo Session Log\n", true));
 
         const QString lock = LockFile(run);
         const QString put = lock + QStringLiteral(".new");
@@ -662,12 +669,48 @@ TEST(LeftOverLockRaceTest, OfStartsAtOnceOnALeftOverOneTakesTheLock)
     }
 }
 
+// Whether this process holds a descriptor on the entry (its device and
+// inode), however it was opened.
+bool HoldsADescriptorOn(const struct stat& entry)
+{
+    DIR* descriptors = ::opendir("/proc/self/fd");
+    bool held = false;
+    while (const dirent* found = descriptors ? ::readdir(descriptors) : nullptr) {
+        struct stat open = {};
+        const int fd = std::atoi(found->d_name);
+        held = held
+            || (found->d_name[0] != '.' && ::fstat(fd, &open) == 0 && open.st_dev == entry.st_dev
+                && open.st_ino == entry.st_ino);
+    }
+    if (descriptors)
+        ::closedir(descriptors);
+    return held;
+}
+
+// From now on this process cannot read what its permissions do not allow,
+// even as root (whose capabilities override them). False when it cannot
+// give them up.
+bool GiveUpPermissionOverrides()
+{
+    __user_cap_header_struct header = { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 // Asking the socket takes up to the hand-over time, and a start that could
 // not have its turn meanwhile (another held it too long) may remove what
 // stood at the name and take the lock on a new file. What a start removes it
 // looks at again after the ask: the other start's lock stays, and the name is
 // looked at anew. (A start once removed what it had seen before the ask,
-// and the other start's fresh lock with it: two windows.)
+// and the other start's fresh lock with it: two windows.) What stood there
+// is held through the ask, so that the new file cannot be given its inode
+// number: where the file system keeps whole seconds only, a lock made on
+// the number just freed, in the second of the first look, once passed for
+// what had been seen, and was removed (5 of 6 tries with a file the start
+// may not read).
 TEST(LeftOverLockRaceTest, WhatChangesWhileTheSocketIsAskedIsLookedAtAgain)
 {
     QTemporaryDir folder;
@@ -677,31 +720,79 @@ TEST(LeftOverLockRaceTest, WhatChangesWhileTheSocketIsAskedIsLookedAtAgain)
     {
         const char* what;
         std::function<bool()> leave;
+        bool unreadable = false;
     };
     const Case cases[] = {
         { "a link that leads nowhere", [&] { return ::symlink("/nowhere/at/all", name.constData()) == 0; } },
         { "a folder", [&] { return ::mkdir(name.constData(), 0700) == 0; } },
         { "a named pipe", [&] { return ::mkfifo(name.constData(), 0600) == 0; } },
+        { "a file this start may not read, last changed a while ago",
+            [&] {
+                const int file = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0);
+                const timespec aWhileAgo[2] = { { ::time(nullptr) - 60, 0 }, { ::time(nullptr) - 60, 0 } };
+                return file >= 0 && ::futimens(file, aWhileAgo) == 0 && ::close(file) == 0
+                    && ::open(name.constData(), O_RDONLY | O_CLOEXEC) < 0 && errno == EACCES;
+            },
+            true },
+    };
+    std::string leftOut;
+    enum Failed {
+        kLeft = 1,
+        kNotAsked,
+        kNotHeldThroughTheAsk,
+        kSameNumber,
+        kNotLookedAtAgain,
+        kRemoved,
+        kUnreadable
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(c.leave());
-        int taken = -1;
-        const LockLeftOver found = ClearLeftOverLock(lock, std::chrono::milliseconds(0), [&] {
-            // The other start, meanwhile: what stood there goes, its lock comes.
-            if (::unlink(name.constData()) != 0)
-                ::rmdir(name.constData());
-            taken = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (taken >= 0)
-                ::flock(taken, LOCK_EX | LOCK_NB);
-            return false;
+        // In a child, which may not read what its permissions forbid.
+        const int failed = AnswerInAChild([&] {
+            const bool mayNotRead = GiveUpPermissionOverrides();
+            if (!c.leave())
+                return static_cast<int>(c.unreadable && !mayNotRead ? kUnreadable : kLeft);
+            struct stat seen = {};
+            ::lstat(name.constData(), &seen);
+            bool heldThroughTheAsk = false;
+            int taken = -1;
+            struct stat made = {};
+            const LockLeftOver found = ClearLeftOverLock(lock, std::chrono::milliseconds(0), [&] {
+                heldThroughTheAsk = HoldsADescriptorOn(seen);
+                // The other start, meanwhile: what stood there goes, its lock comes.
+                if (::unlink(name.constData()) != 0)
+                    ::rmdir(name.constData());
+                taken = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                if (taken >= 0)
+                    ::flock(taken, LOCK_EX | LOCK_NB);
+                ::fstat(taken, &made);
+                return false;
+            });
+            if (taken < 0)
+                return static_cast<int>(kNotAsked);
+            const bool stays = IsHeldLocked(lock);
+            ::close(taken);
+            ::unlink(name.constData());
+            if (!heldThroughTheAsk)
+                return static_cast<int>(kNotHeldThroughTheAsk);
+            if (made.st_ino == seen.st_ino)
+                return static_cast<int>(kSameNumber);
+            if (found.found != LockLeftOver::Found::TooYoung)
+                return static_cast<int>(kNotLookedAtAgain);
+            return stays ? 0 : static_cast<int>(kRemoved);
         });
-        ASSERT_GE(taken, 0);
-        EXPECT_EQ(found.found, LockLeftOver::Found::TooYoung) << found.note.toStdString();
-        EXPECT_TRUE(IsHeldLocked(lock));
-        ::close(taken);
         ::unlink(name.constData());
+        ::rmdir(name.constData());
+        if (failed == kUnreadable) {
+            leftOut = c.what;
+            continue;
+        }
+        EXPECT_EQ(failed, 0) << "1 left, 2 not asked, 3 not held through the ask, 4 the same inode number, "
+                                "5 not looked at again, 6 the other start's lock removed";
     }
+    if (!leftOut.empty())
+        GTEST_SKIP() << leftOut
+                     << ": left out, the capabilities that override permissions cannot be given up";
 }
 
 // Another start has just made its lock file and not yet locked it (a start

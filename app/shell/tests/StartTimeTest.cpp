@@ -1,0 +1,234 @@
+// How long a later start may take: whatever another process of the user
+// does at the lock's folder or at the socket, a start ends within the
+// hand-over time and a small margin, and never runs without its lock
+// unless the session log says so.
+#include "HandOverTestSupport.h"
+#include "LockTestSupport.h"
+
+#include "shell/HandOverMessage.h"
+#include "shell/SingleInstance.h"
+
+#include "foundation/SessionLog.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A program of this user at the socket's name that takes every connection,
+// reads the whole message, does what it is told to on each ask, and
+// answers after a while, or never (it then keeps the connection until the
+// start lets go).
+class SlowProgram
+{
+public:
+    SlowProgram(const QString& path, std::optional<std::chrono::milliseconds> answerAfter,
+        std::function<void()> onAsk = {})
+        : m_name(QFile::encodeName(path))
+        , m_answerAfter(answerAfter)
+        , m_onAsk(std::move(onAsk))
+    {
+        m_server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un address = SocketAddress(path);
+        m_listening = m_server >= 0
+            && ::bind(m_server, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+            && ::listen(m_server, 16) == 0;
+        if (m_listening)
+            m_thread = std::thread([this] { Serve(); });
+    }
+    ~SlowProgram()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_server >= 0)
+            ::close(m_server);
+        ::unlink(m_name.constData());
+    }
+    SlowProgram(const SlowProgram&) = delete;
+    SlowProgram& operator=(const SlowProgram&) = delete;
+
+    bool IsListening() const { return m_listening; }
+    int Asked() const { return m_asked; }
+    QStringList Received() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_received;
+    }
+
+private:
+    // Whether fd has something to read (or was closed) within a moment.
+    static bool Readable(int fd)
+    {
+        pollfd wanted = { fd, POLLIN, 0 };
+        return ::poll(&wanted, 1, 10) > 0;
+    }
+
+    void Serve()
+    {
+        while (!m_stop) {
+            if (!Readable(m_server))
+                continue;
+            const int connection = ::accept4(m_server, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0)
+                continue;
+            HandOverMessage::Reader reader;
+            QStringList paths;
+            HandOverMessage::Status status = HandOverMessage::Status::Incomplete;
+            bool open = true;
+            while (!m_stop && open && status == HandOverMessage::Status::Incomplete) {
+                if (!Readable(connection))
+                    continue;
+                char bytes[4096];
+                const ssize_t read = ::read(connection, bytes, sizeof bytes);
+                open = read > 0;
+                if (open)
+                    status = reader.Append(QByteArray(bytes, static_cast<qsizetype>(read)), paths);
+            }
+            if (status == HandOverMessage::Status::Complete) {
+                ++m_asked;
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_received << paths;
+                }
+                if (m_onAsk)
+                    m_onAsk();
+                const Clock::time_point answerAt = Clock::now() + m_answerAfter.value_or(0ms);
+                // Until it is time to answer, or the start lets go.
+                while (!m_stop && (!m_answerAfter || Clock::now() < answerAt)) {
+                    char byte = 0;
+                    if (Readable(connection) && ::recv(connection, &byte, 1, MSG_DONTWAIT) <= 0)
+                        break;
+                }
+                if (m_answerAfter)
+                    (void)!::send(connection, &HandOverMessage::kReceived, 1, MSG_NOSIGNAL);
+            }
+            ::close(connection);
+        }
+    }
+
+    QByteArray m_name;
+    std::optional<std::chrono::milliseconds> m_answerAfter;
+    std::function<void()> m_onAsk;
+    int m_server = -1;
+    bool m_listening = false;
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_asked = 0;
+    mutable std::mutex m_mutex;
+    QStringList m_received;
+    std::thread m_thread;
+};
+
+// The session log of this test process, as it stands.
+QByteArray OwnSessionLog()
+{
+    QFile log(SessionLog::Instance().GetPath());
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
+
+// A later start, with a project, on each thing that held one up: a program
+// that answers only late in the hand-over time (asked, before its lock's
+// name was taken, with an empty message, and then again with the project:
+// twice the time), a program that puts a new link at the lock's name each
+// time it is asked (23 s, then a window without a lock and without a word),
+// and a process that holds the turn at the lock's folder (up to 15 s, and
+// nothing said). Each ends within the hand-over time and the margin (the
+// test allows some seconds more for a loaded machine), asks the socket
+// once, and says in the log what it gave up.
+TEST(SingleInstanceTest, AStartEndsWithinTheHandOverTimeWhateverHoldsItUp)
+{
+    SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
+    SingleInstanceTiming timing;
+    timing.handOver = 1500ms;
+    timing.retry = 10ms;
+    const auto bound = timing.handOver + kStartMargin + 3s;
+    const QString project = QStringLiteral("/projects/Held up.kwxe");
+
+    {
+        SCOPED_TRACE("a program that answers late, nothing at the lock's name");
+        SingleInstance later(QStringLiteral("KwlAnswersLate"), timing);
+        SlowProgram running(later.ServerName(), timing.handOver * 2 / 3);
+        ASSERT_TRUE(running.IsListening());
+        const Clock::time_point started = Clock::now();
+        EXPECT_FALSE(later.TryAcquire({ project }));
+        EXPECT_EQ(later.HandOver({ project }), SingleInstance::HandOverResult::Delivered);
+        EXPECT_LT(Clock::now() - started, bound);
+        EXPECT_EQ(running.Asked(), 1);
+        EXPECT_EQ(running.Received(), QStringList { project });
+        EXPECT_FALSE(QFileInfo::exists(later.LockFilePath()));
+    }
+    {
+        SCOPED_TRACE("a program that puts a new link at the lock's name at each ask");
+        SingleInstance later(QStringLiteral("KwlNewLinkEachAsk"), timing);
+        const QByteArray lock = QFile::encodeName(later.LockFilePath());
+        const auto newLink = [&lock] {
+            const QByteArray beside = lock + ".new";
+            ::unlink(beside.constData());
+            (void)!::symlink("/nowhere/at/all", beside.constData());
+            ::rename(beside.constData(), lock.constData());
+        };
+        newLink();
+        SlowProgram running(later.ServerName(), std::nullopt, newLink);
+        ASSERT_TRUE(running.IsListening());
+        const Clock::time_point started = Clock::now();
+        // Its own window, without a lock: the log says so.
+        EXPECT_TRUE(later.TryAcquire({ project }));
+        EXPECT_LT(Clock::now() - started, bound);
+        EXPECT_FALSE(IsHeldLocked(later.LockFilePath()));
+        later.Listen([](const QStringList&) {});
+        const QByteArray log = OwnSessionLog();
+        EXPECT_TRUE(log.contains("this program takes no lock")) << log.toStdString();
+        ::unlink(lock.constData());
+    }
+    {
+        SCOPED_TRACE("a process that holds the turn at the lock's folder");
+        const QString name = QStringLiteral("KwlTurnHeld");
+        SingleInstance first(name, timing);
+        ASSERT_TRUE(first.TryAcquire());
+        QStringList received;
+        ASSERT_TRUE(first.Listen([&](const QStringList& paths) { received << paths; }));
+        const int folder
+            = ::open(QFile::encodeName(QFileInfo(first.LockFilePath()).absolutePath()).constData(),
+                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folder, 0);
+        ASSERT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
+        SingleInstance later(name, timing);
+        later.ServerName();
+        bool acquired = true;
+        SingleInstance::HandOverResult result = SingleInstance::HandOverResult::NotDelivered;
+        const Clock::time_point started = Clock::now();
+        Clock::duration took {};
+        Beside trying([&] {
+            acquired = later.TryAcquire({ project });
+            result = later.HandOver({ project });
+            took = Clock::now() - started;
+        });
+        trying.Finish();
+        ::close(folder);
+        EXPECT_FALSE(acquired);
+        EXPECT_EQ(result, SingleInstance::HandOverResult::Delivered);
+        EXPECT_LT(took, bound);
+        EXPECT_EQ(received, QStringList { project });
+        EXPECT_TRUE(later.TurnNotHad().contains(QStringLiteral("gave up waiting")))
+            << later.TurnNotHad().toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,13 @@
+// The shipped library's switches: the memory always remembers, never checks
+// and never counts.
+
+#include "MemoSwitches.h"
+
+namespace optimization {
+
+MemoSwitches ReadMemoSwitches()
+{
+    return MemoSwitches {};
+}
+
+} // namespace optimization

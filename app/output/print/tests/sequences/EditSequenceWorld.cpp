@@ -881,7 +881,12 @@ Outcome EditSequenceWorld::Run(const Sequence& sequence)
     if (m_failure)
         return { 0, QStringLiteral("the new project: ") + m_failure->check, m_failure->detail };
     for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
-        Take(sequence.steps[i]);
+        try {
+            Take(sequence.steps[i]);
+        } catch (const std::exception& error) {
+            // The program would end here: a failure like any other.
+            return { static_cast<int>(i), QStringLiteral("no step throws"), QString::fromUtf8(error.what()) };
+        }
         if (m_follow)
             m_follow(static_cast<int>(i), State());
         CheckOutputs();

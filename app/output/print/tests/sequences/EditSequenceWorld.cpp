@@ -883,13 +883,13 @@ Outcome EditSequenceWorld::Run(const Sequence& sequence)
     for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
         try {
             Take(sequence.steps[i]);
+            if (m_follow)
+                m_follow(static_cast<int>(i), State());
+            CheckOutputs();
         } catch (const std::exception& error) {
             // The program would end here: a failure like any other.
             return { static_cast<int>(i), QStringLiteral("no step throws"), QString::fromUtf8(error.what()) };
         }
-        if (m_follow)
-            m_follow(static_cast<int>(i), State());
-        CheckOutputs();
         if (m_failure)
             return { static_cast<int>(i), m_failure->check, m_failure->detail };
     }

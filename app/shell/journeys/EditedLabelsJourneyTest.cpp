@@ -442,5 +442,12 @@ TEST_F(EditedLabelsJourney, ALockedProjectsSheetsKeepTheirLabelsWhenTheirRowIsLe
     ASSERT_EQ(m_app->GetDocument()->PathName(), project);
     ASSERT_TRUE(m_app->GetDocument()->IsProjectLocked());
     EXPECT_EQ(ExpectEveryOutputLikeEveryTarget("saved and reopened", parts), locked);
+    // Reopened, the sheets hold the file's rows: the library's are edited.
+    const auto reopenedPlywood = GetMaterialsLibrary()->FindMaterial(QStringLiteral("Plywood 3/4 in"));
+    ASSERT_TRUE(reopenedPlywood);
+    ASSERT_NO_FATAL_FAILURE(TypeRowLength(reopenedPlywood, 0, QStringLiteral("98")));
+    ASSERT_EQ(
+        reopenedPlywood->GetSizeCosts().front()->GetSheetDimensions().GetLength().GetUnits(), 98 * kInch);
+    EXPECT_EQ(ExpectEveryOutputLikeEveryTarget("reopened, a row lengthened", parts), locked);
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('\n')).toStdString();
 }

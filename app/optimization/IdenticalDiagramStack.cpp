@@ -134,7 +134,12 @@ void IdenticalDiagramStack::AddDrawnPart(const DrawnPartPtr& drawn)
     DrawnPartList parts = m_diagram->GetGeometryParts(GeometryStyles::ManualEdit);
     parts.push_back(drawn);
     m_diagram->SetGeometryParts(GeometryStyles::ManualEdit, std::move(parts));
+    // Copies on pinned sheets count as placed by hand, those on other
+    // sheets as the optimizer's, which a later pin moves over: a sheet
+    // unpinned in a locked project keeps its hand-edited layout.
     drawn->AddHandPlaced(m_count);
+    if (!m_pinned)
+        drawn->MoveFromHandPlaced(m_count);
 }
 
 void IdenticalDiagramStack::RemoveDrawnPart(const DrawnPartPtr& drawn)
@@ -142,6 +147,8 @@ void IdenticalDiagramStack::RemoveDrawnPart(const DrawnPartPtr& drawn)
     DrawnPartList parts = m_diagram->GetGeometryParts(GeometryStyles::ManualEdit);
     std::erase(parts, drawn);
     m_diagram->SetGeometryParts(GeometryStyles::ManualEdit, std::move(parts));
+    if (!m_pinned)
+        drawn->MoveToHandPlaced(m_count);
     drawn->RemoveHandPlaced(m_count);
 }
 

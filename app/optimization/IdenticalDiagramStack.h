@@ -76,7 +76,7 @@ public:
     void RestorePinnedUsage(PinnedUsage& usage);
 
     // Manual editing, on the manual geometry (style 5) only: each drawn part
-    // stands for Count copies placed by hand.
+    // stands for Count copies, placed by hand while the stack is pinned.
     void AddDrawnPart(const DrawnPartPtr& drawn);
     void RemoveDrawnPart(const DrawnPartPtr& drawn);
 

@@ -77,22 +77,27 @@ TEST_F(StackTest, DrawnPartsAddedByHandCountForEverySheetOfTheStack)
     StackPtr stack = StackOf(4);
     stack->GetDiagram()->PrepareManualGeometry(0);
     stack->SetCurrentGeoStyle(GeometryStyles::ManualEdit);
+    // A hand-edited sheet is pinned: its copies are placed by hand.
+    PinnedUsage usage;
+    stack->Pin(usage);
+    const std::uint32_t pinned = m_b->GetHandPlacedCopies();
     EXPECT_FALSE(stack->GetDiagram()->GetGeoStatsList().at(GeometryStyles::ManualEdit).IsComplete());
     const double areaBefore = stack->GetDiagram()->GetFixedStats().GetPartsArea();
 
     const DrawnPartPtr extra = Drawn(m_b.get(), 0, 20, 5, 5);
     stack->AddDrawnPart(extra);
     stack->AddDrawnPart(extra); // the same shared part twice
-    EXPECT_EQ(m_b->GetHandPlacedCopies(), 8u);
+    EXPECT_EQ(m_b->GetHandPlacedCopies(), pinned + 8u);
     EXPECT_EQ(stack->GetCurrentParts().size(), 5u);
 
     stack->RemoveDrawnPart(extra);
-    EXPECT_EQ(m_b->GetHandPlacedCopies(), 4u);
+    EXPECT_EQ(m_b->GetHandPlacedCopies(), pinned + 4u);
     EXPECT_EQ(stack->GetCurrentParts().size(), 3u) << "every occurrence is removed";
     EXPECT_FALSE(FindDrawnPart(stack->GetCurrentParts(), *extra));
     EXPECT_DOUBLE_EQ(stack->GetDiagram()->GetFixedStats().GetPartsArea(), areaBefore);
 
     // Removing more hand-placed copies than there are stops at 0.
+    stack->RemoveDrawnPart(extra);
     stack->RemoveDrawnPart(extra);
     stack->RemoveDrawnPart(extra);
     EXPECT_EQ(m_b->GetHandPlacedCopies(), 0u);

@@ -5,6 +5,7 @@
 // loop, which lists each material's diagrams in the order of their labels
 // and counts each one's place among the sheets of its size.
 #include "../PrintTestSupport.h"
+#include "OutputReaders.h"
 #include "PaneTestSupport.h"
 #include "PrintLoops.h"
 #include "ProjectDocumentFixture.h"
@@ -48,14 +49,7 @@ constexpr int kPrefHideLayoutDupes = 2034;
 constexpr int kPrefMaxDiagramsList = 3086;
 constexpr std::int32_t kInch = 16384;
 
-// The layouts page's labels of one material at one thickness, in thumbnail
-// order, with the sheet each one shows.
-struct ScreenLabels
-{
-    QString letter;
-    std::vector<DisplayDiagramPtr> diagrams;
-    QStringList labels;
-};
+using doc_print_test::ScreenLabels;
 
 class EditedLabelsTest;
 using Edit = std::function<void(EditedLabelsTest&)>;
@@ -74,7 +68,7 @@ void PrintTo(const EditCase& c, std::ostream* out)
 }
 
 class EditedLabelsTest : public ProjectDocumentTest,
-                         public IPrintViewMgr,
+                         public doc_print_test::LayoutsPrintView,
                          public ::testing::WithParamInterface<std::tuple<EditCase, bool>>
 {
 public:
@@ -95,7 +89,6 @@ public:
         m_printPrefs = std::make_unique<ScopedPrintPrefs>();
         Prefs().SetInt(kPrefMaxDiagramsList, 50);
         Prefs().SetFlag(kPrefHideLayoutDupes, std::get<1>(GetParam()));
-        m_takeOff = std::make_shared<CTakeOffGDM>(nullptr, &m_takeOffRows);
     }
 
     void TearDown() override
@@ -107,25 +100,6 @@ public:
 
     CUserPrefs& Prefs() { return m_printPrefs->Prefs(); }
     bool HideDupes() const { return std::get<1>(GetParam()); }
-
-    // IPrintViewMgr: a print optimizes first, as the program does.
-    bool OptimizeForPrinting(int) override
-    {
-        RunPending();
-        return true;
-    }
-    IPrintable* GetPartsListPrintable() override { return nullptr; }
-    bool ReloadBOMPage() override { return true; }
-    CUGRowMode* GetBOMGrid() override { return nullptr; }
-    int GetSelectedReport() override { return 0; }
-    void SelectReport(int) override { }
-    CUGRowMode* GetReportGrid() override { return nullptr; }
-    void RefreshReport() override { }
-    std::shared_ptr<CTakeOffGDM> GetTakeOffGridMgr() override { return m_takeOff; }
-    void CollectThumbnailDiagrams(std::vector<DisplayDiagramPtr>& out) override
-    {
-        out.insert(out.end(), m_checked.begin(), m_checked.end());
-    }
 
     // Projects ---------------------------------------------------------------
 
@@ -232,6 +206,7 @@ public:
         if (!m_doc->IsFullyOptimized())
             RunJobs(*m_doc);
     }
+    void OptimizePending() override { RunPending(); }
 
     StackList AllStacks() const
     {
@@ -311,101 +286,26 @@ public:
 
     // What is compared -------------------------------------------------------
 
-    // Each target's thumbnails in letter order, as the layouts page shows
-    // them: the number on a thumbnail is the one its caption gives.
+    // Each target's thumbnails in letter order, as the layouts page shows them.
     std::vector<ScreenLabels> Screen()
     {
         RunPending(); // the layouts page optimizes before it shows
         if (!m_thumbnails)
             m_thumbnails = std::make_unique<ThumbnailsZoneMgr>(&m_page);
-        std::vector<ScreenLabels> screen;
-        for (const MaterialBOMPtr& bill :
-            m_doc->GetBOMOptMgr()->GetSheetGoodsBOM()->GetMaterialBOMsByName()) {
-            for (const OptimizationResultsPtr& results : bill->GetResultsList()) {
-                ThumbnailChoice choice;
-                m_thumbnails->SetDiagrams(choice, results->GetStacks(), nullptr, 3);
-                ScreenLabels target;
-                for (const ThumbnailInfoPtr& thumbnail : m_thumbnails->GetThumbnails()) {
-                    const QString caption = StockCaptionText(*thumbnail->diagram, thumbnail->number);
-                    target.letter = caption.mid(1).section(QRegularExpression(QStringLiteral("\\d")), 0, 0);
-                    target.diagrams.push_back(thumbnail->diagram);
-                    target.labels << caption.section(QLatin1Char(']'), 0, 0).mid(1);
-                }
-                screen.push_back(std::move(target));
-            }
-        }
-        std::sort(screen.begin(), screen.end(),
-            [](const ScreenLabels& a, const ScreenLabels& b) { return a.letter < b.letter; });
-        return screen;
-    }
-
-    // The Parts list's diagram numbers of every part, and what the
-    // thumbnails say: the labels of the thumbnails showing the part.
-    static std::pair<QStringList, QStringList> PartsListAndThumbnails(
-        const CKWLDoc& doc, const std::vector<ScreenLabels>& screen)
-    {
-        QStringList listed;
-        QStringList shown;
-        for (const CMilledPart* part : doc.GetPartList()) {
-            listed << part->GetDescription() + QStringLiteral(": ") + FormatPartDiagramList(*part);
-            QStringList labels;
-            for (const ScreenLabels& target : screen) {
-                for (std::size_t i = 0; i < target.diagrams.size(); ++i) {
-                    std::vector<CMilledPart*> placed;
-                    target.diagrams[i]->GetStack()->CollectPlacedParts(placed);
-                    if (std::find(placed.begin(), placed.end(), part) != placed.end())
-                        labels << target.labels[static_cast<int>(i)];
-                }
-            }
-            shown << part->GetDescription() + QStringLiteral(": ") + labels.join(QStringLiteral(", "));
-        }
-        return { listed, shown };
+        return doc_print_test::ReadScreen(*m_doc, *m_thumbnails);
     }
 
     void SetPrintSettings(std::uint32_t sections, bool takeOffOnPage, bool checkedOnly)
     {
-        PrintSettings settings = Prefs().GetPrintSettings();
-        settings.scope = 2;
-        settings.sectionBits = sections;
-        settings.takeOffOnLayoutPage = takeOffOnPage ? 1 : 0;
-        settings.diagramsPerPage = 2;
-        settings.currentDiagramsOnly = 0;
-        if (checkedOnly)
-            settings.SetCurrentLayoutsOnly();
-        Prefs().SetPrintSettings(settings);
+        doc_print_test::SetLayoutsPrintSettings(Prefs(), sections, takeOffOnPage, checkedOnly);
     }
 
-    // Each printed diagram in order: its label and its place among the
-    // sheets of its size ("A2 2 of 3").
-    QStringList Printed()
-    {
-        CDocPrinter printer(m_doc.get(), this, nullptr, &m_control);
-        printer.PrintBody();
-        QStringList texts;
-        for (int page = 0; page < m_control.PageCount(); ++page)
-            for (const platform::PrintedText& text : m_control.TextsOnPage(page))
-                texts << text.text;
-        const QRegularExpression item(QStringLiteral("^\\[([A-Z]+\\d+)\\]|(\\d+ of \\d+) this size"));
-        QStringList printed;
-        for (const QString& text : texts) {
-            const QRegularExpressionMatch match = item.match(text);
-            if (!match.hasMatch())
-                continue;
-            if (match.hasCaptured(1))
-                printed << match.captured(1);
-            else if (!printed.isEmpty())
-                printed.last() += QLatin1Char(' ') + match.captured(2);
-        }
-        return printed;
-    }
+    QStringList Printed() { return doc_print_test::PrintedLabels(*m_doc, *this, m_control); }
 
     std::unique_ptr<ScopedPrintPrefs> m_printPrefs;
     FakePageOwner m_page;
     std::unique_ptr<ThumbnailsZoneMgr> m_thumbnails;
     platform::PrintControl m_control;
-    TakeOffRows m_takeOffRows;
-    std::shared_ptr<CTakeOffGDM> m_takeOff;
-    std::vector<DisplayDiagramPtr> m_checked;
 };
 
 // The edits, each on the stack of identical sheets (or on the sheet the
@@ -675,7 +575,7 @@ TEST_P(EditedLabelsTest, EveryPrintedLabelIsTheOneTheScreenAndThePartsListGive)
             expected
                 << QStringLiteral("%1 %2 of %3").arg(target.labels[i]).arg(i + 1).arg(target.labels.size());
     ASSERT_FALSE(expected.isEmpty());
-    const auto [listed, shown] = PartsListAndThumbnails(*m_doc, screen);
+    const auto [listed, shown] = doc_print_test::PartsListAndThumbnails(*m_doc, screen);
     EXPECT_EQ(listed.join(QLatin1Char('\n')).toStdString(), shown.join(QLatin1Char('\n')).toStdString());
 
     for (const doc_print_test::PrintLoop& loop : doc_print_test::kPrintLoops) {

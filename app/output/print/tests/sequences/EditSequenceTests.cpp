@@ -1,0 +1,131 @@
+// Random sequences of edits on small projects, each step followed by a
+// check of every output; and the shortest forms of the sequences that once
+// failed, kept as they were found.
+#include "EditSequenceWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace edit_sequences {
+namespace {
+
+class EditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<std::uint64_t>
+{
+};
+
+// A fixed range of seeds, in a few slices that run side by side.
+constexpr std::uint64_t kSeedsPerSlice = 2;
+
+TEST_P(EditSequencesTest, EveryOutputAgreesAfterEveryStep)
+{
+    const std::uint64_t first = GetParam() * kSeedsPerSlice + 1;
+    const Count run
+        = RunSeeds(first, first + kSeedsPerSlice - 1, std::chrono::steady_clock::time_point::max(),
+            [](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+    EXPECT_EQ(run.sequences, static_cast<long long>(kSeedsPerSlice));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EditSequencesTest, ::testing::Range<std::uint64_t>(0, 4));
+
+// Each row: a sequence that failed, shrunk to its shortest form.
+const char* const kShrunkSequences[] = {
+    // A redone pin after Undo all and Redo all.
+    "PanelsAndDrawers: PartAdded 0 0; Pin 1 0; UndoAll 0 0; RedoAll 0 0",
+    // Undoing a diagram command on a sheet the results no longer hold.
+    "PanelsAndDrawers: SlideBack 277 307; Unpin 523 400; UndoAll 828 46",
+    "BacksAndShelf: Pin 130 101; PartCopies 55 923; UndoAll 224 532",
+    "LimitedWithAnOffCut: Pin 941 341; Pin 571 939; UnpinAll 690 81; UndoAll 408 767",
+    "PanelsAndDrawers: DragOnSheet 175 292; PartCopies 601 773; UndoAll 32 895",
+    "BacksAndShelf: DragToUnplaced 274 556; PartCopies 899 26; UndoAll 189 247",
+    "LimitedWithAnOffCut: DragOnSheet 549 809; Lock 162 430; UndoAll 191 723",
+    // Undoing the removal of an empty diagram after a re-run rebuilt its
+    // results: the B.O.M. counts a sheet the page does not show.
+    "TwoPricesOfOneSize: DragToUnplaced 540 977; RemoveEmptyDiagram 656 79; Rerun 436 251; Undo 747 671; "
+    "Undo 783 467",
+    // Undoing a pin after a run rebuilt the results: the pinned copy merges
+    // back into a stack the results no longer hold.
+    "BacksAndShelf: Pin 291 363; PartSize 575 624; UndoAll 33 80",
+    "BacksAndShelf: SlideBack 836 983; Pin 634 259; PartSize 918 967; UndoAll 264 532",
+    "BacksAndShelf: DragOnSheet 83 644; Pin 549 383; PartDeleted 504 672; UndoAll 963 376",
+    // An unpin undone after its run: one stack shown twice.
+    "BacksAndShelf: SlideBack 854 616; SlideBack 520 467; Unpin 631 269; Undo 353 345",
+    // Undo after redo of an unpin.
+    "BacksAndShelf: Pin 658 379; Unpin 16 539; Undo 530 58; Redo 648 640",
+    // An empty diagram's removal undone after its results were rebuilt.
+    "BacksAndShelf: DragToUnplaced 215 310; DropBack 225 47; RemoveEmptyDiagram 385 753; Lock 394 99; Undo "
+    "873 879; "
+    "Undo 643 144",
+    "BacksAndShelf: DragToUnplaced 918 643; RemoveEmptyDiagram 44 65; Lock 844 8; Undo 405 719; Undo 149 436",
+    "PanelsAndDrawers: Pin 892 760; DragToUnplaced 367 903; Lock 500 885; RemoveEmptyDiagram 904 406; "
+    "UndoAll 941 123; "
+    "RedoAll 955 998",
+    "BacksAndShelf: PartDeleted 104 730; DragToUnplaced 656 376; RemoveEmptyDiagram 626 112; RowSize 646 "
+    "446; "
+    "UndoAll 628 372",
+    // The numbering after an edit that changes the order and reports
+    // nothing else: an unpin in a locked project, a copy taken off a stack
+    // as an empty diagram and put back.
+    "PanelsAndDrawers: Lock 72 183; Pin 288 525; UnpinAll 999 512",
+    "BacksAndShelf: HideDupes 0 0; Lock 0 0; DragToUnplaced 1 0; Unpin 0 0; ShowDupes 0 0; "
+    "RemoveEmptyDiagram 0 0",
+    "BacksAndShelf: HideDupes 0 0; Lock 0 0; DragToUnplaced 1 0; Unpin 0 0; ShowDupes 0 0; "
+    "RemoveEmptyDiagram 0 0; "
+    "Undo 0 0",
+    // A part dropped on a sheet unpinned in a locked project, then pinned:
+    // counted as placed by hand twice.
+    "BacksAndShelf: HideDupes 650 208; Lock 302 478; DragToUnplaced 285 65; Unpin 444 19; DropBack 790 505; "
+    "Pin 545 218",
+};
+
+class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(ShrunkEditSequencesTest, PassesEveryCheck)
+{
+    const std::optional<Sequence> sequence = ParseSequence(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(sequence);
+    ASSERT_EQ(Describe(*sequence), QString::fromLatin1(GetParam()));
+    const Outcome outcome = Run(*sequence);
+    EXPECT_FALSE(outcome.Failed()) << "step " << outcome.failedStep + 1 << ": " << outcome.check.toStdString()
+                                   << "\n"
+                                   << outcome.detail.toStdString();
+}
+
+// Named by their place: a sequence's text makes no test name.
+INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditSequencesTest, ::testing::ValuesIn(kShrunkSequences),
+    [](const ::testing::TestParamInfo<const char*>& row) { return "Row" + std::to_string(row.index + 1); });
+
+// A seed gives the same sequence everywhere, and a shrunk one still fails
+// as the long one did.
+TEST(EditSequenceTest, SeedsGiveTheirSequenceAndTheShrinkerKeepsTheFailure)
+{
+    const Sequence sequence = MakeSequence(7);
+    EXPECT_EQ(MakeSequence(7), sequence);
+    EXPECT_GE(sequence.steps.size(), 10U);
+    EXPECT_LE(sequence.steps.size(), 40U);
+    EXPECT_EQ(ParseSequence(Describe(sequence)), sequence);
+    EXPECT_FALSE(ParseSequence(QStringLiteral("Nowhere: Pin 1 2")));
+    EXPECT_FALSE(ParseSequence(QStringLiteral("BacksAndShelf: Fly 1 2")));
+
+    // A made-up fault: the run fails once it has seen a Lock after an
+    // Undo, whatever else comes between.
+    const auto run = [](const Sequence& candidate) {
+        bool undone = false;
+        for (std::size_t i = 0; i < candidate.steps.size(); ++i) {
+            undone = undone || candidate.steps[i].kind == StepKind::Undo;
+            if (undone && candidate.steps[i].kind == StepKind::Lock)
+                return Outcome { static_cast<int>(i), QStringLiteral("lock after undo"), QString() };
+        }
+        return Outcome {};
+    };
+    Sequence failing { Project::BacksAndShelf,
+        { { StepKind::Pin, 1, 1 }, { StepKind::Undo, 2, 2 }, { StepKind::Redo, 3, 3 },
+            { StepKind::Lock, 4, 4 }, { StepKind::Unlock, 5, 5 } } };
+    const Outcome outcome = run(failing);
+    ASSERT_TRUE(outcome.Failed());
+    const Sequence shortest = Shrink(failing, outcome, run);
+    EXPECT_EQ(Describe(shortest), QStringLiteral("BacksAndShelf: Undo 2 2; Lock 4 4"));
+}
+
+} // namespace
+} // namespace edit_sequences

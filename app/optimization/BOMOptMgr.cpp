@@ -339,6 +339,15 @@ StackPtr BOMOptMgr::FindCurrentStackBesides(const StackPtr& stack, const StackPt
     return cutAlike;
 }
 
+OptimizationResultsPtr BOMOptMgr::FindCurrentResults(const StackPtr& stack) const
+{
+    if (!stack)
+        return nullptr;
+    const OptimizationTargetPtr target = m_targets->FindTargetForStock(stack->GetStockSpec());
+    const MaterialBOMPtr bom = target ? FindMaterialBOM(*target) : nullptr;
+    return bom ? bom->FindResultsOf(target) : nullptr;
+}
+
 void BOMOptMgr::AddStackToResults(const StackPtr& stack)
 {
     const OptimizationTargetPtr target = m_targets->FindTargetForStock(stack->GetStockSpec());

@@ -120,6 +120,10 @@ public:
     // As above, never answering besides: the copies split off the stack,
     // cut alike, are not the stack they go back to.
     StackPtr FindCurrentStackBesides(const StackPtr& stack, const StackPtr& besides) const;
+    // The results the target of the stack's stock holds now; null when no
+    // target takes the stock or its bill holds no results for it. Every run
+    // makes new results, so a command compares them with those it was made on.
+    OptimizationResultsPtr FindCurrentResults(const StackPtr& stack) const;
     // Manual editing takes a stack out of its target's results and puts it back.
     void AddStackToResults(const StackPtr& stack);
     void RemoveStackFromResults(const StackPtr& stack);

@@ -261,6 +261,18 @@ void RemoveEmptyDiagramCmd::Execute()
         MarkCancelled();
         return;
     }
+    // A redo after a run made new results removes the sheet as the new
+    // results hold it, if they still hold it empty; else the step is gone.
+    const OptimizationResultsPtr current = manager->FindCurrentResults(GetStack());
+    if (GetState() != New && current != m_results) {
+        if (!current || current->IsPending()) {
+            MarkGone();
+            return;
+        }
+        if (!TakeCurrentStack(*manager))
+            return;
+        m_results = current;
+    }
     // An unpinned stack loses one copy in place; a pinned one gives up only
     // the shown sheet's pin.
     if (GetStack()->IsPinned())
@@ -280,6 +292,13 @@ void RemoveEmptyDiagramCmd::Undo()
 {
     const auto manager = GetManager();
     const StackPtr edited = GetEditedStack();
+    // The sheet goes back only into the results it was removed from: once a
+    // run has made new ones, putting it back would show a sheet the bill does
+    // not count, or count one the screen does not show.
+    if (manager && manager->FindCurrentResults(edited) != m_results) {
+        MarkGone();
+        return;
+    }
     if (manager) {
         manager->RestoreEmptyDiagram(edited, m_removedCount, m_results, m_removedEntry, m_removedAt);
         if (m_wasPinned)

@@ -29,7 +29,7 @@ void PinDiagramCmd::Execute()
 
 void PinDiagramCmd::Undo()
 {
-    RevertOnEditedStack(&BOMOptMgr::UnpinDiagram);
+    RevertOnEditedStack(&BOMOptMgr::UnpinDiagram, /*leftPinned*/ true);
 }
 
 UnpinDiagramCmd::UnpinDiagramCmd(StackPtr stack, int copyIndex)
@@ -50,7 +50,7 @@ void UnpinDiagramCmd::Execute()
 
 void UnpinDiagramCmd::Undo()
 {
-    RevertOnEditedStack(&BOMOptMgr::RepinDiagramAndReoptimize, true);
+    RevertOnEditedStack(&BOMOptMgr::RepinDiagramAndReoptimize, /*leftPinned*/ false, true);
 }
 
 // --- the diagrams of parts ---------------------------------------------------

@@ -99,11 +99,17 @@ void SpawningDiagramCmdBase::RunOnEditedStack(StackOperation operation, bool reo
     PointHintAtEditedDiagram();
 }
 
-void SpawningDiagramCmdBase::RevertOnEditedStack(StackOperation operation, bool reoptimizes)
+void SpawningDiagramCmdBase::RevertOnEditedStack(StackOperation operation, bool leftPinned, bool reoptimizes)
 {
     if (const auto manager = GetManager()) {
         if (!TakeCurrentEditedStack(*manager, reoptimizes))
             return;
+        // The sheet as it stands no longer shows what the command did (a run
+        // made it again in the other state): there is nothing to undo.
+        if (GetEditedStack()->IsPinned() != leftPinned) {
+            MarkGone();
+            return;
+        }
         ((*manager).*operation)(GetEditedStack());
     }
     MergeSpawnedBack();

@@ -75,7 +75,9 @@ protected:
     // an unlocked project.
     using StackOperation = void (BOMOptMgr::*)(const StackPtr&);
     void RunOnEditedStack(StackOperation operation, bool reoptimizes = false);
-    void RevertOnEditedStack(StackOperation operation, bool reoptimizes = false);
+    // leftPinned: the pinned state the operation left the edited stack in;
+    // a sheet found in the other state makes the step go from the history.
+    void RevertOnEditedStack(StackOperation operation, bool leftPinned, bool reoptimizes = false);
 
     // The stack of the sheet now, with the shown copy within its copies.
     void RebaseOn(const StackPtr& stack);

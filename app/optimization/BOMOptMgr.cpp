@@ -348,6 +348,15 @@ OptimizationResultsPtr BOMOptMgr::FindCurrentResults(const StackPtr& stack) cons
     return bom ? bom->FindResultsOf(target) : nullptr;
 }
 
+StackPtr BOMOptMgr::SplitOffCopies(const StackPtr& stack, std::uint32_t count)
+{
+    if (!stack || count == 0 || stack->GetCount() <= count)
+        return stack;
+    const StackPtr split = stack->Split(0, count);
+    AddStackToResults(split);
+    return split;
+}
+
 void BOMOptMgr::AddStackToResults(const StackPtr& stack)
 {
     const OptimizationTargetPtr target = m_targets->FindTargetForStock(stack->GetStockSpec());

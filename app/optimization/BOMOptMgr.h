@@ -124,6 +124,11 @@ public:
     // target takes the stock or its bill holds no results for it. Every run
     // makes new results, so a command compares them with those it was made on.
     OptimizationResultsPtr FindCurrentResults(const StackPtr& stack) const;
+    // A command that worked on count sheets of a stack a run has since made
+    // again with more copies works on count of them alone: they are split
+    // off into a stack of their own listed in the results. The stack itself
+    // when it holds no more than count.
+    StackPtr SplitOffCopies(const StackPtr& stack, std::uint32_t count);
     // Manual editing takes a stack out of its target's results and puts it back.
     void AddStackToResults(const StackPtr& stack);
     void RemoveStackFromResults(const StackPtr& stack);

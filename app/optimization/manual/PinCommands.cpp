@@ -62,13 +62,16 @@ namespace {
 // works on the sheets as the results hold them then (see
 // SpawningDiagramCmdBase). A sheet gone is left out (orKept: see
 // BOMOptMgr::FindCurrentStack); false when every sheet is.
-bool TakeCurrentStacks(const BOMOptMgr& manager, StackList& stacks, bool orKept)
+bool TakeCurrentStacks(BOMOptMgr& manager, StackList& stacks, bool orKept)
 {
     if (stacks.empty())
         return true;
     StackList current;
     for (const StackPtr& stack : stacks) {
-        const StackPtr taken = manager.FindCurrentStack(stack, orKept);
+        StackPtr taken = manager.FindCurrentStack(stack, orKept);
+        // Made again with more copies: only as many as the command took.
+        if (taken && taken != stack)
+            taken = manager.SplitOffCopies(taken, stack->GetCount());
         if (taken && std::find(current.begin(), current.end(), taken) == current.end())
             current.push_back(taken);
     }

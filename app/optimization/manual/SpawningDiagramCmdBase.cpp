@@ -61,7 +61,7 @@ bool SpawningDiagramCmdBase::TakeCurrentStack(const BOMOptMgr& manager, bool orK
     return true;
 }
 
-bool SpawningDiagramCmdBase::TakeCurrentEditedStack(const BOMOptMgr& manager, bool orKept)
+bool SpawningDiagramCmdBase::TakeCurrentEditedStack(BOMOptMgr& manager, bool orKept)
 {
     const StackPtr edited = GetEditedStack();
     const StackPtr current = manager.FindCurrentStack(edited, orKept);
@@ -70,10 +70,11 @@ bool SpawningDiagramCmdBase::TakeCurrentEditedStack(const BOMOptMgr& manager, bo
         return false;
     }
     // Cut again by a run: what the command split off is a stack of the
-    // results now, and the undo works on that stack alone.
+    // results now, and the undo works on that stack alone, on as many
+    // sheets as the command edited.
     if (current != edited) {
         m_spawnedStack.reset();
-        RebaseOn(current);
+        RebaseOn(manager.SplitOffCopies(current, edited->GetCount()));
     }
     return true;
 }

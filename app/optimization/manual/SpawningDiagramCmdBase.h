@@ -52,7 +52,7 @@ protected:
     // the operation sends the target back to the optimizer (orKept, see
     // BOMOptMgr::FindCurrentStack).
     bool TakeCurrentStack(const BOMOptMgr& manager, bool orKept = false);
-    bool TakeCurrentEditedStack(const BOMOptMgr& manager, bool orKept = false);
+    bool TakeCurrentEditedStack(BOMOptMgr& manager, bool orKept = false);
     // The layouts window shows the edited copy after the command...
     void PointHintAtEditedDiagram();
     // ...and the copy the user saw after an undo.

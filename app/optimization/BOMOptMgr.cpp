@@ -315,9 +315,20 @@ StackPtr BOMOptMgr::FindCurrentStackBesides(const StackPtr& stack, const StackPt
 {
     if (!stack)
         return nullptr;
-    // A stock no target takes holds no results to look in.
     const OptimizationTargetPtr target = m_targets->FindTargetForStock(stack->GetStockSpec());
-    if (!target || Lists(target->GetPinnedLayouts(), stack))
+    if (!target) {
+        // A stock no target takes holds no results to look in. But a sheet
+        // good's stock that no target takes any more names a material the
+        // project has replaced since (as undoing a lock does): the sheet is
+        // there only while some results still show it.
+        if (stack->GetStockSpec().matType != 0)
+            return stack;
+        StackList shown;
+        GetAllDiagrams(shown);
+        GetAllPinnedStacks(shown);
+        return shown.empty() || Lists(shown, stack) ? stack : nullptr;
+    }
+    if (Lists(target->GetPinnedLayouts(), stack))
         return stack;
     const MaterialBOMPtr bom = FindMaterialBOM(*target);
     const OptimizationResultsPtr results = bom ? bom->FindResultsOf(target) : nullptr;

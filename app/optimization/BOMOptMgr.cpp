@@ -302,16 +302,16 @@ bool Lists(const StackList& stacks, const StackPtr& stack)
 
 } // namespace
 
-StackPtr BOMOptMgr::FindCurrentStack(const StackPtr& stack, bool orKept) const
+StackPtr BOMOptMgr::FindCurrentStack(const StackPtr& stack, bool orKept, int pinned) const
 {
     if (orKept && !m_projectLocked) {
-        const StackPtr found = FindCurrentStackBesides(stack, nullptr);
+        const StackPtr found = FindCurrentStackBesides(stack, nullptr, pinned);
         return found ? found : stack;
     }
-    return FindCurrentStackBesides(stack, nullptr);
+    return FindCurrentStackBesides(stack, nullptr, pinned);
 }
 
-StackPtr BOMOptMgr::FindCurrentStackBesides(const StackPtr& stack, const StackPtr& besides) const
+StackPtr BOMOptMgr::FindCurrentStackBesides(const StackPtr& stack, const StackPtr& besides, int pinned) const
 {
     if (!stack)
         return nullptr;
@@ -342,7 +342,7 @@ StackPtr BOMOptMgr::FindCurrentStackBesides(const StackPtr& stack, const StackPt
     for (const StackPtr& other : results->GetStacks()) {
         if (other == besides || !CutAlike(*other, *stack))
             continue;
-        if (other->IsPinned() == stack->IsPinned())
+        if (other->IsPinned() == (pinned < 0 ? stack->IsPinned() : pinned != 0))
             return other;
         if (!cutAlike)
             cutAlike = other;

@@ -116,10 +116,12 @@ public:
     // itself rather than none: for an operation that sends the target back
     // to the optimizer in an unlocked project, which then starts again from
     // the pinned layouts the operation changes.
-    StackPtr FindCurrentStack(const StackPtr& stack, bool orKept = false) const;
+    // pinned: the pinned state looked for first among the stacks cut alike
+    // (-1: the stack's own).
+    StackPtr FindCurrentStack(const StackPtr& stack, bool orKept = false, int pinned = -1) const;
     // As above, never answering besides: the copies split off the stack,
     // cut alike, are not the stack they go back to.
-    StackPtr FindCurrentStackBesides(const StackPtr& stack, const StackPtr& besides) const;
+    StackPtr FindCurrentStackBesides(const StackPtr& stack, const StackPtr& besides, int pinned = -1) const;
     // The results the target of the stack's stock holds now; null when no
     // target takes the stock or its bill holds no results for it. Every run
     // makes new results, so a command compares them with those it was made on.

@@ -61,10 +61,10 @@ bool SpawningDiagramCmdBase::TakeCurrentStack(const BOMOptMgr& manager, bool orK
     return true;
 }
 
-bool SpawningDiagramCmdBase::TakeCurrentEditedStack(BOMOptMgr& manager, bool orKept)
+bool SpawningDiagramCmdBase::TakeCurrentEditedStack(BOMOptMgr& manager, bool orKept, int leftPinned)
 {
     const StackPtr edited = GetEditedStack();
-    const StackPtr current = manager.FindCurrentStack(edited, orKept);
+    const StackPtr current = manager.FindCurrentStack(edited, orKept, leftPinned);
     if (!current) {
         MarkGone();
         return false;
@@ -72,9 +72,12 @@ bool SpawningDiagramCmdBase::TakeCurrentEditedStack(BOMOptMgr& manager, bool orK
     // Cut again by a run: what the command split off is a stack of the
     // results now, and the undo works on that stack alone, on as many
     // sheets as the command edited.
+    // A stack in the other pinned state is not what the command left: it is
+    // left whole.
     if (current != edited) {
         m_spawnedStack.reset();
-        RebaseOn(manager.SplitOffCopies(current, edited->GetCount()));
+        const bool wanted = leftPinned < 0 ? edited->IsPinned() : leftPinned != 0;
+        RebaseOn(current->IsPinned() == wanted ? manager.SplitOffCopies(current, edited->GetCount()) : current);
     }
     return true;
 }
@@ -103,7 +106,7 @@ void SpawningDiagramCmdBase::RunOnEditedStack(StackOperation operation, bool reo
 void SpawningDiagramCmdBase::RevertOnEditedStack(StackOperation operation, bool leftPinned, bool reoptimizes)
 {
     if (const auto manager = GetManager()) {
-        if (!TakeCurrentEditedStack(*manager, reoptimizes))
+        if (!TakeCurrentEditedStack(*manager, reoptimizes, leftPinned ? 1 : 0))
             return;
         // The sheet as it stands no longer shows what the command did (a run
         // made it again in the other state): there is nothing to undo.

@@ -52,7 +52,8 @@ protected:
     // the operation sends the target back to the optimizer (orKept, see
     // BOMOptMgr::FindCurrentStack).
     bool TakeCurrentStack(const BOMOptMgr& manager, bool orKept = false);
-    bool TakeCurrentEditedStack(BOMOptMgr& manager, bool orKept = false);
+    // leftPinned: the pinned state the command left the edited stack in.
+    bool TakeCurrentEditedStack(BOMOptMgr& manager, bool orKept = false, int leftPinned = -1);
     // The layouts window shows the edited copy after the command...
     void PointHintAtEditedDiagram();
     // ...and the copy the user saw after an undo.

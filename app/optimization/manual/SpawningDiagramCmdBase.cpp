@@ -77,7 +77,8 @@ bool SpawningDiagramCmdBase::TakeCurrentEditedStack(BOMOptMgr& manager, bool orK
     if (current != edited) {
         m_spawnedStack.reset();
         const bool wanted = leftPinned < 0 ? edited->IsPinned() : leftPinned != 0;
-        RebaseOn(current->IsPinned() == wanted ? manager.SplitOffCopies(current, edited->GetCount()) : current);
+        RebaseOn(
+            current->IsPinned() == wanted ? manager.SplitOffCopies(current, edited->GetCount()) : current);
     }
     return true;
 }

@@ -46,6 +46,9 @@ const char* const kShrunkSequences[] = {
     "BacksAndShelf: Pin 291 363; PartSize 575 624; UndoAll 33 80",
     "BacksAndShelf: SlideBack 836 983; Pin 634 259; PartSize 918 967; UndoAll 264 532",
     "BacksAndShelf: DragOnSheet 83 644; Pin 549 383; PartDeleted 504 672; UndoAll 963 376",
+    // A pin undone after a run made its sheet again: the undo looks for the
+    // pinned sheet, not the unpinned stack cut alike.
+    "BacksAndShelf: Pin 677 658; PartSize 434 824; UndoAll 825 863; Redo 610 48",
     // An unpin undone after its run: one stack shown twice.
     "BacksAndShelf: SlideBack 854 616; SlideBack 520 467; Unpin 631 269; Undo 353 345",
     // Undo after redo of an unpin.

@@ -98,6 +98,32 @@ TEST_P(ShrunkEditSequencesTest, PassesEveryCheck)
 INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditSequencesTest, ::testing::ValuesIn(kShrunkSequences),
     [](const ::testing::TestParamInfo<const char*>& row) { return "Row" + std::to_string(row.index + 1); });
 
+// Sequences the long runs found that still fail, shrunk to their shortest
+// form: each is skipped with what it shows until the fault is mended, and
+// then belongs among the rows above.
+const char* const kOpenSequences[] = {
+    // Undo all and redo all after a hand move on a sheet of a stack shown
+    // with its identical sheets: Top 2 placed, 3 on the sheets.
+    "LimitedWithAnOffCut: PartAdded 858 323; HideDupes 793 391; DragOnSheet 624 504; Unpin 732 67; "
+    "ShowDupes 617 88; UndoAll 25 143; RedoAll 359 42",
+};
+
+class OpenEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(OpenEditSequencesTest, PassesEveryCheckOnceMended)
+{
+    const std::optional<Sequence> sequence = ParseSequence(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(sequence);
+    const Outcome outcome = Run(*sequence);
+    if (outcome.Failed())
+        GTEST_SKIP() << "still open: step " << outcome.failedStep + 1 << ": " << outcome.check.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Open, OpenEditSequencesTest, ::testing::ValuesIn(kOpenSequences),
+    [](const ::testing::TestParamInfo<const char*>& row) { return "Row" + std::to_string(row.index + 1); });
+
 // A seed gives the same sequence everywhere, and a shrunk one still fails
 // as the long one did.
 TEST(EditSequenceTest, SeedsGiveTheirSequenceAndTheShrinkerKeepsTheFailure)

@@ -106,6 +106,10 @@ const char* const kOpenSequences[] = {
     // with its identical sheets: Top 2 placed, 3 on the sheets.
     "LimitedWithAnOffCut: PartAdded 858 323; HideDupes 793 391; DragOnSheet 624 504; Unpin 732 67; "
     "ShowDupes 617 88; UndoAll 25 143; RedoAll 359 42",
+    // Two pins, a part's size, then Undo all, Redo all and Undo all again:
+    // Panel 4 of 3.
+    "PanelsAndDrawers: DragOnSheet 312 187; Pin 52 498; Pin 487 740; PartSize 322 321; UndoAll 766 145; "
+    "RedoAll 721 131; UndoAll 455 669",
 };
 
 class OpenEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>

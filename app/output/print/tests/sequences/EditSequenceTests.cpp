@@ -110,6 +110,13 @@ const char* const kOpenSequences[] = {
     // Panel 4 of 3.
     "PanelsAndDrawers: DragOnSheet 312 187; Pin 52 498; Pin 487 740; PartSize 322 321; UndoAll 766 145; "
     "RedoAll 721 131; UndoAll 455 669",
+    // A hand move and a drag to Unplaced Parts, Undo all, Redo all: Door 0
+    // placed, 1 on the sheets.
+    "TwoPricesOfOneSize: DragOnSheet 423 755; DragToUnplaced 450 722; UndoAll 168 14; RedoAll 762 976",
+    // A copy dropped back after the part's copies changed, Undo all, Redo
+    // all, Undo all: Panel 3 placed, 6 on the sheets.
+    "PanelsAndDrawers: HideDupes 992 505; DragToUnplaced 146 290; PartCopies 260 59; DropBack 610 653; "
+    "UndoAll 973 212; RedoAll 880 882; UndoAll 573 828",
 };
 
 class OpenEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>

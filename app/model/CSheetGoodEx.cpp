@@ -236,6 +236,9 @@ bool CSheetGoodEx::IsDefaultMaterial() const
 std::shared_ptr<IManagedIdentity> CSheetGoodEx::MakeLockProjectCopy(
     const std::shared_ptr<IdentityMapper>& mapper)
 {
+    // The copy keeps the stamp: the history finds a sheet of the locked
+    // project again by it after the lock is undone and redone.
+    EnsureAssigned();
     auto copy = CloneSheetGood();
     copy->SetID(GetID());
     for (const auto& row : m_rows) {

@@ -325,6 +325,7 @@ void SheetGoodSizeCost::Serialize(ArchiveWrapper& ar, const std::shared_ptr<Iden
 
 std::shared_ptr<IManagedIdentity> SheetGoodSizeCost::MakeLockProjectCopy(const std::shared_ptr<IdentityMapper>& mapper)
 {
+    EnsureAssigned(); // kept by the copy, as the material's is
     auto copy = std::make_shared<SheetGoodSizeCost>(*m_record);
     copy->SetID(GetID());
     if (mapper && m_record->GetVendor()) {

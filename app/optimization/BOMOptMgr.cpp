@@ -1,5 +1,7 @@
 #include "optimization/BOMOptMgr.h"
 
+#include "optimization/SheetCut.h"
+
 #include "model/IMaterialData.h"
 #include "model/IOptimizableMaterial.h"
 #include "optimization/DiagramIndex.h"
@@ -279,22 +281,6 @@ void BOMOptMgr::UnpinDiagramAndReoptimize(const StackPtr& stack)
 
 namespace {
 
-// The same stock, showing the same parts at the same places in the same
-// layout style.
-bool CutAlike(const IdenticalDiagramStack& a, const IdenticalDiagramStack& b)
-{
-    const StockSpec& stockA = a.GetStockSpec();
-    const StockSpec& stockB = b.GetStockSpec();
-    if (stockA.material != stockB.material || stockA.size != stockB.size
-        || a.GetCurrentGeoStyle() != b.GetCurrentGeoStyle() || !a.HasGeometry(a.GetCurrentGeoStyle())
-        || !b.HasGeometry(b.GetCurrentGeoStyle()))
-        return false;
-    const DrawnPartList& partsA = a.GetCurrentParts();
-    const DrawnPartList& partsB = b.GetCurrentParts();
-    return std::equal(partsA.begin(), partsA.end(), partsB.begin(), partsB.end(),
-        [](const DrawnPartPtr& x, const DrawnPartPtr& y) { return *x == *y; });
-}
-
 bool Lists(const StackList& stacks, const StackPtr& stack)
 {
     return std::find(stacks.begin(), stacks.end(), stack) != stacks.end();
@@ -302,20 +288,38 @@ bool Lists(const StackList& stacks, const StackPtr& stack)
 
 } // namespace
 
-StackPtr BOMOptMgr::FindCurrentStack(const StackPtr& stack, bool orKept, int pinned) const
+StackPtr BOMOptMgr::FindCurrentStack(const StackPtr& stack, bool orKept, int pinned, const SheetCut* cut) const
 {
     if (orKept && !m_projectLocked) {
-        const StackPtr found = FindCurrentStackBesides(stack, nullptr, pinned);
+        const StackPtr found = FindCurrentStackBesides(stack, nullptr, pinned, cut);
         return found ? found : stack;
     }
-    return FindCurrentStackBesides(stack, nullptr, pinned);
+    return FindCurrentStackBesides(stack, nullptr, pinned, cut);
 }
 
-StackPtr BOMOptMgr::FindCurrentStackBesides(const StackPtr& stack, const StackPtr& besides, int pinned) const
+OptimizationTargetPtr BOMOptMgr::FindTargetTaking(const StockSpec& stock) const
+{
+    if (const OptimizationTargetPtr target = m_targets->FindTargetForStock(stock))
+        return target;
+    for (const auto& base : m_targets->GetTargetList()) {
+        const auto target = std::dynamic_pointer_cast<OptimizationTarget>(base);
+        if (!target)
+            continue;
+        StockSpec asTargets = stock;
+        asTargets.material = target->GetMaterial();
+        if (SameStock(asTargets, stock) && target->MatchesStock(asTargets))
+            return target;
+    }
+    return nullptr;
+}
+
+StackPtr BOMOptMgr::FindCurrentStackBesides(
+    const StackPtr& stack, const StackPtr& besides, int pinned, const SheetCut* cut) const
 {
     if (!stack)
         return nullptr;
-    const OptimizationTargetPtr target = m_targets->FindTargetForStock(stack->GetStockSpec());
+    const SheetCut seen = cut ? *cut : CutOf(*stack);
+    const OptimizationTargetPtr target = FindTargetTaking(seen.stock);
     if (!target) {
         // A stock no target takes holds no results to look in. But a sheet
         // good's stock that no target takes any more names a material the
@@ -340,9 +344,9 @@ StackPtr BOMOptMgr::FindCurrentStackBesides(const StackPtr& stack, const StackPt
     // command's redo split off anew.
     StackPtr cutAlike;
     for (const StackPtr& other : results->GetStacks()) {
-        if (other == besides || !CutAlike(*other, *stack))
+        if (other == besides || !IsCutAs(*other, seen))
             continue;
-        if (other->IsPinned() == (pinned < 0 ? stack->IsPinned() : pinned != 0))
+        if (other->IsPinned() == (pinned < 0 ? seen.pinned : pinned != 0))
             return other;
         if (!cutAlike)
             cutAlike = other;

@@ -21,6 +21,7 @@ class IDoc;
 class IOptimizableMaterial;
 class IdentityMapper;
 class ArchiveWrapper;
+struct SheetCut;
 class IOptimizationDoc;
 class IOptimizationMgr;
 
@@ -117,11 +118,15 @@ public:
     // to the optimizer in an unlocked project, which then starts again from
     // the pinned layouts the operation changes.
     // pinned: the pinned state looked for first among the stacks cut alike
-    // (-1: the stack's own).
-    StackPtr FindCurrentStack(const StackPtr& stack, bool orKept = false, int pinned = -1) const;
+    // (-1: that of the cut). cut: what the sheet showed when the command
+    // last saw it (null: what the stack shows now), for the stack object
+    // may have been changed since by the undo of another command.
+    StackPtr FindCurrentStack(
+        const StackPtr& stack, bool orKept = false, int pinned = -1, const SheetCut* cut = nullptr) const;
     // As above, never answering besides: the copies split off the stack,
     // cut alike, are not the stack they go back to.
-    StackPtr FindCurrentStackBesides(const StackPtr& stack, const StackPtr& besides, int pinned = -1) const;
+    StackPtr FindCurrentStackBesides(
+        const StackPtr& stack, const StackPtr& besides, int pinned = -1, const SheetCut* cut = nullptr) const;
     // The results the target of the stack's stock holds now; null when no
     // target takes the stock or its bill holds no results for it. Every run
     // makes new results, so a command compares them with those it was made on.
@@ -168,6 +173,8 @@ private:
     // The bill of the target's material; empty when there is none yet.
     MaterialBOMPtr FindMaterialBOM(const OptTargetBase& target) const;
     void SendBackForOptimization(const OptimizationTargetPtr& target);
+    // The target of the stock, or of the stock it is a lock's copy of.
+    OptimizationTargetPtr FindTargetTaking(const StockSpec& stock) const;
 
     std::shared_ptr<SheetGoodsBOM> m_topLevelBOM;
     std::shared_ptr<OptTargetsMgr> m_targets;

@@ -142,14 +142,16 @@ void IdenticalDiagramStack::AddDrawnPart(const DrawnPartPtr& drawn)
         drawn->MoveFromHandPlaced(m_count);
 }
 
-void IdenticalDiagramStack::RemoveDrawnPart(const DrawnPartPtr& drawn)
+bool IdenticalDiagramStack::RemoveDrawnPart(const DrawnPartPtr& drawn)
 {
     DrawnPartList parts = m_diagram->GetGeometryParts(GeometryStyles::ManualEdit);
-    std::erase(parts, drawn);
+    if (std::erase(parts, drawn) == 0)
+        return false;
     m_diagram->SetGeometryParts(GeometryStyles::ManualEdit, std::move(parts));
     if (!m_pinned)
         drawn->MoveToHandPlaced(m_count);
     drawn->RemoveHandPlaced(m_count);
+    return true;
 }
 
 bool StackShowsPart(const CMilledPart* part, const IdenticalDiagramStack& stack)

@@ -78,7 +78,9 @@ public:
     // Manual editing, on the manual geometry (style 5) only: each drawn part
     // stands for Count copies, placed by hand while the stack is pinned.
     void AddDrawnPart(const DrawnPartPtr& drawn);
-    void RemoveDrawnPart(const DrawnPartPtr& drawn);
+    // False, and no count moved, when the sheet does not show the part: a
+    // copy taken off a sheet it is not on would still count as unplaced.
+    bool RemoveDrawnPart(const DrawnPartPtr& drawn);
 
     // The stock against the materials library as it is now.
     void RelinkStock() { m_diagram->GetStockSpecForEdit().Relink(); }

@@ -69,14 +69,22 @@ void PartMoveCmd::Execute()
         MarkCancelled();
         return;
     }
+    // The part is found where it stood before the move: after an undo and a
+    // run the sheet shows parts of its own, and one moved since (or gone)
+    // is not the part this command moved.
     if (!TakeCurrentStack(*manager))
         return;
+    if (!FindEditedPart(m_oldRecord)) {
+        MarkGone();
+        return;
+    }
     SpawnIfStacked();
     if (GetSpawnedStack())
         AddDetailFlags(UpdateMask::Detail0002);
     MarkProjectModified(*this);
-    m_editedPart = FindEditedPart(m_part);
+    m_editedPart = FindEditedPart(m_oldRecord);
     m_newPlacement->CopyPlacement(*m_editedPart);
+    NoteLeftSheet();
     PointHintAtEditedDiagram();
 }
 
@@ -84,10 +92,13 @@ void PartMoveCmd::Undo()
 {
     if (const auto manager = GetManager(); manager && !TakeCurrentEditedStack(*manager))
         return;
-    if (m_editedPart)
-        m_editedPart = FindEditedPart(m_editedPart);
-    if (m_editedPart)
-        m_oldRecord.CopyPlacement(*m_editedPart);
+    const DrawnPartPtr moved = FindEditedPart(*m_newPlacement);
+    if (!moved) {
+        MarkGone();
+        return;
+    }
+    m_editedPart = moved;
+    m_oldRecord.CopyPlacement(*m_editedPart);
     MergeSpawnedBack();
     PointHintAtShownCopy();
 }
@@ -111,6 +122,7 @@ void SavedLayouts::Restore(Diagram& diagram) const
 PartRemoveCmd::PartRemoveCmd(StackPtr stack, int copyIndex, DrawnPartPtr part)
     : SpawningDiagramCmdBase(std::move(stack), copyIndex)
     , m_part(std::move(part))
+    , m_record(m_part ? *m_part : DrawnPart())
 {
     AddChangeFlags(UpdateMask::Change800000 | UpdateMask::Change0008);
     AddDetailFlags(UpdateMask::Detail0800 | UpdateMask::Detail4000);
@@ -130,8 +142,15 @@ void PartRemoveCmd::Execute()
         MarkCancelled();
         return;
     }
+    // The part taken off is the one standing where it stood when it was
+    // dragged: on a sheet that shows it elsewhere, or not at all, there is
+    // nothing to take off.
     if (!TakeCurrentStack(*manager))
         return;
+    if (!FindEditedPart(m_record)) {
+        MarkGone();
+        return;
+    }
     SpawnIfStacked();
     // Kept by an undo too: the stack shows the Manual Edit layout from now on.
     EnsureManualGeometry();
@@ -141,11 +160,12 @@ void PartRemoveCmd::Execute()
     if (GetSpawnedStack())
         AddDetailFlags(UpdateMask::Detail0002);
     MarkProjectModified(*this);
-    m_editedPart = FindEditedPart(m_part);
+    m_editedPart = FindEditedPart(m_record);
     DropOptimizerLayouts(*edited->GetDiagram());
-    edited->RemoveDrawnPart(m_editedPart);
+    if (m_editedPart && edited->RemoveDrawnPart(m_editedPart))
+        m_record.GetPart()->AddDraggedOffCopies(edited->GetCount());
     manager->RefreshAfterManualEdit(GetUpdateInfo());
-    m_part->GetPart()->AddDraggedOffCopies(edited->GetCount());
+    NoteLeftSheet();
     PointHintAtEditedDiagram();
 }
 
@@ -155,10 +175,12 @@ void PartRemoveCmd::Undo()
     if (manager && !TakeCurrentEditedStack(*manager))
         return;
     const StackPtr edited = GetEditedStack();
-    edited->AddDrawnPart(m_editedPart);
+    if (m_editedPart) {
+        edited->AddDrawnPart(m_editedPart);
+        SubtractDraggedOff(*m_record.GetPart(), edited->GetCount());
+    }
     if (manager)
         manager->RefreshAfterManualEdit(GetUpdateInfo());
-    SubtractDraggedOff(*m_part->GetPart(), edited->GetCount());
     m_saved.Restore(*edited->GetDiagram());
     MergeSpawnedBack();
     PointHintAtShownCopy();
@@ -218,6 +240,7 @@ void UnplacedPartDragToDiagramCmd::Execute()
     SubtractDraggedOff(part, m_draggedBack);
     if (!part.HasUnplacedCopies())
         part.SetSkipReason(CSkippedPartInfo::None);
+    NoteLeftSheet();
     PointHintAtEditedDiagram();
 }
 
@@ -226,12 +249,19 @@ void UnplacedPartDragToDiagramCmd::Undo()
     const auto manager = GetManager();
     if (manager && !TakeCurrentEditedStack(*manager))
         return;
+    // The part dropped, as the sheet shows it now: a run may have made the
+    // sheet's parts anew since.
+    const DrawnPartPtr placed = FindEditedPart(*m_part);
+    if (!placed) {
+        MarkGone();
+        return;
+    }
     const StackPtr edited = GetEditedStack();
     CMilledPart& part = *m_part->GetPart();
-    edited->RemoveDrawnPart(m_part);
+    if (edited->RemoveDrawnPart(placed))
+        part.AddDraggedOffCopies(m_draggedBack);
     if (manager)
         manager->RefreshAfterManualEdit(GetUpdateInfo());
-    part.AddDraggedOffCopies(m_draggedBack);
     m_saved.Restore(*edited->GetDiagram());
     MergeSpawnedBack();
     PointHintAtShownCopy();

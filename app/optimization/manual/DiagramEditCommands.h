@@ -61,6 +61,9 @@ public:
 
 private:
     DrawnPartPtr m_part;
+    // Where the part stood when it was dragged off, which its drawn part
+    // forgets once a later edit moves it.
+    DrawnPart m_record;
     DrawnPartPtr m_editedPart;
     SavedLayouts m_saved;
 };

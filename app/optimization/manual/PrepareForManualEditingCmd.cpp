@@ -35,6 +35,7 @@ void PrepareForManualEditingCmd::Execute()
         manager->PinDiagram(edited);
     EnsureManualGeometry();
     edited->SetCurrentGeoStyle(GeometryStyles::ManualEdit);
+    NoteLeftSheet();
     MarkProjectModified(*this);
     PointHintAtEditedDiagram();
 }

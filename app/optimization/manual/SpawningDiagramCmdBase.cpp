@@ -40,7 +40,9 @@ void SpawningDiagramCmdBase::MergeSpawnedBack()
     if (!m_spawnedStack)
         return;
     const auto manager = GetManager();
-    if (const StackPtr into = manager ? manager->FindCurrentStackBesides(m_stack, m_spawnedStack) : m_stack) {
+    const SheetCut* seen = m_seen ? &*m_seen : nullptr;
+    if (const StackPtr into
+        = manager ? manager->FindCurrentStackBesides(m_stack, m_spawnedStack, -1, seen) : m_stack) {
         into->MergeFrom(*m_spawnedStack, m_copyIndex);
         if (manager)
             manager->RemoveStackFromResults(m_spawnedStack);
@@ -51,7 +53,9 @@ void SpawningDiagramCmdBase::MergeSpawnedBack()
 
 bool SpawningDiagramCmdBase::TakeCurrentStack(const BOMOptMgr& manager, bool orKept)
 {
-    const StackPtr current = manager.FindCurrentStack(m_stack, orKept);
+    if (!m_seen)
+        m_seen = CutOf(*m_stack);
+    const StackPtr current = manager.FindCurrentStack(m_stack, orKept, -1, &*m_seen);
     if (!current) {
         MarkGone();
         return false;
@@ -64,7 +68,7 @@ bool SpawningDiagramCmdBase::TakeCurrentStack(const BOMOptMgr& manager, bool orK
 bool SpawningDiagramCmdBase::TakeCurrentEditedStack(BOMOptMgr& manager, bool orKept, int leftPinned)
 {
     const StackPtr edited = GetEditedStack();
-    const StackPtr current = manager.FindCurrentStack(edited, orKept, leftPinned);
+    const StackPtr current = manager.FindCurrentStack(edited, orKept, leftPinned, m_left ? &*m_left : nullptr);
     if (!current) {
         MarkGone();
         return false;
@@ -81,6 +85,11 @@ bool SpawningDiagramCmdBase::TakeCurrentEditedStack(BOMOptMgr& manager, bool orK
             current->IsPinned() == wanted ? manager.SplitOffCopies(current, edited->GetCount()) : current);
     }
     return true;
+}
+
+void SpawningDiagramCmdBase::NoteLeftSheet()
+{
+    m_left = CutOf(*GetEditedStack());
 }
 
 void SpawningDiagramCmdBase::RebaseOn(const StackPtr& stack)
@@ -100,6 +109,7 @@ void SpawningDiagramCmdBase::RunOnEditedStack(StackOperation operation, bool reo
         return;
     SpawnIfStacked();
     ((*manager).*operation)(GetEditedStack());
+    NoteLeftSheet();
     MarkProjectModified(*this);
     PointHintAtEditedDiagram();
 }
@@ -121,15 +131,14 @@ void SpawningDiagramCmdBase::RevertOnEditedStack(StackOperation operation, bool 
     PointHintAtShownCopy();
 }
 
-DrawnPartPtr SpawningDiagramCmdBase::FindEditedPart(const DrawnPartPtr& record) const
+DrawnPartPtr SpawningDiagramCmdBase::FindEditedPart(const DrawnPart& record) const
 {
     const StackPtr edited = GetEditedStack();
     const int style = edited->HasGeometry(GeometryStyles::ManualEdit) ? GeometryStyles::ManualEdit
                                                                       : edited->GetCurrentGeoStyle();
-    if (!record || !edited->HasGeometry(style))
-        return record;
-    const DrawnPartPtr found = FindDrawnPart(edited->GetDiagram()->GetGeometryParts(style), *record);
-    return found ? found : record;
+    if (!edited->HasGeometry(style))
+        return nullptr;
+    return FindDrawnPart(edited->GetDiagram()->GetGeometryParts(style), record);
 }
 
 void SpawningDiagramCmdBase::EnsureManualGeometry() const

@@ -14,9 +14,11 @@
 
 #include "foundation/CommandBase.h"
 #include "optimization/IdenticalDiagramStack.h"
+#include "optimization/SheetCut.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class BOMOptMgr;
 
@@ -62,8 +64,9 @@ protected:
     // The edited stack's drawn part whose placement equals the record's: the
     // part itself before a split, its copy on the split-off diagram after
     // one. Looked up in the Manual Edit layout when the diagram has one, else
-    // in the layout shown; the record itself when nothing matches.
-    DrawnPartPtr FindEditedPart(const DrawnPartPtr& record) const;
+    // in the layout shown; null when the sheet shows no such part (a run or
+    // an undone layout change made the sheet's parts anew elsewhere).
+    DrawnPartPtr FindEditedPart(const DrawnPart& record) const;
     // Gives the edited diagram its Manual Edit layout when it has none yet: a
     // copy of the layout shown (of the lowest layout when that is missing).
     void EnsureManualGeometry() const;
@@ -82,6 +85,9 @@ protected:
 
     // The stack of the sheet now, with the shown copy within its copies.
     void RebaseOn(const StackPtr& stack);
+    // At the end of every Execute that edited the sheet: what it shows then,
+    // by which the undo finds it.
+    void NoteLeftSheet();
 
     // Null when the command has no project document (then Execute does nothing).
     std::shared_ptr<BOMOptMgr> GetManager() const;
@@ -90,4 +96,8 @@ private:
     StackPtr m_stack;
     std::int32_t m_copyIndex;
     StackPtr m_spawnedStack;
+    // What the sheet showed before the first Execute, and after the last;
+    // the stack objects change with the undos of the commands around.
+    std::optional<SheetCut> m_seen;
+    std::optional<SheetCut> m_left;
 };

@@ -90,17 +90,16 @@ TEST_F(StackTest, DrawnPartsAddedByHandCountForEverySheetOfTheStack)
     EXPECT_EQ(m_b->GetHandPlacedCopies(), pinned + 8u);
     EXPECT_EQ(stack->GetCurrentParts().size(), 5u);
 
-    stack->RemoveDrawnPart(extra);
+    EXPECT_TRUE(stack->RemoveDrawnPart(extra));
     EXPECT_EQ(m_b->GetHandPlacedCopies(), pinned + 4u);
     EXPECT_EQ(stack->GetCurrentParts().size(), 3u) << "every occurrence is removed";
     EXPECT_FALSE(FindDrawnPart(stack->GetCurrentParts(), *extra));
     EXPECT_DOUBLE_EQ(stack->GetDiagram()->GetFixedStats().GetPartsArea(), areaBefore);
 
-    // Removing more hand-placed copies than there are stops at 0.
-    stack->RemoveDrawnPart(extra);
-    stack->RemoveDrawnPart(extra);
-    stack->RemoveDrawnPart(extra);
-    EXPECT_EQ(m_b->GetHandPlacedCopies(), 0u);
+    // A part the sheet no longer shows is not taken off it again: its
+    // copies stay counted as they are.
+    EXPECT_FALSE(stack->RemoveDrawnPart(extra));
+    EXPECT_EQ(m_b->GetHandPlacedCopies(), pinned + 4u);
 }
 
 TEST_F(StackTest, PinThenUnpinRestoresCountersAndUsage)

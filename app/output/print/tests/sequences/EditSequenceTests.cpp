@@ -77,6 +77,26 @@ const char* const kShrunkSequences[] = {
     // counted as placed by hand twice.
     "BacksAndShelf: HideDupes 650 208; Lock 302 478; DragToUnplaced 285 65; Unpin 444 19; DropBack 790 505; "
     "Pin 545 218",
+    // Redone after Undo all, a drag to Unplaced Parts looked for the drawn
+    // part the redone move had made anew, did not find it and still counted
+    // a copy dragged off: Door 0 placed, 1 on the sheets.
+    "TwoPricesOfOneSize: DragOnSheet 423 755; DragToUnplaced 450 722; UndoAll 168 14; RedoAll 762 976",
+    // A command looked for its sheet as the undo of an earlier command had
+    // left the stack it held, not as the sheet was when the command ran.
+    "BacksAndShelf: DragOnSheet 327 695; Unpin 293 712; UndoAll 314 532; RedoAll 949 981",
+    "BacksAndShelf: PartSize 406 516; SlideBack 701 35; Unpin 271 125; UndoAll 364 248; RedoAll 448 708",
+    "LimitedWithAnOffCut: DragOnSheet 589 790; Unpin 344 630; Undo 915 46; Undo 789 742; Undo 647 612; "
+    "RedoAll 267 780",
+    "LimitedWithAnOffCut: PartAdded 858 323; HideDupes 793 391; DragOnSheet 624 504; Unpin 732 67; "
+    "ShowDupes 617 88; UndoAll 25 143; RedoAll 359 42",
+    "PanelsAndDrawers: HideDupes 992 505; DragToUnplaced 146 290; PartCopies 260 59; DropBack 610 653; "
+    "UndoAll 973 212; RedoAll 880 882; UndoAll 573 828",
+    // A hand edit of a locked project, redone after the lock was undone and
+    // redone: the sheets are of the lock's new copies of the materials.
+    "LimitedWithAnOffCut: Lock 813 108; DragOnSheet 611 309; UndoAll 504 834; Redo 767 296; Redo 558 24",
+    "PanelsAndDrawers: Lock 809 429; DragToUnplaced 865 385; UndoAll 356 812; Redo 745 739; Redo 786 336",
+    "TwoPricesOfOneSize: Pin 62 675; Lock 934 814; UnpinAll 421 269; Unlock 74 706; DragOnSheet 422 797; "
+    "Unpin 102 927; UndoAll 93 229; Redo 796 204",
 };
 
 class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>
@@ -102,21 +122,21 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditSequencesTest, ::testing::ValuesIn(kShr
 // form: each is skipped with what it shows until the fault is mended, and
 // then belongs among the rows above.
 const char* const kOpenSequences[] = {
-    // Undo all and redo all after a hand move on a sheet of a stack shown
-    // with its identical sheets: Top 2 placed, 3 on the sheets.
-    "LimitedWithAnOffCut: PartAdded 858 323; HideDupes 793 391; DragOnSheet 624 504; Unpin 732 67; "
-    "ShowDupes 617 88; UndoAll 25 143; RedoAll 359 42",
     // Two pins, a part's size, then Undo all, Redo all and Undo all again:
     // Panel 4 of 3.
     "PanelsAndDrawers: DragOnSheet 312 187; Pin 52 498; Pin 487 740; PartSize 322 321; UndoAll 766 145; "
     "RedoAll 721 131; UndoAll 455 669",
-    // A hand move and a drag to Unplaced Parts, Undo all, Redo all: Door 0
-    // placed, 1 on the sheets.
-    "TwoPricesOfOneSize: DragOnSheet 423 755; DragToUnplaced 450 722; UndoAll 168 14; RedoAll 762 976",
-    // A copy dropped back after the part's copies changed, Undo all, Redo
-    // all, Undo all: Panel 3 placed, 6 on the sheets.
-    "PanelsAndDrawers: HideDupes 992 505; DragToUnplaced 146 290; PartCopies 260 59; DropBack 610 653; "
-    "UndoAll 973 212; RedoAll 880 882; UndoAll 573 828",
+    // Redo after a pin, a size and Undo all: undo after it differs.
+    "BacksAndShelf: RowCount 125 788; Pin 951 418; PartSize 514 800; UndoAll 188 56; Redo 301 343; "
+    "Redo 142 327; Redo 550 277",
+    // Two drags to Unplaced Parts, identical sheets hidden, Undo all, Redo
+    // all, Undo all: a throw.
+    "BacksAndShelf: DragToUnplaced 441 53; DragToUnplaced 543 896; HideDupes 4 704; UndoAll 15 908; "
+    "RedoAll 920 348; UndoAll 946 755",
+    // Pins and unpins of a hand-moved sheet while identical sheets are
+    // hidden, then shown: Back 6 of 5.
+    "BacksAndShelf: HideDupes 412 215; DragOnSheet 451 289; Pin 165 554; Unpin 409 553; Pin 394 425; "
+    "ShowDupes 507 373; Unpin 749 749; UndoAll 12 726",
 };
 
 class OpenEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>

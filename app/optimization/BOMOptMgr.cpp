@@ -332,11 +332,14 @@ StackPtr BOMOptMgr::FindCurrentStackBesides(
         GetAllPinnedStacks(shown);
         return shown.empty() || Lists(shown, stack) ? stack : nullptr;
     }
-    if (Lists(target->GetPinnedLayouts(), stack))
+    // The stack itself while it still shows what the command saw: an undo
+    // of another command may have changed it into another sheet since.
+    const bool asSeen = !cut || IsCutAs(*stack, seen);
+    if (asSeen && Lists(target->GetPinnedLayouts(), stack))
         return stack;
     const MaterialBOMPtr bom = FindMaterialBOM(*target);
     const OptimizationResultsPtr results = bom ? bom->FindResultsOf(target) : nullptr;
-    if (!results || results->IsPending() || Lists(results->GetStacks(), stack))
+    if (!results || results->IsPending() || (asSeen && Lists(results->GetStacks(), stack)))
         return stack;
     // Pinned alike first: a pin's redo pins the sheet the run cut again, not
     // the one pinned beside it. Else pinned or not: an edit made on a copy

@@ -24,11 +24,21 @@ SheetCut CutOf(const IdenticalDiagramStack& stack)
     cut.style = stack.GetCurrentGeoStyle();
     cut.hasGeometry = stack.HasGeometry(cut.style);
     cut.pinned = stack.IsPinned();
+    cut.count = stack.GetCount();
     if (cut.hasGeometry)
         for (const DrawnPartPtr& part : stack.GetCurrentParts())
             if (part)
                 cut.parts.push_back(*part);
     return cut;
+}
+
+std::vector<SheetCut> CutsOf(const std::vector<std::shared_ptr<IdenticalDiagramStack>>& stacks)
+{
+    std::vector<SheetCut> cuts;
+    cuts.reserve(stacks.size());
+    for (const auto& stack : stacks)
+        cuts.push_back(CutOf(*stack));
+    return cuts;
 }
 
 bool SameStock(const StockSpec& a, const StockSpec& b)

@@ -7,6 +7,8 @@
 #include "optimization/DrawnPart.h"
 #include "optimization/StockSpec.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 class IdenticalDiagramStack;
@@ -17,10 +19,12 @@ struct SheetCut
     int style = -1;
     bool hasGeometry = false;
     bool pinned = false;
+    std::uint32_t count = 0; // the sheets of the stack
     std::vector<DrawnPart> parts;
 };
 
 SheetCut CutOf(const IdenticalDiagramStack& stack);
+std::vector<SheetCut> CutsOf(const std::vector<std::shared_ptr<IdenticalDiagramStack>>& stacks);
 
 // The same stock (the same objects, or a locked project's copies of them),
 // the same parts at the same places in the same layout style.

@@ -61,17 +61,21 @@ namespace {
 // the optimizer in between makes new stacks of the same sheets. Each run
 // works on the sheets as the results hold them then (see
 // SpawningDiagramCmdBase). A sheet gone is left out (orKept: see
-// BOMOptMgr::FindCurrentStack); false when every sheet is.
-bool TakeCurrentStacks(BOMOptMgr& manager, StackList& stacks, bool orKept)
+// BOMOptMgr::FindCurrentStack); false when every sheet is. cuts: what each
+// stack showed when the command last ran or was undone.
+bool TakeCurrentStacks(BOMOptMgr& manager, StackList& stacks, const std::vector<SheetCut>& cuts, bool orKept)
 {
     if (stacks.empty())
         return true;
+    const bool haveCuts = cuts.size() == stacks.size();
     StackList current;
-    for (const StackPtr& stack : stacks) {
-        StackPtr taken = manager.FindCurrentStack(stack, orKept);
+    for (std::size_t i = 0; i < stacks.size(); ++i) {
+        const StackPtr& stack = stacks[i];
+        const SheetCut* cut = haveCuts ? &cuts[i] : nullptr;
+        StackPtr taken = manager.FindCurrentStack(stack, orKept, -1, cut);
         // Made again with more copies: only as many as the command took.
         if (taken && taken != stack)
-            taken = manager.SplitOffCopies(taken, stack->GetCount());
+            taken = manager.SplitOffCopies(taken, cut ? cut->count : stack->GetCount());
         if (taken && std::find(current.begin(), current.end(), taken) == current.end())
             current.push_back(taken);
     }
@@ -104,7 +108,7 @@ void UnpinDiagramsWithPartCmd::Execute()
         MarkCancelled();
         return;
     }
-    if (!TakeCurrentStacks(*manager, m_unpinnedStacks, /*orKept: unpinning reoptimizes*/ true)) {
+    if (!TakeCurrentStacks(*manager, m_unpinnedStacks, m_cuts, /*orKept: unpinning reoptimizes*/ true)) {
         MarkGone();
         return;
     }
@@ -118,6 +122,7 @@ void UnpinDiagramsWithPartCmd::Execute()
     for (const StackPtr& stack : m_unpinnedStacks)
         if (stack->IsPinned())
             manager->UnpinDiagramAndReoptimize(stack);
+    m_cuts = CutsOf(m_unpinnedStacks);
     MarkProjectModified(*this);
 }
 
@@ -126,13 +131,14 @@ void UnpinDiagramsWithPartCmd::Undo()
     const auto manager = GetOptimizationMgr(*this);
     if (!manager)
         return;
-    if (!TakeCurrentStacks(*manager, m_unpinnedStacks, /*orKept: unpinning reoptimizes*/ true)) {
+    if (!TakeCurrentStacks(*manager, m_unpinnedStacks, m_cuts, /*orKept: unpinning reoptimizes*/ true)) {
         MarkGone();
         return;
     }
     for (const StackPtr& stack : m_unpinnedStacks)
         if (stack->IsNotPinned())
             manager->RepinDiagramAndReoptimize(stack);
+    m_cuts = CutsOf(m_unpinnedStacks);
 }
 
 // --- scopes ------------------------------------------------------------------
@@ -219,13 +225,14 @@ void PinScopeCmdBase::Run(StackOperation operation)
     }
     SettleStacks(*manager);
     // Unpinning, and its undo, send the targets back to the optimizer.
-    if (!TakeCurrentStacks(*manager, m_stacks, m_pinned)) {
+    if (!TakeCurrentStacks(*manager, m_stacks, m_cuts, m_pinned)) {
         MarkGone();
         return;
     }
     for (const StackPtr& stack : m_stacks)
         if (stack->IsPinned() == m_pinned)
             ((*manager).*operation)(stack);
+    m_cuts = CutsOf(m_stacks);
     MarkProjectModified(*this);
 }
 
@@ -234,13 +241,14 @@ void PinScopeCmdBase::Revert(StackOperation operation)
     const auto manager = GetOptimizationMgr(*this);
     if (!manager)
         return;
-    if (!TakeCurrentStacks(*manager, m_stacks, m_pinned)) {
+    if (!TakeCurrentStacks(*manager, m_stacks, m_cuts, m_pinned)) {
         MarkGone();
         return;
     }
     for (const StackPtr& stack : m_stacks)
         if (stack->IsPinned() != m_pinned)
             ((*manager).*operation)(stack);
+    m_cuts = CutsOf(m_stacks);
 }
 
 PinAllDiagramsCmd::PinAllDiagramsCmd()

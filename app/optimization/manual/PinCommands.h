@@ -58,6 +58,8 @@ public:
 private:
     std::vector<CMilledPart*> m_parts; // not owned
     StackList m_unpinnedStacks;
+    // What each of them showed when the command last ran or was undone.
+    std::vector<SheetCut> m_cuts;
 };
 
 // Pin All and Unpin All over a scope: the whole project (0), given stacks
@@ -94,6 +96,8 @@ protected:
 
 private:
     StackList m_stacks;
+    // What each of them showed when the command last ran or was undone.
+    std::vector<SheetCut> m_cuts;
     std::int32_t m_scope;
     std::uint32_t m_scopeFlag = 0;
     std::shared_ptr<IOptimizableMaterial> m_scopeMaterial;

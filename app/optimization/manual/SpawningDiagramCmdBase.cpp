@@ -41,8 +41,10 @@ void SpawningDiagramCmdBase::MergeSpawnedBack()
         return;
     const auto manager = GetManager();
     const SheetCut* seen = m_seen ? &*m_seen : nullptr;
-    if (const StackPtr into
-        = manager ? manager->FindCurrentStackBesides(m_stack, m_spawnedStack, -1, seen) : m_stack) {
+    const StackPtr into = manager ? manager->FindCurrentStackBesides(m_stack, m_spawnedStack, -1, seen) : m_stack;
+    // Copies merge only into sheets in their own pinned state: the pinned
+    // usage and the placed counts follow a stack's state as a whole.
+    if (into && into->IsPinned() == m_spawnedStack->IsPinned()) {
         into->MergeFrom(*m_spawnedStack, m_copyIndex);
         if (manager)
             manager->RemoveStackFromResults(m_spawnedStack);
@@ -75,14 +77,24 @@ bool SpawningDiagramCmdBase::TakeCurrentEditedStack(BOMOptMgr& manager, bool orK
     }
     // Cut again by a run: what the command split off is a stack of the
     // results now, and the undo works on that stack alone, on as many
-    // sheets as the command edited.
+    // sheets as the command edited; copies it had split off then go back
+    // into the stack they came from as that stands now.
     // A stack in the other pinned state is not what the command left: it is
     // left whole.
     if (current != edited) {
-        m_spawnedStack.reset();
-        const bool wanted = leftPinned < 0 ? edited->IsPinned() : leftPinned != 0;
-        RebaseOn(
-            current->IsPinned() == wanted ? manager.SplitOffCopies(current, edited->GetCount()) : current);
+        const bool wanted = leftPinned >= 0 ? leftPinned != 0 : m_left ? m_left->pinned : edited->IsPinned();
+        if (current->IsPinned() != wanted) {
+            m_spawnedStack.reset();
+            RebaseOn(current);
+        } else {
+            const StackPtr taken = manager.SplitOffCopies(current, m_left ? m_left->count : edited->GetCount());
+            if (m_spawnedStack && taken != m_stack) {
+                m_spawnedStack = taken;
+            } else {
+                m_spawnedStack.reset();
+                RebaseOn(taken);
+            }
+        }
     }
     return true;
 }

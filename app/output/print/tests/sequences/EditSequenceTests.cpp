@@ -97,6 +97,20 @@ const char* const kShrunkSequences[] = {
     "PanelsAndDrawers: Lock 809 429; DragToUnplaced 865 385; UndoAll 356 812; Redo 745 739; Redo 786 336",
     "TwoPricesOfOneSize: Pin 62 675; Lock 934 814; UnpinAll 421 269; Unlock 74 706; DragOnSheet 422 797; "
     "Unpin 102 927; UndoAll 93 229; Redo 796 204",
+    // A redo that found a stack it held changed by another command's undo
+    // into another sheet, and acted on it: Panel 4 of 3; a throw.
+    "BacksAndShelf: DragToUnplaced 441 53; DragToUnplaced 543 896; HideDupes 4 704; UndoAll 15 908; "
+    "RedoAll 920 348; UndoAll 946 755",
+    "PanelsAndDrawers: DragOnSheet 312 187; Pin 52 498; Pin 487 740; PartSize 322 321; UndoAll 766 145; "
+    "RedoAll 721 131; UndoAll 455 669",
+    // The unpins a part's edit makes, redone and undone on the sheets as
+    // they were then: undo after redo gives the same state.
+    "BacksAndShelf: RowCount 125 788; Pin 951 418; PartSize 514 800; UndoAll 188 56; Redo 301 343; "
+    "Redo 142 327; Redo 550 277",
+    // An unpin undone on a sheet a run made again goes back into the stack
+    // it was split from: Back 6 of 5 once the pin before it was undone.
+    "BacksAndShelf: HideDupes 412 215; DragOnSheet 451 289; Pin 165 554; Unpin 409 553; Pin 394 425; "
+    "ShowDupes 507 373; Unpin 749 749; UndoAll 12 726",
 };
 
 class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>
@@ -116,43 +130,6 @@ TEST_P(ShrunkEditSequencesTest, PassesEveryCheck)
 
 // Named by their place: a sequence's text makes no test name.
 INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditSequencesTest, ::testing::ValuesIn(kShrunkSequences),
-    [](const ::testing::TestParamInfo<const char*>& row) { return "Row" + std::to_string(row.index + 1); });
-
-// Sequences the long runs found that still fail, shrunk to their shortest
-// form: each is skipped with what it shows until the fault is mended, and
-// then belongs among the rows above.
-const char* const kOpenSequences[] = {
-    // Two pins, a part's size, then Undo all, Redo all and Undo all again:
-    // Panel 4 of 3.
-    "PanelsAndDrawers: DragOnSheet 312 187; Pin 52 498; Pin 487 740; PartSize 322 321; UndoAll 766 145; "
-    "RedoAll 721 131; UndoAll 455 669",
-    // Redo after a pin, a size and Undo all: undo after it differs.
-    "BacksAndShelf: RowCount 125 788; Pin 951 418; PartSize 514 800; UndoAll 188 56; Redo 301 343; "
-    "Redo 142 327; Redo 550 277",
-    // Two drags to Unplaced Parts, identical sheets hidden, Undo all, Redo
-    // all, Undo all: a throw.
-    "BacksAndShelf: DragToUnplaced 441 53; DragToUnplaced 543 896; HideDupes 4 704; UndoAll 15 908; "
-    "RedoAll 920 348; UndoAll 946 755",
-    // Pins and unpins of a hand-moved sheet while identical sheets are
-    // hidden, then shown: Back 6 of 5.
-    "BacksAndShelf: HideDupes 412 215; DragOnSheet 451 289; Pin 165 554; Unpin 409 553; Pin 394 425; "
-    "ShowDupes 507 373; Unpin 749 749; UndoAll 12 726",
-};
-
-class OpenEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>
-{
-};
-
-TEST_P(OpenEditSequencesTest, PassesEveryCheckOnceMended)
-{
-    const std::optional<Sequence> sequence = ParseSequence(QString::fromLatin1(GetParam()));
-    ASSERT_TRUE(sequence);
-    const Outcome outcome = Run(*sequence);
-    if (outcome.Failed())
-        GTEST_SKIP() << "still open: step " << outcome.failedStep + 1 << ": " << outcome.check.toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(Open, OpenEditSequencesTest, ::testing::ValuesIn(kOpenSequences),
     [](const ::testing::TestParamInfo<const char*>& row) { return "Row" + std::to_string(row.index + 1); });
 
 // A seed gives the same sequence everywhere, and a shrunk one still fails

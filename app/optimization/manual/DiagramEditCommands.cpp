@@ -78,7 +78,7 @@ void PartMoveCmd::Execute()
         MarkGone();
         return;
     }
-    SpawnIfStacked();
+    SpawnForRun();
     if (GetSpawnedStack())
         AddDetailFlags(UpdateMask::Detail0002);
     MarkProjectModified(*this);
@@ -151,7 +151,7 @@ void PartRemoveCmd::Execute()
         MarkGone();
         return;
     }
-    SpawnIfStacked();
+    SpawnForRun();
     // Kept by an undo too: the stack shows the Manual Edit layout from now on.
     EnsureManualGeometry();
     const StackPtr edited = GetEditedStack();
@@ -225,7 +225,7 @@ void UnplacedPartDragToDiagramCmd::Execute()
     CMilledPart& part = *m_part->GetPart();
     if (!TakeCurrentStack(*manager))
         return;
-    SpawnIfStacked();
+    SpawnForRun();
     if (GetSpawnedStack())
         AddDetailFlags(UpdateMask::Detail0002);
     MarkProjectModified(*this);
@@ -306,9 +306,11 @@ void RemoveEmptyDiagramCmd::Execute()
     // An unpinned stack loses one copy in place; a pinned one gives up only
     // the shown sheet's pin.
     if (GetStack()->IsPinned())
-        SpawnIfStacked();
+        SpawnForRun();
     const StackPtr edited = GetEditedStack();
-    m_removedCount = IsHidingLayoutDupes() ? edited->GetCount() : 1;
+    // A redo removes as many sheets as the first run did.
+    if (GetState() == New)
+        m_removedCount = IsHidingLayoutDupes() ? edited->GetCount() : 1;
     m_wasPinned = edited->IsPinned() ? 1 : 0;
     if (m_wasPinned)
         manager->UnpinDiagram(edited);

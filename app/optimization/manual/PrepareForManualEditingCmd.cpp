@@ -28,7 +28,7 @@ void PrepareForManualEditingCmd::Execute()
     }
     if (!TakeCurrentStack(*manager))
         return;
-    SpawnIfStacked();
+    SpawnForRun();
     const StackPtr edited = GetEditedStack();
     m_pinnedByCommand = edited->IsPinned() ? 0 : 1;
     if (m_pinnedByCommand)

@@ -28,6 +28,17 @@ void SpawningDiagramCmdBase::SpawnIfStacked()
         SpawnCopies(1);
 }
 
+void SpawningDiagramCmdBase::SpawnForRun()
+{
+    if (GetState() == New) {
+        SpawnIfStacked();
+        m_firstSpawn = m_spawnedStack ? m_spawnedStack->GetCount() : 0;
+        return;
+    }
+    if (m_firstSpawn != 0 && m_stack->GetCount() > m_firstSpawn)
+        SpawnCopies(m_firstSpawn);
+}
+
 void SpawningDiagramCmdBase::SpawnCopies(std::uint32_t count)
 {
     m_spawnedStack = m_stack->Split(m_copyIndex, count);
@@ -119,7 +130,7 @@ void SpawningDiagramCmdBase::RunOnEditedStack(StackOperation operation, bool reo
     }
     if (!TakeCurrentStack(*manager, reoptimizes))
         return;
-    SpawnIfStacked();
+    SpawnForRun();
     ((*manager).*operation)(GetEditedStack());
     NoteLeftSheet();
     MarkProjectModified(*this);

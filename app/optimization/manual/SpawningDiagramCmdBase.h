@@ -42,6 +42,10 @@ protected:
     // Splits the shown copy off when its stack holds several copies and the
     // identical sheets are shown one by one.
     virtual void SpawnIfStacked();
+    // The split of every run: the first decides by SpawnIfStacked, a redo
+    // splits off as many copies as the first did, whatever the identical
+    // sheets' showing is now, so that it edits the sheets the command did.
+    void SpawnForRun();
     // Splits count copies off the stack and lists the new stack in the results.
     void SpawnCopies(std::uint32_t count);
     // Undoes SpawnCopies: the copies go back to the stack they came from as it
@@ -96,6 +100,7 @@ private:
     StackPtr m_stack;
     std::int32_t m_copyIndex;
     StackPtr m_spawnedStack;
+    std::uint32_t m_firstSpawn = 0; // the copies the first run split off
     // What the sheet showed before the first Execute, and after the last;
     // the stack objects change with the undos of the commands around.
     std::optional<SheetCut> m_seen;

@@ -111,6 +111,12 @@ const char* const kShrunkSequences[] = {
     // it was split from: Back 6 of 5 once the pin before it was undone.
     "BacksAndShelf: HideDupes 412 215; DragOnSheet 451 289; Pin 165 554; Unpin 409 553; Pin 394 425; "
     "ShowDupes 507 373; Unpin 749 749; UndoAll 12 726",
+    // Edits made one sheet at a time, redone once identical sheets are
+    // hidden: a redo edits the sheets its first run edited, not the stack.
+    "BacksAndShelf: DragToUnplaced 185 903; DropBack 941 562; HideDupes 908 146; UndoAll 870 676; "
+    "Redo 588 475; Redo 776 847; Redo 385 709",
+    "BacksAndShelf: DragOnSheet 275 777; UnpinAll 587 287; PartSize 522 874; HideDupes 890 770; "
+    "UndoAll 705 879; RedoAll 781 378",
 };
 
 class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>

@@ -288,7 +288,8 @@ bool Lists(const StackList& stacks, const StackPtr& stack)
 
 } // namespace
 
-StackPtr BOMOptMgr::FindCurrentStack(const StackPtr& stack, bool orKept, int pinned, const SheetCut* cut) const
+StackPtr BOMOptMgr::FindCurrentStack(
+    const StackPtr& stack, bool orKept, int pinned, const SheetCut* cut) const
 {
     if (orKept && !m_projectLocked) {
         const StackPtr found = FindCurrentStackBesides(stack, nullptr, pinned, cut);

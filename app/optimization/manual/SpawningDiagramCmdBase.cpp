@@ -52,7 +52,8 @@ void SpawningDiagramCmdBase::MergeSpawnedBack()
         return;
     const auto manager = GetManager();
     const SheetCut* seen = m_seen ? &*m_seen : nullptr;
-    const StackPtr into = manager ? manager->FindCurrentStackBesides(m_stack, m_spawnedStack, -1, seen) : m_stack;
+    const StackPtr into
+        = manager ? manager->FindCurrentStackBesides(m_stack, m_spawnedStack, -1, seen) : m_stack;
     // Copies merge only into sheets in their own pinned state: the pinned
     // usage and the placed counts follow a stack's state as a whole.
     if (into && into->IsPinned() == m_spawnedStack->IsPinned()) {
@@ -81,7 +82,8 @@ bool SpawningDiagramCmdBase::TakeCurrentStack(const BOMOptMgr& manager, bool orK
 bool SpawningDiagramCmdBase::TakeCurrentEditedStack(BOMOptMgr& manager, bool orKept, int leftPinned)
 {
     const StackPtr edited = GetEditedStack();
-    const StackPtr current = manager.FindCurrentStack(edited, orKept, leftPinned, m_left ? &*m_left : nullptr);
+    const StackPtr current
+        = manager.FindCurrentStack(edited, orKept, leftPinned, m_left ? &*m_left : nullptr);
     if (!current) {
         MarkGone();
         return false;
@@ -98,7 +100,8 @@ bool SpawningDiagramCmdBase::TakeCurrentEditedStack(BOMOptMgr& manager, bool orK
             m_spawnedStack.reset();
             RebaseOn(current);
         } else {
-            const StackPtr taken = manager.SplitOffCopies(current, m_left ? m_left->count : edited->GetCount());
+            const StackPtr taken
+                = manager.SplitOffCopies(current, m_left ? m_left->count : edited->GetCount());
             if (m_spawnedStack && taken != m_stack) {
                 m_spawnedStack = taken;
             } else {

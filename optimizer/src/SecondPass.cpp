@@ -1,8 +1,10 @@
 #include "SecondPass.h"
 
+#include "LayoutGrouping.h"
 #include "OptTopLevelLayout.h"
 #include "ParallelOptimizer.h"
 #include "Placement.h"
+#include "PooledRegionIndex.h"
 #include "ResizeSheets.h"
 #include "RunPasses.h"
 
@@ -13,6 +15,48 @@
 #include <vector>
 
 namespace optimization {
+
+namespace {
+
+// The pooled refill (search mode 0) with its regions indexed; where the
+// index cannot keep the preference's order it hands over to the plain
+// search at once. Answers whether every copy went in; `placed` counts the
+// copies it placed.
+bool RefillPooled(ParallelOptimizer& trial, PlacementRequest& request, std::size_t& placedCopies)
+{
+    OptRunState& state = trial.Job().RunState();
+    CLayoutSet& set = state.Layouts();
+    RegionFilter filter;
+    filter.skipExcluded = trial.Job().Policy().localOpt.GetOption();
+    PooledRegionIndex index(set.Layouts(), filter);
+    OptTopLevelLayout* heir = nullptr;
+    request.heir = &heir;
+    for (const auto& tracker : state.PartSequence()) {
+        request.part = tracker->GetPartProxy();
+        const std::uint32_t copies = tracker->GetPlacedCopiesCount();
+        if (copies == 0)
+            continue;
+        index.UsePart(request.part);
+        for (std::uint32_t i = 0; i < copies; ++i) {
+            if (!index.Sound())
+                return true;
+            CFreeRectangle* region = index.Best();
+            if (region == nullptr)
+                return false;
+            // The region is the index's own copy, which the placement may
+            // read while the index changes: it goes in from a copy.
+            CFreeRectangle chosen = *region;
+            OptTopLevelLayout& taker = PlaceInPooledRegion(request, chosen);
+            ++placedCopies;
+            if (trial.IsCancelRequested())
+                return false;
+            index.Changed(&taker, heir);
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 bool ReplaceAllParts(ParallelOptimizer& trial, int searchMode)
 {
@@ -27,13 +71,25 @@ bool ReplaceAllParts(ParallelOptimizer& trial, int searchMode)
     // The placement reads the sheets in its order, which follows the one
     // sheet each copy changes; the refill places copies only, so the set
     // keeps its sheets.
-    SheetsByWaste order(set.Layouts());
-    request.sheetsInWasteOrder = true;
     OptTopLevelLayout* taker = nullptr;
     request.taker = &taker;
+    SheetGroupIndex groups(set);
+    request.groups = &groups;
+    // Copies the pooled refill placed before it handed over are passed.
+    std::size_t skip = 0;
+    if (searchMode == 0 && !RefillPooled(trial, request, skip))
+        return false;
+    // Taken after the indexed refill, which leaves the sheets' places in the
+    // set as they were, so the order is the one kept copy by copy.
+    SheetsByWaste order(set.Layouts());
+    request.sheetsInWasteOrder = true;
     for (const auto& tracker : state.PartSequence()) {
         request.part = tracker->GetPartProxy();
         for (std::uint32_t i = 0; i < tracker->GetPlacedCopiesCount(); ++i) {
+            if (skip > 0) {
+                --skip;
+                continue;
+            }
             request.sheets = order.Sheets();
             const bool placed = PlacePart(request);
             if (trial.IsCancelRequested() || !placed)
@@ -112,9 +168,11 @@ void RunSecondPass(ParallelOptimizer& optimizer)
 
     ParallelOptimizer* chosen = nullptr;
     if (bySheet && pooled)
-        chosen = optimizer.CompareSets(pooled->Job().RunState().Layouts(), bySheet->Job().RunState().Layouts()) == 1
-                     ? bySheet.get()
-                     : pooled.get();
+        chosen
+            = optimizer.CompareSets(pooled->Job().RunState().Layouts(), bySheet->Job().RunState().Layouts())
+                == 1
+            ? bySheet.get()
+            : pooled.get();
     else
         chosen = bySheet ? bySheet.get() : pooled.get();
     if (!chosen)

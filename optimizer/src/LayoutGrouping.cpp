@@ -120,6 +120,23 @@ SheetGroupIndex::SheetGroupIndex(CLayoutSet& set)
     : m_set(set)
 { }
 
+SheetGroupIndex::~SheetGroupIndex()
+{
+    Settle();
+}
+
+void SheetGroupIndex::Settle()
+{
+    if (!m_stale)
+        return;
+    m_stale = false;
+    auto& layouts = m_set.Layouts();
+    for (std::size_t leader = 0; leader < layouts.size(); ++leader)
+        if (m_leads[leader])
+            for (std::size_t i : m_duplicates[leader])
+                layouts[i]->SetMaster(layouts[leader]);
+}
+
 void SheetGroupIndex::Start()
 {
     // A regrouping sorts every sheet's copies first; no other sheet changes
@@ -134,11 +151,14 @@ void SheetGroupIndex::Start()
         layouts[i]->SortPlacedCopies();
         m_places.emplace(layouts[i], i);
     }
+    m_lazy = true;
     for (std::size_t i = 0; i < layouts.size(); ++i) {
-        if (const OptTopLevelLayout* master = layouts[i]->GetMaster())
+        if (const OptTopLevelLayout* master = layouts[i]->GetMaster()) {
             m_duplicates[m_places.at(master)].insert(i);
-        else
+            m_lazy = m_lazy && layouts[i]->GetStyleMap() == master->GetStyleMap();
+        } else {
             Lead(i);
+        }
     }
 }
 
@@ -167,6 +187,9 @@ OptTopLevelLayout* SheetGroupIndex::Regroup(OptTopLevelLayout& sheet)
     auto& layouts = m_set.Layouts();
     const std::size_t place = m_places.at(&sheet);
     OptTopLevelLayout* heir = nullptr;
+    // A duplicate's own link names its leader.
+    if (sheet.IsDuplicate())
+        Settle();
 
     // Out of its group.
     if (OptTopLevelLayout* master = sheet.GetMaster()) {
@@ -189,8 +212,14 @@ OptTopLevelLayout* SheetGroupIndex::Regroup(OptTopLevelLayout& sheet)
             heir->SetMaster(nullptr);
             heir->SetDuplicateCount(0);
             Lead(first);
-            for (std::size_t i : duplicates)
-                Join(*layouts[i], *heir);
+            if (m_lazy) {
+                // They share the map the heir shares already.
+                heir->SetDuplicateCount(std::int32_t(duplicates.size()));
+                m_stale = m_stale || !duplicates.empty();
+            } else {
+                for (std::size_t i : duplicates)
+                    Join(*layouts[i], *heir);
+            }
             m_duplicates[first].swap(duplicates);
             sheet.SetDuplicateCount(0);
             sheet.ResetStyleMap();

@@ -30,12 +30,21 @@ class SheetGroupIndex
 {
 public:
     explicit SheetGroupIndex(CLayoutSet& set);
+    // Settles the groups' links.
+    ~SheetGroupIndex();
+    SheetGroupIndex(const SheetGroupIndex&) = delete;
+    SheetGroupIndex& operator=(const SheetGroupIndex&) = delete;
 
     // What TakeOutOfGroup(sheet, false), a fresh style map and
     // TakeOutOfGroup(sheet, true) do, with the same groups, leaders and
     // shared maps. Answers the sheet that came to lead the sheet's old
     // group in its place, if any.
     OptTopLevelLayout* Regroup(OptTopLevelLayout& sheet);
+    // A group handed on keeps its duplicates linked to the sheet that led it
+    // until this is called (they stay duplicates meanwhile, and share the
+    // map of the sheet that leads them now already): each then links to the
+    // sheet that leads it.
+    void Settle();
 
 private:
     void Start();
@@ -44,6 +53,11 @@ private:
 
     CLayoutSet& m_set;
     bool m_started = false;
+    // Set where every duplicate shares its master's map when the index
+    // starts, as a group made by this file always does: handing a group on
+    // then only names its new leader, and the links wait for Settle.
+    bool m_lazy = false;
+    bool m_stale = false;
     std::unordered_map<const OptTopLevelLayout*, std::size_t> m_places;
     // Per place: the content hash it leads under (while it leads), and its
     // duplicates by place.

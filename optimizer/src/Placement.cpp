@@ -85,7 +85,7 @@ bool PlacePart(const PlacementRequest& request)
     } else {
         CFreeRectangle region;
         if (SelectPooledFreeRectangle(sheets, *request.part, filter, region)) {
-            PlaceInPooledRegion(request, region);
+            PlaceInRegion(request, region);
             return true;
         }
     }
@@ -95,7 +95,7 @@ bool PlacePart(const PlacementRequest& request)
     return true;
 }
 
-OptTopLevelLayout& PlaceInPooledRegion(const PlacementRequest& request, CFreeRectangle& region)
+OptTopLevelLayout& PlaceInRegion(const PlacementRequest& request, CFreeRectangle& region)
 {
     OptTopLevelLayout& changed = *region.owner->GetTopLevel();
     InsertPart(region, request.part);

@@ -73,10 +73,11 @@ private:
 // True when a copy of the part was placed.
 bool PlacePart(const PlacementRequest& request);
 
-// Puts the request's part into `region`, a pooled region chosen for it (an
-// evaluated copy of one of a sheet's regions), and regroups the sheet that
-// took it as PlacePart does; answers that sheet.
-OptTopLevelLayout& PlaceInPooledRegion(const PlacementRequest& request, CFreeRectangle& region);
+// Puts the request's part into `region`, a region chosen for it (an
+// evaluated copy of one of a sheet's regions, which the insertion may
+// change), and regroups the sheet that took it as PlacePart does; answers
+// that sheet.
+OptTopLevelLayout& PlaceInRegion(const PlacementRequest& request, CFreeRectangle& region);
 
 // Places one copy of each part, in order, with the request's settings; stops
 // at the first that does not go in and answers false.

@@ -1,5 +1,6 @@
 #include "SecondPass.h"
 
+#include "FreeRectangleSearch.h"
 #include "LayoutGrouping.h"
 #include "OptTopLevelLayout.h"
 #include "ParallelOptimizer.h"
@@ -12,6 +13,9 @@
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
+#include <set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace optimization {
@@ -22,7 +26,7 @@ namespace {
 // index cannot keep the preference's order it hands over to the plain
 // search at once. Answers whether every copy went in; `placed` counts the
 // copies it placed.
-bool RefillPooled(ParallelOptimizer& trial, PlacementRequest& request, std::size_t& placedCopies)
+bool RefillPooled(ParallelOptimizer& trial, PlacementRequest request, std::size_t& placedCopies)
 {
     OptRunState& state = trial.Job().RunState();
     CLayoutSet& set = state.Layouts();
@@ -46,11 +50,68 @@ bool RefillPooled(ParallelOptimizer& trial, PlacementRequest& request, std::size
             // The region is the index's own copy, which the placement may
             // read while the index changes: it goes in from a copy.
             CFreeRectangle chosen = *region;
-            OptTopLevelLayout& taker = PlaceInPooledRegion(request, chosen);
+            OptTopLevelLayout& taker = PlaceInRegion(request, chosen);
             ++placedCopies;
             if (trial.IsCancelRequested())
                 return false;
             index.Changed(&taker, heir);
+        }
+    }
+    return true;
+}
+
+// The refill sheet by sheet (search mode 1): the sheets are tried in the
+// placement's order (waste, then place), passing over the duplicates and
+// the sheets that refused the part (their tried mark), until one takes the
+// copy. Only the sheets that may still take the part are kept, in that
+// order: a sheet that refuses it is marked and leaves; the one that takes
+// it moves to its new place.
+bool RefillBySheet(ParallelOptimizer& trial, PlacementRequest request)
+{
+    OptRunState& state = trial.Job().RunState();
+    const std::vector<OptTopLevelLayout*>& layouts = state.Layouts().Layouts();
+    std::unordered_map<const OptTopLevelLayout*, std::size_t> places;
+    places.reserve(layouts.size());
+    for (std::size_t i = 0; i < layouts.size(); ++i)
+        places.emplace(layouts[i], i);
+    RegionFilter filter;
+    filter.skipExcluded = trial.Job().Policy().localOpt.GetOption();
+    OptTopLevelLayout* heir = nullptr;
+    request.heir = &heir;
+    std::set<std::pair<double, std::size_t>> open;
+    auto offer = [&](std::size_t place) {
+        const OptTopLevelLayout* sheet = layouts[place];
+        if (!sheet->IsDuplicate() && sheet->GetTriedMark() != request.part)
+            open.emplace(sheet->GetWaste(), place);
+    };
+    for (const auto& tracker : state.PartSequence()) {
+        request.part = tracker->GetPartProxy();
+        const std::uint32_t copies = tracker->GetPlacedCopiesCount();
+        if (copies == 0)
+            continue;
+        open.clear();
+        for (std::size_t i = 0; i < layouts.size(); ++i)
+            offer(i);
+        for (std::uint32_t i = 0; i < copies; ++i) {
+            OptTopLevelLayout* sheet = nullptr;
+            CFreeRectangle* region = nullptr;
+            while (!open.empty() && region == nullptr) {
+                sheet = layouts[open.begin()->second];
+                open.erase(open.begin());
+                region = SelectFreeRectangle(sheet->GetRegions(), *request.part, nullptr, filter);
+                if (region == nullptr)
+                    sheet->SetTriedMark(request.part);
+            }
+            if (region == nullptr)
+                return false;
+            CFreeRectangle chosen = *region;
+            heir = nullptr;
+            OptTopLevelLayout& taker = PlaceInRegion(request, chosen);
+            if (trial.IsCancelRequested())
+                return false;
+            offer(places.at(&taker));
+            if (heir != nullptr)
+                offer(places.at(heir));
         }
     }
     return true;
@@ -79,6 +140,13 @@ bool ReplaceAllParts(ParallelOptimizer& trial, int searchMode)
     std::size_t skip = 0;
     if (searchMode == 0 && !RefillPooled(trial, request, skip))
         return false;
+    if (searchMode == 1) {
+        if (!RefillBySheet(trial, request))
+            return false;
+        groups.Settle();
+        set.RemoveLayoutsWithoutBlock();
+        return true;
+    }
     // Taken after the indexed refill, which leaves the sheets' places in the
     // set as they were, so the order is the one kept copy by copy.
     SheetsByWaste order(set.Layouts());
@@ -97,6 +165,7 @@ bool ReplaceAllParts(ParallelOptimizer& trial, int searchMode)
             order.Changed(taker);
         }
     }
+    groups.Settle();
     set.RemoveLayoutsWithoutBlock();
     return true;
 }

@@ -15,15 +15,16 @@
 namespace optimization::testing {
 namespace {
 
-// The pooled refill as the plain search does it: every region of every sheet
-// that is not a duplicate, for every copy, and the whole set read to regroup.
-bool PlainPooledRefill(ParallelOptimizer& trial)
+// The refill as the plain search does it: for every copy, every region of
+// every sheet that is not a duplicate (pooled), or the sheets one by one
+// in order; and the whole set read to regroup.
+bool PlainRefill(ParallelOptimizer& trial, int searchMode)
 {
     OptRunState& state = trial.Job().RunState();
     CLayoutSet& set = state.Layouts();
     OptTopLevelLayout* taker = nullptr;
     PlacementRequest request { .part = nullptr,
-        .searchExistingSheets = false,
+        .searchExistingSheets = searchMode == 1,
         .sheets = {},
         .regroupSet = &set,
         .regroup = true,
@@ -86,16 +87,19 @@ struct Refill
 
 TEST(PooledRefill, IndexedRefillMatchesThePlainSearch)
 {
-    Refill refill;
-    auto indexed = refill.optimizer->MakeDetachedCopy();
-    auto plain = refill.optimizer->MakeDetachedCopy();
-    ASSERT_TRUE(ReplaceAllParts(*indexed, 0));
-    ASSERT_TRUE(PlainPooledRefill(*plain));
-    EXPECT_EQ(Snapshot(*indexed), Snapshot(*plain));
-    EXPECT_EQ(Groups(*indexed), Groups(*plain));
-    // The case holds what the indexes must get right: a group whose leader
-    // takes a copy and hands the rest on, twice.
-    EXPECT_EQ(Groups(*plain), "-1/2 0/0 0/0 -1/1 3/0 ") << Snapshot(*plain);
+    for (int mode : { 0, 1 }) {
+        SCOPED_TRACE(mode);
+        Refill refill;
+        auto indexed = refill.optimizer->MakeDetachedCopy();
+        auto plain = refill.optimizer->MakeDetachedCopy();
+        ASSERT_TRUE(ReplaceAllParts(*indexed, mode));
+        ASSERT_TRUE(PlainRefill(*plain, mode));
+        EXPECT_EQ(Snapshot(*indexed), Snapshot(*plain));
+        EXPECT_EQ(Groups(*indexed), Groups(*plain));
+        // The case holds what the indexes must get right: a group whose
+        // leader takes a copy and hands the rest on, twice.
+        EXPECT_EQ(Groups(*plain), "-1/2 0/0 0/0 -1/1 3/0 ") << Snapshot(*plain);
+    }
 }
 
 TEST(PooledRefill, ACopyOfTheSamePartEvaluatesOnlyTheSheetsThatChanged)
@@ -138,7 +142,7 @@ TEST(PooledRefill, ACopyOfTheSamePartEvaluatesOnlyTheSheetsThatChanged)
             EXPECT_EQ(best->y, expected.y);
             CFreeRectangle chosen = *best;
             heir = nullptr;
-            OptTopLevelLayout& taker = PlaceInPooledRegion(request, chosen);
+            OptTopLevelLayout& taker = PlaceInRegion(request, chosen);
             heirs += heir != nullptr;
             index.Changed(&taker, heir);
         }

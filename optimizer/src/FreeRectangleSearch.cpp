@@ -36,7 +36,7 @@ CFreeRectangle* SelectFreeRectangle(
     return best;
 }
 
-bool SelectPooledFreeRectangle(const std::vector<OptTopLevelLayout*>& sheets, const PartProxy& part,
+bool SelectPooledFreeRectangle(std::span<OptTopLevelLayout* const> sheets, const PartProxy& part,
     const RegionFilter& filter, CFreeRectangle& chosen)
 {
     // One scratch region takes each evaluation in turn; its storage is kept

@@ -10,6 +10,7 @@
 #include "OptLayout.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace optimization {
@@ -18,8 +19,9 @@ class OptTopLevelLayout;
 class PartProxy;
 
 // Which regions a search looks at.
-struct RegionFilter {
-    bool byDirection = false;  // only regions whose direction flag equals wantDirection1
+struct RegionFilter
+{
+    bool byDirection = false; // only regions whose direction flag equals wantDirection1
     bool wantDirection1 = false;
     bool skipExcluded = false; // leave out regions with the exclusion mark
 };
@@ -28,8 +30,8 @@ struct RegionFilter {
 // region the part fits is evaluated in place (orientation and score are
 // recorded on it). With an owner filter only regions whose owner lies in
 // that node's subtree take part. Null when no region takes the part.
-CFreeRectangle* SelectFreeRectangle(RegionList& regions, const PartProxy& part,
-                                    const OptLayout* ownerFilter, const RegionFilter& filter);
+CFreeRectangle* SelectFreeRectangle(
+    RegionList& regions, const PartProxy& part, const OptLayout* ownerFilter, const RegionFilter& filter);
 
 // The regions of the given sheets, each sheet's list in its own order, one
 // sheet after the other.
@@ -39,13 +41,14 @@ RegionList PoolFreeRectangles(const std::vector<OptTopLevelLayout*>& sheets);
 // pooled regions of the sheets, found without pooling them: each region is
 // evaluated on a scratch copy, so the sheets' own regions stay as they are.
 // `chosen` receives the evaluated copy; false when no region takes the part.
-bool SelectPooledFreeRectangle(const std::vector<OptTopLevelLayout*>& sheets, const PartProxy& part,
-                               const RegionFilter& filter, CFreeRectangle& chosen);
+bool SelectPooledFreeRectangle(std::span<OptTopLevelLayout* const> sheets, const PartProxy& part,
+    const RegionFilter& filter, CFreeRectangle& chosen);
 
-struct LargestRegion {
+struct LargestRegion
+{
     const OptTopLevelLayout* filter = nullptr;
     const CFreeRectangle* region = nullptr; // null when no region took part
-    std::int64_t area = 0;                  // counts squared
+    std::int64_t area = 0; // counts squared
 };
 // The region of largest area (ties: the one whose sheet has more free area;
 // then the earlier). With a sheet filter only that sheet's regions take part.

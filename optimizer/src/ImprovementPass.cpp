@@ -9,6 +9,7 @@
 #include "PlaceInAnyStyle.h"
 #include "Placement.h"
 #include "RelayoutSheet.h"
+#include "RepeatingRegroup.h"
 #include "StyleVariants.h"
 #include "TryOCD.h"
 
@@ -124,6 +125,9 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
 
     bool anyMoved = false;
     bool cancelled = false;
+    // After a sheet whose copies all stayed, the regrouping and the order
+    // may only repeat what they made before.
+    RepeatingRegroup regroup;
     for (std::ptrdiff_t i = std::ptrdiff_t(layouts.size()) - 2; i >= 0 && !cancelled; --i) {
         if (i + 1 >= std::ptrdiff_t(layouts.size()))
             continue;
@@ -156,7 +160,9 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         }
         if (cancelled)
             break;
-        GroupIdenticalSheets(set);
+        const bool quiet = moved.empty();
+        const bool repeat = regroup.Repeats(set, quiet);
+        regroup.Group(set, repeat);
         if (optimizer.IsCancelRequested())
             break;
         if (cleanup && !moved.empty() && !sheet->IsDuplicate() && !sheet->HasNoBlock()) {
@@ -164,7 +170,7 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
             if (optimizer.IsCancelRequested())
                 break;
         }
-        OrderForImprovement(optimizer, mode);
+        regroup.Order(set, repeat, quiet, [&] { OrderForImprovement(optimizer, mode); });
         if (optimizer.IsCancelRequested())
             break;
     }

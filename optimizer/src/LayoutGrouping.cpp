@@ -15,7 +15,7 @@ bool Identical(const OptTopLevelLayout& a, const OptTopLevelLayout& b)
 {
     // Both lists are sorted by factory order before this is asked.
     return a.GetStockProxy() == b.GetStockProxy() && a.SameRootSize(b)
-           && a.GetPlacedCopies() == b.GetPlacedCopies();
+        && a.GetPlacedCopies() == b.GetPlacedCopies();
 }
 
 // Equal for identical sheets (the root size, compared with a tolerance, is
@@ -114,6 +114,141 @@ void TakeOutOfGroup(OptTopLevelLayout& sheet, CLayoutSet& set, bool regroup)
         sheet.ShareStyleMap(candidate->GetStyleMap());
         return;
     }
+}
+
+SheetGroupIndex::SheetGroupIndex(CLayoutSet& set)
+    : m_set(set)
+{ }
+
+SheetGroupIndex::~SheetGroupIndex()
+{
+    Settle();
+}
+
+void SheetGroupIndex::Settle()
+{
+    if (!m_stale)
+        return;
+    m_stale = false;
+    auto& layouts = m_set.Layouts();
+    for (std::size_t leader = 0; leader < layouts.size(); ++leader)
+        if (m_leads[leader])
+            for (std::size_t i : m_duplicates[leader])
+                layouts[i]->SetMaster(layouts[leader]);
+}
+
+void SheetGroupIndex::Start()
+{
+    // A regrouping sorts every sheet's copies first; no other sheet changes
+    // its copies later, so once is enough.
+    m_started = true;
+    auto& layouts = m_set.Layouts();
+    m_hash.assign(layouts.size(), 0);
+    m_leads.assign(layouts.size(), false);
+    m_duplicates.assign(layouts.size(), {});
+    m_places.reserve(layouts.size());
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        layouts[i]->SortPlacedCopies();
+        m_places.emplace(layouts[i], i);
+    }
+    m_lazy = true;
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        if (const OptTopLevelLayout* master = layouts[i]->GetMaster()) {
+            m_duplicates[m_places.at(master)].insert(i);
+            m_lazy = m_lazy && layouts[i]->GetStyleMap() == master->GetStyleMap();
+        } else {
+            Lead(i);
+        }
+    }
+}
+
+void SheetGroupIndex::Lead(std::size_t place)
+{
+    m_hash[place] = ContentHash(*m_set.Layouts()[place]);
+    m_leads[place] = true;
+    m_leaders[m_hash[place]].insert(place);
+}
+
+void SheetGroupIndex::StopLeading(std::size_t place)
+{
+    if (!m_leads[place])
+        return;
+    m_leads[place] = false;
+    const auto bucket = m_leaders.find(m_hash[place]);
+    bucket->second.erase(place);
+    if (bucket->second.empty())
+        m_leaders.erase(bucket);
+}
+
+OptTopLevelLayout* SheetGroupIndex::Regroup(OptTopLevelLayout& sheet)
+{
+    if (!m_started)
+        Start();
+    auto& layouts = m_set.Layouts();
+    const std::size_t place = m_places.at(&sheet);
+    OptTopLevelLayout* heir = nullptr;
+    // A duplicate's own link names its leader.
+    if (sheet.IsDuplicate())
+        Settle();
+
+    // Out of its group.
+    if (OptTopLevelLayout* master = sheet.GetMaster()) {
+        master->SetDuplicateCount(master->GetDuplicateCount() - 1);
+        m_duplicates[m_places.at(master)].erase(place);
+        sheet.SetMaster(nullptr);
+        sheet.SetDuplicateCount(0);
+        sheet.ResetStyleMap();
+    } else {
+        // Its copies changed: it no longer leads under its old content.
+        StopLeading(place);
+        if (sheet.GetDuplicateCount() > 0 && !m_duplicates[place].empty()) {
+            // The first duplicate in set order leads the rest; the group
+            // moves to it whole.
+            std::set<std::size_t> duplicates;
+            duplicates.swap(m_duplicates[place]);
+            const std::size_t first = *duplicates.begin();
+            duplicates.erase(duplicates.begin());
+            heir = layouts[first];
+            heir->SetMaster(nullptr);
+            heir->SetDuplicateCount(0);
+            Lead(first);
+            if (m_lazy) {
+                // They share the map the heir shares already.
+                heir->SetDuplicateCount(std::int32_t(duplicates.size()));
+                m_stale = m_stale || !duplicates.empty();
+            } else {
+                for (std::size_t i : duplicates)
+                    Join(*layouts[i], *heir);
+            }
+            m_duplicates[first].swap(duplicates);
+            sheet.SetDuplicateCount(0);
+            sheet.ResetStyleMap();
+        } else if (sheet.GetDuplicateCount() > 0) {
+            sheet.SetDuplicateCount(0);
+            sheet.ResetStyleMap();
+        }
+    }
+    StopLeading(place);
+    sheet.ResetStyleMap();
+
+    // Into the first identical group of the set, if any.
+    sheet.SortPlacedCopies();
+    const std::size_t hash = ContentHash(sheet);
+    if (const auto bucket = m_leaders.find(hash); bucket != m_leaders.end()) {
+        for (std::size_t i : bucket->second) {
+            OptTopLevelLayout& candidate = *layouts[i];
+            if (!Identical(candidate, sheet))
+                continue;
+            candidate.SetDuplicateCount(candidate.GetDuplicateCount() + sheet.GetDuplicateCount() + 1);
+            sheet.SetMaster(&candidate);
+            sheet.SetDuplicateCount(0);
+            sheet.ShareStyleMap(candidate.GetStyleMap());
+            m_duplicates[i].insert(place);
+            return heir;
+        }
+    }
+    Lead(place);
+    return heir;
 }
 
 } // namespace optimization

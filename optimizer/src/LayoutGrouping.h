@@ -3,6 +3,12 @@
 // the same multiset of parts, whatever their arrangement. A duplicate links
 // to its master, which counts its duplicates and shares its style map.
 
+#include <cstddef>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
 namespace optimization {
 
 class CLayoutSet;
@@ -12,5 +18,54 @@ void GroupIdenticalSheets(CLayoutSet& set);
 // Takes `sheet` out of its group before it changes; with `regroup` it then
 // joins the first identical sheet of the set, if any.
 void TakeOutOfGroup(OptTopLevelLayout& sheet, CLayoutSet& set, bool regroup);
+
+// The groups of a set whose sheets keep their places while copies go in
+// one sheet at a time, for regrouping the sheet that changed without
+// reading the whole set: the sheets that lead a group are kept by the
+// content identical sheets share, and each leader's duplicates in set
+// order. It takes over the set's grouping at its first use; from then on
+// only Regroup changes the groups, and no sheet but the one regrouped
+// changes its copies.
+class SheetGroupIndex
+{
+public:
+    explicit SheetGroupIndex(CLayoutSet& set);
+    // Settles the groups' links.
+    ~SheetGroupIndex();
+    SheetGroupIndex(const SheetGroupIndex&) = delete;
+    SheetGroupIndex& operator=(const SheetGroupIndex&) = delete;
+
+    // What TakeOutOfGroup(sheet, false), a fresh style map and
+    // TakeOutOfGroup(sheet, true) do, with the same groups, leaders and
+    // shared maps. Answers the sheet that came to lead the sheet's old
+    // group in its place, if any.
+    OptTopLevelLayout* Regroup(OptTopLevelLayout& sheet);
+    // A group handed on keeps its duplicates linked to the sheet that led it
+    // until this is called (they stay duplicates meanwhile, and share the
+    // map of the sheet that leads them now already): each then links to the
+    // sheet that leads it.
+    void Settle();
+
+private:
+    void Start();
+    void Lead(std::size_t place);
+    void StopLeading(std::size_t place);
+
+    CLayoutSet& m_set;
+    bool m_started = false;
+    // Set where every duplicate shares its master's map when the index
+    // starts, as a group made by this file always does: handing a group on
+    // then only names its new leader, and the links wait for Settle.
+    bool m_lazy = false;
+    bool m_stale = false;
+    std::unordered_map<const OptTopLevelLayout*, std::size_t> m_places;
+    // Per place: the content hash it leads under (while it leads), and its
+    // duplicates by place.
+    std::vector<std::size_t> m_hash;
+    std::vector<bool> m_leads;
+    std::vector<std::set<std::size_t>> m_duplicates;
+    // Leaders by content hash, by place.
+    std::unordered_map<std::size_t, std::set<std::size_t>> m_leaders;
+};
 
 } // namespace optimization

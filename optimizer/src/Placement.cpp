@@ -22,6 +22,25 @@ void InsertInto(const CFreeRectangle& chosen, const PartProxy* part)
     InsertPart(region, part);
 }
 
+// Hands the sheet that took the part to the request and regroups it.
+void Took(const PlacementRequest& request, OptTopLevelLayout& changed)
+{
+    if (request.taker)
+        *request.taker = &changed;
+    if (request.regroup && request.groups != nullptr) {
+        OptTopLevelLayout* heir = request.groups->Regroup(changed);
+        if (request.heir)
+            *request.heir = heir;
+    } else if (request.regroup && request.regroupSet != nullptr) {
+        // The sheet's alternative layouts show its old parts: a sheet that
+        // changed starts a fresh map even when it was alone, then joins an
+        // identical sheet (and its map) when there is one.
+        TakeOutOfGroup(changed, *request.regroupSet, false);
+        changed.ResetStyleMap();
+        TakeOutOfGroup(changed, *request.regroupSet, true);
+    }
+}
+
 } // namespace
 
 bool PlacePart(const PlacementRequest& request)
@@ -66,25 +85,24 @@ bool PlacePart(const PlacementRequest& request)
     } else {
         CFreeRectangle region;
         if (SelectPooledFreeRectangle(sheets, *request.part, filter, region)) {
-            changed = region.owner->GetTopLevel();
-            InsertPart(region, request.part);
-            // A sheet that took a part is worth trying again for any part.
-            changed->SetTriedMark(nullptr);
+            PlaceInRegion(request, region);
+            return true;
         }
     }
     if (changed == nullptr)
         return false;
-    if (request.taker)
-        *request.taker = changed;
-    if (request.regroup && request.regroupSet != nullptr) {
-        // The sheet's alternative layouts show its old parts: a sheet that
-        // changed starts a fresh map even when it was alone, then joins an
-        // identical sheet (and its map) when there is one.
-        TakeOutOfGroup(*changed, *request.regroupSet, false);
-        changed->ResetStyleMap();
-        TakeOutOfGroup(*changed, *request.regroupSet, true);
-    }
+    Took(request, *changed);
     return true;
+}
+
+OptTopLevelLayout& PlaceInRegion(const PlacementRequest& request, CFreeRectangle& region)
+{
+    OptTopLevelLayout& changed = *region.owner->GetTopLevel();
+    InsertPart(region, request.part);
+    // A sheet that took a part is worth trying again for any part.
+    changed.SetTriedMark(nullptr);
+    Took(request, changed);
+    return changed;
 }
 
 SheetsByWaste::SheetsByWaste(const std::vector<OptTopLevelLayout*>& sheets)

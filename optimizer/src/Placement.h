@@ -13,11 +13,14 @@
 
 namespace optimization {
 
+class CFreeRectangle;
 class OptTopLevelLayout;
 class ParallelOptimizer;
 class PartProxy;
+class SheetGroupIndex;
 
-struct PlacementRequest {
+struct PlacementRequest
+{
     const PartProxy* part = nullptr;
     // Set: the sheets are tried one by one (with TryOCD as the last resort);
     // clear: the regions of all sheets are pooled and searched once.
@@ -33,6 +36,11 @@ struct PlacementRequest {
     bool sheetsInWasteOrder = false;
     // Where given, the sheet that took the part is written there.
     OptTopLevelLayout** taker = nullptr;
+    // Where given, the regrouping goes through it (the set's sheets keep
+    // their places), and the sheet that came to lead the taker's old group
+    // is written to `heir` (null when none).
+    SheetGroupIndex* groups = nullptr;
+    OptTopLevelLayout** heir = nullptr;
     ParallelOptimizer* optimizer = nullptr;
 };
 
@@ -64,6 +72,12 @@ private:
 
 // True when a copy of the part was placed.
 bool PlacePart(const PlacementRequest& request);
+
+// Puts the request's part into `region`, a region chosen for it (an
+// evaluated copy of one of a sheet's regions, which the insertion may
+// change), and regroups the sheet that took it as PlacePart does; answers
+// that sheet.
+OptTopLevelLayout& PlaceInRegion(const PlacementRequest& request, CFreeRectangle& region);
 
 // Places one copy of each part, in order, with the request's settings; stops
 // at the first that does not go in and answers false.

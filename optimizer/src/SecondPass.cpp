@@ -1,8 +1,11 @@
 #include "SecondPass.h"
 
+#include "FreeRectangleSearch.h"
+#include "LayoutGrouping.h"
 #include "OptTopLevelLayout.h"
 #include "ParallelOptimizer.h"
 #include "Placement.h"
+#include "PooledRegionIndex.h"
 #include "ResizeSheets.h"
 #include "RunPasses.h"
 
@@ -10,9 +13,111 @@
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
+#include <set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace optimization {
+
+namespace {
+
+// The pooled refill (search mode 0) with its regions indexed; where the
+// index cannot keep the preference's order it hands over to the plain
+// search at once. Answers whether every copy went in; `placed` counts the
+// copies it placed.
+bool RefillPooled(ParallelOptimizer& trial, PlacementRequest request, std::size_t& placedCopies)
+{
+    OptRunState& state = trial.Job().RunState();
+    CLayoutSet& set = state.Layouts();
+    RegionFilter filter;
+    filter.skipExcluded = trial.Job().Policy().localOpt.GetOption();
+    PooledRegionIndex index(set.Layouts(), filter);
+    OptTopLevelLayout* heir = nullptr;
+    request.heir = &heir;
+    for (const auto& tracker : state.PartSequence()) {
+        request.part = tracker->GetPartProxy();
+        const std::uint32_t copies = tracker->GetPlacedCopiesCount();
+        if (copies == 0)
+            continue;
+        index.UsePart(request.part);
+        for (std::uint32_t i = 0; i < copies; ++i) {
+            if (!index.Sound())
+                return true;
+            CFreeRectangle* region = index.Best();
+            if (region == nullptr)
+                return false;
+            // The region is the index's own copy, which the placement may
+            // read while the index changes: it goes in from a copy.
+            CFreeRectangle chosen = *region;
+            OptTopLevelLayout& taker = PlaceInRegion(request, chosen);
+            ++placedCopies;
+            if (trial.IsCancelRequested())
+                return false;
+            index.Changed(&taker, heir);
+        }
+    }
+    return true;
+}
+
+// The refill sheet by sheet (search mode 1): the sheets are tried in the
+// placement's order (waste, then place), passing over the duplicates and
+// the sheets that refused the part (their tried mark), until one takes the
+// copy. Only the sheets that may still take the part are kept, in that
+// order: a sheet that refuses it is marked and leaves; the one that takes
+// it moves to its new place.
+bool RefillBySheet(ParallelOptimizer& trial, PlacementRequest request)
+{
+    OptRunState& state = trial.Job().RunState();
+    const std::vector<OptTopLevelLayout*>& layouts = state.Layouts().Layouts();
+    std::unordered_map<const OptTopLevelLayout*, std::size_t> places;
+    places.reserve(layouts.size());
+    for (std::size_t i = 0; i < layouts.size(); ++i)
+        places.emplace(layouts[i], i);
+    RegionFilter filter;
+    filter.skipExcluded = trial.Job().Policy().localOpt.GetOption();
+    OptTopLevelLayout* heir = nullptr;
+    request.heir = &heir;
+    std::set<std::pair<double, std::size_t>> open;
+    auto offer = [&](std::size_t place) {
+        const OptTopLevelLayout* sheet = layouts[place];
+        if (!sheet->IsDuplicate() && sheet->GetTriedMark() != request.part)
+            open.emplace(sheet->GetWaste(), place);
+    };
+    for (const auto& tracker : state.PartSequence()) {
+        request.part = tracker->GetPartProxy();
+        const std::uint32_t copies = tracker->GetPlacedCopiesCount();
+        if (copies == 0)
+            continue;
+        open.clear();
+        for (std::size_t i = 0; i < layouts.size(); ++i)
+            offer(i);
+        for (std::uint32_t i = 0; i < copies; ++i) {
+            OptTopLevelLayout* sheet = nullptr;
+            CFreeRectangle* region = nullptr;
+            while (!open.empty() && region == nullptr) {
+                sheet = layouts[open.begin()->second];
+                open.erase(open.begin());
+                region = SelectFreeRectangle(sheet->GetRegions(), *request.part, nullptr, filter);
+                if (region == nullptr)
+                    sheet->SetTriedMark(request.part);
+            }
+            if (region == nullptr)
+                return false;
+            CFreeRectangle chosen = *region;
+            heir = nullptr;
+            OptTopLevelLayout& taker = PlaceInRegion(request, chosen);
+            if (trial.IsCancelRequested())
+                return false;
+            offer(places.at(&taker));
+            if (heir != nullptr)
+                offer(places.at(heir));
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 bool ReplaceAllParts(ParallelOptimizer& trial, int searchMode)
 {
@@ -27,13 +132,32 @@ bool ReplaceAllParts(ParallelOptimizer& trial, int searchMode)
     // The placement reads the sheets in its order, which follows the one
     // sheet each copy changes; the refill places copies only, so the set
     // keeps its sheets.
-    SheetsByWaste order(set.Layouts());
-    request.sheetsInWasteOrder = true;
     OptTopLevelLayout* taker = nullptr;
     request.taker = &taker;
+    SheetGroupIndex groups(set);
+    request.groups = &groups;
+    // Copies the pooled refill placed before it handed over are passed.
+    std::size_t skip = 0;
+    if (searchMode == 0 && !RefillPooled(trial, request, skip))
+        return false;
+    if (searchMode == 1) {
+        if (!RefillBySheet(trial, request))
+            return false;
+        groups.Settle();
+        set.RemoveLayoutsWithoutBlock();
+        return true;
+    }
+    // Taken after the indexed refill, which leaves the sheets' places in the
+    // set as they were, so the order is the one kept copy by copy.
+    SheetsByWaste order(set.Layouts());
+    request.sheetsInWasteOrder = true;
     for (const auto& tracker : state.PartSequence()) {
         request.part = tracker->GetPartProxy();
         for (std::uint32_t i = 0; i < tracker->GetPlacedCopiesCount(); ++i) {
+            if (skip > 0) {
+                --skip;
+                continue;
+            }
             request.sheets = order.Sheets();
             const bool placed = PlacePart(request);
             if (trial.IsCancelRequested() || !placed)
@@ -41,6 +165,7 @@ bool ReplaceAllParts(ParallelOptimizer& trial, int searchMode)
             order.Changed(taker);
         }
     }
+    groups.Settle();
     set.RemoveLayoutsWithoutBlock();
     return true;
 }
@@ -112,9 +237,11 @@ void RunSecondPass(ParallelOptimizer& optimizer)
 
     ParallelOptimizer* chosen = nullptr;
     if (bySheet && pooled)
-        chosen = optimizer.CompareSets(pooled->Job().RunState().Layouts(), bySheet->Job().RunState().Layouts()) == 1
-                     ? bySheet.get()
-                     : pooled.get();
+        chosen
+            = optimizer.CompareSets(pooled->Job().RunState().Layouts(), bySheet->Job().RunState().Layouts())
+                == 1
+            ? bySheet.get()
+            : pooled.get();
     else
         chosen = bySheet ? bySheet.get() : pooled.get();
     if (!chosen)

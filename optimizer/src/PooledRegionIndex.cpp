@@ -1,0 +1,102 @@
+#include "PooledRegionIndex.h"
+
+#include "OptTopLevelLayout.h"
+#include "RegionFit.h"
+
+namespace optimization {
+
+bool PooledRegionIndex::Order::operator()(std::size_t a, std::size_t b) const
+{
+    const Slot& sa = (*slots)[a];
+    const Slot& sb = (*slots)[b];
+    if (IsPreferred(sa.best, sb.best))
+        return true;
+    if (IsPreferred(sb.best, sa.best))
+        return false;
+    // As the pooled search walks the sheets: by waste, ties in set order.
+    return sa.waste < sb.waste || (!(sb.waste < sa.waste) && a < b);
+}
+
+PooledRegionIndex::PooledRegionIndex(
+    const std::vector<OptTopLevelLayout*>& sheets, const RegionFilter& filter)
+    : m_order(Order { &m_slots })
+    , m_filter(filter)
+{
+    m_slots.resize(sheets.size());
+    m_places.reserve(sheets.size());
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        m_slots[i].sheet = sheets[i];
+        m_places.emplace(sheets[i], i);
+    }
+}
+
+void PooledRegionIndex::UsePart(const PartProxy* part)
+{
+    if (part == m_part)
+        return;
+    m_part = part;
+    m_order.clear();
+    for (std::size_t i = 0; i < m_slots.size() && m_sound; ++i) {
+        m_slots[i].member = false;
+        m_slots[i].indexed = false;
+        if (!m_slots[i].sheet->IsDuplicate())
+            Evaluate(i);
+    }
+}
+
+CFreeRectangle* PooledRegionIndex::Best()
+{
+    if (m_order.empty())
+        return nullptr;
+    return &m_slots[*m_order.begin()].best;
+}
+
+void PooledRegionIndex::Changed(OptTopLevelLayout* sheet, OptTopLevelLayout* heir)
+{
+    const std::size_t place = m_places.at(sheet);
+    Leave(place);
+    if (!sheet->IsDuplicate())
+        Evaluate(place);
+    if (heir != nullptr && m_sound)
+        Evaluate(m_places.at(heir));
+}
+
+void PooledRegionIndex::Leave(std::size_t place)
+{
+    Slot& slot = m_slots[place];
+    if (slot.indexed)
+        m_order.erase(place);
+    slot.member = false;
+    slot.indexed = false;
+}
+
+void PooledRegionIndex::Evaluate(std::size_t place)
+{
+    Slot& slot = m_slots[place];
+    slot.member = true;
+    ++m_evaluations;
+    for (const CFreeRectangle& region : slot.sheet->GetRegions()) {
+        const bool lineMinded = region.policy.IsLineMinded();
+        if (!m_lineMindedSeen) {
+            m_lineMindedSeen = true;
+            m_lineMinded = lineMinded;
+        }
+        if (region.stripEvaluated || lineMinded != m_lineMinded) {
+            m_sound = false;
+            return;
+        }
+    }
+    OptTopLevelLayout* const one[] = { slot.sheet };
+    if (!SelectPooledFreeRectangle(one, *m_part, m_filter, slot.best))
+        return;
+    // A strip evaluation could come with the copy of a region only.
+    if (slot.best.stripEvaluated) {
+        m_sound = false;
+        return;
+    }
+    slot.waste = slot.sheet->GetWaste();
+    slot.indexed = true;
+    m_order.insert(place);
+}
+
+} // namespace optimization

@@ -1,0 +1,81 @@
+#pragma once
+// The regions a pooled refill chooses from, kept in the preference's own
+// order while copies go in one at a time. The pooled search walks every
+// region of every sheet for every copy; but between two copies only the
+// sheet that took the first changes, so each sheet's best region for the
+// part is kept, and the sheets are kept ordered by that region (then by
+// waste and place, the order the search walks them in). A copy of the same
+// part then costs the one sheet that changed; a new part evaluates every
+// sheet once.
+//
+// The order is sound only while the preference is a strict weak order over
+// the regions: no region carries a strip evaluation, and every region has
+// the same line-minded setting. Where that fails the index says so and the
+// caller searches as before.
+
+#include "CFreeRectangle.h"
+#include "FreeRectangleSearch.h"
+
+#include <cstddef>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+namespace optimization {
+
+class OptTopLevelLayout;
+class PartProxy;
+
+class PooledRegionIndex
+{
+public:
+    // `sheets` in the order of their set, which keeps its sheets while the
+    // index lives.
+    PooledRegionIndex(const std::vector<OptTopLevelLayout*>& sheets, const RegionFilter& filter);
+
+    // Makes the index answer for `part`: a part other than the last one
+    // evaluates every sheet that is not a duplicate.
+    void UsePart(const PartProxy* part);
+    // False once a region was seen for which the order does not hold.
+    bool Sound() const { return m_sound; }
+    // The region the pooled search over the sheets that are not duplicates
+    // chooses (an evaluated copy), or null when none takes the part.
+    CFreeRectangle* Best();
+    // `sheet` took a copy (and was regrouped): it is evaluated again, or
+    // leaves the index when it became a duplicate. `heir`, where given, now
+    // leads the sheet's old group and joins the index.
+    void Changed(OptTopLevelLayout* sheet, OptTopLevelLayout* heir);
+
+    // How many sheets were evaluated (each sheet's regions walked once).
+    std::size_t Evaluations() const { return m_evaluations; }
+
+private:
+    struct Slot
+    {
+        OptTopLevelLayout* sheet = nullptr;
+        double waste = 0;
+        bool member = false; // not a duplicate, evaluated for the part
+        bool indexed = false; // a member with a region for the part
+        CFreeRectangle best;
+    };
+    struct Order
+    {
+        const std::vector<Slot>* slots;
+        bool operator()(std::size_t a, std::size_t b) const;
+    };
+
+    void Evaluate(std::size_t place);
+    void Leave(std::size_t place);
+
+    std::vector<Slot> m_slots;
+    std::unordered_map<const OptTopLevelLayout*, std::size_t> m_places;
+    std::set<std::size_t, Order> m_order;
+    RegionFilter m_filter;
+    const PartProxy* m_part = nullptr;
+    bool m_sound = true;
+    bool m_lineMindedSeen = false;
+    bool m_lineMinded = false;
+    std::size_t m_evaluations = 0;
+};
+
+} // namespace optimization

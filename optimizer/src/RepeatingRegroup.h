@@ -1,0 +1,71 @@
+#pragma once
+// The regrouping and ordering that an improvement pass does after each
+// sheet it works on, spared where it would only repeat itself. Regrouping
+// makes the first identical sheet in set order the leader, and the pass's
+// order puts duplicates first, so on a set whose copies stay where they are
+// the two go round: the leaders of the groups take turns, and after a few
+// sheets the set's order comes back. A regrouping of the same order of the
+// same sheets makes what it made then, and so does the order after it;
+// that outcome is put back instead of worked out again.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace optimization {
+
+class CLayoutSet;
+class OptTopLevelLayout;
+
+class RepeatingRegroup
+{
+public:
+    // Whether the regrouping of the set as it stands, after a sheet whose
+    // copies stayed where they were (`quiet`), is one already made: the set
+    // is in an order a regrouping found a few sheets before, and no copy
+    // moved since.
+    bool Repeats(const CLayoutSet& set, bool quiet);
+
+    // Regroups the set: puts back the groups made then when `repeat` (as
+    // Repeats just answered), else groups the identical sheets anew.
+    void Group(CLayoutSet& set, bool repeat);
+    // Orders the set after Group: puts back the order made then when
+    // `repeat`, else calls `order` and records what it made.
+    template <typename Ordering> void Order(CLayoutSet& set, bool repeat, bool quiet, Ordering&& order)
+    {
+        if (repeat) {
+            PutBackOrder(set);
+            return;
+        }
+        order();
+        Record(set, quiet);
+    }
+
+    // How many regroupings were put back rather than worked out.
+    std::size_t Repeated() const { return m_repeated; }
+
+private:
+    struct Outcome
+    {
+        std::vector<OptTopLevelLayout*> found; // the set's order the regrouping found
+        std::vector<OptTopLevelLayout*> masters; // by place in `found`
+        std::vector<std::int32_t> counts;
+        std::vector<OptTopLevelLayout*> ordered; // the order after it
+    };
+
+    void PutBackOrder(CLayoutSet& set);
+    void Record(const CLayoutSet& set, bool quiet);
+    void Remember(std::shared_ptr<const Outcome> outcome, bool quiet);
+
+    // The outcomes of the last sheets, the latest last; how many of the
+    // latest came after quiet sheets.
+    static constexpr std::size_t kRemembered = 16;
+    std::deque<std::shared_ptr<const Outcome>> m_last;
+    std::size_t m_quietRun = 0;
+    std::shared_ptr<Outcome> m_current;
+    std::shared_ptr<const Outcome> m_repeating;
+    std::size_t m_repeated = 0;
+};
+
+} // namespace optimization

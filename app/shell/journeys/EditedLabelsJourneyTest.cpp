@@ -8,6 +8,7 @@
 #include "PrintTestSupport.h"
 
 #include "shell/CKWLView.h"
+#include "shell/CMainFrame.h"
 #include "shell/ShellCommands.h"
 #include "shell/ViewMgr.h"
 
@@ -35,6 +36,8 @@
 #include <NewHome.h>
 
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -450,4 +453,113 @@ TEST_F(EditedLabelsJourney, ALockedProjectsSheetsKeepTheirLabelsWhenTheirRowIsLe
         reopenedPlywood->GetSizeCosts().front()->GetSheetDimensions().GetLength().GetUnits(), 98 * kInch);
     EXPECT_EQ(ExpectEveryOutputLikeEveryTarget("reopened, a row lengthened", parts), locked);
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// Undo all and redo all around a pin, through the Edit menu as a user
+// chooses it: the redone pin acts on the sheet as the redone edits left it,
+// so the sheets shown, the placed counts, the bill and every print agree,
+// and the Edit menu offers only what can be undone.
+TEST_F(EditedLabelsJourney, UndoAllAndRedoAllAroundAPinKeepOneConsistentState)
+{
+    m_home.emplace();
+    StartProgram();
+    const auto menuOffers = [this](int command) {
+        QAction* action = m_app->GetMainFrame()->GetCommands().Find(command);
+        for (QAction* entry : m_app->GetMainFrame()->menuBar()->actions())
+            if (QMenu* menu = entry->menu(); menu && menu->actions().contains(action))
+                Q_EMIT menu->aboutToShow();
+        return action->isEnabled() ? action->text() : QString();
+    };
+    const auto undoAll = [&] {
+        for (int i = 0; i < 40 && !menuOffers(ShellCommand::EditUndo).isEmpty(); ++i)
+            ASSERT_TRUE(Choose(ShellCommand::EditUndo));
+    };
+    const auto redoAll = [&] {
+        for (int i = 0; i < 40 && !menuOffers(ShellCommand::EditRedo).isEmpty(); ++i)
+            ASSERT_TRUE(Choose(ShellCommand::EditRedo));
+    };
+    const auto placed = [this](const QString& description) {
+        for (const CMilledPart* part : m_app->GetDocument()->GetPartList())
+            if (part->GetDescription() == description)
+                return std::make_pair(part->GetPlacedCopies(), part->GetCopies());
+        return std::make_pair(0u, 0u);
+    };
+    // The sheets the page shows with the part: a thumbnail stands for its
+    // whole stack while identical sheets are hidden.
+    const auto sheetsWith = [this](const QString& description) {
+        ClickTab(CKWLView::LayoutsPage);
+        const bool hidden = GetUserPrefs()->GetFlag(kPrefHideLayoutDupes);
+        std::uint32_t sheets = 0;
+        for (const ThumbnailInfoPtr& thumbnail : Thumbnails().GetThumbnails())
+            for (const DrawnPartPtr& drawn : GetCurrentParts(thumbnail->diagram))
+                if (drawn->GetPart()->GetDescription() == description) {
+                    sheets += hidden ? thumbnail->diagram->GetStack()->GetCount() : 1;
+                    break;
+                }
+        return sheets;
+    };
+
+    GetUserPrefs()->SetFlag(kPrefHideLayoutDupes, false);
+    for (const char* keys : { "Panel\t3\t3/4\t40\t80\tP\x19\n", "Drawer\t4\t3/4\t6\t20\tP\x19\n" })
+        ASSERT_NO_FATAL_FAILURE(TypePart(QString::fromLatin1(keys)));
+    const QStringList fresh = Screen();
+    ASSERT_EQ(fresh.size(), 3);
+
+    const ThumbnailInfoPtr second = Thumbnails().GetThumbnails().at(1);
+    Layouts().OnThumbnailSelected(ThumbnailChoice { second->diagram, 1 });
+    Settle();
+    ASSERT_TRUE(Choose(ShellCommand::PinDiagram));
+    // Undoing the parts typed leaves copies without a sheet: the skipped
+    // parts' warning is OK'd as it comes.
+    m_skippedPartsExpected = true;
+    ASSERT_NO_FATAL_FAILURE(undoAll());
+    ASSERT_NO_FATAL_FAILURE(redoAll());
+    EXPECT_EQ(Screen().size(), 3) << Screen().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Screen().filter(QStringLiteral(" pinned")).size(), 1);
+    EXPECT_EQ(placed(QStringLiteral("Panel")), std::make_pair(3u, 3u));
+    EXPECT_EQ(sheetsWith(QStringLiteral("Panel")), 3u);
+    ExpectEveryPrintLikeTheScreen("undo all and redo all around a pin, identical sheets shown");
+    // The bill buys the sheets shown.
+    ClickTab(CKWLView::BOMPage);
+    const QStringList bom = BomRows();
+    ASSERT_EQ(bom.size(), 2) << bom.join(QLatin1Char('\n')).toStdString();
+    const QStringList headings = bom[0].split(QStringLiteral(" | "));
+    EXPECT_EQ(
+        bom[1].split(QStringLiteral(" | ")).value(headings.indexOf(QStringLiteral("Quantity"))).trimmed(),
+        QStringLiteral("3"))
+        << bom.join(QLatin1Char('\n')).toStdString();
+
+    // The pin undone; identical sheets hidden: the stack of two pinned,
+    // Undo all, Redo all, a hand move on that stack and two undos.
+    ASSERT_TRUE(Choose(ShellCommand::EditUndo));
+    ClickTab(CKWLView::LayoutsPage);
+    Layouts().ToggleHideDupes();
+    ASSERT_TRUE(GetUserPrefs()->GetFlag(kPrefHideLayoutDupes));
+    ASSERT_EQ(Screen().filter(QStringLiteral(" pinned")).size(), 0);
+    ThumbnailInfoPtr stack;
+    for (const ThumbnailInfoPtr& thumbnail : Thumbnails().GetThumbnails())
+        if (thumbnail->diagram->GetStack()->GetCount() == 2)
+            stack = thumbnail;
+    ASSERT_TRUE(stack);
+    Layouts().OnThumbnailSelected(ThumbnailChoice { stack->diagram, 0 });
+    Settle();
+    ASSERT_TRUE(Choose(ShellCommand::PinDiagram));
+    ASSERT_NO_FATAL_FAILURE(undoAll());
+    ASSERT_NO_FATAL_FAILURE(redoAll());
+    const bool anyPinned = !Screen().filter(QStringLiteral(" pinned")).isEmpty();
+    EXPECT_EQ(menuOffers(ShellCommand::EditUndo).contains(QStringLiteral("Pin Diagram")), anyPinned);
+    EXPECT_TRUE(anyPinned) << "the redone pin pins the stack the redone edits left";
+    for (const ThumbnailInfoPtr& thumbnail : Thumbnails().GetThumbnails())
+        if (thumbnail->diagram->GetStack()->GetCount() == 2)
+            Layouts().OnThumbnailSelected(ThumbnailChoice { thumbnail->diagram, 0 });
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(DragFirstPart({ 2 * kInch, 2 * kInch }));
+    ASSERT_TRUE(Choose(ShellCommand::EditUndo));
+    ASSERT_TRUE(Choose(ShellCommand::EditUndo));
+    // One panel fits a sheet: the panels placed are the sheets that show one.
+    const auto [panels, copies] = placed(QStringLiteral("Panel"));
+    EXPECT_EQ(copies, 3u);
+    EXPECT_EQ(panels, 3u);
+    EXPECT_EQ(sheetsWith(QStringLiteral("Panel")), 3u) << Screen().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(m_messages.filter(QStringLiteral("0 of 3")).size(), 0);
 }

@@ -7,6 +7,7 @@
 #include "OptTopLevelLayout.h"
 #include "ParallelOptimizer.h"
 #include "PartInsertion.h"
+#include "PlaceAmongCopies.h"
 #include "RecutSheet.h"
 #include "RegionFit.h"
 #include "RelayoutSheet.h"
@@ -464,21 +465,7 @@ MemoKey OfferedContentKey(const OptTopLevelLayout& sheet, TryOCDMemo& memo, std:
 MemoKey WithPartInEveryOrder(MemoKey key, const std::vector<const PartProxy*>& copies, const PartProxy& part,
     const OptRunState& state, bool laidAnew)
 {
-    std::uint32_t ties[4] {};
-    const std::int32_t kinds[4] { OrderLargestFirst, OrderWidestFirst, OrderLongestFirst, OrderIterative };
-    for (std::size_t k = 0; k < 4; ++k) {
-        if (state.HasOnlyAlikeTies(&part, kinds[k]))
-            continue;
-        for (const PartProxy* copy : copies)
-            if (UnalikeTieBefore(*copy, part, kinds[k]))
-                ++ties[k];
-    }
-    key = WithForcedPart(key, part, ties[0]);
-    for (std::size_t k = 1; k < 4; ++k)
-        key = WithNumber(key, ties[k]);
-    // A re-layout's strips order their members, and found their merged
-    // keys, by place in the part list, not by number.
-    return laidAnew ? WithPlaceInStrips(key, copies, part) : key;
+    return PlaceAmongCopies(copies, part, laidAnew).Key(key, part, state);
 }
 
 bool MayLayAVariantAnew(const OptTopLevelLayout& sheet, const PartProxy& part, TryOCDMemo& memo)

@@ -10,6 +10,7 @@
 #include "ImprovementPass.h"
 #include "OptTopLevelLayout.h"
 #include "ParallelOptimizer.h"
+#include "PlaceAmongCopies.h"
 #include "PlaceInAnyStyle.h"
 #include "RetryPruning.h"
 #include "RunPasses.h"
@@ -102,6 +103,11 @@ public:
             [](std::uint64_t stamp, const std::pair<std::uint64_t, OptTopLevelLayout*>& entry) {
                 return stamp < entry.first;
             });
+        // Most parts pending were refused at the same reading: the sheets
+        // changed since then are listed once per reading.
+        const std::size_t fromPlace = static_cast<std::size_t>(from - m_stamped.begin());
+        if (m_listed.now == m_now && m_listed.from == fromPlace)
+            return m_listed.sheets;
         std::vector<std::size_t> places;
         for (auto entry = from; entry != m_stamped.end(); ++entry)
             if (const auto place = m_place.find(entry->second); place != m_place.end())
@@ -112,6 +118,7 @@ public:
         changed.reserve(places.size());
         for (std::size_t place : places)
             changed.push_back(sheets[place]);
+        m_listed = Listed { m_now, fromPlace, changed };
         return changed;
     }
 
@@ -191,6 +198,60 @@ private:
     std::map<const PartProxy*, std::vector<std::uint64_t>> m_passedOver;
     std::uint64_t m_now = 0;
     bool m_stale = true;
+    // The last list of changed sheets: the reading it was made at and where
+    // in `m_stamped` it started.
+    struct Listed
+    {
+        std::uint64_t now = ~std::uint64_t(0);
+        std::size_t from = 0;
+        std::vector<OptTopLevelLayout*> sheets;
+    };
+    Listed m_listed;
+};
+
+// The key under which the memory answers whether a sheet refuses a part
+// alike, as the sheet was last read. A changed sheet is offered every part
+// still pending, most of them alike a few others: what the key reads of the
+// sheet and of a part's likeness is worked out once per sheet content and
+// likeness.
+class OfferKeys
+{
+public:
+    MemoKey Key(OptTopLevelLayout& sheet, const MemoKey& content, const PartProxy& part, OptRunState& state)
+    {
+        TryOCDMemo& memo = state.FailureMemo();
+        Sheet& entry = m_sheets[&sheet];
+        if (!(entry.content == content) || !entry.read) {
+            entry.content = content;
+            entry.read = true;
+            entry.alike.clear();
+        }
+        const MemoKey likeness = LikenessKey(part);
+        auto found = entry.alike.find(likeness.a);
+        if (found == entry.alike.end() || !SameLikeness(*found->second.part, part)) {
+            const bool laidAnew = MayLayAVariantAnew(sheet, part, memo);
+            Alike alike { &part, PlaceAmongCopies(*memo.Kept(sheet).parts, part, laidAnew) };
+            if (found == entry.alike.end())
+                found = entry.alike.emplace(likeness.a, std::move(alike)).first;
+            else
+                found->second = std::move(alike);
+        }
+        return WithNumber(found->second.place.Key(content, part, state), 0x6f66666572);
+    }
+
+private:
+    struct Alike
+    {
+        const PartProxy* part = nullptr; // the first part of the likeness asked about
+        PlaceAmongCopies place;
+    };
+    struct Sheet
+    {
+        MemoKey content;
+        bool read = false;
+        std::unordered_map<std::uint64_t, Alike> alike; // by the likeness hash
+    };
+    std::unordered_map<const OptTopLevelLayout*, Sheet> m_sheets;
 };
 
 // What the last retry keeps from one round to the next.
@@ -199,6 +260,7 @@ struct LastRetryMemory
     FailedRebuilds failedRebuilds;
     VainRecuts vainRecuts;
     SheetChanges changes;
+    OfferKeys offerKeys;
     // The reading at which the sheets all refused a part, by part: as the
     // rounds offer it, and as a re-cut does.
     std::map<const PartProxy*, std::uint64_t> refusedOffer;
@@ -253,10 +315,8 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
             std::vector<char> known;
             if (last) {
                 for (OptTopLevelLayout* sheet : offered) {
-                    const MemoKey key = WithNumber(
-                        WithPartInEveryOrder(last->changes.ContentOf(sheet), *memo.Kept(*sheet).parts, *part,
-                            state, MayLayAVariantAnew(*sheet, *part, memo)),
-                        0x6f66666572);
+                    const MemoKey key
+                        = last->offerKeys.Key(*sheet, last->changes.ContentOf(sheet), *part, state);
                     const bool refusedAlike = memo.KnownFailure(key);
                     if (refusedAlike && !memo.CheckMode())
                         continue;

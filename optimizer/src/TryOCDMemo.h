@@ -85,6 +85,8 @@ MemoKey TreeHash(const OptTopLevelLayout& sheet);
 MemoKey WithForcedPart(MemoKey key, const PartProxy& part, std::uint32_t unalikeTiesBefore);
 // Alike: the same descriptor but for the part number.
 bool SameLikeness(const PartProxy& a, const PartProxy& b);
+// A hash of the part's likeness: parts alike have the same.
+MemoKey LikenessKey(const PartProxy& part);
 // `other` ties with the forced part in the kind's order, is not alike it and
 // comes before it among its ties (its number is not above the forced part's).
 bool UnalikeTieBefore(const PartProxy& other, const PartProxy& forced, std::int32_t kind);
@@ -93,14 +95,21 @@ bool UnalikeTieBefore(const PartProxy& other, const PartProxy& forced, std::int3
 std::uint32_t UnalikeTiesBefore(const OptLayout& tree, const PartProxy& forced, std::int32_t kind);
 std::uint32_t UnalikeTiesBefore(
     const std::vector<const PartProxy*>& parts, const PartProxy& forced, std::int32_t kind);
-// The key extended by where the part comes among the copies in the orders
-// that a re-layout's strips also read: the count of the copies unalike it
-// that come before it in the part list (by place, whatever their numbers)
-// and may share a strip group with it or found the key of one (a dimension
-// of theirs is linked to one of the part's by a chain of the copies'
-// dimensions within the merging distance); the counts of the copies alike it
-// before it in the list and not above it in number; and its own copies.
-MemoKey WithPlaceInStrips(MemoKey key, const std::vector<const PartProxy*>& copies, const PartProxy& part);
+// Where a part comes among the copies in the orders that a re-layout's
+// strips also read: the count of the copies unalike it that come before it
+// in the part list (by rank, whatever their numbers) and may share a strip
+// group with it or found the key of one (a dimension of theirs is linked to
+// one of the part's by a chain of the copies' dimensions within the merging
+// distance); the counts of the copies alike it before it in the list and not
+// above it in number; and its own copies (PlaceAmongCopies.h works them out).
+struct StripPlace
+{
+    std::uint32_t unalikeBefore = 0;
+    std::uint32_t alikeBefore = 0;
+    std::uint32_t alikeNotAbove = 0;
+    std::uint32_t own = 0;
+};
+MemoKey WithPlaceInStrips(MemoKey key, const StripPlace& place);
 // The key extended by a number (a work unit's index).
 MemoKey WithNumber(MemoKey key, std::uint64_t number);
 // One key for several keys together, in their order.

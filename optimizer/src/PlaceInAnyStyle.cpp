@@ -230,13 +230,20 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
     // a variant.
     std::vector<OptTopLevelLayout*> candidates;
     std::vector<char> roomy;
+    const StockProxy* lastStock = nullptr; // sheets of one stock mostly come together
+    bool stockHolds = false;
     for (OptTopLevelLayout* sheet : ordered) {
         if (sheet->GetTriedMark() == part)
             continue;
         if (offCutOnly && !sheet->GetStockProxy()->GetInventory().offCut)
             continue;
         candidates.push_back(sheet);
-        roomy.push_back(SheetMayTake(*sheet, *memo.Kept(*sheet).parts, *part) ? 1 : 0);
+        const std::vector<const PartProxy*>& copies = *memo.Kept(*sheet).parts;
+        if (sheet->GetStockProxy() != lastStock) {
+            lastStock = sheet->GetStockProxy();
+            stockHolds = FitsStock(*part, *lastStock);
+        }
+        roomy.push_back(stockHolds && LeavesRoomFor(*sheet, copies, *part) ? 1 : 0);
     }
 
     // The roomy sheets are tried a few at a time, as many as there are
@@ -389,7 +396,8 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
 }
 
 bool PlaceByRecut(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets,
-    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, VainRecuts& vain, RecutOutcome* outcome)
+    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, VainRecuts& vain, RecutOutcome* outcome,
+    const KnownNoRoom* known)
 {
     RecutOutcome scratch;
     RecutOutcome& out = outcome ? *outcome : scratch;
@@ -403,6 +411,8 @@ bool PlaceByRecut(const PartProxy* part, const std::vector<OptTopLevelLayout*>& 
     TryOCDMemo& memo = optimizer.Job().RunState().FailureMemo();
     const std::int32_t kind = optimizer.Job().RunState().GetPartOrderKind();
     for (OptTopLevelLayout* sheet : ordered) {
+        if (known && (*known)(sheet))
+            continue;
         const FirstCutSpecification firstCut = sheet->GetStockProxy()->GetRules().GetFirstCutSpecification();
         std::vector<const OptTopLevelLayout*> layouts { sheet };
         for (GeometryStyle style : kStyles) {

@@ -27,6 +27,9 @@ namespace optimization {
 
 namespace {
 
+// By part, the reading at which every sheet refused it.
+using Refusals = std::unordered_map<const PartProxy*, std::uint64_t>;
+
 // What changed on the sheets since a part was last refused. Each reading
 // stamps the sheets whose offered content (OfferedContentKey) differs from
 // the reading before; a part that every sheet refused is offered later only
@@ -79,8 +82,10 @@ public:
                     && std::find(m_touched.begin(), m_touched.end(), sheet) == m_touched.end())
                     TryOCDMemo::Mismatch("a sheet that took no copy changed its offered content");
             }
-            if (!sameSet)
+            if (!sameSet) {
                 m_passedOver.clear();
+                ++m_stocks;
+            }
         } else {
             for (OptTopLevelLayout* sheet : m_touched)
                 if (const auto place = m_place.find(sheet); place != m_place.end())
@@ -93,7 +98,7 @@ public:
     // The sheets that may take what `refused` says the sheets refused, in
     // the set's order: all of them when nothing was refused yet.
     std::vector<OptTopLevelLayout*> ChangedSince(
-        const PartProxy* part, const std::map<const PartProxy*, std::uint64_t>& refused)
+        const PartProxy* part, const Refusals& refused)
     {
         const std::vector<OptTopLevelLayout*>& sheets = Sheets();
         const auto it = refused.find(part);
@@ -125,13 +130,24 @@ public:
     // As ChangedSince, without the sheets that refused the part one by one
     // (PassedOver) and have not changed since.
     std::vector<OptTopLevelLayout*> ChangedSinceEach(
-        const PartProxy* part, const std::map<const PartProxy*, std::uint64_t>& refused)
+        const PartProxy* part, const Refusals& refused)
     {
-        std::vector<OptTopLevelLayout*> offered = ChangedSince(part, refused);
         const auto own = m_passedOver.find(part);
         if (own == m_passedOver.end())
-            return offered;
+            return ChangedSince(part, refused);
         const std::vector<std::uint64_t>& at = own->second;
+        if (refused.find(part) == refused.end()) {
+            // Every sheet but those passed over and not changed since, read
+            // by place.
+            const std::vector<OptTopLevelLayout*>& sheets = Sheets();
+            std::vector<OptTopLevelLayout*> offered;
+            offered.reserve(sheets.size());
+            for (std::size_t place = 0; place < sheets.size(); ++place)
+                if (place >= at.size() || m_changedAt[place] > at[place])
+                    offered.push_back(sheets[place]);
+            return offered;
+        }
+        std::vector<OptTopLevelLayout*> offered = ChangedSince(part, refused);
         offered.erase(std::remove_if(offered.begin(), offered.end(),
                           [&](OptTopLevelLayout* sheet) {
                               const std::size_t place = m_place.at(sheet);
@@ -141,11 +157,22 @@ public:
         return offered;
     }
 
+    // SomeSheetMayTake over the set, asked again only once the set or the
+    // stock of a sheet changed.
+    bool SomeMayTake(const PartProxy& part)
+    {
+        const std::vector<OptTopLevelLayout*>& sheets = Sheets();
+        auto [it, added] = m_mayTake.try_emplace(&part);
+        if (added || it->second.stocks != m_stocks)
+            it->second = MayTake { m_stocks, SomeSheetMayTake(part, sheets) };
+        return it->second.answer;
+    }
+
     // The sheet's offered content as last read.
     const MemoKey& ContentOf(const OptTopLevelLayout* sheet) const { return m_read.at(sheet).key; }
 
     // Every sheet, as now read, refused the part.
-    void Refused(const PartProxy* part, std::map<const PartProxy*, std::uint64_t>& refused)
+    void Refused(const PartProxy* part, Refusals& refused)
     {
         Sheets();
         refused[part] = m_now;
@@ -165,6 +192,12 @@ private:
     // Reads the sheet at `place` and stamps it when its content changed.
     bool Read(OptTopLevelLayout* sheet, std::size_t place)
     {
+        if (m_stockAt.size() <= place)
+            m_stockAt.resize(place + 1, nullptr);
+        if (m_stockAt[place] != sheet->GetStockProxy()) {
+            m_stockAt[place] = sheet->GetStockProxy();
+            ++m_stocks;
+        }
         const MemoKey key = OfferedContentKey(*sheet, m_state.FailureMemo(), m_state.GetPartOrderKind());
         auto [it, added] = m_read.try_emplace(sheet, Reading { key, m_now });
         if (!added && it->second.key == key) {
@@ -198,6 +231,17 @@ private:
     std::map<const PartProxy*, std::vector<std::uint64_t>> m_passedOver;
     std::uint64_t m_now = 0;
     bool m_stale = true;
+    // The stock of each sheet by place as last read, and a count of the
+    // changes of the set's stocks; by part, SomeMayTake's answer and the
+    // count it was given at.
+    std::vector<const StockProxy*> m_stockAt;
+    std::uint64_t m_stocks = 0;
+    struct MayTake
+    {
+        std::uint64_t stocks = 0;
+        bool answer = false;
+    };
+    std::unordered_map<const PartProxy*, MayTake> m_mayTake;
     // The last list of changed sheets: the reading it was made at and where
     // in `m_stamped` it started.
     struct Listed
@@ -263,8 +307,8 @@ struct LastRetryMemory
     OfferKeys offerKeys;
     // The reading at which the sheets all refused a part, by part: as the
     // rounds offer it, and as a re-cut does.
-    std::map<const PartProxy*, std::uint64_t> refusedOffer;
-    std::map<const PartProxy*, std::uint64_t> refusedRecut;
+    Refusals refusedOffer;
+    Refusals refusedRecut;
 
     explicit LastRetryMemory(ParallelOptimizer& optimizer)
         : changes(optimizer)
@@ -300,7 +344,7 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                 break;
             // A copy that no sheet's stock holds is not searched for: the
             // sheets are left as the vain search would leave them.
-            if (!SomeSheetMayTake(*part, last ? last->changes.Sheets() : offered)) {
+            if (last ? !last->changes.SomeMayTake(*part) : !SomeSheetMayTake(*part, offered)) {
                 MarkTriedWith(part, last ? last->changes.Sheets() : offered);
                 if (last)
                     last->changes.Refused(part, last->refusedOffer);
@@ -374,37 +418,36 @@ bool RecutForOneCopy(ParallelOptimizer& optimizer, LastRetryMemory& last)
         const PartProxy* part = tracker->GetPartProxy();
         const std::vector<OptTopLevelLayout*> offered
             = last.changes.ChangedSinceEach(part, last.refusedRecut);
-        if (offered.empty() || !SomeSheetMayTake(*part, last.changes.Sheets()))
+        if (offered.empty() || !last.changes.SomeMayTake(*part))
             continue;
         // A sheet on which no layout left room for a part alike (by area or
-        // beside its copies) leaves none for this one.
-        std::vector<OptTopLevelLayout*> tried;
+        // beside its copies) leaves none for this one. The memory is asked as
+        // the search reaches each sheet: the search mostly ends at one of the
+        // first few, and the sheets it passes over this way are those it
+        // would not have been given.
         std::vector<MemoKey> triedKeys;
-        bool anyUnknown = false;
-        for (OptTopLevelLayout* sheet : offered) {
+        std::vector<char> triedKnown;
+        const KnownNoRoom known = [&](OptTopLevelLayout* sheet) {
             const MemoKey key
                 = WithNumber(WithForcedPart(last.changes.ContentOf(sheet), *part, 0), 0x7265637574);
             const bool refusedAlike = memo.KnownFailure(key);
             if (refusedAlike && !memo.CheckMode())
-                continue;
-            anyUnknown = anyUnknown || !refusedAlike;
-            tried.push_back(sheet);
-            triedKeys.push_back(key);
-        }
-        RecutOutcome outcome;
-        outcome.alikeRefused = false;
-        if (!tried.empty()) {
-            if (PlaceByRecut(part, tried, optimizer, state.Layouts(), last.vainRecuts, &outcome)) {
-                if (!anyUnknown)
-                    TryOCDMemo::Mismatch("sheets that left no room for a part alike took this one");
-                tracker->IncrementPlacedCount();
-                last.changes.PassedOver(part, outcome.passedOver);
-                last.changes.Changed(outcome.taker);
                 return true;
-            }
-            if (optimizer.IsCancelRequested())
-                return false;
+            triedKeys.push_back(key);
+            triedKnown.push_back(refusedAlike ? 1 : 0);
+            return false;
+        };
+        RecutOutcome outcome;
+        if (PlaceByRecut(part, offered, optimizer, state.Layouts(), last.vainRecuts, &outcome, &known)) {
+            if (triedKnown.back() != 0)
+                TryOCDMemo::Mismatch("a sheet that left no room for a part alike took this one");
+            tracker->IncrementPlacedCount();
+            last.changes.PassedOver(part, outcome.passedOver);
+            last.changes.Changed(outcome.taker);
+            return true;
         }
+        if (optimizer.IsCancelRequested())
+            return false;
         last.changes.Refused(part, last.refusedRecut);
         if (outcome.alikeRefused)
             for (const MemoKey& key : triedKeys)

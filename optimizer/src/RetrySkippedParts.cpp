@@ -97,8 +97,7 @@ public:
 
     // The sheets that may take what `refused` says the sheets refused, in
     // the set's order: all of them when nothing was refused yet.
-    std::vector<OptTopLevelLayout*> ChangedSince(
-        const PartProxy* part, const Refusals& refused)
+    std::vector<OptTopLevelLayout*> ChangedSince(const PartProxy* part, const Refusals& refused)
     {
         const std::vector<OptTopLevelLayout*>& sheets = Sheets();
         const auto it = refused.find(part);
@@ -129,8 +128,7 @@ public:
 
     // As ChangedSince, without the sheets that refused the part one by one
     // (PassedOver) and have not changed since.
-    std::vector<OptTopLevelLayout*> ChangedSinceEach(
-        const PartProxy* part, const Refusals& refused)
+    std::vector<OptTopLevelLayout*> ChangedSinceEach(const PartProxy* part, const Refusals& refused)
     {
         const auto own = m_passedOver.find(part);
         if (own == m_passedOver.end())

@@ -406,13 +406,30 @@ bool PlaceByRecut(const PartProxy* part, const std::vector<OptTopLevelLayout*>& 
     // cuts would leave it. The first sheet (the sheet itself, then its
     // admitted variants) whose copies leave such room is cut again around
     // them, the copies staying where they are.
-    std::vector<OptTopLevelLayout*> ordered = sheets;
-    SortSheetsByWaste(ordered);
+    // The sheets are taken in the order SortSheetsByWaste gives (by waste,
+    // ties in the order given), one at a time off a heap: the search mostly
+    // ends at one of the first few of many sheets.
+    std::vector<std::pair<double, std::size_t>> heap;
+    heap.reserve(sheets.size());
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        heap.emplace_back(sheets[i]->GetWaste(), i);
+    const auto later = [](const std::pair<double, std::size_t>& a, const std::pair<double, std::size_t>& b) {
+        return a.first > b.first || (!(b.first > a.first) && a.second > b.second);
+    };
+    std::make_heap(heap.begin(), heap.end(), later);
     TryOCDMemo& memo = optimizer.Job().RunState().FailureMemo();
     const std::int32_t kind = optimizer.Job().RunState().GetPartOrderKind();
-    for (OptTopLevelLayout* sheet : ordered) {
-        if (known && (*known)(sheet))
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        OptTopLevelLayout* sheet = sheets[heap.back().second];
+        heap.pop_back();
+        // A sheet known to leave no room for a part alike leaves none for
+        // this one as long as it stays as it is: it counts as passed over.
+        if (known && (*known)(sheet)) {
+            if (outcome)
+                out.passedOver.push_back(sheet);
             continue;
+        }
         const FirstCutSpecification firstCut = sheet->GetStockProxy()->GetRules().GetFirstCutSpecification();
         std::vector<const OptTopLevelLayout*> layouts { sheet };
         for (GeometryStyle style : kStyles) {

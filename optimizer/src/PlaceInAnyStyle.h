@@ -73,7 +73,7 @@ struct RecutOutcome
 };
 // `known` (if given) is asked about each sheet as the search reaches it:
 // a sheet it answers true for (one known to leave no room for the part) is
-// passed over as if it had not been given.
+// passed over without a search.
 using KnownNoRoom = std::function<bool(OptTopLevelLayout*)>;
 bool PlaceByRecut(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets,
     ParallelOptimizer& optimizer, CLayoutSet& regroupSet, VainRecuts& vain, RecutOutcome* outcome = nullptr,

@@ -307,6 +307,10 @@ struct LastRetryMemory
     // rounds offer it, and as a re-cut does.
     Refusals refusedOffer;
     Refusals refusedRecut;
+    // By likeness, the reading at which every sheet refused a re-cut of a
+    // part of it for what parts alike share (no room by area or beside the
+    // copies), each answer remembered.
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t> refusedRecutAlike;
 
     explicit LastRetryMemory(ParallelOptimizer& optimizer)
         : changes(optimizer)
@@ -414,6 +418,15 @@ bool RecutForOneCopy(ParallelOptimizer& optimizer, LastRetryMemory& last)
         if (tracker->GetUnplacedCopiesCount() == 0 || tracker->IsSkippedPreOpt())
             continue;
         const PartProxy* part = tracker->GetPartProxy();
+        // The sheets that refused a part alike so, as they were, refuse
+        // this one too: the memory answers for each of them.
+        const MemoKey likeness = LikenessKey(*part);
+        if (memo.Remembers() && !memo.CheckMode())
+            if (const auto alike = last.refusedRecutAlike.find({ likeness.a, likeness.b });
+                alike != last.refusedRecutAlike.end()) {
+                std::uint64_t& own = last.refusedRecut[part];
+                own = std::max(own, alike->second);
+            }
         const std::vector<OptTopLevelLayout*> offered
             = last.changes.ChangedSinceEach(part, last.refusedRecut);
         if (offered.empty() || !last.changes.SomeMayTake(*part))
@@ -426,6 +439,7 @@ bool RecutForOneCopy(ParallelOptimizer& optimizer, LastRetryMemory& last)
         std::vector<MemoKey> triedKeys;
         std::vector<char> triedKnown;
         const KnownNoRoom known = [&](OptTopLevelLayout* sheet) {
+            memo.Count(MemoCount::RecutProbes);
             const MemoKey key
                 = WithNumber(WithForcedPart(last.changes.ContentOf(sheet), *part, 0), 0x7265637574);
             const bool refusedAlike = memo.KnownFailure(key);
@@ -447,9 +461,11 @@ bool RecutForOneCopy(ParallelOptimizer& optimizer, LastRetryMemory& last)
         if (optimizer.IsCancelRequested())
             return false;
         last.changes.Refused(part, last.refusedRecut);
-        if (outcome.alikeRefused)
+        if (outcome.alikeRefused) {
             for (const MemoKey& key : triedKeys)
                 memo.RememberFailure(key);
+            last.refusedRecutAlike[{ likeness.a, likeness.b }] = last.refusedRecut[part];
+        }
     }
     return false;
 }

@@ -274,7 +274,7 @@ TryOCDMemo::~TryOCDMemo()
     if (!m_stats)
         return;
     static const char* const names[] = { "forced_probes", "probes_answered", "style_probes", "style_answered",
-        "unit_copies", "units_by_place", "units_by_likeness", "rebuild_probes", "rebuild_answered",
+        "unit_copies", "units_by_place", "units_by_likeness", "rebuild_probes", "rebuild_answered", "recut_probes",
         "keys_hashed", "keys_reused", "remembered", "shards_cleared" };
     static_assert(std::size(names) == static_cast<std::size_t>(MemoCount::Kinds));
     std::fprintf(stderr, "nestcore memo:");

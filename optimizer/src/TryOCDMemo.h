@@ -126,6 +126,7 @@ enum class MemoCount {
     UnitsByLikeness, // work units answered by the likeness of the forced part
     RebuildProbes, // variants the last retry would lay anew with a part
     RebuildAnswered, // ... answered by the memory
+    RecutProbes, // sheets the last retry asked about a re-cut for a part
     KeysHashed, // content keys hashed from the whole tree
     KeysReused, // content keys taken as kept
     Remembered, // answers remembered
@@ -144,6 +145,8 @@ public:
 
     // Re-run every answered probe and compare (the check mode).
     bool CheckMode() const { return m_check; }
+    // False with the memory off: nothing is remembered.
+    bool Remembers() const { return !m_off; }
 
     // What the sheet keeps of its tree (its hash and its parts in tree
     // order), read from the tree only when the sheet keeps nothing (and then

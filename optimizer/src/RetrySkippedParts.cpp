@@ -97,7 +97,8 @@ public:
 
     // The sheets that may take what `refused` says the sheets refused, in
     // the set's order: all of them when nothing was refused yet.
-    std::vector<OptTopLevelLayout*> ChangedSince(const PartProxy* part, const Refusals& refused)
+    // The list holds until the next call.
+    const std::vector<OptTopLevelLayout*>& ChangedSince(const PartProxy* part, const Refusals& refused)
     {
         const std::vector<OptTopLevelLayout*>& sheets = Sheets();
         const auto it = refused.find(part);
@@ -118,12 +119,12 @@ public:
                 places.push_back(place->second);
         std::sort(places.begin(), places.end());
         places.erase(std::unique(places.begin(), places.end()), places.end());
-        std::vector<OptTopLevelLayout*> changed;
-        changed.reserve(places.size());
+        m_listed.now = m_now;
+        m_listed.from = fromPlace;
+        m_listed.sheets.clear();
         for (std::size_t place : places)
-            changed.push_back(sheets[place]);
-        m_listed = Listed { m_now, fromPlace, changed };
-        return changed;
+            m_listed.sheets.push_back(sheets[place]);
+        return m_listed.sheets;
     }
 
     // As ChangedSince, without the sheets that refused the part one by one
@@ -333,6 +334,11 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
 
     TryOCDMemo& memo = state.FailureMemo();
     std::size_t placedCount = 0;
+    // Kept from one offer to the next for their storage.
+    std::vector<OptTopLevelLayout*> offered;
+    std::vector<OptTopLevelLayout*> tried;
+    std::vector<MemoKey> triedKeys;
+    std::vector<char> known;
     for (const auto& tracker : pending) {
         if (optimizer.IsCancelRequested())
             return placedCount;
@@ -340,8 +346,7 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
         while (tracker->GetUnplacedCopiesCount() > 0) {
             // The set may change while a copy is placed (a sheet replaced
             // by its variant), so the list is taken afresh each time.
-            const std::vector<OptTopLevelLayout*> offered
-                = last ? last->changes.ChangedSince(part, last->refusedOffer) : state.Layouts().Layouts();
+            offered = last ? last->changes.ChangedSince(part, last->refusedOffer) : state.Layouts().Layouts();
             if (offered.empty())
                 break;
             // A copy that no sheet's stock holds is not searched for: the
@@ -356,9 +361,9 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
             // before it among its copies in every part order, refuses this
             // one too: each search it passes through answers so
             // (TryOCDMemo.h).
-            std::vector<OptTopLevelLayout*> tried;
-            std::vector<MemoKey> triedKeys;
-            std::vector<char> known;
+            tried.clear();
+            triedKeys.clear();
+            known.clear();
             if (last) {
                 for (OptTopLevelLayout* sheet : offered) {
                     const MemoKey key

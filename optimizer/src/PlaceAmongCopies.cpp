@@ -8,6 +8,7 @@
 #include <nestcore/PartProxy.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace optimization {
 
@@ -110,20 +111,24 @@ PlaceAmongCopies::PlaceAmongCopies(
     std::sort(m_linked.begin(), m_linked.end(), ByRank);
 }
 
-MemoKey PlaceAmongCopies::Key(MemoKey key, const PartProxy& part, const OptRunState& state) const
+bool PlaceAmongCopies::Place::operator==(const Place& other) const
 {
+    return std::equal(std::begin(ties), std::end(ties), std::begin(other.ties))
+        && strips.unalikeBefore == other.strips.unalikeBefore && strips.alikeBefore == other.strips.alikeBefore
+        && strips.alikeNotAbove == other.strips.alikeNotAbove && strips.own == other.strips.own;
+}
+
+PlaceAmongCopies::Place PlaceAmongCopies::Of(const PartProxy& part, const OptRunState& state) const
+{
+    Place place;
     // An unalike tie comes before the part when its number is not above the
     // part's.
     const std::int32_t number = part.GetDescriptor().partNumber;
-    std::uint32_t ties[kKinds] {};
     for (std::size_t k = 0; k < kKinds; ++k)
         if (!state.HasOnlyAlikeTies(&part, kKindsInOrder[k]))
-            ties[k] = NotAbove(m_tieNumbers[k], number);
-    key = WithForcedPart(key, part, ties[0]);
-    for (std::size_t k = 1; k < kKinds; ++k)
-        key = WithNumber(key, ties[k]);
+            place.ties[k] = NotAbove(m_tieNumbers[k], number);
     if (!m_laidAnew)
-        return key;
+        return place;
     // A re-layout's strips order their members, and found their merged keys,
     // by rank in the part list, not by number; it also compares the parts
     // themselves, so where the part comes among the copies alike it, in both
@@ -136,12 +141,19 @@ MemoKey PlaceAmongCopies::Key(MemoKey key, const PartProxy& part, const OptRunSt
     const auto alikeBefore = rankedBefore(m_alike);
     const auto alikeUpTo = std::partition_point(
         alikeBefore, m_alike.end(), [&](const PartProxy* copy) { return !part.RanksBefore(*copy); });
-    StripPlace place;
-    place.own = static_cast<std::uint32_t>(alikeUpTo - alikeBefore);
-    place.alikeBefore = static_cast<std::uint32_t>(alikeBefore - m_alike.begin());
-    place.alikeNotAbove = NotAbove(m_alikeNumbers, number) - place.own;
-    place.unalikeBefore = static_cast<std::uint32_t>(rankedBefore(m_linked) - m_linked.begin());
-    return WithPlaceInStrips(key, place);
+    place.strips.own = static_cast<std::uint32_t>(alikeUpTo - alikeBefore);
+    place.strips.alikeBefore = static_cast<std::uint32_t>(alikeBefore - m_alike.begin());
+    place.strips.alikeNotAbove = NotAbove(m_alikeNumbers, number) - place.strips.own;
+    place.strips.unalikeBefore = static_cast<std::uint32_t>(rankedBefore(m_linked) - m_linked.begin());
+    return place;
+}
+
+MemoKey PlaceAmongCopies::Key(MemoKey key, const PartProxy& part, const Place& place) const
+{
+    key = WithForcedPart(key, part, place.ties[0]);
+    for (std::size_t k = 1; k < kKinds; ++k)
+        key = WithNumber(key, place.ties[k]);
+    return m_laidAnew ? WithPlaceInStrips(key, place.strips) : key;
 }
 
 } // namespace optimization

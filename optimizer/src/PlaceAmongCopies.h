@@ -28,9 +28,20 @@ public:
     // the strips.
     PlaceAmongCopies(const std::vector<const PartProxy*>& copies, const PartProxy& part, bool laidAnew);
 
-    // The key extended by where `part`, alike the part given above, comes
-    // among the copies.
-    MemoKey Key(MemoKey key, const PartProxy& part, const OptRunState& state) const;
+    // Where `part`, alike the part given above, comes among the copies.
+    struct Place
+    {
+        std::uint32_t ties[4] {};
+        StripPlace strips;
+        bool operator==(const Place& other) const;
+    };
+    Place Of(const PartProxy& part, const OptRunState& state) const;
+    // The key extended by that place.
+    MemoKey Key(MemoKey key, const PartProxy& part, const Place& place) const;
+    MemoKey Key(MemoKey key, const PartProxy& part, const OptRunState& state) const
+    {
+        return Key(key, part, Of(part, state));
+    }
 
 private:
     static constexpr std::size_t kKinds = 4;

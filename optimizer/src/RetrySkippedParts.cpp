@@ -260,7 +260,12 @@ private:
 class OfferKeys
 {
 public:
-    MemoKey Key(OptTopLevelLayout& sheet, const MemoKey& content, const PartProxy& part, OptRunState& state)
+    struct Answer
+    {
+        MemoKey key;
+        bool refusedAlike = false; // the memory knows the key
+    };
+    Answer Ask(OptTopLevelLayout& sheet, const MemoKey& content, const PartProxy& part, OptRunState& state)
     {
         TryOCDMemo& memo = state.FailureMemo();
         Sheet& entry = m_sheets[&sheet];
@@ -273,20 +278,43 @@ public:
         auto found = entry.alike.find(likeness.a);
         if (found == entry.alike.end() || !SameLikeness(*found->second.part, part)) {
             const bool laidAnew = MayLayAVariantAnew(sheet, part, memo);
-            Alike alike { &part, PlaceAmongCopies(*memo.Kept(sheet).parts, part, laidAnew) };
+            Alike alike { &part, PlaceAmongCopies(*memo.Kept(sheet).parts, part, laidAnew), {} };
             if (found == entry.alike.end())
                 found = entry.alike.emplace(likeness.a, std::move(alike)).first;
             else
                 found->second = std::move(alike);
         }
-        return WithNumber(found->second.place.Key(content, part, state), 0x6f66666572);
+        // Parts alike in the same place share the key, and a refusal the
+        // memory knows stays known while it forgets nothing.
+        Alike& alike = found->second;
+        const PlaceAmongCopies::Place place = alike.place.Of(part, state);
+        auto keyed = std::find_if(
+            alike.keys.begin(), alike.keys.end(), [&](const Keyed& other) { return other.place == place; });
+        if (keyed == alike.keys.end()) {
+            alike.keys.push_back(
+                Keyed { place, WithNumber(alike.place.Key(content, part, place), 0x6f66666572), false, 0 });
+            keyed = alike.keys.end() - 1;
+        }
+        if (!keyed->known || keyed->forgettings != memo.Forgettings() || memo.CheckMode()) {
+            keyed->forgettings = memo.Forgettings();
+            keyed->known = memo.KnownFailure(keyed->key);
+        }
+        return Answer { keyed->key, keyed->known };
     }
 
 private:
+    struct Keyed
+    {
+        PlaceAmongCopies::Place place;
+        MemoKey key;
+        bool known = false;
+        std::uint64_t forgettings = 0; // the memory's count when `known` was read
+    };
     struct Alike
     {
         const PartProxy* part = nullptr; // the first part of the likeness asked about
         PlaceAmongCopies place;
+        std::vector<Keyed> keys;
     };
     struct Sheet
     {
@@ -366,9 +394,8 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
             known.clear();
             if (last) {
                 for (OptTopLevelLayout* sheet : offered) {
-                    const MemoKey key
-                        = last->offerKeys.Key(*sheet, last->changes.ContentOf(sheet), *part, state);
-                    const bool refusedAlike = memo.KnownFailure(key);
+                    const auto [key, refusedAlike]
+                        = last->offerKeys.Ask(*sheet, last->changes.ContentOf(sheet), *part, state);
                     if (refusedAlike && !memo.CheckMode())
                         continue;
                     tried.push_back(sheet);

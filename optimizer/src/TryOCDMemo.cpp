@@ -329,6 +329,7 @@ void TryOCDMemo::Store(const MemoKey& key, std::int64_t value)
     Count(MemoCount::Remembered);
     if (shard.used >= kEntriesPerShard) {
         Count(MemoCount::ShardsCleared);
+        m_forgettings.fetch_add(1, std::memory_order_relaxed);
         std::fill(shard.slots.begin(), shard.slots.end(), Slot {});
         shard.used = 0;
     }

@@ -147,6 +147,9 @@ public:
     bool CheckMode() const { return m_check; }
     // False with the memory off: nothing is remembered.
     bool Remembers() const { return !m_off; }
+    // How many times part of the memory started afresh: an answer known
+    // stays known while this count stays.
+    std::uint64_t Forgettings() const { return m_forgettings.load(std::memory_order_relaxed); }
 
     // What the sheet keeps of its tree (its hash and its parts in tree
     // order), read from the tree only when the sheet keeps nothing (and then
@@ -221,6 +224,7 @@ private:
     bool m_check = false;
     bool m_off = false;
     bool m_stats = false;
+    std::atomic<std::uint64_t> m_forgettings { 0 };
     std::atomic<std::uint64_t> m_counts[static_cast<std::size_t>(MemoCount::Kinds)] = {};
     mutable Shard m_shards[kShards];
 };

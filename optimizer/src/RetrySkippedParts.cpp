@@ -265,7 +265,9 @@ public:
         MemoKey key;
         bool refusedAlike = false; // the memory knows the key
     };
-    Answer Ask(OptTopLevelLayout& sheet, const MemoKey& content, const PartProxy& part, OptRunState& state)
+    // `likeness` is the part's LikenessKey.
+    Answer Ask(OptTopLevelLayout& sheet, const MemoKey& content, const PartProxy& part, const MemoKey& likeness,
+        OptRunState& state)
     {
         TryOCDMemo& memo = state.FailureMemo();
         Sheet& entry = m_sheets[&sheet];
@@ -274,11 +276,10 @@ public:
             entry.read = true;
             entry.alike.clear();
         }
-        const MemoKey likeness = LikenessKey(part);
         auto found = entry.alike.find(likeness.a);
-        if (found == entry.alike.end() || !SameLikeness(*found->second.part, part)) {
+        if (found == entry.alike.end() || !(found->second.likeness == likeness)) {
             const bool laidAnew = MayLayAVariantAnew(sheet, part, memo);
-            Alike alike { &part, PlaceAmongCopies(*memo.Kept(sheet).parts, part, laidAnew), {} };
+            Alike alike { likeness, PlaceAmongCopies(*memo.Kept(sheet).parts, part, laidAnew), {} };
             if (found == entry.alike.end())
                 found = entry.alike.emplace(likeness.a, std::move(alike)).first;
             else
@@ -312,7 +313,7 @@ private:
     };
     struct Alike
     {
-        const PartProxy* part = nullptr; // the first part of the likeness asked about
+        MemoKey likeness; // the whole hash (parts alike have the same)
         PlaceAmongCopies place;
         std::vector<Keyed> keys;
     };
@@ -393,9 +394,10 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
             triedKeys.clear();
             known.clear();
             if (last) {
+                const MemoKey likeness = LikenessKey(*part);
                 for (OptTopLevelLayout* sheet : offered) {
                     const auto [key, refusedAlike]
-                        = last->offerKeys.Ask(*sheet, last->changes.ContentOf(sheet), *part, state);
+                        = last->offerKeys.Ask(*sheet, last->changes.ContentOf(sheet), *part, likeness, state);
                     if (refusedAlike && !memo.CheckMode())
                         continue;
                     tried.push_back(sheet);

@@ -356,10 +356,11 @@ struct LastRetryMemory
 std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* last)
 {
     OptRunState& state = optimizer.Job().RunState();
-    PartTrackerList pending;
+    // The run's trackers outlive the pass; the list only points at them.
+    std::vector<PartUsageTracker*> pending;
     for (const auto& tracker : state.PartSequence())
         if (tracker->IsAnyCopyUnplaced() && !tracker->IsSkippedPreOpt())
-            pending.push_back(tracker);
+            pending.push_back(tracker.get());
 
     TryOCDMemo& memo = state.FailureMemo();
     std::size_t placedCount = 0;
@@ -368,7 +369,7 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
     std::vector<OptTopLevelLayout*> tried;
     std::vector<MemoKey> triedKeys;
     std::vector<char> known;
-    for (const auto& tracker : pending) {
+    for (PartUsageTracker* tracker : pending) {
         if (optimizer.IsCancelRequested())
             return placedCount;
         const PartProxy* part = tracker->GetPartProxy();

@@ -27,8 +27,14 @@ namespace optimization {
 
 namespace {
 
-// By part, the reading at which every sheet refused it.
-using Refusals = std::unordered_map<const PartProxy*, std::uint64_t>;
+// SomeSheetMayTake's answer for a part, and the count of changes of the
+// set's stocks it was given at.
+struct MayTake
+{
+    std::uint64_t stocks = 0;
+    bool answer = false;
+    bool asked = false;
+};
 
 // What changed on the sheets since a part was last refused. Each reading
 // stamps the sheets whose offered content (OfferedContentKey) differs from
@@ -95,16 +101,15 @@ public:
         return m_sheets;
     }
 
-    // The sheets that may take what `refused` says the sheets refused, in
-    // the set's order: all of them when nothing was refused yet.
-    // The list holds until the next call.
-    const std::vector<OptTopLevelLayout*>& ChangedSince(const PartProxy* part, const Refusals& refused)
+    // The sheets changed since every sheet refused a part at the reading
+    // `refused`, in the set's order: all of them when it was never refused
+    // (0). The list holds until the next call.
+    const std::vector<OptTopLevelLayout*>& ChangedSince(std::uint64_t refused)
     {
         const std::vector<OptTopLevelLayout*>& sheets = Sheets();
-        const auto it = refused.find(part);
-        if (it == refused.end())
+        if (refused == 0)
             return sheets;
-        const auto from = std::upper_bound(m_stamped.begin(), m_stamped.end(), it->second,
+        const auto from = std::upper_bound(m_stamped.begin(), m_stamped.end(), refused,
             [](std::uint64_t stamp, const std::pair<std::uint64_t, OptTopLevelLayout*>& entry) {
                 return stamp < entry.first;
             });
@@ -129,13 +134,13 @@ public:
 
     // As ChangedSince, without the sheets that refused the part one by one
     // (PassedOver) and have not changed since.
-    std::vector<OptTopLevelLayout*> ChangedSinceEach(const PartProxy* part, const Refusals& refused)
+    std::vector<OptTopLevelLayout*> ChangedSinceEach(const PartProxy* part, std::uint64_t refused)
     {
         const auto own = m_passedOver.find(part);
         if (own == m_passedOver.end())
-            return ChangedSince(part, refused);
+            return ChangedSince(refused);
         const std::vector<std::uint64_t>& at = own->second;
-        if (refused.find(part) == refused.end()) {
+        if (refused == 0) {
             // Every sheet but those passed over and not changed since, read
             // by place.
             const std::vector<OptTopLevelLayout*>& sheets = Sheets();
@@ -146,7 +151,7 @@ public:
                     offered.push_back(sheets[place]);
             return offered;
         }
-        std::vector<OptTopLevelLayout*> offered = ChangedSince(part, refused);
+        std::vector<OptTopLevelLayout*> offered = ChangedSince(refused);
         offered.erase(std::remove_if(offered.begin(), offered.end(),
                           [&](OptTopLevelLayout* sheet) {
                               const std::size_t place = m_place.at(sheet);
@@ -158,23 +163,22 @@ public:
 
     // SomeSheetMayTake over the set, asked again only once the set or the
     // stock of a sheet changed.
-    bool SomeMayTake(const PartProxy& part)
+    bool SomeMayTake(const PartProxy& part, MayTake& kept)
     {
         const std::vector<OptTopLevelLayout*>& sheets = Sheets();
-        auto [it, added] = m_mayTake.try_emplace(&part);
-        if (added || it->second.stocks != m_stocks)
-            it->second = MayTake { m_stocks, SomeSheetMayTake(part, sheets) };
-        return it->second.answer;
+        if (!kept.asked || kept.stocks != m_stocks)
+            kept = MayTake { m_stocks, SomeSheetMayTake(part, sheets), true };
+        return kept.answer;
     }
 
     // The sheet's offered content as last read.
     const MemoKey& ContentOf(const OptTopLevelLayout* sheet) const { return m_read.at(sheet).key; }
 
-    // Every sheet, as now read, refused the part.
-    void Refused(const PartProxy* part, Refusals& refused)
+    // The reading now: every sheet, as now read, refused a part.
+    std::uint64_t Refused()
     {
         Sheets();
-        refused[part] = m_now;
+        return m_now;
     }
 
     // These sheets, as now read, refused the part.
@@ -231,16 +235,9 @@ private:
     std::uint64_t m_now = 0;
     bool m_stale = true;
     // The stock of each sheet by place as last read, and a count of the
-    // changes of the set's stocks; by part, SomeMayTake's answer and the
-    // count it was given at.
+    // changes of the set's stocks.
     std::vector<const StockProxy*> m_stockAt;
     std::uint64_t m_stocks = 0;
-    struct MayTake
-    {
-        std::uint64_t stocks = 0;
-        bool answer = false;
-    };
-    std::unordered_map<const PartProxy*, MayTake> m_mayTake;
     // The last list of changed sheets: the reading it was made at and where
     // in `m_stamped` it started.
     struct Listed
@@ -335,8 +332,13 @@ struct LastRetryMemory
     OfferKeys offerKeys;
     // The reading at which the sheets all refused a part, by part: as the
     // rounds offer it, and as a re-cut does.
-    Refusals refusedOffer;
-    Refusals refusedRecut;
+    struct Part
+    {
+        std::uint64_t refusedOffer = 0; // 0: not yet
+        std::uint64_t refusedRecut = 0;
+        MayTake mayTake;
+    };
+    std::unordered_map<const PartProxy*, Part> parts;
     // By likeness, the reading at which every sheet refused a re-cut of a
     // part of it for what parts alike share (no room by area or beside the
     // copies), each answer remembered.
@@ -376,15 +378,16 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
         while (tracker->GetUnplacedCopiesCount() > 0) {
             // The set may change while a copy is placed (a sheet replaced
             // by its variant), so the list is taken afresh each time.
-            offered = last ? last->changes.ChangedSince(part, last->refusedOffer) : state.Layouts().Layouts();
+            LastRetryMemory::Part* kept = last ? &last->parts[part] : nullptr;
+            offered = last ? last->changes.ChangedSince(kept->refusedOffer) : state.Layouts().Layouts();
             if (offered.empty())
                 break;
             // A copy that no sheet's stock holds is not searched for: the
             // sheets are left as the vain search would leave them.
-            if (last ? !last->changes.SomeMayTake(*part) : !SomeSheetMayTake(*part, offered)) {
+            if (last ? !last->changes.SomeMayTake(*part, kept->mayTake) : !SomeSheetMayTake(*part, offered)) {
                 MarkTriedWith(part, last ? last->changes.Sheets() : offered);
                 if (last)
-                    last->changes.Refused(part, last->refusedOffer);
+                    kept->refusedOffer = last->changes.Refused();
                 break;
             }
             // A sheet that refused a part alike, with as many unalike ties
@@ -406,7 +409,7 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                     known.push_back(refusedAlike ? 1 : 0);
                 }
                 if (tried.empty()) {
-                    last->changes.Refused(part, last->refusedOffer);
+                    kept->refusedOffer = last->changes.Refused();
                     break;
                 }
             }
@@ -428,7 +431,7 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                 return placedCount;
             if (!placed) {
                 if (last) {
-                    last->changes.Refused(part, last->refusedOffer);
+                    kept->refusedOffer = last->changes.Refused();
                     for (const MemoKey& key : triedKeys)
                         memo.RememberFailure(key);
                 }
@@ -459,12 +462,12 @@ bool RecutForOneCopy(ParallelOptimizer& optimizer, LastRetryMemory& last)
         if (memo.Remembers() && !memo.CheckMode())
             if (const auto alike = last.refusedRecutAlike.find({ likeness.a, likeness.b });
                 alike != last.refusedRecutAlike.end()) {
-                std::uint64_t& own = last.refusedRecut[part];
+                std::uint64_t& own = last.parts[part].refusedRecut;
                 own = std::max(own, alike->second);
             }
-        const std::vector<OptTopLevelLayout*> offered
-            = last.changes.ChangedSinceEach(part, last.refusedRecut);
-        if (offered.empty() || !last.changes.SomeMayTake(*part))
+        LastRetryMemory::Part& kept = last.parts[part];
+        const std::vector<OptTopLevelLayout*> offered = last.changes.ChangedSinceEach(part, kept.refusedRecut);
+        if (offered.empty() || !last.changes.SomeMayTake(*part, kept.mayTake))
             continue;
         // A sheet on which no layout left room for a part alike (by area or
         // beside its copies) leaves none for this one. The memory is asked as
@@ -495,11 +498,11 @@ bool RecutForOneCopy(ParallelOptimizer& optimizer, LastRetryMemory& last)
         }
         if (optimizer.IsCancelRequested())
             return false;
-        last.changes.Refused(part, last.refusedRecut);
+        kept.refusedRecut = last.changes.Refused();
         if (outcome.alikeRefused) {
             for (const MemoKey& key : triedKeys)
                 memo.RememberFailure(key);
-            last.refusedRecutAlike[{ likeness.a, likeness.b }] = last.refusedRecut[part];
+            last.refusedRecutAlike[{ likeness.a, likeness.b }] = kept.refusedRecut;
         }
     }
     return false;

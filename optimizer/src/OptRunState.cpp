@@ -94,10 +94,26 @@ bool OptRunState::ArrangeByStoredOrder(std::int32_t kind, bool fromMapOrder)
     // stored order is that of the map order only.
     if (!fromMapOrder && !m_partOrders->anyOrder[kind])
         return false;
+    if (m_arrangedKind == kind)
+        return true;
+    // The sequence of the kind before is kept aside: a rebuild sets each
+    // kind in turn and back, and copying every tracker each time was a large
+    // share of the retries of many part lines.
+    PartTrackerList previous;
+    previous.swap(m_partSequence);
+    if (m_arrangedKind >= 0)
+        m_arranged[m_arrangedKind].swap(previous);
     const std::vector<std::uint32_t>& positions = m_partOrders->positions[kind];
-    m_partSequence.resize(positions.size());
-    for (std::size_t i = 0; i < positions.size(); ++i)
-        m_partSequence[i] = m_mapOrder[positions[i]];
+    PartTrackerList& kept = m_arranged[kind];
+    if (kept.size() == positions.size()) {
+        m_partSequence.swap(kept);
+    } else {
+        m_partSequence.resize(positions.size());
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            m_partSequence[i] = m_mapOrder[positions[i]];
+    }
+    kept.clear();
+    m_arrangedKind = kind;
     return true;
 }
 
@@ -191,8 +207,10 @@ bool OptRunState::KindOrdersIgnoreHistory() const
 void OptRunState::SetPartOrderKind(std::int32_t kind)
 {
     m_partOrderKind = kind;
-    if (!ArrangeByStoredOrder(m_partOrderKind, false))
+    if (!ArrangeByStoredOrder(m_partOrderKind, false)) {
         SortPartSequence(m_partSequence, m_partOrderKind);
+        m_arrangedKind = -1;
+    }
 }
 
 void OptRunState::MarkInventory()

@@ -56,7 +56,6 @@ public:
     const StockTrackerMap& StockTrackers() const { return m_stockTrackers; }
     PartUsageMap& PartTrackers() { return m_partTrackers; }
     const PartUsageMap& PartTrackers() const { return m_partTrackers; }
-    PartTrackerList& PartSequence() { return m_partSequence; }
     const PartTrackerList& PartSequence() const { return m_partSequence; }
 
     // Recounts the sheets used of every stock in set order and marks each
@@ -108,6 +107,10 @@ private:
     PartUsageMap m_partTrackers;
     PartTrackerList m_partSequence;
     PartTrackerList m_mapOrder; // the part trackers in map order
+    // The kind whose stored order the part sequence holds (-1: none), and
+    // the stored orders of other kinds as they were last held.
+    std::int32_t m_arrangedKind = -1;
+    PartTrackerList m_arranged[PartOrders::kKinds];
     std::shared_ptr<const PartOrders> m_partOrders;
     std::shared_ptr<TryOCDMemo> m_memo;
 };

@@ -7,6 +7,7 @@
 #include "OptTopLevelLayout.h"
 #include "ParallelOptimizer.h"
 #include "PartInsertion.h"
+#include "PlaceAmongCopies.h"
 #include "RecutSheet.h"
 #include "RegionFit.h"
 #include "RelayoutSheet.h"
@@ -229,13 +230,20 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
     // a variant.
     std::vector<OptTopLevelLayout*> candidates;
     std::vector<char> roomy;
+    const StockProxy* lastStock = nullptr; // sheets of one stock mostly come together
+    bool stockHolds = false;
     for (OptTopLevelLayout* sheet : ordered) {
         if (sheet->GetTriedMark() == part)
             continue;
         if (offCutOnly && !sheet->GetStockProxy()->GetInventory().offCut)
             continue;
         candidates.push_back(sheet);
-        roomy.push_back(SheetMayTake(*sheet, *memo.Kept(*sheet).parts, *part) ? 1 : 0);
+        const std::vector<const PartProxy*>& copies = *memo.Kept(*sheet).parts;
+        if (sheet->GetStockProxy() != lastStock) {
+            lastStock = sheet->GetStockProxy();
+            stockHolds = FitsStock(*part, *lastStock);
+        }
+        roomy.push_back(stockHolds && LeavesRoomFor(*sheet, copies, *part) ? 1 : 0);
     }
 
     // The roomy sheets are tried a few at a time, as many as there are
@@ -388,7 +396,8 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
 }
 
 bool PlaceByRecut(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets,
-    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, VainRecuts& vain, RecutOutcome* outcome)
+    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, VainRecuts& vain, RecutOutcome* outcome,
+    const KnownNoRoom* known)
 {
     RecutOutcome scratch;
     RecutOutcome& out = outcome ? *outcome : scratch;
@@ -397,11 +406,30 @@ bool PlaceByRecut(const PartProxy* part, const std::vector<OptTopLevelLayout*>& 
     // cuts would leave it. The first sheet (the sheet itself, then its
     // admitted variants) whose copies leave such room is cut again around
     // them, the copies staying where they are.
-    std::vector<OptTopLevelLayout*> ordered = sheets;
-    SortSheetsByWaste(ordered);
+    // The sheets are taken in the order SortSheetsByWaste gives (by waste,
+    // ties in the order given), one at a time off a heap: the search mostly
+    // ends at one of the first few of many sheets.
+    std::vector<std::pair<double, std::size_t>> heap;
+    heap.reserve(sheets.size());
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        heap.emplace_back(sheets[i]->GetWaste(), i);
+    const auto later = [](const std::pair<double, std::size_t>& a, const std::pair<double, std::size_t>& b) {
+        return a.first > b.first || (!(b.first > a.first) && a.second > b.second);
+    };
+    std::make_heap(heap.begin(), heap.end(), later);
     TryOCDMemo& memo = optimizer.Job().RunState().FailureMemo();
     const std::int32_t kind = optimizer.Job().RunState().GetPartOrderKind();
-    for (OptTopLevelLayout* sheet : ordered) {
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        OptTopLevelLayout* sheet = sheets[heap.back().second];
+        heap.pop_back();
+        // A sheet known to leave no room for a part alike leaves none for
+        // this one as long as it stays as it is: it counts as passed over.
+        if (known && (*known)(sheet)) {
+            if (outcome)
+                out.passedOver.push_back(sheet);
+            continue;
+        }
         const FirstCutSpecification firstCut = sheet->GetStockProxy()->GetRules().GetFirstCutSpecification();
         std::vector<const OptTopLevelLayout*> layouts { sheet };
         for (GeometryStyle style : kStyles) {
@@ -464,21 +492,7 @@ MemoKey OfferedContentKey(const OptTopLevelLayout& sheet, TryOCDMemo& memo, std:
 MemoKey WithPartInEveryOrder(MemoKey key, const std::vector<const PartProxy*>& copies, const PartProxy& part,
     const OptRunState& state, bool laidAnew)
 {
-    std::uint32_t ties[4] {};
-    const std::int32_t kinds[4] { OrderLargestFirst, OrderWidestFirst, OrderLongestFirst, OrderIterative };
-    for (std::size_t k = 0; k < 4; ++k) {
-        if (state.HasOnlyAlikeTies(&part, kinds[k]))
-            continue;
-        for (const PartProxy* copy : copies)
-            if (UnalikeTieBefore(*copy, part, kinds[k]))
-                ++ties[k];
-    }
-    key = WithForcedPart(key, part, ties[0]);
-    for (std::size_t k = 1; k < 4; ++k)
-        key = WithNumber(key, ties[k]);
-    // A re-layout's strips order their members, and found their merged
-    // keys, by place in the part list, not by number.
-    return laidAnew ? WithPlaceInStrips(key, copies, part) : key;
+    return PlaceAmongCopies(copies, part, laidAnew).Key(key, part, state);
 }
 
 bool MayLayAVariantAnew(const OptTopLevelLayout& sheet, const PartProxy& part, TryOCDMemo& memo)

@@ -9,6 +9,7 @@
 // first-cut rule and the cancel query.
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -70,8 +71,13 @@ struct RecutOutcome
     OptTopLevelLayout* taker = nullptr;
     std::vector<OptTopLevelLayout*> passedOver;
 };
+// `known` (if given) is asked about each sheet as the search reaches it:
+// a sheet it answers true for (one known to leave no room for the part) is
+// passed over without a search.
+using KnownNoRoom = std::function<bool(OptTopLevelLayout*)>;
 bool PlaceByRecut(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets,
-    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, VainRecuts& vain, RecutOutcome* outcome = nullptr);
+    ParallelOptimizer& optimizer, CLayoutSet& regroupSet, VainRecuts& vain, RecutOutcome* outcome = nullptr,
+    const KnownNoRoom* known = nullptr);
 
 // A key of all that a sheet offers a copy in the three functions above: its
 // own tree, marks and stock, and each style variant of it that they read.

@@ -10,6 +10,7 @@
 #include "ImprovementPass.h"
 #include "OptTopLevelLayout.h"
 #include "ParallelOptimizer.h"
+#include "PlaceAmongCopies.h"
 #include "PlaceInAnyStyle.h"
 #include "RetryPruning.h"
 #include "RunPasses.h"
@@ -25,6 +26,15 @@
 namespace optimization {
 
 namespace {
+
+// SomeSheetMayTake's answer for a part, and the count of changes of the
+// set's stocks it was given at.
+struct MayTake
+{
+    std::uint64_t stocks = 0;
+    bool answer = false;
+    bool asked = false;
+};
 
 // What changed on the sheets since a part was last refused. Each reading
 // stamps the sheets whose offered content (OfferedContentKey) differs from
@@ -78,8 +88,10 @@ public:
                     && std::find(m_touched.begin(), m_touched.end(), sheet) == m_touched.end())
                     TryOCDMemo::Mismatch("a sheet that took no copy changed its offered content");
             }
-            if (!sameSet)
+            if (!sameSet) {
                 m_passedOver.clear();
+                ++m_stocks;
+            }
         } else {
             for (OptTopLevelLayout* sheet : m_touched)
                 if (const auto place = m_place.find(sheet); place != m_place.end())
@@ -89,42 +101,57 @@ public:
         return m_sheets;
     }
 
-    // The sheets that may take what `refused` says the sheets refused, in
-    // the set's order: all of them when nothing was refused yet.
-    std::vector<OptTopLevelLayout*> ChangedSince(
-        const PartProxy* part, const std::map<const PartProxy*, std::uint64_t>& refused)
+    // The sheets changed since every sheet refused a part at the reading
+    // `refused`, in the set's order: all of them when it was never refused
+    // (0). The list holds until the next call.
+    const std::vector<OptTopLevelLayout*>& ChangedSince(std::uint64_t refused)
     {
         const std::vector<OptTopLevelLayout*>& sheets = Sheets();
-        const auto it = refused.find(part);
-        if (it == refused.end())
+        if (refused == 0)
             return sheets;
-        const auto from = std::upper_bound(m_stamped.begin(), m_stamped.end(), it->second,
+        const auto from = std::upper_bound(m_stamped.begin(), m_stamped.end(), refused,
             [](std::uint64_t stamp, const std::pair<std::uint64_t, OptTopLevelLayout*>& entry) {
                 return stamp < entry.first;
             });
+        // Most parts pending were refused at the same reading: the sheets
+        // changed since then are listed once per reading.
+        const std::size_t fromPlace = static_cast<std::size_t>(from - m_stamped.begin());
+        if (m_listed.now == m_now && m_listed.from == fromPlace)
+            return m_listed.sheets;
         std::vector<std::size_t> places;
         for (auto entry = from; entry != m_stamped.end(); ++entry)
             if (const auto place = m_place.find(entry->second); place != m_place.end())
                 places.push_back(place->second);
         std::sort(places.begin(), places.end());
         places.erase(std::unique(places.begin(), places.end()), places.end());
-        std::vector<OptTopLevelLayout*> changed;
-        changed.reserve(places.size());
+        m_listed.now = m_now;
+        m_listed.from = fromPlace;
+        m_listed.sheets.clear();
         for (std::size_t place : places)
-            changed.push_back(sheets[place]);
-        return changed;
+            m_listed.sheets.push_back(sheets[place]);
+        return m_listed.sheets;
     }
 
     // As ChangedSince, without the sheets that refused the part one by one
     // (PassedOver) and have not changed since.
-    std::vector<OptTopLevelLayout*> ChangedSinceEach(
-        const PartProxy* part, const std::map<const PartProxy*, std::uint64_t>& refused)
+    std::vector<OptTopLevelLayout*> ChangedSinceEach(const PartProxy* part, std::uint64_t refused)
     {
-        std::vector<OptTopLevelLayout*> offered = ChangedSince(part, refused);
         const auto own = m_passedOver.find(part);
         if (own == m_passedOver.end())
-            return offered;
+            return ChangedSince(refused);
         const std::vector<std::uint64_t>& at = own->second;
+        if (refused == 0) {
+            // Every sheet but those passed over and not changed since, read
+            // by place.
+            const std::vector<OptTopLevelLayout*>& sheets = Sheets();
+            std::vector<OptTopLevelLayout*> offered;
+            offered.reserve(sheets.size());
+            for (std::size_t place = 0; place < sheets.size(); ++place)
+                if (place >= at.size() || m_changedAt[place] > at[place])
+                    offered.push_back(sheets[place]);
+            return offered;
+        }
+        std::vector<OptTopLevelLayout*> offered = ChangedSince(refused);
         offered.erase(std::remove_if(offered.begin(), offered.end(),
                           [&](OptTopLevelLayout* sheet) {
                               const std::size_t place = m_place.at(sheet);
@@ -134,14 +161,24 @@ public:
         return offered;
     }
 
+    // SomeSheetMayTake over the set, asked again only once the set or the
+    // stock of a sheet changed.
+    bool SomeMayTake(const PartProxy& part, MayTake& kept)
+    {
+        const std::vector<OptTopLevelLayout*>& sheets = Sheets();
+        if (!kept.asked || kept.stocks != m_stocks)
+            kept = MayTake { m_stocks, SomeSheetMayTake(part, sheets), true };
+        return kept.answer;
+    }
+
     // The sheet's offered content as last read.
     const MemoKey& ContentOf(const OptTopLevelLayout* sheet) const { return m_read.at(sheet).key; }
 
-    // Every sheet, as now read, refused the part.
-    void Refused(const PartProxy* part, std::map<const PartProxy*, std::uint64_t>& refused)
+    // The reading now: every sheet, as now read, refused a part.
+    std::uint64_t Refused()
     {
         Sheets();
-        refused[part] = m_now;
+        return m_now;
     }
 
     // These sheets, as now read, refused the part.
@@ -158,6 +195,12 @@ private:
     // Reads the sheet at `place` and stamps it when its content changed.
     bool Read(OptTopLevelLayout* sheet, std::size_t place)
     {
+        if (m_stockAt.size() <= place)
+            m_stockAt.resize(place + 1, nullptr);
+        if (m_stockAt[place] != sheet->GetStockProxy()) {
+            m_stockAt[place] = sheet->GetStockProxy();
+            ++m_stocks;
+        }
         const MemoKey key = OfferedContentKey(*sheet, m_state.FailureMemo(), m_state.GetPartOrderKind());
         auto [it, added] = m_read.try_emplace(sheet, Reading { key, m_now });
         if (!added && it->second.key == key) {
@@ -191,6 +234,93 @@ private:
     std::map<const PartProxy*, std::vector<std::uint64_t>> m_passedOver;
     std::uint64_t m_now = 0;
     bool m_stale = true;
+    // The stock of each sheet by place as last read, and a count of the
+    // changes of the set's stocks.
+    std::vector<const StockProxy*> m_stockAt;
+    std::uint64_t m_stocks = 0;
+    // The last list of changed sheets: the reading it was made at and where
+    // in `m_stamped` it started.
+    struct Listed
+    {
+        std::uint64_t now = ~std::uint64_t(0);
+        std::size_t from = 0;
+        std::vector<OptTopLevelLayout*> sheets;
+    };
+    Listed m_listed;
+};
+
+// The key under which the memory answers whether a sheet refuses a part
+// alike, as the sheet was last read. A changed sheet is offered every part
+// still pending, most of them alike a few others: what the key reads of the
+// sheet and of a part's likeness is worked out once per sheet content and
+// likeness.
+class OfferKeys
+{
+public:
+    struct Answer
+    {
+        MemoKey key;
+        bool refusedAlike = false; // the memory knows the key
+    };
+    // `likeness` is the part's LikenessKey.
+    Answer Ask(OptTopLevelLayout& sheet, const MemoKey& content, const PartProxy& part, const MemoKey& likeness,
+        OptRunState& state)
+    {
+        TryOCDMemo& memo = state.FailureMemo();
+        Sheet& entry = m_sheets[&sheet];
+        if (!(entry.content == content) || !entry.read) {
+            entry.content = content;
+            entry.read = true;
+            entry.alike.clear();
+        }
+        auto found = entry.alike.find(likeness.a);
+        if (found == entry.alike.end() || !(found->second.likeness == likeness)) {
+            const bool laidAnew = MayLayAVariantAnew(sheet, part, memo);
+            Alike alike { likeness, PlaceAmongCopies(*memo.Kept(sheet).parts, part, laidAnew), {} };
+            if (found == entry.alike.end())
+                found = entry.alike.emplace(likeness.a, std::move(alike)).first;
+            else
+                found->second = std::move(alike);
+        }
+        // Parts alike in the same place share the key, and a refusal the
+        // memory knows stays known while it forgets nothing.
+        Alike& alike = found->second;
+        const PlaceAmongCopies::Place place = alike.place.Of(part, state);
+        auto keyed = std::find_if(
+            alike.keys.begin(), alike.keys.end(), [&](const Keyed& other) { return other.place == place; });
+        if (keyed == alike.keys.end()) {
+            alike.keys.push_back(
+                Keyed { place, WithNumber(alike.place.Key(content, part, place), 0x6f66666572), false, 0 });
+            keyed = alike.keys.end() - 1;
+        }
+        if (!keyed->known || keyed->forgettings != memo.Forgettings() || memo.CheckMode()) {
+            keyed->forgettings = memo.Forgettings();
+            keyed->known = memo.KnownFailure(keyed->key);
+        }
+        return Answer { keyed->key, keyed->known };
+    }
+
+private:
+    struct Keyed
+    {
+        PlaceAmongCopies::Place place;
+        MemoKey key;
+        bool known = false;
+        std::uint64_t forgettings = 0; // the memory's count when `known` was read
+    };
+    struct Alike
+    {
+        MemoKey likeness; // the whole hash (parts alike have the same)
+        PlaceAmongCopies place;
+        std::vector<Keyed> keys;
+    };
+    struct Sheet
+    {
+        MemoKey content;
+        bool read = false;
+        std::unordered_map<std::uint64_t, Alike> alike; // by the likeness hash
+    };
+    std::unordered_map<const OptTopLevelLayout*, Sheet> m_sheets;
 };
 
 // What the last retry keeps from one round to the next.
@@ -199,10 +329,20 @@ struct LastRetryMemory
     FailedRebuilds failedRebuilds;
     VainRecuts vainRecuts;
     SheetChanges changes;
+    OfferKeys offerKeys;
     // The reading at which the sheets all refused a part, by part: as the
     // rounds offer it, and as a re-cut does.
-    std::map<const PartProxy*, std::uint64_t> refusedOffer;
-    std::map<const PartProxy*, std::uint64_t> refusedRecut;
+    struct Part
+    {
+        std::uint64_t refusedOffer = 0; // 0: not yet
+        std::uint64_t refusedRecut = 0;
+        MayTake mayTake;
+    };
+    std::unordered_map<const PartProxy*, Part> parts;
+    // By likeness, the reading at which every sheet refused a re-cut of a
+    // part of it for what parts alike share (no room by area or beside the
+    // copies), each answer remembered.
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t> refusedRecutAlike;
 
     explicit LastRetryMemory(ParallelOptimizer& optimizer)
         : changes(optimizer)
@@ -218,46 +358,50 @@ struct LastRetryMemory
 std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* last)
 {
     OptRunState& state = optimizer.Job().RunState();
-    PartTrackerList pending;
+    // The run's trackers outlive the pass; the list only points at them.
+    std::vector<PartUsageTracker*> pending;
     for (const auto& tracker : state.PartSequence())
         if (tracker->IsAnyCopyUnplaced() && !tracker->IsSkippedPreOpt())
-            pending.push_back(tracker);
+            pending.push_back(tracker.get());
 
     TryOCDMemo& memo = state.FailureMemo();
     std::size_t placedCount = 0;
-    for (const auto& tracker : pending) {
+    // Kept from one offer to the next for their storage.
+    std::vector<OptTopLevelLayout*> offered;
+    std::vector<OptTopLevelLayout*> tried;
+    std::vector<MemoKey> triedKeys;
+    std::vector<char> known;
+    for (PartUsageTracker* tracker : pending) {
         if (optimizer.IsCancelRequested())
             return placedCount;
         const PartProxy* part = tracker->GetPartProxy();
         while (tracker->GetUnplacedCopiesCount() > 0) {
             // The set may change while a copy is placed (a sheet replaced
             // by its variant), so the list is taken afresh each time.
-            const std::vector<OptTopLevelLayout*> offered
-                = last ? last->changes.ChangedSince(part, last->refusedOffer) : state.Layouts().Layouts();
+            LastRetryMemory::Part* kept = last ? &last->parts[part] : nullptr;
+            offered = last ? last->changes.ChangedSince(kept->refusedOffer) : state.Layouts().Layouts();
             if (offered.empty())
                 break;
             // A copy that no sheet's stock holds is not searched for: the
             // sheets are left as the vain search would leave them.
-            if (!SomeSheetMayTake(*part, last ? last->changes.Sheets() : offered)) {
+            if (last ? !last->changes.SomeMayTake(*part, kept->mayTake) : !SomeSheetMayTake(*part, offered)) {
                 MarkTriedWith(part, last ? last->changes.Sheets() : offered);
                 if (last)
-                    last->changes.Refused(part, last->refusedOffer);
+                    kept->refusedOffer = last->changes.Refused();
                 break;
             }
             // A sheet that refused a part alike, with as many unalike ties
             // before it among its copies in every part order, refuses this
             // one too: each search it passes through answers so
             // (TryOCDMemo.h).
-            std::vector<OptTopLevelLayout*> tried;
-            std::vector<MemoKey> triedKeys;
-            std::vector<char> known;
+            tried.clear();
+            triedKeys.clear();
+            known.clear();
             if (last) {
+                const MemoKey likeness = LikenessKey(*part);
                 for (OptTopLevelLayout* sheet : offered) {
-                    const MemoKey key = WithNumber(
-                        WithPartInEveryOrder(last->changes.ContentOf(sheet), *memo.Kept(*sheet).parts, *part,
-                            state, MayLayAVariantAnew(*sheet, *part, memo)),
-                        0x6f66666572);
-                    const bool refusedAlike = memo.KnownFailure(key);
+                    const auto [key, refusedAlike]
+                        = last->offerKeys.Ask(*sheet, last->changes.ContentOf(sheet), *part, likeness, state);
                     if (refusedAlike && !memo.CheckMode())
                         continue;
                     tried.push_back(sheet);
@@ -265,7 +409,7 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                     known.push_back(refusedAlike ? 1 : 0);
                 }
                 if (tried.empty()) {
-                    last->changes.Refused(part, last->refusedOffer);
+                    kept->refusedOffer = last->changes.Refused();
                     break;
                 }
             }
@@ -287,7 +431,7 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                 return placedCount;
             if (!placed) {
                 if (last) {
-                    last->changes.Refused(part, last->refusedOffer);
+                    kept->refusedOffer = last->changes.Refused();
                     for (const MemoKey& key : triedKeys)
                         memo.RememberFailure(key);
                 }
@@ -312,43 +456,54 @@ bool RecutForOneCopy(ParallelOptimizer& optimizer, LastRetryMemory& last)
         if (tracker->GetUnplacedCopiesCount() == 0 || tracker->IsSkippedPreOpt())
             continue;
         const PartProxy* part = tracker->GetPartProxy();
-        const std::vector<OptTopLevelLayout*> offered
-            = last.changes.ChangedSinceEach(part, last.refusedRecut);
-        if (offered.empty() || !SomeSheetMayTake(*part, last.changes.Sheets()))
+        // The sheets that refused a part alike so, as they were, refuse
+        // this one too: the memory answers for each of them.
+        const MemoKey likeness = LikenessKey(*part);
+        if (memo.Remembers() && !memo.CheckMode())
+            if (const auto alike = last.refusedRecutAlike.find({ likeness.a, likeness.b });
+                alike != last.refusedRecutAlike.end()) {
+                std::uint64_t& own = last.parts[part].refusedRecut;
+                own = std::max(own, alike->second);
+            }
+        LastRetryMemory::Part& kept = last.parts[part];
+        const std::vector<OptTopLevelLayout*> offered = last.changes.ChangedSinceEach(part, kept.refusedRecut);
+        if (offered.empty() || !last.changes.SomeMayTake(*part, kept.mayTake))
             continue;
         // A sheet on which no layout left room for a part alike (by area or
-        // beside its copies) leaves none for this one.
-        std::vector<OptTopLevelLayout*> tried;
+        // beside its copies) leaves none for this one. The memory is asked as
+        // the search reaches each sheet: the search mostly ends at one of the
+        // first few, and the sheets it passes over this way are those it
+        // would not have been given.
         std::vector<MemoKey> triedKeys;
-        bool anyUnknown = false;
-        for (OptTopLevelLayout* sheet : offered) {
+        std::vector<char> triedKnown;
+        const KnownNoRoom known = [&](OptTopLevelLayout* sheet) {
+            memo.Count(MemoCount::RecutProbes);
             const MemoKey key
                 = WithNumber(WithForcedPart(last.changes.ContentOf(sheet), *part, 0), 0x7265637574);
             const bool refusedAlike = memo.KnownFailure(key);
             if (refusedAlike && !memo.CheckMode())
-                continue;
-            anyUnknown = anyUnknown || !refusedAlike;
-            tried.push_back(sheet);
-            triedKeys.push_back(key);
-        }
-        RecutOutcome outcome;
-        outcome.alikeRefused = false;
-        if (!tried.empty()) {
-            if (PlaceByRecut(part, tried, optimizer, state.Layouts(), last.vainRecuts, &outcome)) {
-                if (!anyUnknown)
-                    TryOCDMemo::Mismatch("sheets that left no room for a part alike took this one");
-                tracker->IncrementPlacedCount();
-                last.changes.PassedOver(part, outcome.passedOver);
-                last.changes.Changed(outcome.taker);
                 return true;
-            }
-            if (optimizer.IsCancelRequested())
-                return false;
+            triedKeys.push_back(key);
+            triedKnown.push_back(refusedAlike ? 1 : 0);
+            return false;
+        };
+        RecutOutcome outcome;
+        if (PlaceByRecut(part, offered, optimizer, state.Layouts(), last.vainRecuts, &outcome, &known)) {
+            if (triedKnown.back() != 0)
+                TryOCDMemo::Mismatch("a sheet that left no room for a part alike took this one");
+            tracker->IncrementPlacedCount();
+            last.changes.PassedOver(part, outcome.passedOver);
+            last.changes.Changed(outcome.taker);
+            return true;
         }
-        last.changes.Refused(part, last.refusedRecut);
-        if (outcome.alikeRefused)
+        if (optimizer.IsCancelRequested())
+            return false;
+        kept.refusedRecut = last.changes.Refused();
+        if (outcome.alikeRefused) {
             for (const MemoKey& key : triedKeys)
                 memo.RememberFailure(key);
+            last.refusedRecutAlike[{ likeness.a, likeness.b }] = kept.refusedRecut;
+        }
     }
     return false;
 }

@@ -1,6 +1,5 @@
 #include "TryOCDMemo.h"
 
-#include "IsoDimGroup.h"
 #include "LayoutOrders.h"
 #include "OptPartLayout.h"
 #include "OptTopLevelLayout.h"
@@ -195,6 +194,14 @@ MemoKey WithForcedPart(MemoKey key, const PartProxy& part, std::uint32_t unalike
     return h.Key();
 }
 
+MemoKey LikenessKey(const PartProxy& part)
+{
+    Hasher h;
+    h.Add(0x6c696b65);
+    AddLikeness(h, part);
+    return h.Key();
+}
+
 bool SameLikeness(const PartProxy& a, const PartProxy& b)
 {
     return &a == &b || Likeness(a) == Likeness(b);
@@ -223,93 +230,14 @@ std::uint32_t UnalikeTiesBefore(
     return count;
 }
 
-namespace {
-
-// The dimensions, across the strip, with which a part enters the groups of
-// one map: its placed widths (`widths`) or lengths in the ways it may lie.
-void GroupDimensions(const PartProxy& part, bool widths, std::vector<std::int32_t>& out)
+MemoKey WithPlaceInStrips(MemoKey key, const StripPlace& place)
 {
-    for (std::int32_t turned : { 0, 1 })
-        if (LiesInGroups(part, turned))
-            out.push_back((
-                widths ? OptPartLayout::PlacedWidth(part, turned) : OptPartLayout::PlacedLength(part, turned))
-                              .ToEncodedInt());
-}
-
-// Whether the part shares a group of one map with `forced`, or may change
-// the key of a group that `forced` joins: a dimension of it is linked to one
-// of the forced part's by a chain of the parts' dimensions, each within the
-// merging distance of the next. `sorted` holds every dimension of the parts
-// and of the forced part, sorted.
-bool LinkedInGroups(const PartProxy& part, const PartProxy& forced, bool widths,
-    const std::vector<std::int32_t>& sorted, std::vector<std::int32_t>& scratch)
-{
-    scratch.clear();
-    GroupDimensions(forced, widths, scratch);
-    const std::size_t forcedCount = scratch.size();
-    GroupDimensions(part, widths, scratch);
-    // The chain between two dimensions breaks at any gap wider than the
-    // merging distance among the dimensions between them.
-    const auto linked = [&](std::int32_t a, std::int32_t b) {
-        if (a > b)
-            std::swap(a, b);
-        auto it = std::lower_bound(sorted.begin(), sorted.end(), a);
-        for (; it + 1 != sorted.end() && *it < b; ++it)
-            if (std::int64_t(*(it + 1)) - *it > OptDim::INTERNAL_EPSILON)
-                return false;
-        return true;
-    };
-    for (std::size_t i = 0; i < forcedCount; ++i)
-        for (std::size_t j = forcedCount; j < scratch.size(); ++j)
-            if (linked(scratch[i], scratch[j]))
-                return true;
-    return false;
-}
-
-} // namespace
-
-MemoKey WithPlaceInStrips(MemoKey key, const std::vector<const PartProxy*>& copies, const PartProxy& part)
-{
-    // Only an unalike part before it in the list that may share a strip
-    // group with it, or found the key of one, changes where the part comes
-    // in a strip.
-    std::vector<std::int32_t> sorted[2];
-    for (bool widths : { true, false }) {
-        std::vector<std::int32_t>& dims = sorted[widths ? 0 : 1];
-        GroupDimensions(part, widths, dims);
-        for (const PartProxy* copy : copies)
-            GroupDimensions(*copy, widths, dims);
-        std::sort(dims.begin(), dims.end());
-        dims.erase(std::unique(dims.begin(), dims.end()), dims.end());
-    }
-    std::vector<std::int32_t> scratch;
-    std::uint32_t unalikeBefore = 0;
-    // Parts alike trade places in a strip, but a re-layout also compares the
-    // parts themselves (the part it promoted, by number, with a strip's first
-    // member, by place): where the part comes among the parts alike, in both
-    // orders, and its own copies count too.
-    std::uint32_t alikeBefore = 0;
-    std::uint32_t alikeNotAbove = 0;
-    std::uint32_t own = 0;
-    const std::int32_t number = part.GetDescriptor().partNumber;
-    for (const PartProxy* copy : copies) {
-        if (copy == &part) {
-            ++own;
-        } else if (SameLikeness(*copy, part)) {
-            alikeBefore += copy->RanksBefore(part) ? 1 : 0;
-            alikeNotAbove += copy->GetDescriptor().partNumber <= number ? 1 : 0;
-        } else if (copy->RanksBefore(part)
-            && (LinkedInGroups(*copy, part, true, sorted[0], scratch)
-                || LinkedInGroups(*copy, part, false, sorted[1], scratch))) {
-            ++unalikeBefore;
-        }
-    }
     Hasher h(key);
     h.Add(0x7374726970);
-    h.Add(unalikeBefore);
-    h.Add(alikeBefore);
-    h.Add(alikeNotAbove);
-    h.Add(own);
+    h.Add(place.unalikeBefore);
+    h.Add(place.alikeBefore);
+    h.Add(place.alikeNotAbove);
+    h.Add(place.own);
     return h.Key();
 }
 
@@ -346,7 +274,7 @@ TryOCDMemo::~TryOCDMemo()
     if (!m_stats)
         return;
     static const char* const names[] = { "forced_probes", "probes_answered", "style_probes", "style_answered",
-        "unit_copies", "units_by_place", "units_by_likeness", "rebuild_probes", "rebuild_answered",
+        "unit_copies", "units_by_place", "units_by_likeness", "rebuild_probes", "rebuild_answered", "recut_probes",
         "keys_hashed", "keys_reused", "remembered", "shards_cleared" };
     static_assert(std::size(names) == static_cast<std::size_t>(MemoCount::Kinds));
     std::fprintf(stderr, "nestcore memo:");
@@ -401,6 +329,7 @@ void TryOCDMemo::Store(const MemoKey& key, std::int64_t value)
     Count(MemoCount::Remembered);
     if (shard.used >= kEntriesPerShard) {
         Count(MemoCount::ShardsCleared);
+        m_forgettings.fetch_add(1, std::memory_order_relaxed);
         std::fill(shard.slots.begin(), shard.slots.end(), Slot {});
         shard.used = 0;
     }

@@ -85,6 +85,8 @@ MemoKey TreeHash(const OptTopLevelLayout& sheet);
 MemoKey WithForcedPart(MemoKey key, const PartProxy& part, std::uint32_t unalikeTiesBefore);
 // Alike: the same descriptor but for the part number.
 bool SameLikeness(const PartProxy& a, const PartProxy& b);
+// A hash of the part's likeness: parts alike have the same.
+MemoKey LikenessKey(const PartProxy& part);
 // `other` ties with the forced part in the kind's order, is not alike it and
 // comes before it among its ties (its number is not above the forced part's).
 bool UnalikeTieBefore(const PartProxy& other, const PartProxy& forced, std::int32_t kind);
@@ -93,14 +95,21 @@ bool UnalikeTieBefore(const PartProxy& other, const PartProxy& forced, std::int3
 std::uint32_t UnalikeTiesBefore(const OptLayout& tree, const PartProxy& forced, std::int32_t kind);
 std::uint32_t UnalikeTiesBefore(
     const std::vector<const PartProxy*>& parts, const PartProxy& forced, std::int32_t kind);
-// The key extended by where the part comes among the copies in the orders
-// that a re-layout's strips also read: the count of the copies unalike it
-// that come before it in the part list (by place, whatever their numbers)
-// and may share a strip group with it or found the key of one (a dimension
-// of theirs is linked to one of the part's by a chain of the copies'
-// dimensions within the merging distance); the counts of the copies alike it
-// before it in the list and not above it in number; and its own copies.
-MemoKey WithPlaceInStrips(MemoKey key, const std::vector<const PartProxy*>& copies, const PartProxy& part);
+// Where a part comes among the copies in the orders that a re-layout's
+// strips also read: the count of the copies unalike it that come before it
+// in the part list (by rank, whatever their numbers) and may share a strip
+// group with it or found the key of one (a dimension of theirs is linked to
+// one of the part's by a chain of the copies' dimensions within the merging
+// distance); the counts of the copies alike it before it in the list and not
+// above it in number; and its own copies (PlaceAmongCopies.h works them out).
+struct StripPlace
+{
+    std::uint32_t unalikeBefore = 0;
+    std::uint32_t alikeBefore = 0;
+    std::uint32_t alikeNotAbove = 0;
+    std::uint32_t own = 0;
+};
+MemoKey WithPlaceInStrips(MemoKey key, const StripPlace& place);
 // The key extended by a number (a work unit's index).
 MemoKey WithNumber(MemoKey key, std::uint64_t number);
 // One key for several keys together, in their order.
@@ -117,6 +126,7 @@ enum class MemoCount {
     UnitsByLikeness, // work units answered by the likeness of the forced part
     RebuildProbes, // variants the last retry would lay anew with a part
     RebuildAnswered, // ... answered by the memory
+    RecutProbes, // sheets the last retry asked about a re-cut for a part
     KeysHashed, // content keys hashed from the whole tree
     KeysReused, // content keys taken as kept
     Remembered, // answers remembered
@@ -135,6 +145,11 @@ public:
 
     // Re-run every answered probe and compare (the check mode).
     bool CheckMode() const { return m_check; }
+    // False with the memory off: nothing is remembered.
+    bool Remembers() const { return !m_off; }
+    // How many times part of the memory started afresh: an answer known
+    // stays known while this count stays.
+    std::uint64_t Forgettings() const { return m_forgettings.load(std::memory_order_relaxed); }
 
     // What the sheet keeps of its tree (its hash and its parts in tree
     // order), read from the tree only when the sheet keeps nothing (and then
@@ -209,6 +224,7 @@ private:
     bool m_check = false;
     bool m_off = false;
     bool m_stats = false;
+    std::atomic<std::uint64_t> m_forgettings { 0 };
     std::atomic<std::uint64_t> m_counts[static_cast<std::size_t>(MemoCount::Kinds)] = {};
     mutable Shard m_shards[kShards];
 };

@@ -199,6 +199,27 @@ TEST(RetryPruning, ASheetThatRefusedALineRefusesTheLinesAlikeWithoutASearch)
     }
 }
 
+// Lines alike that no re-cut places: once every sheet refused a re-cut of
+// one of them for what parts alike share (no room by area), the others are
+// offered only the sheets changed since, and the memory is not asked about
+// each sheet again for each line.
+TEST(RetryPruning, ARecutRefusedToALineIsNotAskedAboutAgainForTheLinesAlike)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    const MemoryMode mode(MemoryMode::On);
+    ShortLines s;
+    const auto asked = [&] {
+        return s.optimizer->Job().RunState().FailureMemo().Counted(MemoCount::RecutProbes);
+    };
+    s.Queries({ Part(9, 48, 60, 1, OrientationAsGiven) });
+    const std::uint64_t one = asked();
+    s.Queries({ Part(9, 48, 60, 1, OrientationAsGiven), Part(7, 48, 60, 1, OrientationAsGiven),
+        Part(13, 48, 60, 1, OrientationAsGiven) });
+    const std::uint64_t three = asked();
+    ASSERT_GT(one, std::uint64_t(ShortLines::kFullSheets)) << "the line must be asked about on every sheet";
+    EXPECT_LT(three - one, std::uint64_t(ShortLines::kFullSheets)) << "a line alike was asked about anew";
+}
+
 // A sheet whose stock cannot hold the part (though its area could) is
 // passed over by both searches of the last retry: no style of it is tried
 // (no cancel query is asked) and no re-layout of it is made (none is filed

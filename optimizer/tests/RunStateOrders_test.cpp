@@ -51,13 +51,14 @@ class RunStateOrders : public ::testing::TestWithParam<OrdersCase>
 };
 
 // Every change of kind, in any history, and every clone give the order that
-// re-sorting gives, also when two parts share a number and a size (then the
+// re-sorting gives (a kind set again, and after one without a stored order),
+// also when two parts share a number and a size (then the
 // outcome of a sort depends on the order sorted, and so on the history).
 TEST_P(RunStateOrders, KindChangesGiveTheSortedSequence)
 {
     auto optimizer = Make(Args({Stock(48, 96, 10)}, GetParam().parts));
     OptRunState& state = optimizer->Job().RunState();
-    for (std::int32_t kind : {2, 3, 1, 0, 3, 2, 0, 1, 7, 2}) {
+    for (std::int32_t kind : {2, 3, 1, 0, 3, 2, 0, 1, 7, 1, 7, 2, 3, 2}) {
         SCOPED_TRACE(kind);
         const std::vector<const PartProxy*> want = Resorted(state, kind);
         state.SetPartOrderKind(kind);

@@ -171,20 +171,16 @@ void FillSheet(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer, SheetRefu
     request.sheets = { &sheet };
     request.optimizer = &optimizer;
     // A duplicate takes nothing (PlacePart passes it over, marking nothing).
-    // Otherwise, once the sheet is full, most of a large job's parts are
-    // larger than the room its copies leave: no region and no rebuilt layout
-    // takes them, so they fail without a search, as do the parts whose offer
-    // (SheetRefusals.h) was refused before. Either way the sheet is left
-    // marked as having refused the part, as a search leaves it. The room and
-    // the content are read again only after the sheet took a copy.
+    // Otherwise a part whose offer (SheetRefusals.h) was refused before is
+    // refused again without a search, leaving the sheet marked as having
+    // refused it, as a search leaves it. The content is read again only
+    // after the sheet took a copy.
     const bool shortcuts = !sheet.IsDuplicate();
     SheetRefusals ownRefusals;
     SheetRefusals& refusals = memory != nullptr ? *memory : ownRefusals;
     const OptRunState& state = optimizer.Job().RunState();
     TryOCDMemo& memo = state.FailureMemo();
     const bool skipExcluded = optimizer.Job().Policy().localOpt.GetOption();
-    const std::vector<OptTopLevelLayout*> alone { &sheet };
-    std::optional<RoomOnSheets> room;
     std::optional<MemoKey> content;
     std::int32_t contentKind = 0;
     for (const PartUsageTracker* tracker : sequence) {
@@ -209,13 +205,6 @@ void FillSheet(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer, SheetRefu
                     sheet.SetTriedMark(part);
                     break;
                 }
-                if (!room)
-                    room.emplace(alone);
-                if (!room->SomeOtherLeavesRoomFor(*part, nullptr, false)) {
-                    sheet.SetTriedMark(part);
-                    refusals.Remember(offer);
-                    break;
-                }
             }
             // A sheet marked as having refused the part is not searched: its
             // failure tells nothing.
@@ -225,7 +214,6 @@ void FillSheet(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer, SheetRefu
                     refusals.Remember(offer);
                 break;
             }
-            room.reset();
             content.reset();
         }
     }

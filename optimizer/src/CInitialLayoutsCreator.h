@@ -11,6 +11,7 @@
 // trackers); placing never counts, only these steps do.
 
 #include "ParStockComparer.h"
+#include "SheetRefusals.h"
 
 #include <cstdint>
 #include <functional>
@@ -77,6 +78,8 @@ protected:
     OptimizationJob& m_job;
     OptRunState& m_state;
     StockTrackerList m_stocks;
+    // What the sheets this creator filled refused, by content.
+    SheetRefusals m_refusals;
 };
 
 } // namespace optimization

@@ -23,7 +23,7 @@ void CIterativeLOCreator::Create()
 
         // Nothing is counted yet, so every trial is filled from the same copies.
         for (auto& trial : trials) {
-            FillSheet(*trial, m_optimizer);
+            FillSheet(*trial, m_optimizer, &m_refusals);
             TryOCD(*trial, TryOCDContext { &m_optimizer, nullptr });
         }
 

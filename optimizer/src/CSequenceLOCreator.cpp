@@ -38,7 +38,7 @@ void CSequenceLOCreator::Create()
         const std::shared_ptr<StockUsageTracker> current = m_stocks[m_position];
         while (current->IsUsable()) {
             std::unique_ptr<OptTopLevelLayout> sheet = OpenSheet(*current);
-            FillSheet(*sheet, m_optimizer);
+            FillSheet(*sheet, m_optimizer, &m_refusals);
             CountCopies(*sheet);
             if (sheet->HasNoBlock())
                 break; // this stock takes nothing more: on to the next
@@ -110,7 +110,7 @@ void CSequenceLOCreator::MoveToLaterStocks(
         SortPartSequence(copies, m_state.GetPartOrderKind());
         if (!PlaceAllInto(*trial, copies, m_optimizer))
             continue;
-        FillSheet(*trial, m_optimizer);
+        FillSheet(*trial, m_optimizer, &m_refusals);
         ReplaceSheet(sheet, std::move(trial));
     }
 }
@@ -181,7 +181,7 @@ std::unique_ptr<OptTopLevelLayout> CSequenceLOCreator::TryLaterStocks(
         if (abandon)
             continue;
 
-        FillSheet(*trial, m_optimizer);
+        FillSheet(*trial, m_optimizer, &m_refusals);
         if (trial->GetWaste() <= wasteConstraint) {
             replaceBy(std::move(trial));
             break;

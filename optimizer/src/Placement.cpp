@@ -3,12 +3,17 @@
 #include "FreeRectangleSearch.h"
 #include "LayoutGrouping.h"
 #include "LayoutOrders.h"
+#include "OptRunState.h"
 #include "OptTopLevelLayout.h"
+#include "OptimizationJob.h"
 #include "ParallelOptimizer.h"
 #include "PartInsertion.h"
+#include "SheetRefusals.h"
 #include "TryOCD.h"
+#include "TryOCDMemo.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace optimization {
 
@@ -148,7 +153,7 @@ bool PlaceEach(PlacementRequest request, const std::vector<const PartProxy*>& pa
     return true;
 }
 
-void FillSheet(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer)
+void FillSheet(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer, SheetRefusals* memory)
 {
     // Placing does not count, so every copy not yet counted is offered, in
     // the order of the part sequence; after a copy fails, the rest of its
@@ -165,13 +170,51 @@ void FillSheet(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer)
     request.searchExistingSheets = true;
     request.sheets = { &sheet };
     request.optimizer = &optimizer;
+    // A duplicate takes nothing (PlacePart passes it over, marking nothing).
+    // Otherwise a part whose offer (SheetRefusals.h) was refused before is
+    // refused again without a search, leaving the sheet marked as having
+    // refused it, as a search leaves it. The content is read again only
+    // after the sheet took a copy.
+    const bool shortcuts = !sheet.IsDuplicate();
+    SheetRefusals ownRefusals;
+    SheetRefusals& refusals = memory != nullptr ? *memory : ownRefusals;
+    const OptRunState& state = optimizer.Job().RunState();
+    TryOCDMemo& memo = state.FailureMemo();
+    const bool skipExcluded = optimizer.Job().Policy().localOpt.GetOption();
+    std::optional<MemoKey> content;
+    std::int32_t contentKind = 0;
     for (const PartUsageTracker* tracker : sequence) {
-        request.part = tracker->GetPartProxy();
+        const PartProxy* part = tracker->GetPartProxy();
+        request.part = part;
         for (std::int64_t copy = tracker->GetUnplacedCopiesCount(); copy > 0; --copy) {
             if (optimizer.IsCancelRequested())
                 return;
-            if (!PlacePart(request))
+            MemoKey offer;
+            if (shortcuts) {
+                const std::int32_t kind = state.GetPartOrderKind();
+                if (!content || contentKind != kind) {
+                    content = memo.SheetKey(sheet, kind, skipExcluded);
+                    contentKind = kind;
+                }
+                // The count of ties as a probe of the sheet counts it.
+                const std::uint32_t tiesBefore = state.HasOnlyAlikeTies(part, kind)
+                    ? 0
+                    : UnalikeTiesBefore(*memo.Kept(sheet).parts, *part, kind);
+                offer = WithForcedPart(*content, *part, tiesBefore);
+                if (refusals.Refused(offer)) {
+                    sheet.SetTriedMark(part);
+                    break;
+                }
+            }
+            // A sheet marked as having refused the part is not searched: its
+            // failure tells nothing.
+            const bool searched = sheet.GetTriedMark() != part;
+            if (!PlacePart(request)) {
+                if (shortcuts && searched && !optimizer.IsCancelRequested())
+                    refusals.Remember(offer);
                 break;
+            }
+            content.reset();
         }
     }
 }

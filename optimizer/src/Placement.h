@@ -18,6 +18,7 @@ class OptTopLevelLayout;
 class ParallelOptimizer;
 class PartProxy;
 class SheetGroupIndex;
+class SheetRefusals;
 
 struct PlacementRequest
 {
@@ -85,7 +86,8 @@ bool PlaceEach(PlacementRequest request, const std::vector<const PartProxy*>& pa
 
 // Tries to place every unplaced copy of the run state's part sequence into
 // this one sheet; after a copy fails, the following copies of the same part
-// are skipped.
-void FillSheet(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer);
+// are skipped. `memory` keeps what the sheets refused from one call to the
+// next (SheetRefusals.h); without it the call keeps its own.
+void FillSheet(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer, SheetRefusals* memory = nullptr);
 
 } // namespace optimization

@@ -1,9 +1,12 @@
 // Placing one part into existing sheets, the tried marks, pooled search and
 // filling a sheet.
 
+#include "MemoryMode.h"
 #include "RunFixture.h"
 
 #include "Placement.h"
+#include "SheetRefusals.h"
+#include "TryOCDMemo.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +163,30 @@ TEST_F(PlacementTest, FillSheetOffersOnlyUncountedCopies)
     FillSheet(*sheet, *optimizer);
     ASSERT_EQ(sheet->GetPlacedParts().size(), 1u);
     EXPECT_EQ(sheet->GetPlacedParts()[0]->GetPartProxy(), small.get());
+}
+
+// A 46 x 90 copy leaves room by area for the 7 x 30 lines alike, but no
+// region and no rebuild takes one. The sheet searches once for the lines
+// alike; a second sheet that comes to hold the same searches not at all.
+// Both end as a search leaves them: marked as having refused the last line.
+TEST(FillSheetRefusals, ASheetSearchesOnceForPartsAlikeAndNotAtAllForAContentThatRefusedThem)
+{
+    MemoryMode counting(MemoryMode::On);
+    auto stock = Stock(48, 96, 10);
+    std::vector<std::shared_ptr<PartProxy>> parts { Part(1, 46, 90, 2) };
+    for (std::int32_t number = 2; number <= 9; ++number)
+        parts.push_back(Part(number, 7, 30, 1));
+    auto optimizer = Make(Args({ stock }, parts));
+    const TryOCDMemo& memo = optimizer->Job().RunState().FailureMemo();
+    SheetRefusals refusals;
+    for (std::uint64_t expectedProbes : { 1u, 1u }) {
+        auto sheet = NewSheet(*optimizer, stock.get());
+        FillSheet(*sheet, *optimizer, &refusals);
+        ASSERT_EQ(sheet->GetPlacedParts().size(), 1u);
+        EXPECT_EQ(sheet->GetPlacedParts()[0]->GetPartProxy(), parts[0].get());
+        EXPECT_EQ(sheet->GetTriedMark(), parts.back().get());
+        EXPECT_EQ(memo.Counted(MemoCount::ForcedProbes), expectedProbes);
+    }
 }
 
 // A sheet that took a part loses the alternative layouts of its old parts and

@@ -289,15 +289,16 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
     while (next < candidates.size()) {
         tried.clear();
         probed.clear();
-        answered.assign(candidates.size() - next, 0);
+        answered.clear();
         std::size_t end = next;
         for (std::size_t roomyCount = 0; end < candidates.size() && roomyCount < batch; ++end) {
+            answered.push_back(0);
             if (!roomy[end])
                 continue;
             ++roomyCount;
             ProbedStyles probes = ProbeStyles(*candidates[end], part, filter, optimizer, deferred);
             if (AllStylesRefuse(probes, memo)) {
-                answered[end - next] = optimizer.IsCancelRequested() ? 2 : 1;
+                answered.back() = optimizer.IsCancelRequested() ? 2 : 1;
                 continue;
             }
             tried.push_back(end);

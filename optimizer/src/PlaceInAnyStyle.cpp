@@ -74,10 +74,26 @@ struct Attempt {
     bool cancelled = false;
 };
 
-Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const RegionFilter& filter,
+// What the memory is asked about a sheet before any variant is copied: for
+// each admitted style its stored variant's key with the part, and the key of
+// all of them together.
+struct ProbedStyles
+{
+    struct Probe
+    {
+        GeometryStyle style;
+        MemoKey key;
+    };
+    std::array<Probe, std::size(kStyles)> probes;
+    std::size_t count = 0;
+    MemoKey allKey;
+    bool allKnown = false;
+};
+
+ProbedStyles ProbeStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const RegionFilter& filter,
     ParallelOptimizer& optimizer, DeferredStyleSteps* deferred)
 {
-    Attempt attempt;
+    ProbedStyles out;
     const FirstCutSpecification firstCut = sheet.GetStockProxy()->GetRules().GetFirstCutSpecification();
     // A variant's content that a part alike, with as many unalike ties
     // before it among the variant's parts, found without a free rectangle
@@ -88,13 +104,6 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
     TryOCDMemo& memo = state.FailureMemo();
     const std::int32_t kind = state.GetPartOrderKind();
     const bool onlyAlikeTies = state.HasOnlyAlikeTies(part, kind);
-    struct Probe
-    {
-        GeometryStyle style;
-        MemoKey key;
-    };
-    std::array<Probe, std::size(kStyles)> probes;
-    std::size_t count = 0;
     for (GeometryStyle style : kStyles) {
         if (!IsStyleAdmitted(style, firstCut))
             continue;
@@ -109,24 +118,42 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
             WithForcedPart(SheetContentKey(*stored, kind, filter.skipExcluded, MemoKey { kept.a, kept.b }),
                 *part, onlyAlikeTies ? 0 : UnalikeTiesBefore(*kept.parts, *part, kind)),
             0x7374796c65);
-        probes[count++] = Probe { style, styleKey };
+        out.probes[out.count++] = ProbedStyles::Probe { style, styleKey };
     }
     // Variants that all turned a part alike away (each as above) turn this
     // one away too: one look-up answers for all of them.
     std::array<MemoKey, std::size(kStyles)> keys;
-    for (std::size_t i = 0; i < count; ++i)
-        keys[i] = probes[i].key;
-    const MemoKey allKey = CombinedKey(keys.data(), count);
-    const bool allKnown = count > 1 && memo.KnownFailure(allKey);
-    if (allKnown && !memo.CheckMode()) {
-        memo.Count(MemoCount::StyleProbes, count);
-        memo.Count(MemoCount::StyleAnswered, count);
-        attempt.cancelled = optimizer.IsCancelRequested();
-        return attempt;
-    }
+    for (std::size_t i = 0; i < out.count; ++i)
+        keys[i] = out.probes[i].key;
+    out.allKey = CombinedKey(keys.data(), out.count);
+    out.allKnown = out.count > 1 && memo.KnownFailure(out.allKey);
+    return out;
+}
+
+// True when the memory turns the part away from every variant at once (not
+// in its check mode, which searches all the same); counted as the probes of
+// each style.
+bool AllStylesRefuse(const ProbedStyles& probes, TryOCDMemo& memo)
+{
+    if (!probes.allKnown || memo.CheckMode())
+        return false;
+    memo.Count(MemoCount::StyleProbes, probes.count);
+    memo.Count(MemoCount::StyleAnswered, probes.count);
+    return true;
+}
+
+// The search of a sheet the memory did not turn the part away from at once.
+Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const RegionFilter& filter,
+    ParallelOptimizer& optimizer, const ProbedStyles& probed)
+{
+    Attempt attempt;
+    TryOCDMemo& memo = optimizer.Job().RunState().FailureMemo();
+    const std::size_t count = probed.count;
+    const bool allKnown = probed.allKnown;
+    const MemoKey& allKey = probed.allKey;
     for (std::size_t i = 0; i < count; ++i) {
-        const GeometryStyle style = probes[i].style;
-        const MemoKey& styleKey = probes[i].key;
+        const GeometryStyle style = probed.probes[i].style;
+        const MemoKey& styleKey = probed.probes[i].key;
         memo.Count(MemoCount::StyleProbes);
         const bool knownFailure = memo.KnownFailure(styleKey);
         if (knownFailure)
@@ -250,32 +277,53 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
     // threads, each on its own copies; the first sheet in order that takes
     // the part wins, and the sheets before it are marked as tried, as one
     // after the other would have it.
+    // The memory is asked about each of them first, in order: a sheet it
+    // answers for is settled without a search, and only the others are
+    // searched side by side.
     const std::size_t batch = static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
     std::vector<std::size_t> tried;
+    std::vector<ProbedStyles> probed;
     std::vector<Attempt> attempts;
+    std::vector<char> answered; // by candidate: 1 refused by the memory, 2 and a cancel came
     std::size_t next = 0; // first candidate not yet settled
     while (next < candidates.size()) {
         tried.clear();
+        probed.clear();
+        answered.clear();
         std::size_t end = next;
-        for (; end < candidates.size() && tried.size() < batch; ++end)
-            if (roomy[end])
-                tried.push_back(end);
+        for (std::size_t roomyCount = 0; end < candidates.size() && roomyCount < batch; ++end) {
+            answered.push_back(0);
+            if (!roomy[end])
+                continue;
+            ++roomyCount;
+            ProbedStyles probes = ProbeStyles(*candidates[end], part, filter, optimizer, deferred);
+            if (AllStylesRefuse(probes, memo)) {
+                answered.back() = optimizer.IsCancelRequested() ? 2 : 1;
+                continue;
+            }
+            tried.push_back(end);
+            probed.push_back(probes);
+        }
         attempts.clear();
         attempts.resize(tried.size());
         if (tried.size() == 1) {
-            attempts[0] = TryStyles(*candidates[tried[0]], part, filter, optimizer, deferred);
+            attempts[0] = TryStyles(*candidates[tried[0]], part, filter, optimizer, probed[0]);
         } else if (tried.size() > 1) {
             tbb::parallel_for(std::size_t(0), tried.size(), [&](std::size_t k) {
-                attempts[k] = TryStyles(*candidates[tried[k]], part, filter, optimizer, deferred);
+                attempts[k] = TryStyles(*candidates[tried[k]], part, filter, optimizer, probed[k]);
             });
         }
         std::size_t k = 0;
+        const std::size_t first = next;
         for (; next < end; ++next) {
             OptTopLevelLayout* sheet = candidates[next];
-            if (!roomy[next]) {
+            const char answer = answered[next - first];
+            if (!roomy[next] || answer == 1) {
                 sheet->SetTriedMark(part);
                 continue;
             }
+            if (answer == 2)
+                return false;
             Attempt& attempt = attempts[k++];
             if (attempt.taker) {
                 AdoptVariant(*sheet, *attempt.taker, !attempt.cancelled, optimizer, regroupSet, deferred);

@@ -371,10 +371,37 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
     std::vector<OptTopLevelLayout*> tried;
     std::vector<MemoKey> triedKeys;
     std::vector<char> known;
+    // The first retry: by likeness, the count of copies placed when every
+    // sheet refused a part alike that ties with no unalike part. While no
+    // copy is placed no sheet changes, and a part alike has the same place
+    // among each sheet's copies (none before it), so every sheet refuses it
+    // too: it leaves each sheet marked as tried with it, as the walk would.
+    // Not with the memory off or in its check mode, which search all the same.
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> refusedAlike;
+    const bool answerAlike = !last && memo.Remembers() && !memo.CheckMode();
+    const std::int32_t kind = state.GetPartOrderKind();
     for (PartUsageTracker* tracker : pending) {
         if (optimizer.IsCancelRequested())
             return placedCount;
         const PartProxy* part = tracker->GetPartProxy();
+        // Whether the part's refusal by every sheet may answer for parts
+        // alike: no sheet was passed over for a mark of this part left from
+        // before, so each refusal is the sheet's own answer.
+        bool answersAlike = false;
+        std::pair<std::uint64_t, std::uint64_t> alikeAt;
+        if (answerAlike && state.HasOnlyAlikeTies(part, kind)) {
+            const MemoKey likeness = LikenessKey(*part);
+            alikeAt = { likeness.a, likeness.b };
+            const std::vector<OptTopLevelLayout*>& sheets = state.Layouts().Layouts();
+            if (const auto refused = refusedAlike.find(alikeAt);
+                refused != refusedAlike.end() && refused->second == placedCount) {
+                MarkTriedWith(part, sheets);
+                memo.Count(MemoCount::AlikeRefusedAtOnce);
+                continue;
+            }
+            answersAlike = std::none_of(sheets.begin(), sheets.end(),
+                [&](const OptTopLevelLayout* sheet) { return sheet->GetTriedMark() == part; });
+        }
         while (tracker->GetUnplacedCopiesCount() > 0) {
             // The set may change while a copy is placed (a sheet replaced
             // by its variant), so the list is taken afresh each time.
@@ -388,6 +415,8 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                 MarkTriedWith(part, last ? last->changes.Sheets() : offered);
                 if (last)
                     kept->refusedOffer = last->changes.Refused();
+                if (answersAlike)
+                    refusedAlike[alikeAt] = placedCount;
                 break;
             }
             // A sheet that refused a part alike, with as many unalike ties
@@ -435,6 +464,8 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                     for (const MemoKey& key : triedKeys)
                         memo.RememberFailure(key);
                 }
+                if (answersAlike)
+                    refusedAlike[alikeAt] = placedCount;
                 break;
             }
         }

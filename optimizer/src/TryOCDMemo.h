@@ -131,6 +131,7 @@ enum class MemoCount {
     KeysReused, // content keys taken as kept
     Remembered, // answers remembered
     ShardsCleared, // shards of the memory that started afresh
+    AlikeRefusedAtOnce, // parts the first retry found refused by every sheet at once
     Kinds
 };
 

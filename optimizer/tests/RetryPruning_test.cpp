@@ -220,6 +220,53 @@ TEST(RetryPruning, ARecutRefusedToALineIsNotAskedAboutAgainForTheLinesAlike)
     EXPECT_LT(three - one, std::uint64_t(ShortLines::kFullSheets)) << "a line alike was asked about anew";
 }
 
+// Lines alike that every sheet has room for by area but none holds, and no
+// copy placed in between: once every sheet refused one of them, the first
+// retry is not asked about each sheet again for the others; each sheet is
+// left marked as tried with the last of them, as the walk leaves it with the
+// memory off. The sheets in between are passed over by the same mark.
+TEST(RetryPruning, TheFirstRetryAsksNoSheetAgainForLinesAlikeThatEverySheetRefused)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    constexpr int kSheets = 20;
+    auto stock = Stock(48, 96, 50);
+    auto half = Part(1, 48, 50, kSheets, OrientationAsGiven);
+    // Leaves 48 by 46 beside the half: room by area, not by length.
+    const auto tooLong = [](std::int32_t number) { return Part(number, 20, 60, 1, OrientationAsGiven); };
+    struct Run
+    {
+        std::uint64_t asked = 0;
+        std::vector<const PartProxy*> marks;
+        const PartProxy* last = nullptr;
+    };
+    const auto run = [&](MemoryMode::Mode memory, const std::vector<std::shared_ptr<PartProxy>>& lines) {
+        const MemoryMode mode(memory);
+        std::vector<std::shared_ptr<PartProxy>> parts { half };
+        parts.insert(parts.end(), lines.begin(), lines.end());
+        auto optimizer = Make(Args({ stock }, parts));
+        for (int i = 0; i < kSheets; ++i)
+            EXPECT_NE(AddSheet(*optimizer, stock.get(), Copies(half, 1)), nullptr);
+        RunRetrySkippedParts(*optimizer);
+        Run out;
+        out.asked = optimizer->Job().RunState().FailureMemo().Counted(MemoCount::StyleProbes);
+        for (const OptTopLevelLayout* sheet : optimizer->Job().RunState().Layouts().Layouts())
+            out.marks.push_back(sheet->GetTriedMark());
+        for (const auto& tracker : optimizer->Job().RunState().PartSequence())
+            if (tracker->IsAnyCopyUnplaced())
+                out.last = tracker->GetPartProxy();
+        return out;
+    };
+    const Run one = run(MemoryMode::On, { tooLong(9) });
+    const std::vector<std::shared_ptr<PartProxy>> alike { tooLong(9), tooLong(7), tooLong(13), tooLong(11) };
+    const Run four = run(MemoryMode::On, alike);
+    ASSERT_GE(one.asked, std::uint64_t(kSheets)) << "the line must be asked about on every sheet";
+    EXPECT_EQ(four.asked, one.asked) << "a line alike was asked about anew";
+    ASSERT_NE(four.last, nullptr);
+    EXPECT_EQ(four.marks, std::vector<const PartProxy*>(kSheets, four.last));
+    const Run searched = run(MemoryMode::Off, alike);
+    EXPECT_EQ(searched.marks, std::vector<const PartProxy*>(kSheets, searched.last));
+}
+
 // A sheet whose stock cannot hold the part (though its area could) is
 // passed over by both searches of the last retry: no style of it is tried
 // (no cancel query is asked) and no re-layout of it is made (none is filed

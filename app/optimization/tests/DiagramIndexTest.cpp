@@ -156,16 +156,7 @@ TEST_F(TargetTest, TheNumbersFollowAStockRowEditedInPlace)
     auto plywood = AddMaterial(QStringLiteral("Plywood"));
     const auto stocked = AddRow(*plywood, 0.75, 48, 96);
     const auto bought = AddRow(*plywood, 0.75, 48, 96);
-    CMilledPart* left = AddPart(plywood, Inches(0.75), 1);
-    CMilledPart* right = AddPart(plywood, Inches(0.75), 1);
-    const auto target = Join(left);
-    Join(right);
-    const StackPtr first = MakeStack(StockSpec { plywood, stocked, 0 }, { Drawn(left, 0, 0, 10, 20) }, 1);
-    const StackPtr second = MakeStack(StockSpec { plywood, bought, 0 }, { Drawn(right, 0, 0, 10, 20) }, 1);
-    GetDiagramIndex().AddTargetResults(target, { first, second });
-    target->SetOptimized(true);
-    left->SetOptimizerPlacedCopies(1);
-    right->SetOptimizerPlacedCopies(1);
+    const auto [left, right, first, second] = NumberTwoTiedSheets(plywood, stocked, bought);
     const auto number = [](const StackPtr& stack) {
         return GetDiagramIndex().FindDiagramNumber(*stack->MakeDisplayDiagram(0));
     };
@@ -192,16 +183,7 @@ TEST_F(TargetTest, TheNumbersFollowThePartsOnASheetAndItsWaste)
     // (only the waste changes): the lists and the numbers follow each.
     auto plywood = AddMaterial(QStringLiteral("Plywood"));
     const auto row = AddRow(*plywood, 0.75, 48, 96);
-    CMilledPart* left = AddPart(plywood, Inches(0.75), 1);
-    CMilledPart* right = AddPart(plywood, Inches(0.75), 1);
-    const auto target = Join(left);
-    Join(right);
-    const StackPtr first = MakeStack(StockSpec { plywood, row, 0 }, { Drawn(left, 0, 0, 10, 20) }, 1);
-    const StackPtr second = MakeStack(StockSpec { plywood, row, 0 }, { Drawn(right, 0, 0, 10, 20) }, 1);
-    GetDiagramIndex().AddTargetResults(target, { first, second });
-    target->SetOptimized(true);
-    left->SetOptimizerPlacedCopies(1);
-    right->SetOptimizerPlacedCopies(1);
+    const auto [left, right, first, second] = NumberTwoTiedSheets(plywood, row, row);
     ASSERT_EQ(FormatPartDiagramList(*left), QStringLiteral("A1"));
 
     first->GetDiagram()->SetGeometryParts(0, { Drawn(right, 0, 0, 10, 20) });

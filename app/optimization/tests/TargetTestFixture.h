@@ -74,6 +74,33 @@ protected:
         return MakeStack(stock, drawn, count);
     }
 
+    // Two sheets of the material tied in size and waste, the first cut from
+    // firstRow with the part left, the second from secondRow with the part
+    // right, one copy each: numbered, and the copies counted as placed.
+    struct TiedSheets
+    {
+        CMilledPart* left = nullptr;
+        CMilledPart* right = nullptr;
+        StackPtr first;
+        StackPtr second;
+    };
+    TiedSheets NumberTwoTiedSheets(const std::shared_ptr<CSheetGoodEx>& material,
+        const std::shared_ptr<ISGSC>& firstRow, const std::shared_ptr<ISGSC>& secondRow)
+    {
+        TiedSheets sheets;
+        sheets.left = AddPart(material, Inches(0.75), 1);
+        sheets.right = AddPart(material, Inches(0.75), 1);
+        const OptimizationTargetPtr target = Join(sheets.left);
+        Join(sheets.right);
+        sheets.first = MakeStack(StockSpec { material, firstRow, 0 }, { Drawn(sheets.left, 0, 0, 10, 20) }, 1);
+        sheets.second = MakeStack(StockSpec { material, secondRow, 0 }, { Drawn(sheets.right, 0, 0, 10, 20) }, 1);
+        GetDiagramIndex().AddTargetResults(target, { sheets.first, sheets.second });
+        target->SetOptimized(true);
+        sheets.left->SetOptimizerPlacedCopies(1);
+        sheets.right->SetOptimizerPlacedCopies(1);
+        return sheets;
+    }
+
     // The results of a run as the job assembles them: one line per stock
     // row, made by the material, in the order the rows are first used.
     OptimizationResultsPtr ResultsFor(const OptimizationTargetPtr& target, const StackList& stacks)

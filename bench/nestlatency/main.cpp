@@ -124,6 +124,9 @@ std::unique_ptr<ParallelOptimizer> Create(const nestbench::TargetFile& target, T
 
 } // namespace
 
+constexpr const char* kUsage
+    = "usage: nestlatency [--threads N] [--passes-only] [--cpu] [--pass NAME] <target file>\n";
+
 int main(int argc, char** argv)
 {
     int threads = 0;
@@ -144,14 +147,12 @@ int main(int argc, char** argv)
         } else if (!arg.empty() && arg[0] != '-' && path.empty()) {
             path = arg;
         } else {
-            std::fprintf(stderr,
-                "usage: nestlatency [--threads N] [--passes-only] [--cpu] [--pass NAME] <target file>\n");
+            std::fputs(kUsage, stderr);
             return 2;
         }
     }
     if (path.empty()) {
-        std::fprintf(
-            stderr, "usage: nestlatency [--threads N] [--passes-only] [--cpu] [--pass NAME] <target file>\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     nestbench::TargetFile target;

@@ -414,8 +414,13 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
             memo.Count(MemoCount::RebuildProbes);
             if (knownFailure) {
                 memo.Count(MemoCount::RebuildAnswered);
-                if (!memo.CheckMode())
+                // Noted as failed as the rebuild itself would note it: the
+                // other styles of a variant with the same tree are passed
+                // over by that note, with or without the memory.
+                if (!memo.CheckMode()) {
+                    failed.insert(key);
                     continue;
+                }
             }
             std::unique_ptr<OptTopLevelLayout> variant = VariantCopy(*sheet, style);
             if (!variant)

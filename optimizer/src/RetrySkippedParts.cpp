@@ -350,6 +350,33 @@ struct LastRetryMemory
     { }
 };
 
+// Marks every sheet of the set as tried with a part, as a walk over them all
+// that placed nothing leaves them. Of many parts in a row refused so without
+// a walk only the last one's marks stay, so the marks are written once
+// something reads the sheets again (or the pass ends), not for each part.
+class MarksOfTheLast
+{
+public:
+    explicit MarksOfTheLast(CLayoutSet& set)
+        : m_set(set)
+    { }
+    ~MarksOfTheLast() { Write(); }
+    MarksOfTheLast(const MarksOfTheLast&) = delete;
+    MarksOfTheLast& operator=(const MarksOfTheLast&) = delete;
+
+    void MarkAll(const PartProxy* part) { m_part = part; }
+    void Write()
+    {
+        if (m_part)
+            MarkTriedWith(m_part, m_set.Layouts());
+        m_part = nullptr;
+    }
+
+private:
+    CLayoutSet& m_set;
+    const PartProxy* m_part = nullptr;
+};
+
 // Offers every unplaced copy to the sheets of the set, part by part in the
 // order of the part sequence; a part's work ends at its first copy that no
 // sheet takes. With `last`, a copy that no style takes goes into any free
@@ -399,6 +426,7 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
     std::map<std::pair<std::uint64_t, std::uint64_t>, ReadTies> tiesRead;
     std::vector<OptTopLevelLayout*> narrowed;
     std::vector<std::size_t> narrowedPlaces;
+    MarksOfTheLast marks(state.Layouts());
     const bool readAlike = !last && memo.Remembers();
     const bool answerAlike = readAlike && !memo.CheckMode();
     const std::int32_t kind = state.GetPartOrderKind();
@@ -436,12 +464,14 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                         narrowed.push_back(sheets[place]);
                 }
                 if (answerAlike && narrowed.empty()) {
-                    MarkTriedWith(part, sheets);
+                    marks.MarkAll(part);
                     memo.Count(MemoCount::AlikeRefusedAtOnce);
                     continue;
                 }
                 narrow = true;
             }
+            // Whatever follows reads the sheets' marks.
+            marks.Write();
             const std::vector<OptTopLevelLayout*>& own = narrow ? narrowed : sheets;
             answersAlike = std::none_of(own.begin(), own.end(),
                 [&](const OptTopLevelLayout* sheet) { return sheet->GetTriedMark() == part; });
@@ -462,7 +492,7 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
             if (optimizer.IsCancelRequested())
                 return placedCount;
             if (!placed) {
-                MarkTriedWith(part, sheets);
+                marks.MarkAll(part);
                 if (answersAlike)
                     refusedAlike[alikeAt] = AlikeRefusal { placedCount, number, onlyAlikeTies };
                 continue;

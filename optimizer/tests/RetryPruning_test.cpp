@@ -274,6 +274,34 @@ TEST(RetryPruning, TheFirstRetryAsksNoSheetAgainForLinesAlikeThatEverySheetRefus
     EXPECT_EQ(searched.marks, std::vector<const PartProxy*>(kSheets, searched.last));
 }
 
+// Lines alike refused by every sheet, the later ones without a walk, and
+// then a line that the first sheet takes: every sheet but that one is left
+// marked as tried with the last line refused, as the walks leave them with
+// the memory off.
+TEST(RetryPruning, TheFirstRetryLeavesTheMarksOfLinesRefusedAtOnceUnderAWalkThatPlaces)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    constexpr int kSheets = 6;
+    auto stock = Stock(48, 96, 50);
+    auto half = Part(1, 48, 50, kSheets, OrientationAsGiven);
+    // The parts outlive the runs: the marks name them.
+    std::vector<std::shared_ptr<PartProxy>> parts { half, Part(20, 10, 40, 1, OrientationAsGiven) };
+    for (std::int32_t number : { 9, 7, 13, 11 })
+        parts.push_back(Part(number, 20, 60, 1, OrientationAsGiven));
+    const auto run = [&](MemoryMode::Mode memory) {
+        const MemoryMode mode(memory);
+        auto optimizer = Make(Args({ stock }, parts));
+        for (int i = 0; i < kSheets; ++i)
+            EXPECT_NE(AddSheet(*optimizer, stock.get(), Copies(half, 1)), nullptr);
+        return RunFirstRetry(*optimizer);
+    };
+    // Every sheet but the first marked with the line numbered 13.
+    std::vector<const PartProxy*> marks(kSheets, parts[4].get());
+    marks[0] = nullptr;
+    EXPECT_EQ(run(MemoryMode::On).marks, marks);
+    EXPECT_EQ(run(MemoryMode::Off).marks, marks);
+}
+
 // The same lines alike, with a part unalike them that ties with them in the
 // run's part order on one sheet instead of the half: a line alike counts it
 // among its ties before it there when its number is not below the tie's. The
@@ -298,10 +326,11 @@ TEST(RetryPruning, TheFirstRetryAsksLinesAlikeOnlyTheSheetsWhereAnUnalikeTieCome
         SCOPED_TRACE(c.tieNumber);
         // As long as the lines, so tied with them; leaves 48 by 36 beside it.
         auto tie = Part(c.tieNumber, 48, 60, 1, OrientationAsGiven);
+        // The parts outlive the runs: the marks name them.
+        const std::vector<std::shared_ptr<PartProxy>> parts { half, tie, tooLong(9), tooLong(7), tooLong(13),
+            tooLong(11) };
         const auto run = [&](MemoryMode::Mode memory) {
             const MemoryMode mode(memory);
-            std::vector<std::shared_ptr<PartProxy>> parts { half, tie, tooLong(9), tooLong(7), tooLong(13),
-                tooLong(11) };
             auto optimizer = Make(Args({ stock }, parts));
             for (int i = 0; i < kSheets; ++i)
                 EXPECT_NE(
@@ -310,12 +339,12 @@ TEST(RetryPruning, TheFirstRetryAsksLinesAlikeOnlyTheSheetsWhereAnUnalikeTieCome
             return RunFirstRetry(*optimizer);
         };
         const FirstRetryRun on = run(MemoryMode::On);
-        ASSERT_NE(on.last, nullptr);
-        EXPECT_EQ(on.last->GetDescriptor().partNumber, 13);
         EXPECT_EQ(on.asked, std::uint64_t(kSheets) + c.askedAgain) << "sheets were asked anew";
-        EXPECT_EQ(on.marks, std::vector<const PartProxy*>(kSheets, on.last));
-        const FirstRetryRun searched = run(MemoryMode::Off);
-        EXPECT_EQ(searched.marks, std::vector<const PartProxy*>(kSheets, searched.last));
+        // Every sheet marked with the line numbered 13.
+        const std::vector<const PartProxy*> marks(kSheets, parts[4].get());
+        EXPECT_EQ(on.last, parts[4].get());
+        EXPECT_EQ(on.marks, marks);
+        EXPECT_EQ(run(MemoryMode::Off).marks, marks);
     }
 }
 

@@ -264,8 +264,8 @@ public:
         bool refusedAlike = false; // the memory knows the key
     };
     // `likeness` is the part's LikenessKey.
-    Answer Ask(OptTopLevelLayout& sheet, const MemoKey& content, const PartProxy& part,
-        const MemoKey& likeness, OptRunState& state)
+    Answer Ask(OptTopLevelLayout& sheet, const MemoKey& content, const PartProxy& part, const MemoKey& likeness,
+        OptRunState& state)
     {
         TryOCDMemo& memo = state.FailureMemo();
         Sheet& entry = m_sheets[&sheet];
@@ -615,8 +615,7 @@ bool RecutForOneCopy(ParallelOptimizer& optimizer, LastRetryMemory& last)
                 own = std::max(own, alike->second);
             }
         LastRetryMemory::Part& kept = last.parts[part];
-        const std::vector<OptTopLevelLayout*> offered
-            = last.changes.ChangedSinceEach(part, kept.refusedRecut);
+        const std::vector<OptTopLevelLayout*> offered = last.changes.ChangedSinceEach(part, kept.refusedRecut);
         if (offered.empty() || !last.changes.SomeMayTake(*part, kept.mayTake))
             continue;
         // A sheet on which no layout left room for a part alike (by area or

@@ -14,6 +14,7 @@
 #include "PlaceInAnyStyle.h"
 #include "RetryPruning.h"
 #include "RunPasses.h"
+#include "TiesOnSheets.h"
 #include "TryOCDMemo.h"
 
 #include <algorithm>
@@ -349,6 +350,33 @@ struct LastRetryMemory
     { }
 };
 
+// Marks every sheet of the set as tried with a part, as a walk over them all
+// that placed nothing leaves them. Of many parts in a row refused so without
+// a walk only the last one's marks stay, so the marks are written once
+// something reads the sheets again (or the pass ends), not for each part.
+class MarksOfTheLast
+{
+public:
+    explicit MarksOfTheLast(CLayoutSet& set)
+        : m_set(set)
+    { }
+    ~MarksOfTheLast() { Write(); }
+    MarksOfTheLast(const MarksOfTheLast&) = delete;
+    MarksOfTheLast& operator=(const MarksOfTheLast&) = delete;
+
+    void MarkAll(const PartProxy* part) { m_part = part; }
+    void Write()
+    {
+        if (m_part)
+            MarkTriedWith(m_part, m_set.Layouts());
+        m_part = nullptr;
+    }
+
+private:
+    CLayoutSet& m_set;
+    const PartProxy* m_part = nullptr;
+};
+
 // Offers every unplaced copy to the sheets of the set, part by part in the
 // order of the part sequence; a part's work ends at its first copy that no
 // sheet takes. With `last`, a copy that no style takes goes into any free
@@ -371,36 +399,123 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
     std::vector<OptTopLevelLayout*> tried;
     std::vector<MemoKey> triedKeys;
     std::vector<char> known;
-    // The first retry: by likeness, the count of copies placed when every
-    // sheet refused a part alike that ties with no unalike part. While no
-    // copy is placed no sheet changes, and a part alike has the same place
-    // among each sheet's copies (none before it), so every sheet refuses it
-    // too: it leaves each sheet marked as tried with it, as the walk would.
-    // Not with the memory off or in its check mode, which search all the same.
-    std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> refusedAlike;
-    const bool answerAlike = !last && memo.Remembers() && !memo.CheckMode();
+    // The first retry: by likeness, the last part alike that every sheet
+    // refused, each sheet by its own answer, and the count of copies placed
+    // by then. While no copy is placed no sheet changes, and a part alike has
+    // the same place among each sheet's copies (as many unalike ties before
+    // it) on every sheet but those holding an unalike tie numbered between
+    // the two (TiesOnSheets): every other sheet refuses it too. Only those
+    // sheets are searched, and the others are left marked as tried with it,
+    // as the walk over every sheet would leave them. Not with the memory off;
+    // in its check mode every sheet is searched, and one of the others taking
+    // the part stops the run.
+    struct AlikeRefusal
+    {
+        std::size_t placed = 0;
+        std::int32_t number = 0;
+        bool onlyAlikeTies = false;
+    };
+    std::map<std::pair<std::uint64_t, std::uint64_t>, AlikeRefusal> refusedAlike;
+    // By likeness, the unalike ties on the sheets, as read at a count of
+    // copies placed.
+    struct ReadTies
+    {
+        std::size_t placed = 0;
+        TiesOnSheets ties;
+    };
+    std::map<std::pair<std::uint64_t, std::uint64_t>, ReadTies> tiesRead;
+    std::vector<OptTopLevelLayout*> narrowed;
+    std::vector<std::size_t> narrowedPlaces;
+    MarksOfTheLast marks(state.Layouts());
+    const bool readAlike = !last && memo.Remembers();
+    const bool answerAlike = readAlike && !memo.CheckMode();
     const std::int32_t kind = state.GetPartOrderKind();
     for (PartUsageTracker* tracker : pending) {
         if (optimizer.IsCancelRequested())
             return placedCount;
         const PartProxy* part = tracker->GetPartProxy();
+        const std::int32_t number = part->GetDescriptor().partNumber;
+        const bool onlyAlikeTies = state.HasOnlyAlikeTies(part, kind);
         // Whether the part's refusal by every sheet may answer for parts
-        // alike: no sheet was passed over for a mark of this part left from
-        // before, so each refusal is the sheet's own answer.
+        // alike: no sheet whose answer for it is not known otherwise was
+        // passed over for a mark of this part left from before.
         bool answersAlike = false;
+        // Whether only `narrowed` may take the part's first copy: searched
+        // alone, or (in the check mode) checked after every sheet was.
+        bool narrow = false;
         std::pair<std::uint64_t, std::uint64_t> alikeAt;
-        if (answerAlike && state.HasOnlyAlikeTies(part, kind)) {
+        if (readAlike) {
             const MemoKey likeness = LikenessKey(*part);
             alikeAt = { likeness.a, likeness.b };
             const std::vector<OptTopLevelLayout*>& sheets = state.Layouts().Layouts();
-            if (const auto refused = refusedAlike.find(alikeAt);
-                refused != refusedAlike.end() && refused->second == placedCount) {
-                MarkTriedWith(part, sheets);
-                memo.Count(MemoCount::AlikeRefusedAtOnce);
+            if (const auto refused = refusedAlike.find(alikeAt); refused != refusedAlike.end()
+                && refused->second.placed == placedCount && refused->second.onlyAlikeTies == onlyAlikeTies) {
+                narrowed.clear();
+                narrowedPlaces.clear();
+                if (!onlyAlikeTies) {
+                    auto read = tiesRead.find(alikeAt);
+                    if (read == tiesRead.end() || read->second.placed != placedCount)
+                        read = tiesRead
+                                   .insert_or_assign(
+                                       alikeAt, ReadTies { placedCount, TiesOnSheets(sheets, *part, kind) })
+                                   .first;
+                    narrowedPlaces = read->second.ties.Between(refused->second.number, number);
+                    for (std::size_t place : narrowedPlaces)
+                        narrowed.push_back(sheets[place]);
+                }
+                if (answerAlike && narrowed.empty()) {
+                    marks.MarkAll(part);
+                    memo.Count(MemoCount::AlikeRefusedAtOnce);
+                    continue;
+                }
+                narrow = true;
+            }
+            // Whatever follows reads the sheets' marks.
+            marks.Write();
+            const std::vector<OptTopLevelLayout*>& own = narrow ? narrowed : sheets;
+            answersAlike = std::none_of(own.begin(), own.end(),
+                [&](const OptTopLevelLayout* sheet) { return sheet->GetTriedMark() == part; });
+        }
+        if (narrow && answerAlike) {
+            // The sheets as they are now, in the set's order, and their
+            // wastes: the walk over every sheet would take them sorted by
+            // waste, ties in the set's order. (A placement may sort the
+            // copies of other sheets, and so the last bits of their sums.)
+            const std::vector<OptTopLevelLayout*> sheets = state.Layouts().Layouts();
+            std::vector<double> wastes;
+            wastes.reserve(sheets.size());
+            for (const OptTopLevelLayout* sheet : sheets)
+                wastes.push_back(sheet->GetWaste());
+            OptTopLevelLayout* taker = nullptr;
+            const bool placed
+                = PlaceInAnyStyle(part, narrowed, false, optimizer, state.Layouts(), nullptr, &taker);
+            if (optimizer.IsCancelRequested())
+                return placedCount;
+            if (!placed) {
+                marks.MarkAll(part);
+                if (answersAlike)
+                    refusedAlike[alikeAt] = AlikeRefusal { placedCount, number, onlyAlikeTies };
                 continue;
             }
-            answersAlike = std::none_of(sheets.begin(), sheets.end(),
-                [&](const OptTopLevelLayout* sheet) { return sheet->GetTriedMark() == part; });
+            // The sheets the walk would have passed before the taker refuse
+            // the part: each is marked as tried with it.
+            const std::size_t k = static_cast<std::size_t>(
+                std::find(narrowed.begin(), narrowed.end(), taker) - narrowed.begin());
+            const std::size_t takerPlace = narrowedPlaces[k];
+            const double takerWaste = wastes[takerPlace];
+            auto searched = narrowedPlaces.begin();
+            for (std::size_t place = 0; place < sheets.size(); ++place) {
+                if (searched != narrowedPlaces.end() && *searched == place) {
+                    ++searched;
+                    continue;
+                }
+                const double waste = wastes[place];
+                if (waste < takerWaste || (!(takerWaste < waste) && place < takerPlace))
+                    sheets[place]->SetTriedMark(part);
+            }
+            tracker->IncrementPlacedCount();
+            ++placedCount;
+            narrow = false;
         }
         while (tracker->GetUnplacedCopiesCount() > 0) {
             // The set may change while a copy is placed (a sheet replaced
@@ -416,7 +531,7 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                 if (last)
                     kept->refusedOffer = last->changes.Refused();
                 if (answersAlike)
-                    refusedAlike[alikeAt] = placedCount;
+                    refusedAlike[alikeAt] = AlikeRefusal { placedCount, number, onlyAlikeTies };
                 break;
             }
             // A sheet that refused a part alike, with as many unalike ties
@@ -450,6 +565,9 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                     part, searched, optimizer, state.Layouts(), last->failedRebuilds, &taker);
             if (placed && last && std::find(known.begin(), known.end(), char(0)) == known.end())
                 TryOCDMemo::Mismatch("sheets that refused a part alike took this one");
+            if (placed && narrow && std::find(narrowed.begin(), narrowed.end(), taker) == narrowed.end())
+                TryOCDMemo::Mismatch("a sheet that refused a part alike in the same place took this one");
+            narrow = false;
             if (placed) {
                 tracker->IncrementPlacedCount();
                 ++placedCount;
@@ -465,7 +583,7 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                         memo.RememberFailure(key);
                 }
                 if (answersAlike)
-                    refusedAlike[alikeAt] = placedCount;
+                    refusedAlike[alikeAt] = AlikeRefusal { placedCount, number, onlyAlikeTies };
                 break;
             }
         }

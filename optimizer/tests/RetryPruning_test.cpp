@@ -220,6 +220,28 @@ TEST(RetryPruning, ARecutRefusedToALineIsNotAskedAboutAgainForTheLinesAlike)
     EXPECT_LT(three - one, std::uint64_t(ShortLines::kFullSheets)) << "a line alike was asked about anew";
 }
 
+// The first retry over the sheets of `optimizer`: the variants it asked
+// about, each sheet's tried mark, and the last line left with a copy
+// unplaced.
+struct FirstRetryRun
+{
+    std::uint64_t asked = 0;
+    std::vector<const PartProxy*> marks;
+    const PartProxy* last = nullptr;
+};
+FirstRetryRun RunFirstRetry(ParallelOptimizer& optimizer)
+{
+    RunRetrySkippedParts(optimizer);
+    FirstRetryRun out;
+    out.asked = optimizer.Job().RunState().FailureMemo().Counted(MemoCount::StyleProbes);
+    for (const OptTopLevelLayout* sheet : optimizer.Job().RunState().Layouts().Layouts())
+        out.marks.push_back(sheet->GetTriedMark());
+    for (const auto& tracker : optimizer.Job().RunState().PartSequence())
+        if (tracker->IsAnyCopyUnplaced())
+            out.last = tracker->GetPartProxy();
+    return out;
+}
+
 // Lines alike that every sheet has room for by area but none holds, and no
 // copy placed in between: once every sheet refused one of them, the first
 // retry is not asked about each sheet again for the others; each sheet is
@@ -233,12 +255,6 @@ TEST(RetryPruning, TheFirstRetryAsksNoSheetAgainForLinesAlikeThatEverySheetRefus
     auto half = Part(1, 48, 50, kSheets, OrientationAsGiven);
     // Leaves 48 by 46 beside the half: room by area, not by length.
     const auto tooLong = [](std::int32_t number) { return Part(number, 20, 60, 1, OrientationAsGiven); };
-    struct Run
-    {
-        std::uint64_t asked = 0;
-        std::vector<const PartProxy*> marks;
-        const PartProxy* last = nullptr;
-    };
     const auto run = [&](MemoryMode::Mode memory, const std::vector<std::shared_ptr<PartProxy>>& lines) {
         const MemoryMode mode(memory);
         std::vector<std::shared_ptr<PartProxy>> parts { half };
@@ -246,25 +262,91 @@ TEST(RetryPruning, TheFirstRetryAsksNoSheetAgainForLinesAlikeThatEverySheetRefus
         auto optimizer = Make(Args({ stock }, parts));
         for (int i = 0; i < kSheets; ++i)
             EXPECT_NE(AddSheet(*optimizer, stock.get(), Copies(half, 1)), nullptr);
-        RunRetrySkippedParts(*optimizer);
-        Run out;
-        out.asked = optimizer->Job().RunState().FailureMemo().Counted(MemoCount::StyleProbes);
-        for (const OptTopLevelLayout* sheet : optimizer->Job().RunState().Layouts().Layouts())
-            out.marks.push_back(sheet->GetTriedMark());
-        for (const auto& tracker : optimizer->Job().RunState().PartSequence())
-            if (tracker->IsAnyCopyUnplaced())
-                out.last = tracker->GetPartProxy();
-        return out;
+        return RunFirstRetry(*optimizer);
     };
-    const Run one = run(MemoryMode::On, { tooLong(9) });
+    const FirstRetryRun one = run(MemoryMode::On, { tooLong(9) });
     const std::vector<std::shared_ptr<PartProxy>> alike { tooLong(9), tooLong(7), tooLong(13), tooLong(11) };
-    const Run four = run(MemoryMode::On, alike);
+    const FirstRetryRun four = run(MemoryMode::On, alike);
     ASSERT_GE(one.asked, std::uint64_t(kSheets)) << "the line must be asked about on every sheet";
     EXPECT_EQ(four.asked, one.asked) << "a line alike was asked about anew";
     ASSERT_NE(four.last, nullptr);
     EXPECT_EQ(four.marks, std::vector<const PartProxy*>(kSheets, four.last));
-    const Run searched = run(MemoryMode::Off, alike);
+    const FirstRetryRun searched = run(MemoryMode::Off, alike);
     EXPECT_EQ(searched.marks, std::vector<const PartProxy*>(kSheets, searched.last));
+}
+
+// Lines alike refused by every sheet, the later ones without a walk, and
+// then a line that the first sheet takes: every sheet but that one is left
+// marked as tried with the last line refused, as the walks leave them with
+// the memory off.
+TEST(RetryPruning, TheFirstRetryLeavesTheMarksOfLinesRefusedAtOnceUnderAWalkThatPlaces)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    constexpr int kSheets = 6;
+    auto stock = Stock(48, 96, 50);
+    auto half = Part(1, 48, 50, kSheets, OrientationAsGiven);
+    // The parts outlive the runs: the marks name them.
+    std::vector<std::shared_ptr<PartProxy>> parts { half, Part(20, 10, 40, 1, OrientationAsGiven) };
+    for (std::int32_t number : { 9, 7, 13, 11 })
+        parts.push_back(Part(number, 20, 60, 1, OrientationAsGiven));
+    const auto run = [&](MemoryMode::Mode memory) {
+        const MemoryMode mode(memory);
+        auto optimizer = Make(Args({ stock }, parts));
+        for (int i = 0; i < kSheets; ++i)
+            EXPECT_NE(AddSheet(*optimizer, stock.get(), Copies(half, 1)), nullptr);
+        return RunFirstRetry(*optimizer);
+    };
+    // Every sheet but the first marked with the line numbered 13.
+    std::vector<const PartProxy*> marks(kSheets, parts[4].get());
+    marks[0] = nullptr;
+    EXPECT_EQ(run(MemoryMode::On).marks, marks);
+    EXPECT_EQ(run(MemoryMode::Off).marks, marks);
+}
+
+// The same lines alike, with a part unalike them that ties with them in the
+// run's part order on one sheet instead of the half: a line alike counts it
+// among its ties before it there when its number is not below the tie's. The
+// first retry asks again only that sheet, and only for the line whose count
+// there differs from that of the line alike refused before it (lines come
+// numbered 7, 9, 11, 13); each sheet is left marked as tried with the last
+// line, as the walk leaves it with the memory off.
+TEST(RetryPruning, TheFirstRetryAsksLinesAlikeOnlyTheSheetsWhereAnUnalikeTieComesBetweenThem)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    constexpr int kSheets = 20;
+    constexpr int kTieSheet = 6;
+    auto stock = Stock(48, 96, 50);
+    auto half = Part(1, 48, 50, kSheets - 1, OrientationAsGiven);
+    const auto tooLong = [](std::int32_t number) { return Part(number, 20, 60, 1, OrientationAsGiven); };
+    const struct
+    {
+        std::int32_t tieNumber;
+        std::uint64_t askedAgain; // the tie sheet, for the one line whose count differs
+    } cases[] = { { 10, 1 }, { 8, 1 }, { 12, 1 }, { 9, 1 }, { 7, 0 }, { 3, 0 }, { 20, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tieNumber);
+        // As long as the lines, so tied with them; leaves 48 by 36 beside it.
+        auto tie = Part(c.tieNumber, 48, 60, 1, OrientationAsGiven);
+        // The parts outlive the runs: the marks name them.
+        const std::vector<std::shared_ptr<PartProxy>> parts { half, tie, tooLong(9), tooLong(7), tooLong(13),
+            tooLong(11) };
+        const auto run = [&](MemoryMode::Mode memory) {
+            const MemoryMode mode(memory);
+            auto optimizer = Make(Args({ stock }, parts));
+            for (int i = 0; i < kSheets; ++i)
+                EXPECT_NE(
+                    AddSheet(*optimizer, stock.get(), i == kTieSheet ? Copies(tie, 1) : Copies(half, 1)),
+                    nullptr);
+            return RunFirstRetry(*optimizer);
+        };
+        const FirstRetryRun on = run(MemoryMode::On);
+        EXPECT_EQ(on.asked, std::uint64_t(kSheets) + c.askedAgain) << "sheets were asked anew";
+        // Every sheet marked with the line numbered 13.
+        const std::vector<const PartProxy*> marks(kSheets, parts[4].get());
+        EXPECT_EQ(on.last, parts[4].get());
+        EXPECT_EQ(on.marks, marks);
+        EXPECT_EQ(run(MemoryMode::Off).marks, marks);
+    }
 }
 
 // A sheet whose stock cannot hold the part (though its area could) is

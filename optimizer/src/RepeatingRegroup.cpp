@@ -12,6 +12,9 @@ namespace optimization {
 bool RepeatingRegroup::Repeats(const CLayoutSet& set, bool quiet)
 {
     m_repeating.reset();
+    m_quiet = quiet;
+    if (!quiet)
+        m_groupsKnown = false;
     if (!quiet)
         return false;
     // Only the outcomes after which no copy moved can come back.
@@ -32,7 +35,7 @@ void RepeatingRegroup::Group(CLayoutSet& set, bool repeat)
     if (!repeat || !m_repeating) {
         m_current = std::make_shared<Outcome>();
         m_current->found = layouts;
-        GroupIdenticalSheets(set);
+        GroupAnew(set);
         m_current->masters.resize(layouts.size());
         m_current->counts.resize(layouts.size());
         for (std::size_t i = 0; i < layouts.size(); ++i) {
@@ -54,6 +57,63 @@ void RepeatingRegroup::Group(CLayoutSet& set, bool repeat)
     for (std::size_t i = 0; i < layouts.size(); ++i)
         if (OptTopLevelLayout* master = before.masters[i])
             layouts[i]->ShareStyleMap(master->GetStyleMap());
+}
+
+void RepeatingRegroup::GroupAnew(CLayoutSet& set)
+{
+    if (m_quiet && m_groupsKnown && Relead(set)) {
+        ++m_reled;
+        return;
+    }
+    GroupIdenticalSheets(set);
+    const auto& layouts = set.Layouts();
+    m_groupOf.clear();
+    m_groupOf.reserve(layouts.size());
+    m_groupSize.clear();
+    for (const OptTopLevelLayout* sheet : layouts)
+        if (!sheet->IsDuplicate()) {
+            m_groupOf.emplace(sheet, std::uint32_t(m_groupSize.size()));
+            m_groupSize.push_back(sheet->GetDuplicateCount() + 1);
+        }
+    for (const OptTopLevelLayout* sheet : layouts)
+        if (const OptTopLevelLayout* master = sheet->GetMaster())
+            m_groupOf.emplace(sheet, m_groupOf.at(master));
+    m_groupsKnown = true;
+}
+
+bool RepeatingRegroup::Relead(CLayoutSet& set)
+{
+    const auto& layouts = set.Layouts();
+    if (layouts.size() != m_groupOf.size())
+        return false;
+    // What GroupIdenticalSheets makes of the same groups: the first sheet of
+    // a group in set order leads it and counts the others, each of which
+    // links to it and shares its map; every list of copies sorted.
+    m_groups.clear();
+    for (const OptTopLevelLayout* sheet : layouts) {
+        const auto found = m_groupOf.find(sheet);
+        if (found == m_groupOf.end())
+            return false;
+        m_groups.push_back(found->second);
+    }
+    m_leader.assign(m_groupSize.size(), nullptr);
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        OptTopLevelLayout* sheet = layouts[i];
+        const std::uint32_t group = m_groups[i];
+        sheet->SortPlacedCopies();
+        OptTopLevelLayout*& leader = m_leader[group];
+        if (leader == nullptr) {
+            leader = sheet;
+            sheet->SetMaster(nullptr);
+            sheet->SetDuplicateCount(m_groupSize[group] - 1);
+            continue;
+        }
+        sheet->SetMaster(leader);
+        sheet->SetDuplicateCount(0);
+        if (sheet->GetStyleMap() != leader->GetStyleMap())
+            sheet->ShareStyleMap(leader->GetStyleMap());
+    }
+    return true;
 }
 
 void RepeatingRegroup::PutBackOrder(CLayoutSet& set)

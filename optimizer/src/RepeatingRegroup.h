@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace optimization {
@@ -68,6 +67,7 @@ private:
     void Remember(std::shared_ptr<const Outcome> outcome, bool quiet);
     // Groups the set anew and notes each sheet's group; or, where no copy
     // moved since that was done, leads each noted group by its first sheet.
+    // Either writes the links and counts into the outcome being made.
     void GroupAnew(CLayoutSet& set);
     bool Relead(CLayoutSet& set);
 
@@ -84,7 +84,20 @@ private:
     // stayed, and whether every step since the groups were noted did.
     bool m_quiet = false;
     bool m_groupsKnown = false;
-    std::unordered_map<const OptTopLevelLayout*, std::uint32_t> m_groupOf;
+    // Each sheet's group, by the sheet: a table of open addressing, read
+    // once per sheet at every step, so kept flat.
+    struct GroupSlot
+    {
+        const OptTopLevelLayout* sheet = nullptr;
+        std::uint32_t group = 0;
+    };
+    std::vector<GroupSlot> m_groupOf;
+    std::size_t m_sheetsNoted = 0;
+    int m_groupShift = 64;
+    std::size_t GroupHome(const OptTopLevelLayout* sheet) const;
+    void NoteGroup(const OptTopLevelLayout* sheet, std::uint32_t group);
+    // The sheet's group, or -1 when it was not noted.
+    std::int64_t GroupOf(const OptTopLevelLayout* sheet) const;
     std::vector<std::int32_t> m_groupSize;
     std::vector<std::uint32_t> m_groups; // scratch, by place in the set
     std::vector<OptTopLevelLayout*> m_leader; // scratch, by group

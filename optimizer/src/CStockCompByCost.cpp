@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace optimization {
 
@@ -44,15 +45,25 @@ void CStockCompByCost::SortStockTrackers(StockTrackerList& stocks, bool flag) co
 void CStockCompByCost::SortSheets(SheetList& sheets, bool flag) const
 {
     if (m_unitArea || !flag) {
-        // Exact keys: the cost value, then the waste.
-        std::stable_sort(sheets.begin(), sheets.end(),
-                         [this](const OptTopLevelLayout* a, const OptTopLevelLayout* b) {
-                             const double ca = SheetCost(*a);
-                             const double cb = SheetCost(*b);
-                             if (ca < cb || cb < ca)
-                                 return ca < cb;
-                             return a->GetWaste() < b->GetWaste();
-                         });
+        // Exact keys: the cost value, then the waste. Each is worked out
+        // once per sheet rather than at every comparison.
+        struct Keyed
+        {
+            double cost;
+            double waste;
+            OptTopLevelLayout* sheet;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(sheets.size());
+        for (OptTopLevelLayout* sheet : sheets)
+            keyed.push_back(Keyed { SheetCost(*sheet), sheet->GetWaste(), sheet });
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+            if (a.cost < b.cost || b.cost < a.cost)
+                return a.cost < b.cost;
+            return a.waste < b.waste;
+        });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            sheets[i] = keyed[i].sheet;
     }
     PartitionByPreferences(sheets);
 }

@@ -12,6 +12,7 @@
 #include "RepeatingRegroup.h"
 #include "StyleVariants.h"
 #include "TryOCD.h"
+#include "TryOCDMemo.h"
 
 #include <nestcore/IOptProgressDlg.h>
 
@@ -73,22 +74,108 @@ void OrderForImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         optimizer);
 }
 
-// Offers one part to the sheets after it; true when it moved.
-bool OfferPart(const PartProxy* part, const std::vector<OptTopLevelLayout*>& following, ImprovementMode mode,
-    ParallelOptimizer& optimizer)
+// Offers the copies of one sheet to the sheets after it, one by one. The
+// sheets stay as they are while the copies are turned away, so what the
+// placement reads of them is listed once for all the copies of the sheet
+// (and again after one moved): the sheets it tries, in its order (by
+// waste, ties in the order of the set), and each one's room by area. A
+// sheet whose copies leave less area than the part's is turned away by the
+// placement before anything else, marked as having refused the part: it is
+// marked here, as the placement's walk would leave it (every one when no
+// sheet took the part, else those before the taker), and not handed on.
+class SheetOffers
 {
-    CLayoutSet& set = optimizer.Job().RunState().Layouts();
-    if (mode == ImprovementMode::Cleanup)
-        return PlaceInAnyStyle(part, following, false, optimizer, set);
-    PlacementRequest request;
-    request.part = part;
-    request.searchExistingSheets = true;
-    request.sheets = following;
-    request.regroupSet = &set;
-    request.regroup = true;
-    request.optimizer = &optimizer;
-    return PlacePart(request);
-}
+public:
+    SheetOffers(std::vector<OptTopLevelLayout*> following, ImprovementMode mode, ParallelOptimizer& optimizer)
+        : m_following(std::move(following))
+        , m_mode(mode)
+        , m_optimizer(optimizer)
+    { }
+
+    // True when the part moved.
+    bool Offer(const PartProxy* part)
+    {
+        CLayoutSet& set = m_optimizer.Job().RunState().Layouts();
+        if (!m_listed)
+            List();
+        const double area = SheetRoom::AreaOf(*part);
+        m_ask.clear();
+        m_askPlace.clear();
+        m_noRoom.clear();
+        for (std::size_t i = 0; i < m_sheets.size(); ++i) {
+            OptTopLevelLayout* sheet = m_sheets[i];
+            // Passed over by the placement, its mark as it is.
+            if (sheet->GetTriedMark() == part)
+                continue;
+            if (m_rooms[i].LeavesRoomFor(*part, area)) {
+                m_ask.push_back(sheet);
+                m_askPlace.push_back(i);
+            } else {
+                m_noRoom.push_back(i);
+            }
+        }
+        OptTopLevelLayout* taker = nullptr;
+        bool moved = false;
+        if (m_mode == ImprovementMode::Cleanup) {
+            moved = PlaceInAnyStyle(part, m_ask, false, m_optimizer, set, nullptr, &taker);
+        } else {
+            PlacementRequest request;
+            request.part = part;
+            request.searchExistingSheets = true;
+            request.sheets = m_ask;
+            request.sheetsInWasteOrder = true;
+            request.regroupSet = &set;
+            request.regroup = true;
+            request.taker = &taker;
+            request.optimizer = &m_optimizer;
+            moved = PlacePart(request);
+        }
+        m_listed = m_listed && !moved;
+        // A cancel leaves the walk where it stopped.
+        if (m_optimizer.IsCancelRequested())
+            return moved;
+        std::size_t end = m_sheets.size();
+        if (moved) {
+            const auto at = std::find(m_ask.begin(), m_ask.end(), taker);
+            end = at == m_ask.end() ? 0 : m_askPlace[std::size_t(at - m_ask.begin())];
+        }
+        for (std::size_t i : m_noRoom) {
+            if (i >= end)
+                break;
+            m_sheets[i]->SetTriedMark(part);
+        }
+        return moved;
+    }
+
+private:
+    void List()
+    {
+        // The Third Pass places into the sheets that lead a group, CLEANUP
+        // into any.
+        m_sheets.clear();
+        for (OptTopLevelLayout* sheet : m_following)
+            if (m_mode == ImprovementMode::Cleanup || !sheet->IsDuplicate())
+                m_sheets.push_back(sheet);
+        SortSheetsByWaste(m_sheets);
+        TryOCDMemo& memo = m_optimizer.Job().RunState().FailureMemo();
+        m_rooms.clear();
+        for (const OptTopLevelLayout* sheet : m_sheets)
+            m_rooms.emplace_back(*sheet, *memo.Kept(*sheet).parts);
+        m_listed = true;
+    }
+
+    std::vector<OptTopLevelLayout*> m_following;
+    ImprovementMode m_mode;
+    ParallelOptimizer& m_optimizer;
+    bool m_listed = false;
+    std::vector<OptTopLevelLayout*> m_sheets;
+    std::vector<SheetRoom> m_rooms;
+    // For one offer: the sheets handed on, and their places in the list;
+    // the places of those without the room.
+    std::vector<OptTopLevelLayout*> m_ask;
+    std::vector<std::size_t> m_askPlace;
+    std::vector<std::size_t> m_noRoom;
+};
 
 } // namespace
 
@@ -136,14 +223,14 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
             continue;
         std::vector<const PartProxy*> parts = sheet->GetPlacedCopies();
         SortPartSequence(parts, state.GetPartOrderKind());
-        const std::vector<OptTopLevelLayout*> following(layouts.begin() + i + 1, layouts.end());
+        SheetOffers offers({ layouts.begin() + i + 1, layouts.end() }, mode, optimizer);
 
         std::vector<const PartProxy*> stayed;
         std::vector<const PartProxy*> moved;
         for (const PartProxy* part : parts) {
             if (!cancelled && cleanup && optimizer.IsCancelRequested())
                 cancelled = true;
-            const bool ok = !cancelled && OfferPart(part, following, mode, optimizer);
+            const bool ok = !cancelled && offers.Offer(part);
             (ok ? moved : stayed).push_back(part);
             if (!cancelled && optimizer.IsCancelRequested())
                 cancelled = true;

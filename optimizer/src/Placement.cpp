@@ -63,9 +63,19 @@ bool PlacePart(const PlacementRequest& request)
 
     OptTopLevelLayout* changed = nullptr;
     if (request.searchExistingSheets) {
+        TryOCDMemo& memo = optimizer.Job().RunState().FailureMemo();
         for (OptTopLevelLayout* sheet : sheets) {
             if (sheet->GetTriedMark() == request.part)
                 continue;
+            // Copies never overlap: a sheet whose copies leave less area
+            // than the part's has no region that holds it, and TryOCD turns
+            // it away before anything else, so neither is asked.
+            if (!LeavesRoomFor(*sheet, *memo.Kept(*sheet).parts, *request.part)) {
+                if (!request.noTryOCD && optimizer.IsCancelRequested())
+                    return false;
+                sheet->SetTriedMark(request.part);
+                continue;
+            }
             if (CFreeRectangle* region
                 = SelectFreeRectangle(sheet->GetRegions(), *request.part, nullptr, filter)) {
                 InsertInto(*region, request.part);

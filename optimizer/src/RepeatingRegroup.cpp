@@ -12,6 +12,9 @@ namespace optimization {
 bool RepeatingRegroup::Repeats(const CLayoutSet& set, bool quiet)
 {
     m_repeating.reset();
+    m_quiet = quiet;
+    if (!quiet)
+        m_groupsKnown = false;
     if (!quiet)
         return false;
     // Only the outcomes after which no copy moved can come back.
@@ -32,13 +35,9 @@ void RepeatingRegroup::Group(CLayoutSet& set, bool repeat)
     if (!repeat || !m_repeating) {
         m_current = std::make_shared<Outcome>();
         m_current->found = layouts;
-        GroupIdenticalSheets(set);
         m_current->masters.resize(layouts.size());
         m_current->counts.resize(layouts.size());
-        for (std::size_t i = 0; i < layouts.size(); ++i) {
-            m_current->masters[i] = layouts[i]->GetMaster();
-            m_current->counts[i] = layouts[i]->GetDuplicateCount();
-        }
+        GroupAnew(set);
         return;
     }
     // What the regrouping does to the same sheets in the same order: every
@@ -53,7 +52,104 @@ void RepeatingRegroup::Group(CLayoutSet& set, bool repeat)
     }
     for (std::size_t i = 0; i < layouts.size(); ++i)
         if (OptTopLevelLayout* master = before.masters[i])
-            layouts[i]->ShareStyleMap(master->GetStyleMap());
+            if (layouts[i]->GetStyleMap() != master->GetStyleMap())
+                layouts[i]->ShareStyleMap(master->GetStyleMap());
+}
+
+void RepeatingRegroup::GroupAnew(CLayoutSet& set)
+{
+    if (m_quiet && m_groupsKnown && Relead(set)) {
+        ++m_reled;
+        return;
+    }
+    GroupIdenticalSheets(set);
+    const auto& layouts = set.Layouts();
+    std::size_t slots = 16;
+    m_groupShift = 60;
+    while (slots < 2 * layouts.size()) {
+        slots *= 2;
+        --m_groupShift;
+    }
+    m_groupOf.assign(slots, GroupSlot {});
+    m_sheetsNoted = layouts.size();
+    m_groupSize.clear();
+    for (const OptTopLevelLayout* sheet : layouts)
+        if (!sheet->IsDuplicate()) {
+            NoteGroup(sheet, std::uint32_t(m_groupSize.size()));
+            m_groupSize.push_back(sheet->GetDuplicateCount() + 1);
+        }
+    for (const OptTopLevelLayout* sheet : layouts)
+        if (const OptTopLevelLayout* master = sheet->GetMaster())
+            NoteGroup(sheet, std::uint32_t(GroupOf(master)));
+    m_groupsKnown = true;
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        m_current->masters[i] = layouts[i]->GetMaster();
+        m_current->counts[i] = layouts[i]->GetDuplicateCount();
+    }
+}
+
+bool RepeatingRegroup::Relead(CLayoutSet& set)
+{
+    const auto& layouts = set.Layouts();
+    if (layouts.size() != m_sheetsNoted)
+        return false;
+    // What GroupIdenticalSheets makes of the same groups: the first sheet of
+    // a group in set order leads it and counts the others, each of which
+    // links to it and shares its map; every list of copies sorted.
+    m_groups.clear();
+    for (const OptTopLevelLayout* sheet : layouts) {
+        const std::int64_t group = GroupOf(sheet);
+        if (group < 0)
+            return false;
+        m_groups.push_back(std::uint32_t(group));
+    }
+    m_leader.assign(m_groupSize.size(), nullptr);
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        OptTopLevelLayout* sheet = layouts[i];
+        const std::uint32_t group = m_groups[i];
+        sheet->SortPlacedCopies();
+        OptTopLevelLayout*& leader = m_leader[group];
+        if (leader == nullptr) {
+            leader = sheet;
+            sheet->SetMaster(nullptr);
+            sheet->SetDuplicateCount(m_groupSize[group] - 1);
+            m_current->masters[i] = nullptr;
+            m_current->counts[i] = m_groupSize[group] - 1;
+            continue;
+        }
+        sheet->SetMaster(leader);
+        sheet->SetDuplicateCount(0);
+        m_current->masters[i] = leader;
+        m_current->counts[i] = 0;
+        if (sheet->GetStyleMap() != leader->GetStyleMap())
+            sheet->ShareStyleMap(leader->GetStyleMap());
+    }
+    return true;
+}
+
+std::size_t RepeatingRegroup::GroupHome(const OptTopLevelLayout* sheet) const
+{
+    return std::size_t((reinterpret_cast<std::uintptr_t>(sheet) * 0x9e3779b97f4a7c15ULL) >> m_groupShift);
+}
+
+void RepeatingRegroup::NoteGroup(const OptTopLevelLayout* sheet, std::uint32_t group)
+{
+    const std::size_t mask = m_groupOf.size() - 1;
+    std::size_t i = GroupHome(sheet);
+    while (m_groupOf[i].sheet != nullptr)
+        i = (i + 1) & mask;
+    m_groupOf[i] = GroupSlot { sheet, group };
+}
+
+std::int64_t RepeatingRegroup::GroupOf(const OptTopLevelLayout* sheet) const
+{
+    const std::size_t mask = m_groupOf.size() - 1;
+    for (std::size_t i = GroupHome(sheet);; i = (i + 1) & mask) {
+        if (m_groupOf[i].sheet == sheet)
+            return m_groupOf[i].group;
+        if (m_groupOf[i].sheet == nullptr)
+            return -1;
+    }
 }
 
 void RepeatingRegroup::PutBackOrder(CLayoutSet& set)

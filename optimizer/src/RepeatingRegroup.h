@@ -7,6 +7,12 @@
 // sheets the set's order comes back. A regrouping of the same order of the
 // same sheets makes what it made then, and so does the order after it;
 // that outcome is put back instead of worked out again.
+//
+// Where the order is new but no copy moved since a regrouping, the groups
+// hold the same sheets as then (sheets are identical by their stock, root
+// size and copies, which is an equivalence): each group is led by its first
+// sheet in the new order, and the set is read once to find them, with no
+// copies hashed or compared.
 
 #include <cstdint>
 #include <deque>
@@ -42,8 +48,10 @@ public:
         Record(set, quiet);
     }
 
-    // How many regroupings were put back rather than worked out.
+    // How many regroupings were put back rather than worked out, and how
+    // many were read off the groups known from before.
     std::size_t Repeated() const { return m_repeated; }
+    std::size_t Reled() const { return m_reled; }
 
 private:
     struct Outcome
@@ -57,6 +65,11 @@ private:
     void PutBackOrder(CLayoutSet& set);
     void Record(const CLayoutSet& set, bool quiet);
     void Remember(std::shared_ptr<const Outcome> outcome, bool quiet);
+    // Groups the set anew and notes each sheet's group; or, where no copy
+    // moved since that was done, leads each noted group by its first sheet.
+    // Either writes the links and counts into the outcome being made.
+    void GroupAnew(CLayoutSet& set);
+    bool Relead(CLayoutSet& set);
 
     // The outcomes of the last sheets, the latest last; how many of the
     // latest came after quiet sheets.
@@ -66,6 +79,28 @@ private:
     std::shared_ptr<Outcome> m_current;
     std::shared_ptr<const Outcome> m_repeating;
     std::size_t m_repeated = 0;
+    std::size_t m_reled = 0;
+    // Whether the step being regrouped came after a sheet whose copies all
+    // stayed, and whether every step since the groups were noted did.
+    bool m_quiet = false;
+    bool m_groupsKnown = false;
+    // Each sheet's group, by the sheet: a table of open addressing, read
+    // once per sheet at every step, so kept flat.
+    struct GroupSlot
+    {
+        const OptTopLevelLayout* sheet = nullptr;
+        std::uint32_t group = 0;
+    };
+    std::vector<GroupSlot> m_groupOf;
+    std::size_t m_sheetsNoted = 0;
+    int m_groupShift = 64;
+    std::size_t GroupHome(const OptTopLevelLayout* sheet) const;
+    void NoteGroup(const OptTopLevelLayout* sheet, std::uint32_t group);
+    // The sheet's group, or -1 when it was not noted.
+    std::int64_t GroupOf(const OptTopLevelLayout* sheet) const;
+    std::vector<std::int32_t> m_groupSize;
+    std::vector<std::uint32_t> m_groups; // scratch, by place in the set
+    std::vector<OptTopLevelLayout*> m_leader; // scratch, by group
 };
 
 } // namespace optimization

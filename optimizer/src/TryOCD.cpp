@@ -158,40 +158,63 @@ bool LeavesRoomFor(
     return CoversNoMoreThanStock(sheet, covered);
 }
 
+SheetRoom::SheetRoom(const OptTopLevelLayout& sheet)
+    : m_sheet(&sheet)
+    , m_limit(CoverLimit(sheet))
+{
+    AddPartAreaBounds(&sheet, m_covered, m_magnitude, m_count);
+}
+
+SheetRoom::SheetRoom(const OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts)
+    : m_sheet(&sheet)
+    , m_limit(CoverLimit(sheet))
+{
+    for (const PartProxy* part : parts) {
+        const double area = PartArea(*part);
+        m_covered += area;
+        m_magnitude += std::abs(area);
+        m_count += 1.0;
+    }
+}
+
+double SheetRoom::AreaOf(const PartProxy& part)
+{
+    return PartArea(part);
+}
+
+bool SheetRoom::LeavesRoomFor(const PartProxy& part, double area) const
+{
+    // Either sum of n + 1 terms lies within n + 1 rounding units of the
+    // magnitude of the exact one; four times both is allowed for.
+    const double margin = 8.0 * (m_count + 2.0) * std::numeric_limits<double>::epsilon()
+        * (std::abs(area) + m_magnitude + m_limit);
+    const double estimate = area + m_covered;
+    if (estimate + margin <= m_limit)
+        return true;
+    if (estimate - margin > m_limit)
+        return false;
+    return optimization::LeavesRoomFor(*m_sheet, part);
+}
+
 RoomOnSheets::RoomOnSheets(const std::vector<OptTopLevelLayout*>& sheets)
 {
     m_sheets.reserve(sheets.size());
-    for (const OptTopLevelLayout* sheet : sheets) {
-        Sheet entry;
-        entry.sheet = sheet;
-        AddPartAreaBounds(sheet, entry.covered, entry.magnitude, entry.count);
-        entry.limit = CoverLimit(*sheet);
-        entry.offCut = sheet->GetStockProxy()->GetInventory().offCut;
-        m_sheets.push_back(entry);
-    }
+    for (const OptTopLevelLayout* sheet : sheets)
+        m_sheets.push_back(Sheet { SheetRoom(*sheet), sheet->GetStockProxy()->GetInventory().offCut });
     // Only the answer counts, not which sheet gives it: the sheets most
     // likely to have room are asked first.
     std::stable_sort(m_sheets.begin(), m_sheets.end(),
-        [](const Sheet& a, const Sheet& b) { return a.limit - a.covered > b.limit - b.covered; });
+        [](const Sheet& a, const Sheet& b) { return a.room.Left() > b.room.Left(); });
 }
 
 bool RoomOnSheets::SomeOtherLeavesRoomFor(
     const PartProxy& part, const OptTopLevelLayout* self, bool offCutOnly) const
 {
-    const double area = PartArea(part);
+    const double area = SheetRoom::AreaOf(part);
     for (const Sheet& entry : m_sheets) {
-        if (entry.sheet == self || (offCutOnly && !entry.offCut))
+        if (&entry.room.Sheet() == self || (offCutOnly && !entry.offCut))
             continue;
-        // Either sum of n + 1 terms lies within n + 1 rounding units of the
-        // magnitude of the exact one; four times both is allowed for.
-        const double margin = 8.0 * (entry.count + 2.0) * std::numeric_limits<double>::epsilon()
-            * (std::abs(area) + entry.magnitude + entry.limit);
-        const double estimate = area + entry.covered;
-        if (estimate + margin <= entry.limit)
-            return true;
-        if (estimate - margin > entry.limit)
-            continue;
-        if (LeavesRoomFor(*entry.sheet, part))
+        if (entry.room.LeavesRoomFor(part, area))
             return true;
     }
     return false;

@@ -64,11 +64,36 @@ bool LeavesRoomFor(const OptTopLevelLayout& sheet, const PartProxy& part);
 bool LeavesRoomFor(
     const OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts, const PartProxy& part);
 
+// LeavesRoomFor for one sheet that stays as it is meanwhile, asked for many
+// parts: the sheet's copies are summed once, and its tree is walked again
+// only where the part's area is too close to the sheet's room for that sum
+// to tell (the walk's sum starts from the part's area, so its last bits may
+// differ). The answers are LeavesRoomFor's.
+class SheetRoom
+{
+public:
+    // The copies summed from the tree, or from its parts listed in tree
+    // order.
+    explicit SheetRoom(const OptTopLevelLayout& sheet);
+    SheetRoom(const OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts);
+    // `area` is the part's area as AreaOf works it out (once for many
+    // sheets).
+    bool LeavesRoomFor(const PartProxy& part, double area) const;
+    static double AreaOf(const PartProxy& part);
+    const OptTopLevelLayout& Sheet() const { return *m_sheet; }
+    // The area left beside the copies, as summed.
+    double Left() const { return m_limit - m_covered; }
+
+private:
+    const OptTopLevelLayout* m_sheet;
+    double m_covered = 0.0; // the copies' areas summed from nought in tree order
+    double m_magnitude = 0.0; // the same of their absolute values
+    double m_count = 0.0; // how many copies
+    double m_limit = 0.0; // the most area the stock lets them cover
+};
+
 // LeavesRoomFor over many sheets at once, for a set that stays as it is
-// meanwhile: each sheet's copies are summed once, and a sheet's tree is
-// walked again only where the part's area is too close to the sheet's room
-// for that sum to tell (the walk's sum starts from the part's area, so its
-// last bits may differ). The answers are LeavesRoomFor's.
+// meanwhile (SheetRoom for each sheet).
 class RoomOnSheets
 {
 public:
@@ -80,11 +105,7 @@ public:
 private:
     struct Sheet
     {
-        const OptTopLevelLayout* sheet = nullptr;
-        double covered = 0.0; // the copies' areas summed from nought in tree order
-        double magnitude = 0.0; // the same of their absolute values
-        double count = 0.0; // how many copies
-        double limit = 0.0; // the most area the stock lets them cover
+        SheetRoom room;
         bool offCut = false;
     };
     std::vector<Sheet> m_sheets; // the most room left first

@@ -76,6 +76,23 @@ TEST_F(PlacementTest, FailedPartMarksTheSheet)
     EXPECT_TRUE(sheet->GetPlacedParts().empty());
 }
 
+// Copies never overlap, so a sheet whose copies leave less area than the
+// part's is turned away and marked without a search: a light copy of it
+// keeps reading its lender's tree. A sheet with the room is searched.
+TEST_F(PlacementTest, ASheetWithoutTheAreaIsTurnedAwayUnsearched)
+{
+    ASSERT_TRUE(Place(small.get(), {sheet.get()}));
+    for (const bool noTryOCD : {false, true}) {
+        SCOPED_TRACE(noTryOCD);
+        auto light = sheet->LightCopy();
+        EXPECT_FALSE(Place(huge.get(), {light.get()}, true, noTryOCD));
+        EXPECT_EQ(light->GetTriedMark(), huge.get());
+        EXPECT_TRUE(light->ReadsBorrowedTree());
+        EXPECT_TRUE(Place(tiny.get(), {light.get()}, true, noTryOCD));
+        EXPECT_FALSE(light->ReadsBorrowedTree());
+    }
+}
+
 // A part that failed on a sheet is not tried there again until a placement
 // into the sheet succeeds.
 TEST_F(PlacementTest, TriedMarkSkipsTheSheetUntilThePlacementSucceeds)

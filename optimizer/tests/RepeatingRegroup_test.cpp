@@ -1,7 +1,7 @@
 // The regrouping and ordering after each sheet of an improvement pass, put
 // back where it would repeat itself: the same groups, links, shared maps and
 // order as working them out every time, with most of them put back on a set
-// where nothing moves.
+// where nothing moves and the rest led anew from the groups known before.
 
 #include "ImprovementPass.h"
 #include "LayoutGrouping.h"
@@ -61,7 +61,8 @@ TEST(RepeatingRegroup, PutsBackWhatRegroupingAnUnchangedSetMakes)
         for (int step = 0; step < 24; ++step) {
             SCOPED_TRACE(step);
             // At step 6 a copy leaves a sheet of both sets (as the pass
-            // moves copies), and at step 14 a duplicate drops its map.
+            // moves copies), and at steps 9 (led anew) and 14 (put back)
+            // the duplicates drop their maps.
             const bool quiet = step != 6;
             for (auto [set, first] :
                 { std::pair { &plainSet, &plainFirst }, std::pair { &sparedSet, &sparedFirst } }) {
@@ -71,7 +72,7 @@ TEST(RepeatingRegroup, PutsBackWhatRegroupingAnUnchangedSetMakes)
                     sheet.RebuildLists();
                     sheet.Relay();
                 }
-                if (step == 14)
+                if (step == 9 || step == 14)
                     for (OptTopLevelLayout* sheet : set->Layouts())
                         if (sheet->IsDuplicate())
                             sheet->ResetStyleMap();
@@ -85,6 +86,9 @@ TEST(RepeatingRegroup, PutsBackWhatRegroupingAnUnchangedSetMakes)
             ASSERT_EQ(State(sparedSet, sparedFirst), State(plainSet, plainFirst));
         }
         EXPECT_GE(regroup.Repeated(), 8u);
+        // The other quiet steps read the groups known from before rather
+        // than grouping anew.
+        EXPECT_GE(regroup.Reled(), 6u);
     }
 }
 

@@ -18,8 +18,8 @@ bool Identical(const OptTopLevelLayout& a, const OptTopLevelLayout& b)
         && a.GetPlacedCopies() == b.GetPlacedCopies();
 }
 
-// Equal for identical sheets (the root size, compared with a tolerance, is
-// left out); only the bucketing depends on it.
+// Equal for identical sheets (the root size is left out); only the
+// bucketing depends on it.
 std::size_t ContentHash(const OptTopLevelLayout& sheet)
 {
     std::size_t hash = std::hash<const void*>()(sheet.GetStockProxy());

@@ -1,7 +1,8 @@
 #pragma once
-// Groups identical sheets: same stock, same root size (within 2 counts) and
-// the same multiset of parts, whatever their arrangement. A duplicate links
-// to its master, which counts its duplicates and shares its style map.
+// Groups identical sheets: same stock, exactly the same root size and the
+// same multiset of parts, whatever their arrangement. Being an equivalence,
+// it lets a regrouping reuse groups noted before. A duplicate links to its
+// master, which counts its duplicates and shares its style map.
 
 #include <cstddef>
 #include <map>

@@ -316,24 +316,35 @@ public:
         if (!found) {
             const bool laidAnew = MayLayAVariantAnew(sheet, part, memo);
             found = std::make_unique<Alike>(
-                Alike { PlaceAmongCopies(*memo.Kept(sheet).parts, part, laidAnew), {} });
+                Alike { PlaceAmongCopies(*memo.Kept(sheet).parts, part, laidAnew), {}, ~std::size_t(0) });
         }
         // Parts alike in the same place share the key, and a refusal the
         // memory knows stays known while it forgets nothing.
+        // The lines pending mostly come after the sheet's copies, all in one
+        // place: its key is found once.
         Alike& alike = *found;
-        const PlaceAmongCopies::Place place = alike.place.Of(part, state);
-        auto keyed = std::find_if(
-            alike.keys.begin(), alike.keys.end(), [&](const Keyed& other) { return other.place == place; });
-        if (keyed == alike.keys.end()) {
-            alike.keys.push_back(
-                Keyed { place, WithNumber(alike.place.Key(content, part, place), 0x6f66666572), false, 0 });
-            keyed = alike.keys.end() - 1;
+        const bool after = alike.place.AfterEveryCopy(part);
+        std::size_t at = after ? alike.after : alike.keys.size();
+        if (at >= alike.keys.size() || memo.CheckMode()) {
+            const PlaceAmongCopies::Place place = alike.place.Of(part, state);
+            at = static_cast<std::size_t>(std::find_if(alike.keys.begin(), alike.keys.end(),
+                                              [&](const Keyed& other) { return other.place == place; })
+                - alike.keys.begin());
+            if (at == alike.keys.size())
+                alike.keys.push_back(Keyed {
+                    place, WithNumber(alike.place.Key(content, part, place), 0x6f66666572), false, 0 });
+            if (after) {
+                if (alike.after < alike.keys.size() && alike.after != at)
+                    TryOCDMemo::Mismatch("parts alike after every copy of a sheet came in different places");
+                alike.after = at;
+            }
         }
-        if (!keyed->known || keyed->forgettings != memo.Forgettings() || memo.CheckMode()) {
-            keyed->forgettings = memo.Forgettings();
-            keyed->known = memo.KnownFailure(keyed->key);
+        Keyed& keyed = alike.keys[at];
+        if (!keyed.known || keyed.forgettings != memo.Forgettings() || memo.CheckMode()) {
+            keyed.forgettings = memo.Forgettings();
+            keyed.known = memo.KnownFailure(keyed.key);
         }
-        return Answer { keyed->key, keyed->known };
+        return Answer { keyed.key, keyed.known };
     }
 
 private:
@@ -348,6 +359,9 @@ private:
     {
         PlaceAmongCopies place;
         std::vector<Keyed> keys;
+        // Where in `keys` the place after every copy is; past the end: not
+        // yet found.
+        std::size_t after = ~std::size_t(0);
     };
     struct Sheet
     {

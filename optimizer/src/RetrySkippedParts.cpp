@@ -326,6 +326,7 @@ public:
         const bool after = alike.place.AfterEveryCopy(part);
         std::size_t at = after ? alike.after : alike.keys.size();
         if (at >= alike.keys.size() || memo.CheckMode()) {
+            memo.Count(MemoCount::PlacesWorkedOut);
             const PlaceAmongCopies::Place place = alike.place.Of(part, state);
             at = static_cast<std::size_t>(std::find_if(alike.keys.begin(), alike.keys.end(),
                                               [&](const Keyed& other) { return other.place == place; })

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace optimization {
 
@@ -89,6 +90,11 @@ PlaceAmongCopies::PlaceAmongCopies(
         std::sort(numbers.begin(), numbers.end());
     std::sort(m_alike.begin(), m_alike.end(), ByRank);
     std::sort(m_alikeNumbers.begin(), m_alikeNumbers.end());
+    for (const std::vector<std::int32_t>& numbers : m_tieNumbers)
+        m_anyTie = m_anyTie || !numbers.empty();
+    m_lastNumber = m_alikeNumbers.empty() ? std::numeric_limits<std::int32_t>::min() : m_alikeNumbers.back();
+    if (!m_alike.empty())
+        m_lastRanked = m_alike.back();
     if (!laidAnew)
         return;
     // Only an unalike copy that may share a strip group with the part, or
@@ -109,12 +115,23 @@ PlaceAmongCopies::PlaceAmongCopies(
                 || LinkedInGroups(*copy, part, false, sorted[1], scratch)))
             m_linked.push_back(copy);
     std::sort(m_linked.begin(), m_linked.end(), ByRank);
+    if (!m_linked.empty() && (!m_lastRanked || ByRank(m_lastRanked, m_linked.back())))
+        m_lastRanked = m_linked.back();
+}
+
+bool PlaceAmongCopies::AfterEveryCopy(const PartProxy& part) const
+{
+    // Every count of the place is then the whole of its list, and its own
+    // copies none.
+    return !m_anyTie && part.GetDescriptor().partNumber > m_lastNumber
+        && (!m_lastRanked || m_lastRanked->RanksBefore(part));
 }
 
 bool PlaceAmongCopies::Place::operator==(const Place& other) const
 {
     return std::equal(std::begin(ties), std::end(ties), std::begin(other.ties))
-        && strips.unalikeBefore == other.strips.unalikeBefore && strips.alikeBefore == other.strips.alikeBefore
+        && strips.unalikeBefore == other.strips.unalikeBefore
+        && strips.alikeBefore == other.strips.alikeBefore
         && strips.alikeNotAbove == other.strips.alikeNotAbove && strips.own == other.strips.own;
 }
 

@@ -36,6 +36,11 @@ public:
         bool operator==(const Place& other) const;
     };
     Place Of(const PartProxy& part, const OptRunState& state) const;
+    // Whether `part`, alike the part given above, comes after every copy in
+    // number and in rank, and no unalike copy ties with it: then its place
+    // is that of every other part alike that does (the retries' lines still
+    // pending mostly come after a sheet's copies).
+    bool AfterEveryCopy(const PartProxy& part) const;
     // The key extended by that place.
     MemoKey Key(MemoKey key, const PartProxy& part, const Place& place) const;
     MemoKey Key(MemoKey key, const PartProxy& part, const OptRunState& state) const
@@ -54,6 +59,12 @@ private:
     std::vector<const PartProxy*> m_linked;
     std::vector<const PartProxy*> m_alike;
     std::vector<std::int32_t> m_alikeNumbers;
+    // For AfterEveryCopy: whether some unalike copy ties with the part, the
+    // highest number of the copies alike, and the copy that ranks last among
+    // those that the place reads by rank.
+    bool m_anyTie = false;
+    std::int32_t m_lastNumber = 0;
+    const PartProxy* m_lastRanked = nullptr;
 };
 
 } // namespace optimization

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -27,6 +28,15 @@
 namespace optimization {
 
 namespace {
+
+// A sheet's offered content as the last retry last read it, the reading
+// that first found it so, and the sheet's number among those ever read.
+struct SheetReading
+{
+    MemoKey key;
+    std::uint64_t at = 0;
+    std::size_t id = 0;
+};
 
 // SomeSheetMayTake's answer for a part, and the count of changes of the
 // set's stocks it was given at.
@@ -81,6 +91,7 @@ public:
             m_sheets = now;
             m_place.clear();
             m_changedAt.assign(m_sheets.size(), 0);
+            m_readingAt.assign(m_sheets.size(), nullptr);
             for (std::size_t i = 0; i < m_sheets.size(); ++i) {
                 OptTopLevelLayout* sheet = m_sheets[i];
                 m_place.emplace(sheet, i);
@@ -108,8 +119,12 @@ public:
     const std::vector<OptTopLevelLayout*>& ChangedSince(std::uint64_t refused)
     {
         const std::vector<OptTopLevelLayout*>& sheets = Sheets();
+        m_readingsListed = &m_readingAt;
         if (refused == 0)
             return sheets;
+        m_readingsListed = &m_listed.readings;
+        if (m_listed.now == m_now && m_listed.refused == refused)
+            return m_listed.sheets;
         const auto from = std::upper_bound(m_stamped.begin(), m_stamped.end(), refused,
             [](std::uint64_t stamp, const std::pair<std::uint64_t, OptTopLevelLayout*>& entry) {
                 return stamp < entry.first;
@@ -117,8 +132,10 @@ public:
         // Most parts pending were refused at the same reading: the sheets
         // changed since then are listed once per reading.
         const std::size_t fromPlace = static_cast<std::size_t>(from - m_stamped.begin());
-        if (m_listed.now == m_now && m_listed.from == fromPlace)
+        if (m_listed.now == m_now && m_listed.from == fromPlace) {
+            m_listed.refused = refused;
             return m_listed.sheets;
+        }
         std::vector<std::size_t> places;
         for (auto entry = from; entry != m_stamped.end(); ++entry)
             if (const auto place = m_place.find(entry->second); place != m_place.end())
@@ -127,10 +144,22 @@ public:
         places.erase(std::unique(places.begin(), places.end()), places.end());
         m_listed.now = m_now;
         m_listed.from = fromPlace;
+        m_listed.refused = refused;
         m_listed.sheets.clear();
-        for (std::size_t place : places)
+        m_listed.readings.clear();
+        for (std::size_t place : places) {
             m_listed.sheets.push_back(sheets[place]);
+            m_listed.readings.push_back(m_readingAt[place]);
+        }
         return m_listed.sheets;
+    }
+
+    // Whether no sheet changed since the reading `refused` (not 0): then
+    // ChangedSince and ChangedSinceEach list none.
+    bool NoneChangedSince(std::uint64_t refused)
+    {
+        Sheets();
+        return refused != 0 && (m_stamped.empty() || m_stamped.back().first <= refused);
     }
 
     // As ChangedSince, without the sheets that refused the part one by one
@@ -175,6 +204,10 @@ public:
     // The sheet's offered content as last read.
     const MemoKey& ContentOf(const OptTopLevelLayout* sheet) const { return m_read.at(sheet).key; }
 
+    // How the sheets of the list ChangedSince last returned were read, in
+    // its order: a round asks about the same few sheets for every line.
+    const std::vector<const SheetReading*>& ReadingsListed() const { return *m_readingsListed; }
+
     // The reading now: every sheet, as now read, refused a part.
     std::uint64_t Refused()
     {
@@ -203,29 +236,25 @@ private:
             ++m_stocks;
         }
         const MemoKey key = OfferedContentKey(*sheet, m_state.FailureMemo(), m_state.GetPartOrderKind());
-        auto [it, added] = m_read.try_emplace(sheet, Reading { key, m_now });
+        auto [it, added] = m_read.try_emplace(sheet, SheetReading { key, m_now, m_read.size() });
+        m_readingAt[place] = &it->second;
         if (!added && it->second.key == key) {
             m_changedAt[place] = it->second.at;
             return false;
         }
-        it->second = Reading { key, m_now };
+        it->second.key = key;
+        it->second.at = m_now;
         m_changedAt[place] = m_now;
         m_stamped.emplace_back(m_now, sheet);
         return true;
     }
-
-    struct Reading
-    {
-        MemoKey key;
-        std::uint64_t at = 0; // the reading that found it so
-    };
 
     OptRunState& m_state;
     std::vector<OptTopLevelLayout*> m_sheets;
     // Each sheet's place in the set, its offered content as last read, and
     // the reading at which that content was first found, by place.
     std::unordered_map<const OptTopLevelLayout*, std::size_t> m_place;
-    std::unordered_map<const OptTopLevelLayout*, Reading> m_read;
+    std::unordered_map<const OptTopLevelLayout*, SheetReading> m_read;
     std::vector<std::uint64_t> m_changedAt;
     // The readings at which sheets changed, in order.
     std::vector<std::pair<std::uint64_t, OptTopLevelLayout*>> m_stamped;
@@ -245,9 +274,13 @@ private:
     {
         std::uint64_t now = ~std::uint64_t(0);
         std::size_t from = 0;
+        std::uint64_t refused = 0; // the reading last asked about
         std::vector<OptTopLevelLayout*> sheets;
+        std::vector<const SheetReading*> readings;
     };
     Listed m_listed;
+    std::vector<const SheetReading*> m_readingAt; // by place, in m_read
+    const std::vector<const SheetReading*>* m_readingsListed = &m_readingAt;
 };
 
 // The key under which the memory answers whether a sheet refuses a part
@@ -263,42 +296,57 @@ public:
         MemoKey key;
         bool refusedAlike = false; // the memory knows the key
     };
-    // `likeness` is the part's LikenessKey.
-    Answer Ask(OptTopLevelLayout& sheet, const MemoKey& content, const PartProxy& part, const MemoKey& likeness,
-        OptRunState& state)
+    // `alikeId` is the number the last retry gave the part's likeness
+    // (LastRetryMemory::Part).
+    Answer Ask(OptTopLevelLayout& sheet, const SheetReading& reading, const PartProxy& part,
+        std::size_t alikeId, OptRunState& state)
     {
         TryOCDMemo& memo = state.FailureMemo();
-        Sheet& entry = m_sheets[&sheet];
+        const MemoKey& content = reading.key;
+        if (m_sheets.size() <= reading.id)
+            m_sheets.resize(reading.id + 1);
+        Sheet& entry = m_sheets[reading.id];
         if (!(entry.content == content) || !entry.read) {
             entry.content = content;
             entry.read = true;
             entry.alike.clear();
         }
-        auto found = entry.alike.find(likeness.a);
-        if (found == entry.alike.end() || !(found->second.likeness == likeness)) {
+        if (entry.alike.size() <= alikeId)
+            entry.alike.resize(alikeId + 1);
+        std::unique_ptr<Alike>& found = entry.alike[alikeId];
+        if (!found) {
             const bool laidAnew = MayLayAVariantAnew(sheet, part, memo);
-            Alike alike { likeness, PlaceAmongCopies(*memo.Kept(sheet).parts, part, laidAnew), {} };
-            if (found == entry.alike.end())
-                found = entry.alike.emplace(likeness.a, std::move(alike)).first;
-            else
-                found->second = std::move(alike);
+            found = std::make_unique<Alike>(
+                Alike { PlaceAmongCopies(*memo.Kept(sheet).parts, part, laidAnew), {}, ~std::size_t(0) });
         }
         // Parts alike in the same place share the key, and a refusal the
         // memory knows stays known while it forgets nothing.
-        Alike& alike = found->second;
-        const PlaceAmongCopies::Place place = alike.place.Of(part, state);
-        auto keyed = std::find_if(
-            alike.keys.begin(), alike.keys.end(), [&](const Keyed& other) { return other.place == place; });
-        if (keyed == alike.keys.end()) {
-            alike.keys.push_back(
-                Keyed { place, WithNumber(alike.place.Key(content, part, place), 0x6f66666572), false, 0 });
-            keyed = alike.keys.end() - 1;
+        // The lines pending mostly come after the sheet's copies, all in one
+        // place: its key is found once.
+        Alike& alike = *found;
+        const bool after = alike.place.AfterEveryCopy(part);
+        std::size_t at = after ? alike.after : alike.keys.size();
+        if (at >= alike.keys.size() || memo.CheckMode()) {
+            memo.Count(MemoCount::PlacesWorkedOut);
+            const PlaceAmongCopies::Place place = alike.place.Of(part, state);
+            at = static_cast<std::size_t>(std::find_if(alike.keys.begin(), alike.keys.end(),
+                                              [&](const Keyed& other) { return other.place == place; })
+                - alike.keys.begin());
+            if (at == alike.keys.size())
+                alike.keys.push_back(Keyed {
+                    place, WithNumber(alike.place.Key(content, part, place), 0x6f66666572), false, 0 });
+            if (after) {
+                if (alike.after < alike.keys.size() && alike.after != at)
+                    TryOCDMemo::Mismatch("parts alike after every copy of a sheet came in different places");
+                alike.after = at;
+            }
         }
-        if (!keyed->known || keyed->forgettings != memo.Forgettings() || memo.CheckMode()) {
-            keyed->forgettings = memo.Forgettings();
-            keyed->known = memo.KnownFailure(keyed->key);
+        Keyed& keyed = alike.keys[at];
+        if (!keyed.known || keyed.forgettings != memo.Forgettings() || memo.CheckMode()) {
+            keyed.forgettings = memo.Forgettings();
+            keyed.known = memo.KnownFailure(keyed.key);
         }
-        return Answer { keyed->key, keyed->known };
+        return Answer { keyed.key, keyed.known };
     }
 
 private:
@@ -311,17 +359,19 @@ private:
     };
     struct Alike
     {
-        MemoKey likeness; // the whole hash (parts alike have the same)
         PlaceAmongCopies place;
         std::vector<Keyed> keys;
+        // Where in `keys` the place after every copy is; past the end: not
+        // yet found.
+        std::size_t after = ~std::size_t(0);
     };
     struct Sheet
     {
         MemoKey content;
         bool read = false;
-        std::unordered_map<std::uint64_t, Alike> alike; // by the likeness hash
+        std::vector<std::unique_ptr<Alike>> alike; // by the likeness's number
     };
-    std::unordered_map<const OptTopLevelLayout*, Sheet> m_sheets;
+    std::vector<Sheet> m_sheets; // by the sheet's number (SheetReading)
 };
 
 // What the last retry keeps from one round to the next.
@@ -338,16 +388,56 @@ struct LastRetryMemory
         std::uint64_t refusedOffer = 0; // 0: not yet
         std::uint64_t refusedRecut = 0;
         MayTake mayTake;
+        std::size_t alikeId = 0; // the likeness's number
     };
-    std::unordered_map<const PartProxy*, Part> parts;
-    // By likeness, the reading at which every sheet refused a re-cut of a
-    // part of it for what parts alike share (no room by area or beside the
-    // copies), each answer remembered.
-    std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t> refusedRecutAlike;
+    // By likeness's number, the reading at which every sheet refused a
+    // re-cut of a part of it for what parts alike share (no room by area or
+    // beside the copies), each answer remembered; 0: not yet.
+    std::vector<std::uint64_t> refusedRecutAlike;
 
     explicit LastRetryMemory(ParallelOptimizer& optimizer)
         : changes(optimizer)
     { }
+
+    // The entries of the parts of the run's part sequence, by place. Every
+    // round walks the whole sequence: each part is looked up only when the
+    // sequence changed.
+    const std::vector<Part*>& PartsOf(const PartTrackerList& sequence)
+    {
+        bool same = sequence.size() == m_sequence.size();
+        for (std::size_t i = 0; same && i < sequence.size(); ++i)
+            same = sequence[i].get() == m_sequence[i];
+        if (same)
+            return m_entries;
+        m_sequence.clear();
+        m_entries.clear();
+        for (const auto& tracker : sequence) {
+            m_sequence.push_back(tracker.get());
+            m_entries.push_back(&Of(tracker->GetPartProxy()));
+        }
+        return m_entries;
+    }
+
+private:
+    Part& Of(const PartProxy* part)
+    {
+        auto [entry, added] = m_parts.try_emplace(part);
+        if (added) {
+            const MemoKey likeness = LikenessKey(*part);
+            auto [id, fresh]
+                = m_alikeIds.try_emplace(std::make_pair(likeness.a, likeness.b), m_alikeIds.size());
+            entry->second.alikeId = id->second;
+            if (fresh)
+                refusedRecutAlike.push_back(0);
+        }
+        return entry->second;
+    }
+
+    // The map's entries stay put; the lists point at them.
+    std::unordered_map<const PartProxy*, Part> m_parts;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> m_alikeIds;
+    std::vector<const PartUsageTracker*> m_sequence;
+    std::vector<Part*> m_entries;
 };
 
 // Marks every sheet of the set as tried with a part, as a walk over them all
@@ -377,6 +467,8 @@ private:
     const PartProxy* m_part = nullptr;
 };
 
+constexpr std::size_t kLinesPerCancelQuery = 16;
+
 // Offers every unplaced copy to the sheets of the set, part by part in the
 // order of the part sequence; a part's work ends at its first copy that no
 // sheet takes. With `last`, a copy that no style takes goes into any free
@@ -388,14 +480,22 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
     OptRunState& state = optimizer.Job().RunState();
     // The run's trackers outlive the pass; the list only points at them.
     std::vector<PartUsageTracker*> pending;
-    for (const auto& tracker : state.PartSequence())
-        if (tracker->IsAnyCopyUnplaced() && !tracker->IsSkippedPreOpt())
-            pending.push_back(tracker.get());
+    std::vector<LastRetryMemory::Part*> pendingKept;
+    const PartTrackerList& sequence = state.PartSequence();
+    const std::vector<LastRetryMemory::Part*>* kepts = last ? &last->PartsOf(sequence) : nullptr;
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        PartUsageTracker* tracker = sequence[i].get();
+        if (tracker->IsAnyCopyUnplaced() && !tracker->IsSkippedPreOpt()) {
+            pending.push_back(tracker);
+            if (last)
+                pendingKept.push_back((*kepts)[i]);
+        }
+    }
 
     TryOCDMemo& memo = state.FailureMemo();
     std::size_t placedCount = 0;
     // Kept from one offer to the next for their storage.
-    std::vector<OptTopLevelLayout*> offered;
+    std::vector<OptTopLevelLayout*> all;
     std::vector<OptTopLevelLayout*> tried;
     std::vector<MemoKey> triedKeys;
     std::vector<char> known;
@@ -430,12 +530,17 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
     const bool readAlike = !last && memo.Remembers();
     const bool answerAlike = readAlike && !memo.CheckMode();
     const std::int32_t kind = state.GetPartOrderKind();
-    for (PartUsageTracker* tracker : pending) {
-        if (optimizer.IsCancelRequested())
+    for (std::size_t line = 0; line < pending.size(); ++line) {
+        // The memory answers most of the last retry's lines in a fraction of
+        // a microsecond each: it asks for the cancel every few lines, and
+        // after each search.
+        if ((!last || line % kLinesPerCancelQuery == 0) && optimizer.IsCancelRequested())
             return placedCount;
+        PartUsageTracker* tracker = pending[line];
         const PartProxy* part = tracker->GetPartProxy();
         const std::int32_t number = part->GetDescriptor().partNumber;
         const bool onlyAlikeTies = state.HasOnlyAlikeTies(part, kind);
+        LastRetryMemory::Part* kept = last ? pendingKept[line] : nullptr;
         // Whether the part's refusal by every sheet may answer for parts
         // alike: no sheet whose answer for it is not known otherwise was
         // passed over for a mark of this part left from before.
@@ -520,8 +625,12 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
         while (tracker->GetUnplacedCopiesCount() > 0) {
             // The set may change while a copy is placed (a sheet replaced
             // by its variant), so the list is taken afresh each time.
-            LastRetryMemory::Part* kept = last ? &last->parts[part] : nullptr;
-            offered = last ? last->changes.ChangedSince(kept->refusedOffer) : state.Layouts().Layouts();
+            // The last retry's list holds until its next reading; the set's
+            // own list changes under the searches.
+            if (!last)
+                all = state.Layouts().Layouts();
+            const std::vector<OptTopLevelLayout*>& offered
+                = last ? last->changes.ChangedSince(kept->refusedOffer) : all;
             if (offered.empty())
                 break;
             // A copy that no sheet's stock holds is not searched for: the
@@ -542,15 +651,16 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
             triedKeys.clear();
             known.clear();
             if (last) {
-                const MemoKey likeness = LikenessKey(*part);
-                for (OptTopLevelLayout* sheet : offered) {
-                    const auto [key, refusedAlike]
-                        = last->offerKeys.Ask(*sheet, last->changes.ContentOf(sheet), *part, likeness, state);
-                    if (refusedAlike && !memo.CheckMode())
+                const std::vector<const SheetReading*>& readings = last->changes.ReadingsListed();
+                for (std::size_t i = 0; i < offered.size(); ++i) {
+                    OptTopLevelLayout* sheet = offered[i];
+                    const auto [key, knownAlike]
+                        = last->offerKeys.Ask(*sheet, *readings[i], *part, kept->alikeId, state);
+                    if (knownAlike && !memo.CheckMode())
                         continue;
                     tried.push_back(sheet);
                     triedKeys.push_back(key);
-                    known.push_back(refusedAlike ? 1 : 0);
+                    known.push_back(knownAlike ? 1 : 0);
                 }
                 if (tried.empty()) {
                     kept->refusedOffer = last->changes.Refused();
@@ -601,21 +711,23 @@ bool RecutForOneCopy(ParallelOptimizer& optimizer, LastRetryMemory& last)
 {
     OptRunState& state = optimizer.Job().RunState();
     TryOCDMemo& memo = state.FailureMemo();
-    for (const auto& tracker : state.PartSequence()) {
+    const PartTrackerList& sequence = state.PartSequence();
+    const std::vector<LastRetryMemory::Part*>& kepts = last.PartsOf(sequence);
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        PartUsageTracker* tracker = sequence[i].get();
         if (tracker->GetUnplacedCopiesCount() == 0 || tracker->IsSkippedPreOpt())
             continue;
         const PartProxy* part = tracker->GetPartProxy();
+        LastRetryMemory::Part& kept = *kepts[i];
         // The sheets that refused a part alike so, as they were, refuse
         // this one too: the memory answers for each of them.
-        const MemoKey likeness = LikenessKey(*part);
         if (memo.Remembers() && !memo.CheckMode())
-            if (const auto alike = last.refusedRecutAlike.find({ likeness.a, likeness.b });
-                alike != last.refusedRecutAlike.end()) {
-                std::uint64_t& own = last.parts[part].refusedRecut;
-                own = std::max(own, alike->second);
-            }
-        LastRetryMemory::Part& kept = last.parts[part];
-        const std::vector<OptTopLevelLayout*> offered = last.changes.ChangedSinceEach(part, kept.refusedRecut);
+            kept.refusedRecut = std::max(kept.refusedRecut, last.refusedRecutAlike[kept.alikeId]);
+        // Most lines were refused since the last sheet changed.
+        if (last.changes.NoneChangedSince(kept.refusedRecut))
+            continue;
+        const std::vector<OptTopLevelLayout*> offered
+            = last.changes.ChangedSinceEach(part, kept.refusedRecut);
         if (offered.empty() || !last.changes.SomeMayTake(*part, kept.mayTake))
             continue;
         // A sheet on which no layout left room for a part alike (by area or
@@ -651,7 +763,7 @@ bool RecutForOneCopy(ParallelOptimizer& optimizer, LastRetryMemory& last)
         if (outcome.alikeRefused) {
             for (const MemoKey& key : triedKeys)
                 memo.RememberFailure(key);
-            last.refusedRecutAlike[{ likeness.a, likeness.b }] = kept.refusedRecut;
+            last.refusedRecutAlike[kept.alikeId] = kept.refusedRecut;
         }
     }
     return false;

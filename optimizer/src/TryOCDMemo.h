@@ -132,6 +132,7 @@ enum class MemoCount {
     Remembered, // answers remembered
     ShardsCleared, // shards of the memory that started afresh
     AlikeRefusedAtOnce, // parts the first retry found refused by every sheet at once
+    PlacesWorkedOut, // places among a sheet's copies the last retry worked out for a line
     Kinds
 };
 

@@ -57,4 +57,68 @@ TEST(PlaceAmongCopies, PartsAlikeShareTheWorkingOutOfTheirLikeness)
     }
 }
 
+// The lines still pending mostly come after every copy of a sheet, and all
+// such parts alike share one place, found once. A part alike below a copy
+// alike in number or in rank (or below a copy that may share a strip group
+// with it, where the sheet is laid anew), one with a copy of its own there,
+// and any part when an unalike copy ties with them are not taken for such
+// parts.
+TEST(PlaceAmongCopies, PartsAfterEveryCopyShareOnePlace)
+{
+    // By rank, as listed: parts alike (10 x 20) numbered 3, 40, 12, 20, then
+    // a part that shares a length with them (20 x 33), then alike 30 and 8;
+    // one apart (30 x 41) and an unalike tie by area (20 x 10) first.
+    const auto apart = Part(11, 30, 41, 1);
+    const auto tie = Part(5, 20, 10, 1);
+    const std::vector<std::shared_ptr<PartProxy>> early { Part(3, 10, 20, 1), Part(40, 10, 20, 1),
+        Part(12, 10, 20, 1), Part(20, 10, 20, 1) };
+    const auto linked = Part(15, 20, 33, 1);
+    const std::vector<std::shared_ptr<PartProxy>> late { Part(30, 10, 20, 1), Part(8, 10, 20, 1) };
+    std::vector<std::shared_ptr<PartProxy>> all { apart, tie };
+    all.insert(all.end(), early.begin(), early.end());
+    all.push_back(linked);
+    all.insert(all.end(), late.begin(), late.end());
+    std::vector<const PartProxy*> alike;
+    for (const auto& list : { early, late })
+        for (const auto& part : list)
+            alike.push_back(part.get());
+    const std::unique_ptr<ParallelOptimizer> optimizer = Make(Args({ Stock(48, 96, 10) }, all));
+    ASSERT_TRUE(optimizer);
+    const OptRunState& state = optimizer->Job().RunState();
+
+    struct Case
+    {
+        const char* name;
+        std::vector<const PartProxy*> copies;
+        // Per part alike (3, 40, 12, 20, 30, 8), as cut and laid anew.
+        std::vector<bool> afterAsCut;
+        std::vector<bool> afterLaidAnew;
+    };
+    const PartProxy* const twelve = early[2].get();
+    const std::vector<Case> cases {
+        { "a copy alike at 12", { linked.get(), twelve, apart.get() },
+            { false, false, false, true, true, false }, { false, false, false, false, true, false } },
+        { "no copy alike", { linked.get(), apart.get() }, { true, true, true, true, true, true },
+            { false, false, false, false, true, true } },
+        { "an unalike tie", { linked.get(), twelve, tie.get() }, std::vector<bool>(6, false),
+            std::vector<bool>(6, false) },
+    };
+    for (bool laidAnew : { false, true })
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << (laidAnew ? ", laid anew" : ", as cut"));
+            const PlaceAmongCopies place(c.copies, *alike[0], laidAnew);
+            const std::vector<bool>& expected = laidAnew ? c.afterLaidAnew : c.afterAsCut;
+            const PartProxy* first = nullptr;
+            for (std::size_t i = 0; i < alike.size(); ++i) {
+                SCOPED_TRACE(::testing::Message() << "part " << alike[i]->GetDescriptor().partNumber);
+                EXPECT_EQ(place.AfterEveryCopy(*alike[i]), expected[i]);
+                if (!place.AfterEveryCopy(*alike[i]))
+                    continue;
+                if (!first)
+                    first = alike[i];
+                EXPECT_TRUE(place.Of(*alike[i], state) == place.Of(*first, state));
+            }
+        }
+}
+
 } // namespace

@@ -199,6 +199,27 @@ TEST(RetryPruning, ASheetThatRefusedALineRefusesTheLinesAlikeWithoutASearch)
     }
 }
 
+// Lines alike that every sheet refuses, each numbered and ranked after every
+// copy of the sheets: where they come among a sheet's copies is worked out
+// once per sheet, not once per line and sheet.
+TEST(RetryPruning, ThePlaceOfLinesAlikeAfterEveryCopyIsWorkedOutOncePerSheet)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    const MemoryMode mode(MemoryMode::On);
+    const auto workedOut = [](std::int32_t lines) {
+        ShortLines s;
+        std::vector<std::shared_ptr<PartProxy>> alike;
+        for (std::int32_t i = 0; i < lines; ++i)
+            alike.push_back(Part(9 + i, 40, 61, 1, OrientationAsGiven));
+        s.Queries(alike);
+        return s.optimizer->Job().RunState().FailureMemo().Counted(MemoCount::PlacesWorkedOut);
+    };
+    const std::uint64_t two = workedOut(2);
+    const std::uint64_t six = workedOut(6);
+    ASSERT_GT(two, std::uint64_t(ShortLines::kFullSheets)) << "the lines must be offered every sheet";
+    EXPECT_LT(six - two, std::uint64_t(ShortLines::kFullSheets)) << "a line's place was worked out anew";
+}
+
 // Lines alike that no re-cut places: once every sheet refused a re-cut of
 // one of them for what parts alike share (no room by area), the others are
 // offered only the sheets changed since, and the memory is not asked about

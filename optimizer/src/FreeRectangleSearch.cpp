@@ -5,6 +5,9 @@
 
 #include <nestcore/StockProxy.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace optimization {
 
 namespace {
@@ -59,6 +62,30 @@ bool SelectPooledFreeRectangle(std::span<OptTopLevelLayout* const> sheets, const
         }
     }
     return found;
+}
+
+RegionReach ReachOf(const RegionList& regions, const RegionFilter& filter)
+{
+    std::vector<std::pair<std::int32_t, std::int32_t>> counts;
+    for (const CFreeRectangle& region : regions)
+        if (TakesPart(region, nullptr, filter))
+            counts.emplace_back(region.width.ToEncodedInt(), region.length.ToEncodedInt());
+    // Widest first: a region is kept where it is longer than every wider
+    // one (the fit test grows with both sizes, so the others add nothing).
+    std::sort(counts.begin(), counts.end(), std::greater<>());
+    RegionReach reach;
+    for (const auto& [width, length] : counts)
+        if (reach.sizes.empty() || reach.sizes.back().second.ToEncodedInt() < length)
+            reach.sizes.emplace_back(OptDim::FromInternalRep(width), OptDim::FromInternalRep(length));
+    return reach;
+}
+
+bool MayTake(const RegionReach& reach, const PartProxy& part)
+{
+    for (const auto& [width, length] : reach.sizes)
+        if (FitsEitherWay(width, length, part))
+            return true;
+    return false;
 }
 
 RegionList PoolFreeRectangles(const std::vector<OptTopLevelLayout*>& sheets)

@@ -55,6 +55,7 @@ void PooledRegionIndex::Changed(OptTopLevelLayout* sheet, OptTopLevelLayout* hei
 {
     const std::size_t place = m_places.at(sheet);
     Leave(place);
+    m_slots[place].read = false;
     if (!sheet->IsDuplicate())
         Evaluate(place);
     if (heir != nullptr && m_sound)
@@ -74,18 +75,29 @@ void PooledRegionIndex::Evaluate(std::size_t place)
 {
     Slot& slot = m_slots[place];
     slot.member = true;
-    ++m_evaluations;
-    for (const CFreeRectangle& region : slot.sheet->GetRegions()) {
-        const bool lineMinded = region.policy.IsLineMinded();
-        if (!m_lineMindedSeen) {
-            m_lineMindedSeen = true;
-            m_lineMinded = lineMinded;
+    if (!slot.read) {
+        slot.read = true;
+        slot.keepsOrder = true;
+        for (const CFreeRectangle& region : slot.sheet->GetRegions()) {
+            const bool lineMinded = region.policy.IsLineMinded();
+            if (!m_lineMindedSeen) {
+                m_lineMindedSeen = true;
+                m_lineMinded = lineMinded;
+            }
+            if (region.stripEvaluated || lineMinded != m_lineMinded) {
+                slot.keepsOrder = false;
+                break;
+            }
         }
-        if (region.stripEvaluated || lineMinded != m_lineMinded) {
-            m_sound = false;
-            return;
-        }
+        slot.reach = ReachOf(slot.sheet->GetRegions(), m_filter);
     }
+    if (!slot.keepsOrder) {
+        m_sound = false;
+        return;
+    }
+    if (!MayTake(slot.reach, *m_part))
+        return;
+    ++m_evaluations;
     OptTopLevelLayout* const one[] = { slot.sheet };
     if (!SelectPooledFreeRectangle(one, *m_part, m_filter, slot.best))
         return;

@@ -6,7 +6,9 @@
 // part is kept, and the sheets are kept ordered by that region (then by
 // waste and place, the order the search walks them in). A copy of the same
 // part then costs the one sheet that changed; a new part evaluates every
-// sheet once.
+// sheet once. A sheet's regions are read once until it changes: their reach
+// passes over, for a new part, the sheets where no region holds it (most of
+// them, for the lines of one copy), and whether they keep the order holds.
 //
 // The order is sound only while the preference is a strict weak order over
 // the regions: no region carries a strip evaluation, and every region has
@@ -46,7 +48,8 @@ public:
     // leads the sheet's old group and joins the index.
     void Changed(OptTopLevelLayout* sheet, OptTopLevelLayout* heir);
 
-    // How many sheets were evaluated (each sheet's regions walked once).
+    // How many sheets were evaluated (each sheet's regions walked once); a
+    // sheet passed over by the reach of its regions is not counted.
     std::size_t Evaluations() const { return m_evaluations; }
 
 private:
@@ -56,6 +59,9 @@ private:
         double waste = 0;
         bool member = false; // not a duplicate, evaluated for the part
         bool indexed = false; // a member with a region for the part
+        bool read = false; // reach and keepsOrder hold for its regions
+        bool keepsOrder = false;
+        RegionReach reach;
         CFreeRectangle best;
     };
     struct Order

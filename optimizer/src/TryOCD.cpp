@@ -158,6 +158,13 @@ bool LeavesRoomFor(
     return CoversNoMoreThanStock(sheet, covered);
 }
 
+// Either sum of n + 1 terms lies within n + 1 rounding units of the
+// magnitude of the exact one; four times both is allowed for.
+double RoomOnSheets::MarginScale(const Sheet& entry)
+{
+    return 8.0 * (entry.count + 2.0) * std::numeric_limits<double>::epsilon();
+}
+
 RoomOnSheets::RoomOnSheets(const std::vector<OptTopLevelLayout*>& sheets)
 {
     m_sheets.reserve(sheets.size());
@@ -173,28 +180,45 @@ RoomOnSheets::RoomOnSheets(const std::vector<OptTopLevelLayout*>& sheets)
     // likely to have room are asked first.
     std::stable_sort(m_sheets.begin(), m_sheets.end(),
         [](const Sheet& a, const Sheet& b) { return a.limit - a.covered > b.limit - b.covered; });
+    m_tails.resize(m_sheets.size());
+    Tail tail;
+    for (std::size_t i = m_sheets.size(); i-- > 0;) {
+        const Sheet& entry = m_sheets[i];
+        const double scale = MarginScale(entry);
+        tail.scale = std::max(tail.scale, scale);
+        tail.fixed = std::max(tail.fixed, scale * (entry.magnitude + entry.limit));
+        tail.size = std::max(tail.size, std::abs(entry.covered) + std::abs(entry.limit));
+        m_tails[i] = tail;
+    }
 }
 
-bool RoomOnSheets::SomeOtherLeavesRoomFor(
+RoomOnSheets::Answer RoomOnSheets::Ask(
     const PartProxy& part, const OptTopLevelLayout* self, bool offCutOnly) const
 {
     const double area = PartArea(part);
-    for (const Sheet& entry : m_sheets) {
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    Answer answer;
+    for (std::size_t i = 0; i < m_sheets.size(); ++i) {
+        const Sheet& entry = m_sheets[i];
+        ++answer.read;
+        // The sheets after this one leave less room: once the part outgrows
+        // this one's by twice the largest margin of the rest (and the
+        // rounding of the sums), every one of them refuses it below.
+        const Tail& tail = m_tails[i];
+        if (area - (entry.limit - entry.covered)
+            > 2.0 * (tail.scale * std::abs(area) + tail.fixed) + 8.0 * eps * (std::abs(area) + tail.size))
+            return answer;
         if (entry.sheet == self || (offCutOnly && !entry.offCut))
             continue;
-        // Either sum of n + 1 terms lies within n + 1 rounding units of the
-        // magnitude of the exact one; four times both is allowed for.
-        const double margin = 8.0 * (entry.count + 2.0) * std::numeric_limits<double>::epsilon()
-            * (std::abs(area) + entry.magnitude + entry.limit);
+        const double margin = MarginScale(entry) * (std::abs(area) + entry.magnitude + entry.limit);
         const double estimate = area + entry.covered;
-        if (estimate + margin <= entry.limit)
-            return true;
-        if (estimate - margin > entry.limit)
-            continue;
-        if (LeavesRoomFor(*entry.sheet, part))
-            return true;
+        if (estimate + margin <= entry.limit
+            || (estimate - margin <= entry.limit && LeavesRoomFor(*entry.sheet, part))) {
+            answer.room = true;
+            return answer;
+        }
     }
-    return false;
+    return answer;
 }
 
 std::vector<TryOCDWorkUnit> MakeTryOCDWorkUnits(OptTopLevelLayout& sheet)

@@ -75,7 +75,16 @@ public:
     explicit RoomOnSheets(const std::vector<OptTopLevelLayout*>& sheets);
     // Whether a sheet other than `self` (an off-cut sheet only, with
     // `offCutOnly`) leaves room for the part.
-    bool SomeOtherLeavesRoomFor(const PartProxy& part, const OptTopLevelLayout* self, bool offCutOnly) const;
+    bool SomeOtherLeavesRoomFor(const PartProxy& part, const OptTopLevelLayout* self, bool offCutOnly) const
+    {
+        return Ask(part, self, offCutOnly).room;
+    }
+    struct Answer
+    {
+        bool room = false;
+        std::size_t read = 0; // sheets looked at
+    };
+    Answer Ask(const PartProxy& part, const OptTopLevelLayout* self, bool offCutOnly) const;
 
 private:
     struct Sheet
@@ -87,7 +96,19 @@ private:
         double limit = 0.0; // the most area the stock lets them cover
         bool offCut = false;
     };
+    static double MarginScale(const Sheet& entry);
+
     std::vector<Sheet> m_sheets; // the most room left first
+    // Per place, the largest of the margins' parts among it and the sheets
+    // after it: where a part outgrows a sheet's room by more than any of
+    // their margins, no later sheet (with less room) leaves it room.
+    struct Tail
+    {
+        double scale = 0.0; // of the part's area
+        double fixed = 0.0;
+        double size = 0.0; // the sums' magnitudes, for rounding
+    };
+    std::vector<Tail> m_tails;
 };
 
 // Evaluates one unit on its own copy of the sheet; the sheet is only read.

@@ -6,7 +6,6 @@
 #include <nestcore/StockProxy.h>
 
 #include <algorithm>
-#include <functional>
 
 namespace optimization {
 
@@ -64,20 +63,28 @@ bool SelectPooledFreeRectangle(std::span<OptTopLevelLayout* const> sheets, const
     return found;
 }
 
-RegionReach ReachOf(const RegionList& regions, const RegionFilter& filter)
+void ReadReach(const RegionList& regions, const RegionFilter& filter, RegionReach& reach)
 {
-    std::vector<std::pair<std::int32_t, std::int32_t>> counts;
-    for (const CFreeRectangle& region : regions)
-        if (TakesPart(region, nullptr, filter))
-            counts.emplace_back(region.width.ToEncodedInt(), region.length.ToEncodedInt());
-    // Widest first: a region is kept where it is longer than every wider
-    // one (the fit test grows with both sizes, so the others add nothing).
-    std::sort(counts.begin(), counts.end(), std::greater<>());
-    RegionReach reach;
-    for (const auto& [width, length] : counts)
-        if (reach.sizes.empty() || reach.sizes.back().second.ToEncodedInt() < length)
-            reach.sizes.emplace_back(OptDim::FromInternalRep(width), OptDim::FromInternalRep(length));
-    return reach;
+    // A region within another in both directions adds nothing: the fit test
+    // grows with both sizes.
+    auto within = [](const std::pair<OptDim, OptDim>& inner, const CFreeRectangle& outer) {
+        return inner.first.ToEncodedInt() <= outer.width.ToEncodedInt()
+            && inner.second.ToEncodedInt() <= outer.length.ToEncodedInt();
+    };
+    reach.read = true;
+    reach.sizes.clear();
+    for (const CFreeRectangle& region : regions) {
+        if (!TakesPart(region, nullptr, filter))
+            continue;
+        const bool held = std::any_of(reach.sizes.begin(), reach.sizes.end(), [&](const auto& size) {
+            return size.first.ToEncodedInt() >= region.width.ToEncodedInt()
+                && size.second.ToEncodedInt() >= region.length.ToEncodedInt();
+        });
+        if (held)
+            continue;
+        std::erase_if(reach.sizes, [&](const auto& size) { return within(size, region); });
+        reach.sizes.emplace_back(region.width, region.length);
+    }
 }
 
 bool MayTake(const RegionReach& reach, const PartProxy& part)

@@ -40,9 +40,11 @@ CFreeRectangle* SelectFreeRectangle(
 // the reach holds while the list keeps its regions' sizes.
 struct RegionReach
 {
+    bool read = false;
     std::vector<std::pair<OptDim, OptDim>> sizes; // width, length
 };
-RegionReach ReachOf(const RegionList& regions, const RegionFilter& filter);
+// Reads the reach of a list into `reach` (which keeps its storage).
+void ReadReach(const RegionList& regions, const RegionFilter& filter, RegionReach& reach);
 // False only where no region within the reach takes the part.
 bool MayTake(const RegionReach& reach, const PartProxy& part);
 

@@ -40,7 +40,7 @@ void PooledRegionIndex::UsePart(const PartProxy* part)
         m_slots[i].member = false;
         m_slots[i].indexed = false;
         if (!m_slots[i].sheet->IsDuplicate())
-            Evaluate(i);
+            Evaluate(i, true);
     }
 }
 
@@ -56,10 +56,11 @@ void PooledRegionIndex::Changed(OptTopLevelLayout* sheet, OptTopLevelLayout* hei
     const std::size_t place = m_places.at(sheet);
     Leave(place);
     m_slots[place].read = false;
+    m_slots[place].reach.read = false;
     if (!sheet->IsDuplicate())
-        Evaluate(place);
+        Evaluate(place, false);
     if (heir != nullptr && m_sound)
-        Evaluate(m_places.at(heir));
+        Evaluate(m_places.at(heir), false);
 }
 
 void PooledRegionIndex::Leave(std::size_t place)
@@ -71,7 +72,7 @@ void PooledRegionIndex::Leave(std::size_t place)
     slot.indexed = false;
 }
 
-void PooledRegionIndex::Evaluate(std::size_t place)
+void PooledRegionIndex::Evaluate(std::size_t place, bool byReach)
 {
     Slot& slot = m_slots[place];
     slot.member = true;
@@ -89,13 +90,16 @@ void PooledRegionIndex::Evaluate(std::size_t place)
                 break;
             }
         }
-        slot.reach = ReachOf(slot.sheet->GetRegions(), m_filter);
     }
     if (!slot.keepsOrder) {
         m_sound = false;
         return;
     }
-    if (!MayTake(slot.reach, *m_part))
+    // A sheet that changed is searched again for the same part at once: its
+    // reach waits for a part that asks every sheet.
+    if (byReach && !slot.reach.read)
+        ReadReach(slot.sheet->GetRegions(), m_filter, slot.reach);
+    if (slot.reach.read && !MayTake(slot.reach, *m_part))
         return;
     ++m_evaluations;
     OptTopLevelLayout* const one[] = { slot.sheet };

@@ -59,9 +59,10 @@ private:
         double waste = 0;
         bool member = false; // not a duplicate, evaluated for the part
         bool indexed = false; // a member with a region for the part
-        bool read = false; // reach and keepsOrder hold for its regions
+        bool read = false; // keepsOrder holds for its regions
         bool keepsOrder = false;
-        RegionReach reach;
+        RegionReach reach; // where read, of its regions
+
         CFreeRectangle best;
     };
     struct Order
@@ -70,7 +71,8 @@ private:
         bool operator()(std::size_t a, std::size_t b) const;
     };
 
-    void Evaluate(std::size_t place);
+    // With `byReach` the sheet's reach is read where it is not known.
+    void Evaluate(std::size_t place, bool byReach);
     void Leave(std::size_t place);
 
     std::vector<Slot> m_slots;

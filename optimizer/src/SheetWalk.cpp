@@ -67,10 +67,10 @@ CFreeRectangle* SheetWalk::Next()
 {
     while (const std::optional<std::size_t> place = Take()) {
         OptTopLevelLayout* sheet = m_sheets[*place];
-        std::optional<RegionReach>& reach = m_reach[*place];
-        if (!reach)
-            reach = ReachOf(sheet->GetRegions(), m_filter);
-        if (MayTake(*reach, *m_part)) {
+        RegionReach& reach = m_reach[*place];
+        if (!reach.read)
+            ReadReach(sheet->GetRegions(), m_filter, reach);
+        if (MayTake(reach, *m_part)) {
             ++m_searches;
             if (CFreeRectangle* region = SelectFreeRectangle(sheet->GetRegions(), *m_part, nullptr, m_filter))
                 return region;
@@ -84,7 +84,7 @@ void SheetWalk::Changed(OptTopLevelLayout* sheet, OptTopLevelLayout* heir)
 {
     const std::size_t place = m_places.at(sheet);
     m_leaders.erase(Key { m_waste[place], place });
-    m_reach[place].reset();
+    m_reach[place].read = false;
     Keep(place);
     Offer(place);
     if (heir != nullptr) {

@@ -56,7 +56,7 @@ private:
     std::unordered_map<const OptTopLevelLayout*, std::size_t> m_places;
     std::set<Key> m_leaders; // the sheets that are not duplicates
     std::vector<double> m_waste; // the waste each is kept under
-    std::vector<std::optional<RegionReach>> m_reach;
+    std::vector<RegionReach> m_reach;
     const PartProxy* m_part = nullptr;
     Key m_cursor;
     std::set<Key> m_aside;

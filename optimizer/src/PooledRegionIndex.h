@@ -6,9 +6,9 @@
 // part is kept, and the sheets are kept ordered by that region (then by
 // waste and place, the order the search walks them in). A copy of the same
 // part then costs the one sheet that changed; a new part evaluates every
-// sheet once. A sheet's regions are read once until it changes: their reach
-// passes over, for a new part, the sheets where no region holds it (most of
-// them, for the lines of one copy), and whether they keep the order holds.
+// sheet once (and orders them only when a second copy is asked for). A sheet's regions are read once until it
+// changes: their reach passes over, for a new part, the sheets where no region holds it (most of them, for
+// the lines of one copy), and whether they keep the order holds.
 //
 // The order is sound only while the preference is a strict weak order over
 // the regions: no region carries a strip evaluation, and every region has
@@ -77,7 +77,14 @@ private:
 
     std::vector<Slot> m_slots;
     std::unordered_map<const OptTopLevelLayout*, std::size_t> m_places;
+    std::set<std::size_t> m_leaders; // the places of the sheets that are not duplicates
+    // The indexed places: in order once a part is asked for a second copy,
+    // before that in the order they were evaluated (a place may be listed
+    // again after it left).
     std::set<std::size_t, Order> m_order;
+    bool m_ordered = false;
+    bool m_asked = false;
+    std::vector<std::size_t> m_candidates;
     RegionFilter m_filter;
     const PartProxy* m_part = nullptr;
     bool m_sound = true;

@@ -6,9 +6,10 @@
 // part is kept, and the sheets are kept ordered by that region (then by
 // waste and place, the order the search walks them in). A copy of the same
 // part then costs the one sheet that changed; a new part evaluates every
-// sheet once (and orders them only when a second copy is asked for). A sheet's regions are read once until it
-// changes: their reach passes over, for a new part, the sheets where no region holds it (most of them, for
-// the lines of one copy), and whether they keep the order holds.
+// sheet once, and orders them only when a second copy is asked for. A
+// sheet's regions are read once until it changes: the sizes they reach pass
+// over, for a new part, the sheets where no region holds it (most of them,
+// for the lines of one copy).
 //
 // The order is sound only while the preference is a strict weak order over
 // the regions: no region carries a strip evaluation, and every region has
@@ -62,7 +63,6 @@ private:
         bool read = false; // keepsOrder holds for its regions
         bool keepsOrder = false;
         RegionReach reach; // where read, of its regions
-
         CFreeRectangle best;
     };
     struct Order

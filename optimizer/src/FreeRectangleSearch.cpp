@@ -5,6 +5,8 @@
 
 #include <nestcore/StockProxy.h>
 
+#include <algorithm>
+
 namespace optimization {
 
 namespace {
@@ -59,6 +61,38 @@ bool SelectPooledFreeRectangle(std::span<OptTopLevelLayout* const> sheets, const
         }
     }
     return found;
+}
+
+void ReadReach(const RegionList& regions, const RegionFilter& filter, RegionReach& reach)
+{
+    // A region within another in both directions adds nothing: the fit test
+    // grows with both sizes.
+    auto within = [](const std::pair<OptDim, OptDim>& inner, const CFreeRectangle& outer) {
+        return inner.first.ToEncodedInt() <= outer.width.ToEncodedInt()
+            && inner.second.ToEncodedInt() <= outer.length.ToEncodedInt();
+    };
+    reach.read = true;
+    reach.sizes.clear();
+    for (const CFreeRectangle& region : regions) {
+        if (!TakesPart(region, nullptr, filter))
+            continue;
+        const bool held = std::any_of(reach.sizes.begin(), reach.sizes.end(), [&](const auto& size) {
+            return size.first.ToEncodedInt() >= region.width.ToEncodedInt()
+                && size.second.ToEncodedInt() >= region.length.ToEncodedInt();
+        });
+        if (held)
+            continue;
+        std::erase_if(reach.sizes, [&](const auto& size) { return within(size, region); });
+        reach.sizes.emplace_back(region.width, region.length);
+    }
+}
+
+bool MayTake(const RegionReach& reach, const PartProxy& part)
+{
+    for (const auto& [width, length] : reach.sizes)
+        if (FitsEitherWay(width, length, part))
+            return true;
+    return false;
 }
 
 RegionList PoolFreeRectangles(const std::vector<OptTopLevelLayout*>& sheets)

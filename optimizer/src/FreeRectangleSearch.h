@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace optimization {
@@ -32,6 +33,20 @@ struct RegionFilter
 // that node's subtree take part. Null when no region takes the part.
 CFreeRectangle* SelectFreeRectangle(
     RegionList& regions, const PartProxy& part, const OptLayout* ownerFilter, const RegionFilter& filter);
+
+// The sizes of the regions a search with `filter` looks at in a list, each
+// one that no other region holds in both directions. A part that fits none
+// of them fits no region of the list, so a search can pass the list over;
+// the reach holds while the list keeps its regions' sizes.
+struct RegionReach
+{
+    bool read = false;
+    std::vector<std::pair<OptDim, OptDim>> sizes; // width, length
+};
+// Reads the reach of a list into `reach` (which keeps its storage).
+void ReadReach(const RegionList& regions, const RegionFilter& filter, RegionReach& reach);
+// False only where no region within the reach takes the part.
+bool MayTake(const RegionReach& reach, const PartProxy& part);
 
 // The regions of the given sheets, each sheet's list in its own order, one
 // sheet after the other.

@@ -6,7 +6,10 @@
 // part is kept, and the sheets are kept ordered by that region (then by
 // waste and place, the order the search walks them in). A copy of the same
 // part then costs the one sheet that changed; a new part evaluates every
-// sheet once.
+// sheet once, and orders them only when a second copy is asked for. A
+// sheet's regions are read once until it changes: the sizes they reach pass
+// over, for a new part, the sheets where no region holds it (most of them,
+// for the lines of one copy).
 //
 // The order is sound only while the preference is a strict weak order over
 // the regions: no region carries a strip evaluation, and every region has
@@ -46,7 +49,8 @@ public:
     // leads the sheet's old group and joins the index.
     void Changed(OptTopLevelLayout* sheet, OptTopLevelLayout* heir);
 
-    // How many sheets were evaluated (each sheet's regions walked once).
+    // How many sheets were evaluated (each sheet's regions walked once); a
+    // sheet passed over by the reach of its regions is not counted.
     std::size_t Evaluations() const { return m_evaluations; }
 
 private:
@@ -56,6 +60,9 @@ private:
         double waste = 0;
         bool member = false; // not a duplicate, evaluated for the part
         bool indexed = false; // a member with a region for the part
+        bool read = false; // keepsOrder holds for its regions
+        bool keepsOrder = false;
+        RegionReach reach; // where read, of its regions
         CFreeRectangle best;
     };
     struct Order
@@ -64,12 +71,20 @@ private:
         bool operator()(std::size_t a, std::size_t b) const;
     };
 
-    void Evaluate(std::size_t place);
+    // With `byReach` the sheet's reach is read where it is not known.
+    void Evaluate(std::size_t place, bool byReach);
     void Leave(std::size_t place);
 
     std::vector<Slot> m_slots;
     std::unordered_map<const OptTopLevelLayout*, std::size_t> m_places;
+    std::set<std::size_t> m_leaders; // the places of the sheets that are not duplicates
+    // The indexed places: in order once a part is asked for a second copy,
+    // before that in the order they were evaluated (a place may be listed
+    // again after it left).
     std::set<std::size_t, Order> m_order;
+    bool m_ordered = false;
+    bool m_asked = false;
+    std::vector<std::size_t> m_candidates;
     RegionFilter m_filter;
     const PartProxy* m_part = nullptr;
     bool m_sound = true;

@@ -89,15 +89,20 @@ Score ScoreOrientation(const CFreeRectangle& rect, const PartProxy& part, std::i
     return score;
 }
 
-bool Fits(const CFreeRectangle& rect, const PartProxy& part, std::int32_t turned)
+bool Fits(const OptDim& width, const OptDim& length, const PartProxy& part, std::int32_t turned)
 {
     const std::int32_t orientation = part.GetDescriptor().orientation;
     if (turned == 0 && orientation == OrientationTurnedOnly)
         return false;
     if (turned == 1 && orientation == OrientationAsGiven)
         return false;
-    return Counts(OptPartLayout::PlacedWidth(part, turned)) <= Counts(rect.width) + kEps
-        && Counts(OptPartLayout::PlacedLength(part, turned)) <= Counts(rect.length) + kEps;
+    return Counts(OptPartLayout::PlacedWidth(part, turned)) <= Counts(width) + kEps
+        && Counts(OptPartLayout::PlacedLength(part, turned)) <= Counts(length) + kEps;
+}
+
+bool Fits(const CFreeRectangle& rect, const PartProxy& part, std::int32_t turned)
+{
+    return Fits(rect.width, rect.length, part, turned);
 }
 
 std::int64_t Grid(const CFreeRectangle& rect, const PartProxy& part, std::int32_t turned)
@@ -220,7 +225,12 @@ bool FitPart(CFreeRectangle& rect, const PartProxy& part, std::int32_t onlyOrien
 
 bool FitsEitherWay(const CFreeRectangle& rect, const PartProxy& part)
 {
-    return Fits(rect, part, 0) || Fits(rect, part, 1);
+    return FitsEitherWay(rect.width, rect.length, part);
+}
+
+bool FitsEitherWay(const OptDim& width, const OptDim& length, const PartProxy& part)
+{
+    return Fits(width, length, part, 0) || Fits(width, length, part, 1);
 }
 
 bool FitsStock(const PartProxy& part, const StockProxy& stock)

@@ -39,6 +39,8 @@ bool FitPart(CFreeRectangle& rect, const PartProxy& part, std::int32_t onlyOrien
 // True exactly when FitPart (either way) would take the part; records
 // nothing, so a search can pass over a region before copying it.
 bool FitsEitherWay(const CFreeRectangle& rect, const PartProxy& part);
+// The same test for a region of that size.
+bool FitsEitherWay(const OptDim& width, const OptDim& length, const PartProxy& part);
 
 // True when a copy of `part` fits an empty sheet of `stock` (no free region
 // of a sheet is larger than its trimmed size).

@@ -8,13 +8,12 @@
 #include "PooledRegionIndex.h"
 #include "ResizeSheets.h"
 #include "RunPasses.h"
+#include "SheetWalk.h"
 
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
-#include <set>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,48 +59,24 @@ bool RefillPooled(ParallelOptimizer& trial, PlacementRequest request, std::size_
     return true;
 }
 
-// The refill sheet by sheet (search mode 1): the sheets are tried in the
-// placement's order (waste, then place), passing over the duplicates and
-// the sheets that refused the part (their tried mark), until one takes the
-// copy. Only the sheets that may still take the part are kept, in that
-// order: a sheet that refuses it is marked and leaves; the one that takes
-// it moves to its new place.
+// The refill sheet by sheet (search mode 1): each copy goes to the first
+// sheet in the placement's order that takes it (see SheetWalk).
 bool RefillBySheet(ParallelOptimizer& trial, PlacementRequest request)
 {
     OptRunState& state = trial.Job().RunState();
-    const std::vector<OptTopLevelLayout*>& layouts = state.Layouts().Layouts();
-    std::unordered_map<const OptTopLevelLayout*, std::size_t> places;
-    places.reserve(layouts.size());
-    for (std::size_t i = 0; i < layouts.size(); ++i)
-        places.emplace(layouts[i], i);
     RegionFilter filter;
     filter.skipExcluded = trial.Job().Policy().localOpt.GetOption();
+    SheetWalk walk(state.Layouts().Layouts(), filter);
     OptTopLevelLayout* heir = nullptr;
     request.heir = &heir;
-    std::set<std::pair<double, std::size_t>> open;
-    auto offer = [&](std::size_t place) {
-        const OptTopLevelLayout* sheet = layouts[place];
-        if (!sheet->IsDuplicate() && sheet->GetTriedMark() != request.part)
-            open.emplace(sheet->GetWaste(), place);
-    };
     for (const auto& tracker : state.PartSequence()) {
         request.part = tracker->GetPartProxy();
         const std::uint32_t copies = tracker->GetPlacedCopiesCount();
         if (copies == 0)
             continue;
-        open.clear();
-        for (std::size_t i = 0; i < layouts.size(); ++i)
-            offer(i);
+        walk.UsePart(request.part);
         for (std::uint32_t i = 0; i < copies; ++i) {
-            OptTopLevelLayout* sheet = nullptr;
-            CFreeRectangle* region = nullptr;
-            while (!open.empty() && region == nullptr) {
-                sheet = layouts[open.begin()->second];
-                open.erase(open.begin());
-                region = SelectFreeRectangle(sheet->GetRegions(), *request.part, nullptr, filter);
-                if (region == nullptr)
-                    sheet->SetTriedMark(request.part);
-            }
+            CFreeRectangle* region = walk.Next();
             if (region == nullptr)
                 return false;
             CFreeRectangle chosen = *region;
@@ -109,9 +84,7 @@ bool RefillBySheet(ParallelOptimizer& trial, PlacementRequest request)
             OptTopLevelLayout& taker = PlaceInRegion(request, chosen);
             if (trial.IsCancelRequested())
                 return false;
-            offer(places.at(&taker));
-            if (heir != nullptr)
-                offer(places.at(heir));
+            walk.Changed(&taker, heir);
         }
     }
     return true;

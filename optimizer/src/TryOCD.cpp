@@ -184,16 +184,20 @@ double SheetRoom::AreaOf(const PartProxy& part)
 
 bool SheetRoom::LeavesRoomFor(const PartProxy& part, double area) const
 {
-    // Either sum of n + 1 terms lies within n + 1 rounding units of the
-    // magnitude of the exact one; four times both is allowed for.
-    const double margin = 8.0 * (m_count + 2.0) * std::numeric_limits<double>::epsilon()
-        * (std::abs(area) + m_magnitude + m_limit);
+    const double margin = MarginScale() * (std::abs(area) + m_magnitude + m_limit);
     const double estimate = area + m_covered;
     if (estimate + margin <= m_limit)
         return true;
     if (estimate - margin > m_limit)
         return false;
     return optimization::LeavesRoomFor(*m_sheet, part);
+}
+
+// Either sum of n + 1 terms lies within n + 1 rounding units of the
+// magnitude of the exact one; four times both is allowed for.
+double SheetRoom::MarginScale() const
+{
+    return 8.0 * (m_count + 2.0) * std::numeric_limits<double>::epsilon();
 }
 
 RoomOnSheets::RoomOnSheets(const std::vector<OptTopLevelLayout*>& sheets)
@@ -205,19 +209,42 @@ RoomOnSheets::RoomOnSheets(const std::vector<OptTopLevelLayout*>& sheets)
     // likely to have room are asked first.
     std::stable_sort(m_sheets.begin(), m_sheets.end(),
         [](const Sheet& a, const Sheet& b) { return a.room.Left() > b.room.Left(); });
+    m_tails.resize(m_sheets.size());
+    Tail tail;
+    for (std::size_t i = m_sheets.size(); i-- > 0;) {
+        const SheetRoom& room = m_sheets[i].room;
+        const double scale = room.MarginScale();
+        tail.scale = std::max(tail.scale, scale);
+        tail.fixed = std::max(tail.fixed, scale * (room.Magnitude() + room.Limit()));
+        tail.size = std::max(tail.size, std::abs(room.Covered()) + std::abs(room.Limit()));
+        m_tails[i] = tail;
+    }
 }
 
-bool RoomOnSheets::SomeOtherLeavesRoomFor(
+RoomOnSheets::Answer RoomOnSheets::Ask(
     const PartProxy& part, const OptTopLevelLayout* self, bool offCutOnly) const
 {
     const double area = SheetRoom::AreaOf(part);
-    for (const Sheet& entry : m_sheets) {
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    Answer answer;
+    for (std::size_t i = 0; i < m_sheets.size(); ++i) {
+        const Sheet& entry = m_sheets[i];
+        ++answer.read;
+        // The sheets after this one leave less room: once the part outgrows
+        // this one's by twice the largest margin of the rest (and the
+        // rounding of the sums), every one of them refuses it below.
+        const Tail& tail = m_tails[i];
+        if (area - entry.room.Left()
+            > 2.0 * (tail.scale * std::abs(area) + tail.fixed) + 8.0 * eps * (std::abs(area) + tail.size))
+            return answer;
         if (&entry.room.Sheet() == self || (offCutOnly && !entry.offCut))
             continue;
-        if (entry.room.LeavesRoomFor(part, area))
-            return true;
+        if (entry.room.LeavesRoomFor(part, area)) {
+            answer.room = true;
+            return answer;
+        }
     }
-    return false;
+    return answer;
 }
 
 std::vector<TryOCDWorkUnit> MakeTryOCDWorkUnits(OptTopLevelLayout& sheet)

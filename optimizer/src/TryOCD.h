@@ -83,6 +83,12 @@ public:
     const OptTopLevelLayout& Sheet() const { return *m_sheet; }
     // The area left beside the copies, as summed.
     double Left() const { return m_limit - m_covered; }
+    // What the sums' rounding margin is made of: a scale, times the part's
+    // area plus Magnitude plus Limit.
+    double MarginScale() const;
+    double Covered() const { return m_covered; }
+    double Magnitude() const { return m_magnitude; }
+    double Limit() const { return m_limit; }
 
 private:
     const OptTopLevelLayout* m_sheet;
@@ -100,7 +106,16 @@ public:
     explicit RoomOnSheets(const std::vector<OptTopLevelLayout*>& sheets);
     // Whether a sheet other than `self` (an off-cut sheet only, with
     // `offCutOnly`) leaves room for the part.
-    bool SomeOtherLeavesRoomFor(const PartProxy& part, const OptTopLevelLayout* self, bool offCutOnly) const;
+    bool SomeOtherLeavesRoomFor(const PartProxy& part, const OptTopLevelLayout* self, bool offCutOnly) const
+    {
+        return Ask(part, self, offCutOnly).room;
+    }
+    struct Answer
+    {
+        bool room = false;
+        std::size_t read = 0; // sheets looked at
+    };
+    Answer Ask(const PartProxy& part, const OptTopLevelLayout* self, bool offCutOnly) const;
 
 private:
     struct Sheet
@@ -109,6 +124,16 @@ private:
         bool offCut = false;
     };
     std::vector<Sheet> m_sheets; // the most room left first
+    // Per place, the largest of the margins' parts among it and the sheets
+    // after it: where a part outgrows a sheet's room by more than any of
+    // their margins, no later sheet (with less room) leaves it room.
+    struct Tail
+    {
+        double scale = 0.0; // of the part's area
+        double fixed = 0.0;
+        double size = 0.0; // the sums' magnitudes, for rounding
+    };
+    std::vector<Tail> m_tails;
 };
 
 // Evaluates one unit on its own copy of the sheet; the sheet is only read.

@@ -9,6 +9,7 @@
 #include "PassFixture.h"
 #include "PooledRegionIndex.h"
 #include "SecondPass.h"
+#include "SheetWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -102,34 +103,57 @@ TEST(PooledRefill, IndexedRefillMatchesThePlainSearch)
     }
 }
 
+// A detached copy of the refill's sheets, taking copies one at a time as a
+// refill places them (regrouped through the index of groups).
+struct Trial
+{
+    Trial(Refill& refill, bool bySheet)
+        : optimizer(refill.optimizer->MakeDetachedCopy())
+        , set(optimizer->Job().RunState().Layouts())
+        , groups(set)
+    {
+        request.optimizer = optimizer.get();
+        request.searchExistingSheets = bySheet;
+        request.regroupSet = &set;
+        request.regroup = true;
+        request.groups = &groups;
+        request.heir = &heir;
+    }
+    // A copy of `part` into a copy of `region`: answers the sheet that took
+    // it (the one that took over its group is `heir`).
+    OptTopLevelLayout& Place(const PartProxy* part, const CFreeRectangle& region)
+    {
+        request.part = part;
+        heir = nullptr;
+        CFreeRectangle chosen = region;
+        return PlaceInRegion(request, chosen);
+    }
+
+    std::unique_ptr<ParallelOptimizer> optimizer;
+    CLayoutSet& set;
+    SheetGroupIndex groups;
+    PlacementRequest request;
+    OptTopLevelLayout* heir = nullptr;
+};
+
 TEST(PooledRefill, ACopyOfTheSamePartEvaluatesOnlyTheSheetsThatChanged)
 {
     Refill refill;
-    auto trial = refill.optimizer->MakeDetachedCopy();
-    CLayoutSet& set = trial->Job().RunState().Layouts();
-    PooledRegionIndex index(set.Layouts(), RegionFilter {});
-    SheetGroupIndex groups(set);
-    PlacementRequest request;
-    request.optimizer = trial.get();
-    request.regroupSet = &set;
-    request.regroup = true;
-    request.groups = &groups;
-    OptTopLevelLayout* heir = nullptr;
-    request.heir = &heir;
+    Trial trial(refill, false);
+    PooledRegionIndex index(trial.set.Layouts(), RegionFilter {});
     std::size_t copies = 0;
     std::size_t heirs = 0;
     std::size_t members = 0;
     for (const auto& [part, count] :
         { std::pair { refill.tall.get(), 10 }, std::pair { refill.strip.get(), 3 } }) {
-        request.part = part;
-        for (OptTopLevelLayout* sheet : set.Layouts())
+        for (OptTopLevelLayout* sheet : trial.set.Layouts())
             members += !sheet->IsDuplicate();
         index.UsePart(part);
         ASSERT_TRUE(index.Sound());
         for (int i = 0; i < count; ++i, ++copies) {
             SCOPED_TRACE(copies);
             std::vector<OptTopLevelLayout*> leaders;
-            for (OptTopLevelLayout* sheet : set.Layouts())
+            for (OptTopLevelLayout* sheet : trial.set.Layouts())
                 if (!sheet->IsDuplicate())
                     leaders.push_back(sheet);
             SortSheetsByWaste(leaders);
@@ -140,17 +164,49 @@ TEST(PooledRefill, ACopyOfTheSamePartEvaluatesOnlyTheSheetsThatChanged)
             EXPECT_EQ(best->owner, expected.owner);
             EXPECT_EQ(best->x, expected.x);
             EXPECT_EQ(best->y, expected.y);
-            CFreeRectangle chosen = *best;
-            heir = nullptr;
-            OptTopLevelLayout& taker = PlaceInRegion(request, chosen);
-            heirs += heir != nullptr;
-            index.Changed(&taker, heir);
+            OptTopLevelLayout& taker = trial.Place(part, *best);
+            heirs += trial.heir != nullptr;
+            index.Changed(&taker, trial.heir);
         }
     }
     EXPECT_GT(heirs, 0u);
     // Each part evaluates the sheets that lead once, then each copy the
     // sheet that took it and the one that took over its group.
     EXPECT_LE(index.Evaluations(), members + copies + heirs);
+    // A part that no region holds is answered from the sizes of the regions
+    // alone, which were read before.
+    auto wide = Part(3, 40, 80, 1);
+    const std::size_t evaluations = index.Evaluations();
+    index.UsePart(wide.get());
+    EXPECT_EQ(index.Best(), nullptr);
+    EXPECT_EQ(index.Evaluations(), evaluations);
+}
+
+// The sheets that refuse a part are marked from the sizes of their regions
+// alone: only a sheet that takes a copy is searched region by region.
+TEST(PooledRefill, TheWalkSheetBySheetSearchesOnlyTheSheetsThatTakeACopy)
+{
+    Refill refill;
+    Trial trial(refill, true);
+    SheetWalk walk(trial.set.Layouts(), RegionFilter {});
+    std::size_t copies = 0;
+    std::size_t refusals = 0;
+    for (const auto& [part, count] :
+        { std::pair { refill.tall.get(), 10 }, std::pair { refill.strip.get(), 3 } }) {
+        walk.UsePart(part);
+        for (int i = 0; i < count; ++i, ++copies) {
+            CFreeRectangle* region = walk.Next();
+            if (region == nullptr)
+                break;
+            OptTopLevelLayout& taker = trial.Place(part, *region);
+            walk.Changed(&taker, trial.heir);
+        }
+        for (const OptTopLevelLayout* sheet : trial.set.Layouts())
+            refusals += sheet->GetTriedMark() == part;
+    }
+    EXPECT_GT(copies, 0u);
+    EXPECT_GT(refusals, 0u);
+    EXPECT_EQ(walk.Searches(), copies);
 }
 
 } // namespace

@@ -269,4 +269,12 @@ TEST(RoomOnSheetsTest, AnswersAsEachSheetAskedInTurn)
     // Both answers come up, so the sizes cross every sheet's limit.
     EXPECT_GT(yes, 0u);
     EXPECT_GT(no, 0u);
+    // A part larger than the room any sheet leaves is refused by the sheet
+    // with the most room alone: the others leave less.
+    auto large = Part(9, 30.0, 96.0, 1);
+    for (bool offCutOnly : { false, true }) {
+        const RoomOnSheets::Answer answer = room.Ask(*large, nullptr, offCutOnly);
+        EXPECT_FALSE(answer.room);
+        EXPECT_EQ(answer.read, 1u);
+    }
 }

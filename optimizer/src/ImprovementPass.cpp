@@ -8,6 +8,7 @@
 #include "PartInsertion.h"
 #include "PlaceInAnyStyle.h"
 #include "Placement.h"
+#include "RegionFit.h"
 #include "RelayoutSheet.h"
 #include "RepeatingRegroup.h"
 #include "StyleVariants.h"
@@ -82,7 +83,9 @@ void OrderForImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
 // sheet whose copies leave less area than the part's is turned away by the
 // placement before anything else, marked as having refused the part: it is
 // marked here, as the placement's walk would leave it (every one when no
-// sheet took the part, else those before the taker), and not handed on.
+// sheet took the part, else those before the taker), and not handed on. So
+// is a sheet of the Third Pass that has no region the part fits and that
+// TryOCD would turn away at once (RefusedUnsearched).
 class SheetOffers
 {
 public:
@@ -107,7 +110,7 @@ public:
             // Passed over by the placement, its mark as it is.
             if (sheet->GetTriedMark() == part)
                 continue;
-            if (m_rooms[i].LeavesRoomFor(*part, area)) {
+            if (m_rooms[i].LeavesRoomFor(*part, area) && !RefusedUnsearched(i, *part)) {
                 m_ask.push_back(sheet);
                 m_askPlace.push_back(i);
             } else {
@@ -148,6 +151,73 @@ public:
     }
 
 private:
+    // What the Third Pass's placement reads of a listed sheet to refuse a
+    // part, worked out the first time it is needed: the sizes of the regions
+    // it searches that no other is both as wide and as long as (the fit test
+    // asks only for a region at least as wide and as long as the part lying
+    // one way or the other, so a part that fits none of these fits no
+    // region), and the sheet's content key for TryOCD's memory.
+    struct Refusal
+    {
+        bool read = false;
+        bool noBlock = false;
+        bool keyed = false;
+        std::int32_t kind = 0;
+        MemoKey content;
+        std::vector<std::pair<std::int32_t, std::int32_t>> widest; // by width, longest first
+    };
+
+    // True when the placement would turn the part away from the listed
+    // sheet without a change anywhere: no region the part fits, and TryOCD
+    // refusing it at once (a sheet without a block, or one the memory knows
+    // a part alike failed on; counted as TryOCD counts it).
+    bool RefusedUnsearched(std::size_t i, const PartProxy& part)
+    {
+        if (m_mode != ImprovementMode::Third)
+            return false;
+        OptTopLevelLayout& sheet = *m_sheets[i];
+        Refusal& refusal = m_refusals[i];
+        if (!refusal.read) {
+            refusal.read = true;
+            refusal.noBlock = sheet.HasNoBlock();
+            std::vector<std::pair<std::int32_t, std::int32_t>> sizes;
+            for (const CFreeRectangle& region : sheet.GetRegions())
+                if (!(m_skipExcluded && region.excluded))
+                    sizes.emplace_back(region.width.ToEncodedInt(), region.length.ToEncodedInt());
+            std::sort(sizes.begin(), sizes.end(), std::greater<>());
+            for (const auto& size : sizes)
+                if (refusal.widest.empty() || refusal.widest.back().second < size.second)
+                    refusal.widest.push_back(size);
+        }
+        for (const auto& [width, length] : refusal.widest) {
+            m_bound.width = OptDim::FromInternalRep(width);
+            m_bound.length = OptDim::FromInternalRep(length);
+            if (FitsEitherWay(m_bound, part))
+                return false;
+        }
+        if (refusal.noBlock)
+            return true;
+        const OptRunState& state = m_optimizer.Job().RunState();
+        TryOCDMemo& memo = state.FailureMemo();
+        if (memo.CheckMode())
+            return false;
+        const std::int32_t kind = state.GetPartOrderKind();
+        if (!refusal.keyed || refusal.kind != kind) {
+            refusal.content = memo.SheetKey(sheet, kind, m_skipExcluded);
+            refusal.kind = kind;
+            refusal.keyed = true;
+        }
+        const std::uint32_t tiesBefore = state.HasOnlyAlikeTies(&part, kind)
+            ? 0
+            : UnalikeTiesBefore(*memo.Kept(sheet).parts, part, kind);
+        if (!memo.KnownFailure(WithForcedPart(refusal.content, part, tiesBefore)))
+            return false;
+        memo.Count(MemoCount::ForcedProbes);
+        memo.Count(MemoCount::ProbesAnswered);
+        memo.Count(MemoCount::RefusedUnsearched);
+        return true;
+    }
+
     void List()
     {
         // The Third Pass places into the sheets that lead a group, CLEANUP
@@ -161,6 +231,7 @@ private:
         m_rooms.clear();
         for (const OptTopLevelLayout* sheet : m_sheets)
             m_rooms.emplace_back(*sheet, *memo.Kept(*sheet).parts);
+        m_refusals.assign(m_sheets.size(), Refusal {});
         m_listed = true;
     }
 
@@ -170,6 +241,9 @@ private:
     bool m_listed = false;
     std::vector<OptTopLevelLayout*> m_sheets;
     std::vector<SheetRoom> m_rooms;
+    std::vector<Refusal> m_refusals;
+    bool m_skipExcluded = m_optimizer.Job().Policy().localOpt.GetOption();
+    CFreeRectangle m_bound; // scratch: a region of one of the sizes
     // For one offer: the sheets handed on, and their places in the list;
     // the places of those without the room.
     std::vector<OptTopLevelLayout*> m_ask;

@@ -132,6 +132,7 @@ enum class MemoCount {
     Remembered, // answers remembered
     ShardsCleared, // shards of the memory that started afresh
     AlikeRefusedAtOnce, // parts the first retry found refused by every sheet at once
+    RefusedUnsearched, // forced probes the Third Pass answered without a region search or TryOCD
     Kinds
 };
 

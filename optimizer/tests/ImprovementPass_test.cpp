@@ -1,8 +1,10 @@
 // The improvement dispatcher: the Third Pass, CLEANUP and ELIMINATE LAYOUTS.
 
 #include "ImprovementPass.h"
+#include "MemoryMode.h"
 #include "PassFixture.h"
 #include "StyleVariants.h"
+#include "TryOCDMemo.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +151,45 @@ TEST_F(ImprovementPassTest, FinishingRefreshDropsStylesOfOldParts)
     RefreshSheets(optimizer->Job().RunState().Layouts());
     EXPECT_EQ(stale(), 0);
     EXPECT_EQ(sheet->GetPlacedParts().size(), 2u);
+}
+
+// A sheet the Third Pass offers a part to, whose regions all lie too narrow
+// or too short for it and whose rebuild with it the memory knows to fail, is
+// refused without a search: a second pass over the same sheets answers the
+// offer so (unless the memory is off, or checked, which searches all the
+// same), probes as often as the first and leaves the sheets as it did.
+// +--------+---+         +--------+---+
+// |  half  |sm |         |        |   |
+// +--------+---+   ->    |  big   |   |  the small copy is offered; no
+// |  half  |sm |         |        |   |  region of the big sheet holds it
+// +--------+---+         +--------+---+
+TEST_F(ImprovementPassTest, ThirdPassRefusesAKnownFailureUnsearched)
+{
+    const struct {
+        MemoryMode::Mode memory;
+        std::uint64_t unsearched; // in the second round
+    } cases[] = { { MemoryMode::On, 1 }, { MemoryMode::Off, 0 }, { MemoryMode::Check, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.memory));
+        const MemoryMode mode(c.memory);
+        SetUpRun(1);
+        OptTopLevelLayout* giver
+            = AddSheet(*optimizer, stock.get(), { half.get(), half.get(), small.get(), small.get() });
+        OptTopLevelLayout* full = AddSheet(*optimizer, stock.get(), { big.get() });
+        ASSERT_TRUE(giver && full);
+        const TryOCDMemo& memo = optimizer->Job().RunState().FailureMemo();
+        const std::string before = Snapshot(*optimizer);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            giver->SetTriedMark(nullptr);
+            full->SetTriedMark(nullptr);
+            RunImprovementDispatcher(*optimizer, ImprovementMode::Third);
+            EXPECT_EQ(Snapshot(*optimizer), before);
+            EXPECT_EQ(full->GetTriedMark(), small.get());
+            EXPECT_EQ(memo.Counted(MemoCount::ForcedProbes), round + 1u);
+            EXPECT_EQ(memo.Counted(MemoCount::RefusedUnsearched), round == 0 ? 0u : c.unsearched);
+        }
+    }
 }
 
 TEST_F(ImprovementPassTest, CancelLeavesEveryModeConsistent)

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 
 namespace optimization {
 
@@ -75,6 +76,36 @@ void OrderForImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         optimizer);
 }
 
+// What CLEANUP reads of each sheet's variants for Place in any style
+// (SheetStyles), kept from one sheet worked on to the next while no copy
+// moves: the sheets and their maps of variants stay as they are meanwhile,
+// save that a regrouping may have a sheet share another identical sheet's
+// map, which is then read anew. The map is held, so its place is not taken
+// by another while it is kept.
+class KeptStyles
+{
+public:
+    SheetStyles* Of(const OptTopLevelLayout& sheet)
+    {
+        Entry& entry = m_entries[&sheet];
+        if (entry.map != sheet.GetStyleMap()) {
+            entry.map = sheet.GetStyleMap();
+            entry.styles = SheetStyles {};
+        }
+        return &entry.styles;
+    }
+    // A copy moved.
+    void Clear() { m_entries.clear(); }
+
+private:
+    struct Entry
+    {
+        std::shared_ptr<StyleMap> map;
+        SheetStyles styles;
+    };
+    std::unordered_map<const OptTopLevelLayout*, Entry> m_entries;
+};
+
 // Offers the copies of one sheet to the sheets after it, one by one. The
 // sheets stay as they are while the copies are turned away, so what the
 // placement reads of them is listed once for all the copies of the sheet
@@ -85,14 +116,17 @@ void OrderForImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
 // marked here, as the placement's walk would leave it (every one when no
 // sheet took the part, else those before the taker), and not handed on. So
 // is a sheet of the Third Pass that has no region the part fits and that
-// TryOCD would turn away at once (RefusedUnsearched).
+// TryOCD would turn away at once (RefusedUnsearched). CLEANUP keeps what
+// Place in any style reads of each sheet before it asks the memory.
 class SheetOffers
 {
 public:
-    SheetOffers(std::vector<OptTopLevelLayout*> following, ImprovementMode mode, ParallelOptimizer& optimizer)
+    SheetOffers(std::vector<OptTopLevelLayout*> following, ImprovementMode mode, ParallelOptimizer& optimizer,
+        KeptStyles& kept)
         : m_following(std::move(following))
         , m_mode(mode)
         , m_optimizer(optimizer)
+        , m_kept(kept)
     { }
 
     // True when the part moved.
@@ -104,6 +138,7 @@ public:
         const double area = SheetRoom::AreaOf(*part);
         m_ask.clear();
         m_askPlace.clear();
+        m_askStyles.clear();
         m_noRoom.clear();
         for (std::size_t i = 0; i < m_sheets.size(); ++i) {
             OptTopLevelLayout* sheet = m_sheets[i];
@@ -113,6 +148,8 @@ public:
             if (m_rooms[i].LeavesRoomFor(*part, area) && !RefusedUnsearched(i, *part)) {
                 m_ask.push_back(sheet);
                 m_askPlace.push_back(i);
+                if (m_mode == ImprovementMode::Cleanup)
+                    m_askStyles.push_back(m_styles[i]);
             } else {
                 m_noRoom.push_back(i);
             }
@@ -120,7 +157,7 @@ public:
         OptTopLevelLayout* taker = nullptr;
         bool moved = false;
         if (m_mode == ImprovementMode::Cleanup) {
-            moved = PlaceInAnyStyle(part, m_ask, false, m_optimizer, set, nullptr, &taker);
+            moved = PlaceInAnyStyle(part, m_ask, false, m_optimizer, set, nullptr, &taker, &m_askStyles);
         } else {
             PlacementRequest request;
             request.part = part;
@@ -134,6 +171,8 @@ public:
             moved = PlacePart(request);
         }
         m_listed = m_listed && !moved;
+        if (moved)
+            m_kept.Clear();
         // A cancel leaves the walk where it stopped.
         if (m_optimizer.IsCancelRequested())
             return moved;
@@ -232,6 +271,10 @@ private:
         for (const OptTopLevelLayout* sheet : m_sheets)
             m_rooms.emplace_back(*sheet, *memo.Kept(*sheet).parts);
         m_refusals.assign(m_sheets.size(), Refusal {});
+        m_styles.clear();
+        if (m_mode == ImprovementMode::Cleanup)
+            for (const OptTopLevelLayout* sheet : m_sheets)
+                m_styles.push_back(m_kept.Of(*sheet));
         m_listed = true;
     }
 
@@ -242,12 +285,15 @@ private:
     std::vector<OptTopLevelLayout*> m_sheets;
     std::vector<SheetRoom> m_rooms;
     std::vector<Refusal> m_refusals;
+    KeptStyles& m_kept;
+    std::vector<SheetStyles*> m_styles; // CLEANUP's, for Place in any style
     bool m_skipExcluded = m_optimizer.Job().Policy().localOpt.GetOption();
     CFreeRectangle m_bound; // scratch: a region of one of the sizes
     // For one offer: the sheets handed on, and their places in the list;
     // the places of those without the room.
     std::vector<OptTopLevelLayout*> m_ask;
     std::vector<std::size_t> m_askPlace;
+    std::vector<SheetStyles*> m_askStyles;
     std::vector<std::size_t> m_noRoom;
 };
 
@@ -289,6 +335,7 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
     // After a sheet whose copies all stayed, the regrouping and the order
     // may only repeat what they made before.
     RepeatingRegroup regroup;
+    KeptStyles kept;
     for (std::ptrdiff_t i = std::ptrdiff_t(layouts.size()) - 2; i >= 0 && !cancelled; --i) {
         if (i + 1 >= std::ptrdiff_t(layouts.size()))
             continue;
@@ -297,7 +344,7 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
             continue;
         std::vector<const PartProxy*> parts = sheet->GetPlacedCopies();
         SortPartSequence(parts, state.GetPartOrderKind());
-        SheetOffers offers({ layouts.begin() + i + 1, layouts.end() }, mode, optimizer);
+        SheetOffers offers({ layouts.begin() + i + 1, layouts.end() }, mode, optimizer, kept);
 
         std::vector<const PartProxy*> stayed;
         std::vector<const PartProxy*> moved;
@@ -311,6 +358,7 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         }
         if (!moved.empty()) {
             anyMoved = true;
+            kept.Clear();
             KeepStayedCopies(*sheet, stayed, moved, optimizer);
             if (cleanup) {
                 sheet->Policy() = optimizer.Job().Policy().localOpt;

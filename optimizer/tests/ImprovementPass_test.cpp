@@ -16,7 +16,7 @@ class ImprovementPassTest : public ::testing::Test
 protected:
     void SetUpRun(std::int32_t localMode, std::int32_t comparer = 0)
     {
-        auto args = Args({stock}, {big, half, small}, Rules());
+        auto args = Args({stock}, {big, half, small, ten}, Rules());
         args.localOptMode = localMode;
         args.stockComparerKind = comparer;
         args.progressDlg = &dialog;
@@ -29,6 +29,7 @@ protected:
     std::shared_ptr<PartProxy> big = Part(1, 40, 90, 2);
     std::shared_ptr<PartProxy> half = Part(2, 24, 48, 4);
     std::shared_ptr<PartProxy> small = Part(3, 12, 12, 6);
+    std::shared_ptr<PartProxy> ten = Part(4, 10, 10, 1);
     std::unique_ptr<ParallelOptimizer> optimizer;
 };
 
@@ -190,6 +191,23 @@ TEST_F(ImprovementPassTest, ThirdPassRefusesAKnownFailureUnsearched)
             EXPECT_EQ(memo.Counted(MemoCount::RefusedUnsearched), round == 0 ? 0u : c.unsearched);
         }
     }
+}
+
+// CLEANUP offers two copies to a sheet that has the area for each but no
+// room: what is read of the sheet's variants before the memory is asked is
+// read once, not once for each copy.
+TEST_F(ImprovementPassTest, CleanupReadsASheetsVariantsOnceForManyCopies)
+{
+    const MemoryMode mode(MemoryMode::On);
+    SetUpRun(1);
+    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { half.get(), half.get(), small.get(), ten.get() }));
+    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { big.get() }));
+    const std::string before = Snapshot(*optimizer);
+    RunImprovementDispatcher(*optimizer, ImprovementMode::Cleanup);
+    EXPECT_EQ(Snapshot(*optimizer), before);
+    const TryOCDMemo& memo = optimizer->Job().RunState().FailureMemo();
+    EXPECT_GE(memo.Counted(MemoCount::StyleProbes), 2u);
+    EXPECT_EQ(memo.Counted(MemoCount::StylesRead), 1u);
 }
 
 TEST_F(ImprovementPassTest, CancelLeavesEveryModeConsistent)

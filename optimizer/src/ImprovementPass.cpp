@@ -27,6 +27,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace optimization {
@@ -76,33 +77,54 @@ void OrderForImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         optimizer);
 }
 
-// What CLEANUP reads of each sheet's variants for Place in any style
-// (SheetStyles), kept from one sheet worked on to the next while no copy
-// moves: the sheets and their maps of variants stay as they are meanwhile,
-// save that a regrouping may have a sheet share another identical sheet's
-// map, which is then read anew. The map is held, so its place is not taken
-// by another while it is kept.
-class KeptStyles
+// What the Third Pass's placement reads of a sheet to refuse a part,
+// worked out the first time it is needed: the sizes of the regions
+// it searches that no other is both as wide and as long as (the fit test
+// asks only for a region at least as wide and as long as the part lying
+// one way or the other, so a part that fits none of these fits no
+// region), and the sheet's content key for TryOCD's memory.
+struct Refusal
+{
+    bool read = false;
+    bool noBlock = false;
+    bool keyed = false;
+    std::int32_t kind = 0;
+    MemoKey content;
+    std::vector<std::pair<std::int32_t, std::int32_t>> widest; // by width, longest first
+};
+
+// What the passes read of each sheet to offer it copies, kept from one
+// sheet worked on to the next while no copy moves: the sheets stay as they
+// are meanwhile (their copies, trees, regions and marks), save that a
+// regrouping may have a sheet share another identical sheet's map of
+// variants, which makes what CLEANUP reads of the variants (SheetStyles) be
+// read anew. The map is held, so its place is not taken by another while it
+// is kept.
+class KeptReads
 {
 public:
-    SheetStyles* Of(const OptTopLevelLayout& sheet)
+    struct Entry
+    {
+        std::optional<SheetRoom> room;
+        Refusal refusal;
+        std::shared_ptr<StyleMap> map;
+        SheetStyles styles;
+    };
+    Entry& Of(const OptTopLevelLayout& sheet, TryOCDMemo& memo)
     {
         Entry& entry = m_entries[&sheet];
+        if (!entry.room)
+            entry.room.emplace(sheet, *memo.Kept(sheet).parts);
         if (entry.map != sheet.GetStyleMap()) {
             entry.map = sheet.GetStyleMap();
             entry.styles = SheetStyles {};
         }
-        return &entry.styles;
+        return entry;
     }
     // A copy moved.
     void Clear() { m_entries.clear(); }
 
 private:
-    struct Entry
-    {
-        std::shared_ptr<StyleMap> map;
-        SheetStyles styles;
-    };
     std::unordered_map<const OptTopLevelLayout*, Entry> m_entries;
 };
 
@@ -116,13 +138,13 @@ private:
 // marked here, as the placement's walk would leave it (every one when no
 // sheet took the part, else those before the taker), and not handed on. So
 // is a sheet of the Third Pass that has no region the part fits and that
-// TryOCD would turn away at once (RefusedUnsearched). CLEANUP keeps what
-// Place in any style reads of each sheet before it asks the memory.
+// TryOCD would turn away at once (RefusedUnsearched). What is read of each
+// sheet is kept in KeptReads.
 class SheetOffers
 {
 public:
     SheetOffers(std::vector<OptTopLevelLayout*> following, ImprovementMode mode, ParallelOptimizer& optimizer,
-        KeptStyles& kept)
+        KeptReads& kept)
         : m_following(std::move(following))
         , m_mode(mode)
         , m_optimizer(optimizer)
@@ -145,7 +167,7 @@ public:
             // Passed over by the placement, its mark as it is.
             if (sheet->GetTriedMark() == part)
                 continue;
-            if (m_rooms[i].LeavesRoomFor(*part, area) && !RefusedUnsearched(i, *part)) {
+            if (m_rooms[i]->LeavesRoomFor(*part, area) && !RefusedUnsearched(i, *part)) {
                 m_ask.push_back(sheet);
                 m_askPlace.push_back(i);
                 if (m_mode == ImprovementMode::Cleanup)
@@ -190,22 +212,6 @@ public:
     }
 
 private:
-    // What the Third Pass's placement reads of a listed sheet to refuse a
-    // part, worked out the first time it is needed: the sizes of the regions
-    // it searches that no other is both as wide and as long as (the fit test
-    // asks only for a region at least as wide and as long as the part lying
-    // one way or the other, so a part that fits none of these fits no
-    // region), and the sheet's content key for TryOCD's memory.
-    struct Refusal
-    {
-        bool read = false;
-        bool noBlock = false;
-        bool keyed = false;
-        std::int32_t kind = 0;
-        MemoKey content;
-        std::vector<std::pair<std::int32_t, std::int32_t>> widest; // by width, longest first
-    };
-
     // True when the placement would turn the part away from the listed
     // sheet without a change anywhere: no region the part fits, and TryOCD
     // refusing it at once (a sheet without a block, or one the memory knows
@@ -215,7 +221,7 @@ private:
         if (m_mode != ImprovementMode::Third)
             return false;
         OptTopLevelLayout& sheet = *m_sheets[i];
-        Refusal& refusal = m_refusals[i];
+        Refusal& refusal = *m_refusals[i];
         if (!refusal.read) {
             refusal.read = true;
             refusal.noBlock = sheet.HasNoBlock();
@@ -268,13 +274,14 @@ private:
         SortSheetsByWaste(m_sheets);
         TryOCDMemo& memo = m_optimizer.Job().RunState().FailureMemo();
         m_rooms.clear();
-        for (const OptTopLevelLayout* sheet : m_sheets)
-            m_rooms.emplace_back(*sheet, *memo.Kept(*sheet).parts);
-        m_refusals.assign(m_sheets.size(), Refusal {});
+        m_refusals.clear();
         m_styles.clear();
-        if (m_mode == ImprovementMode::Cleanup)
-            for (const OptTopLevelLayout* sheet : m_sheets)
-                m_styles.push_back(m_kept.Of(*sheet));
+        for (const OptTopLevelLayout* sheet : m_sheets) {
+            KeptReads::Entry& kept = m_kept.Of(*sheet, memo);
+            m_rooms.push_back(&*kept.room);
+            m_refusals.push_back(&kept.refusal);
+            m_styles.push_back(&kept.styles);
+        }
         m_listed = true;
     }
 
@@ -283,9 +290,9 @@ private:
     ParallelOptimizer& m_optimizer;
     bool m_listed = false;
     std::vector<OptTopLevelLayout*> m_sheets;
-    std::vector<SheetRoom> m_rooms;
-    std::vector<Refusal> m_refusals;
-    KeptStyles& m_kept;
+    std::vector<const SheetRoom*> m_rooms;
+    std::vector<Refusal*> m_refusals;
+    KeptReads& m_kept;
     std::vector<SheetStyles*> m_styles; // CLEANUP's, for Place in any style
     bool m_skipExcluded = m_optimizer.Job().Policy().localOpt.GetOption();
     CFreeRectangle m_bound; // scratch: a region of one of the sizes
@@ -335,7 +342,7 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
     // After a sheet whose copies all stayed, the regrouping and the order
     // may only repeat what they made before.
     RepeatingRegroup regroup;
-    KeptStyles kept;
+    KeptReads kept;
     for (std::ptrdiff_t i = std::ptrdiff_t(layouts.size()) - 2; i >= 0 && !cancelled; --i) {
         if (i + 1 >= std::ptrdiff_t(layouts.size()))
             continue;

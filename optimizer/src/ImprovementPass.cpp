@@ -8,6 +8,7 @@
 #include "PartInsertion.h"
 #include "PlaceInAnyStyle.h"
 #include "Placement.h"
+#include "RegionFit.h"
 #include "RelayoutSheet.h"
 #include "RepeatingRegroup.h"
 #include "StyleVariants.h"
@@ -26,6 +27,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 
 namespace optimization {
 
@@ -74,6 +77,57 @@ void OrderForImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         optimizer);
 }
 
+// What the Third Pass's placement reads of a sheet to refuse a part,
+// worked out the first time it is needed: the sizes of the regions
+// it searches that no other is both as wide and as long as (the fit test
+// asks only for a region at least as wide and as long as the part lying
+// one way or the other, so a part that fits none of these fits no
+// region), and the sheet's content key for TryOCD's memory.
+struct Refusal
+{
+    bool read = false;
+    bool noBlock = false;
+    bool keyed = false;
+    std::int32_t kind = 0;
+    MemoKey content;
+    std::vector<std::pair<std::int32_t, std::int32_t>> widest; // by width, longest first
+};
+
+// What the passes read of each sheet to offer it copies, kept from one
+// sheet worked on to the next while no copy moves: the sheets stay as they
+// are meanwhile (their copies, trees, regions and marks), save that a
+// regrouping may have a sheet share another identical sheet's map of
+// variants, which makes what CLEANUP reads of the variants (SheetStyles) be
+// read anew. The map is held, so its place is not taken by another while it
+// is kept.
+class KeptReads
+{
+public:
+    struct Entry
+    {
+        std::optional<SheetRoom> room;
+        Refusal refusal;
+        std::shared_ptr<StyleMap> map;
+        SheetStyles styles;
+    };
+    Entry& Of(const OptTopLevelLayout& sheet, TryOCDMemo& memo)
+    {
+        Entry& entry = m_entries[&sheet];
+        if (!entry.room)
+            entry.room.emplace(sheet, *memo.Kept(sheet).parts);
+        if (entry.map != sheet.GetStyleMap()) {
+            entry.map = sheet.GetStyleMap();
+            entry.styles = SheetStyles {};
+        }
+        return entry;
+    }
+    // A copy moved.
+    void Clear() { m_entries.clear(); }
+
+private:
+    std::unordered_map<const OptTopLevelLayout*, Entry> m_entries;
+};
+
 // Offers the copies of one sheet to the sheets after it, one by one. The
 // sheets stay as they are while the copies are turned away, so what the
 // placement reads of them is listed once for all the copies of the sheet
@@ -82,14 +136,19 @@ void OrderForImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
 // sheet whose copies leave less area than the part's is turned away by the
 // placement before anything else, marked as having refused the part: it is
 // marked here, as the placement's walk would leave it (every one when no
-// sheet took the part, else those before the taker), and not handed on.
+// sheet took the part, else those before the taker), and not handed on. So
+// is a sheet of the Third Pass that has no region the part fits and that
+// TryOCD would turn away at once (RefusedUnsearched). What is read of each
+// sheet is kept in KeptReads.
 class SheetOffers
 {
 public:
-    SheetOffers(std::vector<OptTopLevelLayout*> following, ImprovementMode mode, ParallelOptimizer& optimizer)
+    SheetOffers(std::vector<OptTopLevelLayout*> following, ImprovementMode mode, ParallelOptimizer& optimizer,
+        KeptReads& kept)
         : m_following(std::move(following))
         , m_mode(mode)
         , m_optimizer(optimizer)
+        , m_kept(kept)
     { }
 
     // True when the part moved.
@@ -101,15 +160,18 @@ public:
         const double area = SheetRoom::AreaOf(*part);
         m_ask.clear();
         m_askPlace.clear();
+        m_askStyles.clear();
         m_noRoom.clear();
         for (std::size_t i = 0; i < m_sheets.size(); ++i) {
             OptTopLevelLayout* sheet = m_sheets[i];
             // Passed over by the placement, its mark as it is.
             if (sheet->GetTriedMark() == part)
                 continue;
-            if (m_rooms[i].LeavesRoomFor(*part, area)) {
+            if (m_rooms[i]->LeavesRoomFor(*part, area) && !RefusedUnsearched(i, *part)) {
                 m_ask.push_back(sheet);
                 m_askPlace.push_back(i);
+                if (m_mode == ImprovementMode::Cleanup)
+                    m_askStyles.push_back(m_styles[i]);
             } else {
                 m_noRoom.push_back(i);
             }
@@ -117,7 +179,7 @@ public:
         OptTopLevelLayout* taker = nullptr;
         bool moved = false;
         if (m_mode == ImprovementMode::Cleanup) {
-            moved = PlaceInAnyStyle(part, m_ask, false, m_optimizer, set, nullptr, &taker);
+            moved = PlaceInAnyStyle(part, m_ask, false, m_optimizer, set, nullptr, &taker, &m_askStyles);
         } else {
             PlacementRequest request;
             request.part = part;
@@ -131,6 +193,8 @@ public:
             moved = PlacePart(request);
         }
         m_listed = m_listed && !moved;
+        if (moved)
+            m_kept.Clear();
         // A cancel leaves the walk where it stopped.
         if (m_optimizer.IsCancelRequested())
             return moved;
@@ -148,6 +212,57 @@ public:
     }
 
 private:
+    // True when the placement would turn the part away from the listed
+    // sheet without a change anywhere: no region the part fits, and TryOCD
+    // refusing it at once (a sheet without a block, or one the memory knows
+    // a part alike failed on; counted as TryOCD counts it).
+    bool RefusedUnsearched(std::size_t i, const PartProxy& part)
+    {
+        if (m_mode != ImprovementMode::Third)
+            return false;
+        OptTopLevelLayout& sheet = *m_sheets[i];
+        Refusal& refusal = *m_refusals[i];
+        if (!refusal.read) {
+            refusal.read = true;
+            refusal.noBlock = sheet.HasNoBlock();
+            std::vector<std::pair<std::int32_t, std::int32_t>> sizes;
+            for (const CFreeRectangle& region : sheet.GetRegions())
+                if (!(m_skipExcluded && region.excluded))
+                    sizes.emplace_back(region.width.ToEncodedInt(), region.length.ToEncodedInt());
+            std::sort(sizes.begin(), sizes.end(), std::greater<>());
+            for (const auto& size : sizes)
+                if (refusal.widest.empty() || refusal.widest.back().second < size.second)
+                    refusal.widest.push_back(size);
+        }
+        for (const auto& [width, length] : refusal.widest) {
+            m_bound.width = OptDim::FromInternalRep(width);
+            m_bound.length = OptDim::FromInternalRep(length);
+            if (FitsEitherWay(m_bound, part))
+                return false;
+        }
+        if (refusal.noBlock)
+            return true;
+        const OptRunState& state = m_optimizer.Job().RunState();
+        TryOCDMemo& memo = state.FailureMemo();
+        if (memo.CheckMode())
+            return false;
+        const std::int32_t kind = state.GetPartOrderKind();
+        if (!refusal.keyed || refusal.kind != kind) {
+            refusal.content = memo.SheetKey(sheet, kind, m_skipExcluded);
+            refusal.kind = kind;
+            refusal.keyed = true;
+        }
+        const std::uint32_t tiesBefore = state.HasOnlyAlikeTies(&part, kind)
+            ? 0
+            : UnalikeTiesBefore(*memo.Kept(sheet).parts, part, kind);
+        if (!memo.KnownFailure(WithForcedPart(refusal.content, part, tiesBefore)))
+            return false;
+        memo.Count(MemoCount::ForcedProbes);
+        memo.Count(MemoCount::ProbesAnswered);
+        memo.Count(MemoCount::RefusedUnsearched);
+        return true;
+    }
+
     void List()
     {
         // The Third Pass places into the sheets that lead a group, CLEANUP
@@ -159,8 +274,14 @@ private:
         SortSheetsByWaste(m_sheets);
         TryOCDMemo& memo = m_optimizer.Job().RunState().FailureMemo();
         m_rooms.clear();
-        for (const OptTopLevelLayout* sheet : m_sheets)
-            m_rooms.emplace_back(*sheet, *memo.Kept(*sheet).parts);
+        m_refusals.clear();
+        m_styles.clear();
+        for (const OptTopLevelLayout* sheet : m_sheets) {
+            KeptReads::Entry& kept = m_kept.Of(*sheet, memo);
+            m_rooms.push_back(&*kept.room);
+            m_refusals.push_back(&kept.refusal);
+            m_styles.push_back(&kept.styles);
+        }
         m_listed = true;
     }
 
@@ -169,11 +290,17 @@ private:
     ParallelOptimizer& m_optimizer;
     bool m_listed = false;
     std::vector<OptTopLevelLayout*> m_sheets;
-    std::vector<SheetRoom> m_rooms;
+    std::vector<const SheetRoom*> m_rooms;
+    std::vector<Refusal*> m_refusals;
+    KeptReads& m_kept;
+    std::vector<SheetStyles*> m_styles; // CLEANUP's, for Place in any style
+    bool m_skipExcluded = m_optimizer.Job().Policy().localOpt.GetOption();
+    CFreeRectangle m_bound; // scratch: a region of one of the sizes
     // For one offer: the sheets handed on, and their places in the list;
     // the places of those without the room.
     std::vector<OptTopLevelLayout*> m_ask;
     std::vector<std::size_t> m_askPlace;
+    std::vector<SheetStyles*> m_askStyles;
     std::vector<std::size_t> m_noRoom;
 };
 
@@ -215,6 +342,7 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
     // After a sheet whose copies all stayed, the regrouping and the order
     // may only repeat what they made before.
     RepeatingRegroup regroup;
+    KeptReads kept;
     for (std::ptrdiff_t i = std::ptrdiff_t(layouts.size()) - 2; i >= 0 && !cancelled; --i) {
         if (i + 1 >= std::ptrdiff_t(layouts.size()))
             continue;
@@ -223,7 +351,7 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
             continue;
         std::vector<const PartProxy*> parts = sheet->GetPlacedCopies();
         SortPartSequence(parts, state.GetPartOrderKind());
-        SheetOffers offers({ layouts.begin() + i + 1, layouts.end() }, mode, optimizer);
+        SheetOffers offers({ layouts.begin() + i + 1, layouts.end() }, mode, optimizer, kept);
 
         std::vector<const PartProxy*> stayed;
         std::vector<const PartProxy*> moved;
@@ -237,6 +365,7 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         }
         if (!moved.empty()) {
             anyMoved = true;
+            kept.Clear();
             KeepStayedCopies(*sheet, stayed, moved, optimizer);
             if (cleanup) {
                 sheet->Policy() = optimizer.Job().Policy().localOpt;

@@ -90,20 +90,18 @@ struct ProbedStyles
     bool allKnown = false;
 };
 
-ProbedStyles ProbeStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const RegionFilter& filter,
+// Reads what the memory is asked about before any part: the variants of
+// the admitted styles and their content keys.
+void ReadStyles(const OptTopLevelLayout& sheet, SheetStyles& out, const RegionFilter& filter,
     ParallelOptimizer& optimizer, DeferredStyleSteps* deferred)
 {
-    ProbedStyles out;
     const FirstCutSpecification firstCut = sheet.GetStockProxy()->GetRules().GetFirstCutSpecification();
-    // A variant's content that a part alike, with as many unalike ties
-    // before it among the variant's parts, found without a free rectangle
-    // and could not be forced into turns this part away too (TryOCDMemo.h):
-    // the memory answers before the variant is copied. Its content is that
-    // of the copy the attempt works on.
     const OptRunState& state = optimizer.Job().RunState();
     TryOCDMemo& memo = state.FailureMemo();
-    const std::int32_t kind = state.GetPartOrderKind();
-    const bool onlyAlikeTies = state.HasOnlyAlikeTies(part, kind);
+    memo.Count(MemoCount::StylesRead);
+    out.read = true;
+    out.kind = state.GetPartOrderKind();
+    out.count = 0;
     for (GeometryStyle style : kStyles) {
         if (!IsStyleAdmitted(style, firstCut))
             continue;
@@ -114,11 +112,34 @@ ProbedStyles ProbeStyles(const OptTopLevelLayout& sheet, const PartProxy* part, 
         if (!stored)
             continue;
         const OptTopLevelLayout::KeptTree& kept = memo.Kept(*stored);
+        out.variants[out.count++] = SheetStyles::Variant { style, stored, kept.parts,
+            SheetContentKey(*stored, out.kind, filter.skipExcluded, MemoKey { kept.a, kept.b }) };
+    }
+}
+
+ProbedStyles ProbeStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const RegionFilter& filter,
+    ParallelOptimizer& optimizer, DeferredStyleSteps* deferred, SheetStyles* kept)
+{
+    ProbedStyles out;
+    // A variant's content that a part alike, with as many unalike ties
+    // before it among the variant's parts, found without a free rectangle
+    // and could not be forced into turns this part away too (TryOCDMemo.h):
+    // the memory answers before the variant is copied. Its content is that
+    // of the copy the attempt works on.
+    const OptRunState& state = optimizer.Job().RunState();
+    TryOCDMemo& memo = state.FailureMemo();
+    const std::int32_t kind = state.GetPartOrderKind();
+    SheetStyles own;
+    SheetStyles& styles = kept ? *kept : own;
+    if (!styles.read || styles.kind != kind)
+        ReadStyles(sheet, styles, filter, optimizer, deferred);
+    const bool onlyAlikeTies = state.HasOnlyAlikeTies(part, kind);
+    for (std::size_t i = 0; i < styles.count; ++i) {
+        const SheetStyles::Variant& variant = styles.variants[i];
         const MemoKey styleKey = WithNumber(
-            WithForcedPart(SheetContentKey(*stored, kind, filter.skipExcluded, MemoKey { kept.a, kept.b }),
-                *part, onlyAlikeTies ? 0 : UnalikeTiesBefore(*kept.parts, *part, kind)),
+            WithForcedPart(variant.content, *part, onlyAlikeTies ? 0 : UnalikeTiesBefore(*variant.parts, *part, kind)),
             0x7374796c65);
-        out.probes[out.count++] = ProbedStyles::Probe { style, styleKey };
+        out.probes[out.count++] = ProbedStyles::Probe { variant.style, styleKey };
     }
     // Variants that all turned a part alike away (each as above) turn this
     // one away too: one look-up answers for all of them.
@@ -242,10 +263,14 @@ void AdoptVariant(OptTopLevelLayout& sheet, OptTopLevelLayout& taker, bool build
 
 bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets, bool offCutOnly,
     ParallelOptimizer& optimizer, CLayoutSet& regroupSet, DeferredStyleSteps* deferred,
-    OptTopLevelLayout** taker)
+    OptTopLevelLayout** taker, const std::vector<SheetStyles*>* styles)
 {
-    std::vector<OptTopLevelLayout*> ordered = sheets;
-    SortSheetsByWaste(ordered);
+    std::vector<OptTopLevelLayout*> own;
+    if (!styles) {
+        own = sheets;
+        SortSheetsByWaste(own);
+    }
+    const std::vector<OptTopLevelLayout*>& ordered = styles ? sheets : own;
     const JobPolicy& policy = optimizer.Job().Policy();
     TryOCDMemo& memo = optimizer.Job().RunState().FailureMemo();
     RegionFilter filter;
@@ -256,15 +281,18 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
     // the same copies on the same stock); it is passed over without copying
     // a variant.
     std::vector<OptTopLevelLayout*> candidates;
+    std::vector<SheetStyles*> candidateStyles;
     std::vector<char> roomy;
     const StockProxy* lastStock = nullptr; // sheets of one stock mostly come together
     bool stockHolds = false;
-    for (OptTopLevelLayout* sheet : ordered) {
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        OptTopLevelLayout* sheet = ordered[i];
         if (sheet->GetTriedMark() == part)
             continue;
         if (offCutOnly && !sheet->GetStockProxy()->GetInventory().offCut)
             continue;
         candidates.push_back(sheet);
+        candidateStyles.push_back(styles ? (*styles)[i] : nullptr);
         const std::vector<const PartProxy*>& copies = *memo.Kept(*sheet).parts;
         if (sheet->GetStockProxy() != lastStock) {
             lastStock = sheet->GetStockProxy();
@@ -296,7 +324,8 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
             if (!roomy[end])
                 continue;
             ++roomyCount;
-            ProbedStyles probes = ProbeStyles(*candidates[end], part, filter, optimizer, deferred);
+            ProbedStyles probes
+                = ProbeStyles(*candidates[end], part, filter, optimizer, deferred, candidateStyles[end]);
             if (AllStylesRefuse(probes, memo)) {
                 answered.back() = optimizer.IsCancelRequested() ? 2 : 1;
                 continue;

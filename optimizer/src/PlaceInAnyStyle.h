@@ -8,8 +8,14 @@
 // Reads the job policy (mode option, settings the variant takes), the rules'
 // first-cut rule and the cancel query.
 
+#include "TryOCDMemo.h"
+
+#include <nestcore/CuttingRules.h>
+
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -23,16 +29,38 @@ class OptTopLevelLayout;
 class ParallelOptimizer;
 class PartProxy;
 class TryOCDMemo;
-struct MemoKey;
+
+// What Place in any style reads of a sheet before it asks the memory about
+// a part: each admitted style's variant that holds the sheet's copies, with
+// its copies in tree order and its content key. It stays the same for every
+// part while the sheet and its variants do, so a caller offering many parts
+// to sheets that stay as they are keeps one for each sheet; it is read on
+// first use (and again for another part order kind).
+struct SheetStyles
+{
+    struct Variant
+    {
+        GeometryStyle style = StandardLayout;
+        const OptTopLevelLayout* stored = nullptr;
+        std::shared_ptr<const std::vector<const PartProxy*>> parts;
+        MemoKey content;
+    };
+    bool read = false;
+    std::int32_t kind = 0;
+    std::size_t count = 0;
+    std::array<Variant, 5> variants; // at most one for each style
+};
 
 // True when a copy was placed; `regroupSet` is the set the changed sheet is
 // grouped again among. With offCutOnly only sheets on off-cut stock are tried.
 // With `deferred` (a trial set's own), the special local steps of the sheet
 // that takes the copy may be left until its other styles are read. `taker`
-// (if given) names the sheet that took the copy.
+// (if given) names the sheet that took the copy. With `styles` (one for each
+// of `sheets`, used without `deferred`) the sheets are in the order of
+// SortSheetsByWaste already, and what is read of each is kept there.
 bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets, bool offCutOnly,
     ParallelOptimizer& optimizer, CLayoutSet& regroupSet, DeferredStyleSteps* deferred = nullptr,
-    OptTopLevelLayout** taker = nullptr);
+    OptTopLevelLayout** taker = nullptr, const std::vector<SheetStyles*>* styles = nullptr);
 
 // The variants (by their content) that were laid anew with a part in vain.
 using FailedRebuilds = std::set<std::tuple<std::uint64_t, std::uint64_t, const PartProxy*>>;

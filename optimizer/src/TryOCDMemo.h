@@ -133,6 +133,8 @@ enum class MemoCount {
     ShardsCleared, // shards of the memory that started afresh
     AlikeRefusedAtOnce, // parts the first retry found refused by every sheet at once
     PlacesWorkedOut, // places among a sheet's copies the last retry worked out for a line
+    RefusedUnsearched, // forced probes the Third Pass answered without a region search or TryOCD
+    StylesRead, // sheets whose variants Place in any style read before asking the memory
     Kinds
 };
 

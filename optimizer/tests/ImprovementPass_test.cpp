@@ -1,8 +1,10 @@
 // The improvement dispatcher: the Third Pass, CLEANUP and ELIMINATE LAYOUTS.
 
 #include "ImprovementPass.h"
+#include "MemoryMode.h"
 #include "PassFixture.h"
 #include "StyleVariants.h"
+#include "TryOCDMemo.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,7 @@ class ImprovementPassTest : public ::testing::Test
 protected:
     void SetUpRun(std::int32_t localMode, std::int32_t comparer = 0)
     {
-        auto args = Args({stock}, {big, half, small}, Rules());
+        auto args = Args({stock}, {big, half, small, ten}, Rules());
         args.localOptMode = localMode;
         args.stockComparerKind = comparer;
         args.progressDlg = &dialog;
@@ -27,6 +29,7 @@ protected:
     std::shared_ptr<PartProxy> big = Part(1, 40, 90, 2);
     std::shared_ptr<PartProxy> half = Part(2, 24, 48, 4);
     std::shared_ptr<PartProxy> small = Part(3, 12, 12, 6);
+    std::shared_ptr<PartProxy> ten = Part(4, 10, 10, 1);
     std::unique_ptr<ParallelOptimizer> optimizer;
 };
 
@@ -149,6 +152,62 @@ TEST_F(ImprovementPassTest, FinishingRefreshDropsStylesOfOldParts)
     RefreshSheets(optimizer->Job().RunState().Layouts());
     EXPECT_EQ(stale(), 0);
     EXPECT_EQ(sheet->GetPlacedParts().size(), 2u);
+}
+
+// A sheet the Third Pass offers a part to, whose regions all lie too narrow
+// or too short for it and whose rebuild with it the memory knows to fail, is
+// refused without a search: a second pass over the same sheets answers the
+// offer so (unless the memory is off, or checked, which searches all the
+// same), probes as often as the first and leaves the sheets as it did.
+// +--------+---+         +--------+---+
+// |  half  |sm |         |        |   |
+// +--------+---+   ->    |  big   |   |  the small copy is offered; no
+// |  half  |sm |         |        |   |  region of the big sheet holds it
+// +--------+---+         +--------+---+
+TEST_F(ImprovementPassTest, ThirdPassRefusesAKnownFailureUnsearched)
+{
+    const struct {
+        MemoryMode::Mode memory;
+        std::uint64_t unsearched; // in the second round
+    } cases[] = { { MemoryMode::On, 1 }, { MemoryMode::Off, 0 }, { MemoryMode::Check, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.memory));
+        const MemoryMode mode(c.memory);
+        SetUpRun(1);
+        OptTopLevelLayout* giver
+            = AddSheet(*optimizer, stock.get(), { half.get(), half.get(), small.get(), small.get() });
+        OptTopLevelLayout* full = AddSheet(*optimizer, stock.get(), { big.get() });
+        ASSERT_TRUE(giver && full);
+        const TryOCDMemo& memo = optimizer->Job().RunState().FailureMemo();
+        const std::string before = Snapshot(*optimizer);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            giver->SetTriedMark(nullptr);
+            full->SetTriedMark(nullptr);
+            RunImprovementDispatcher(*optimizer, ImprovementMode::Third);
+            EXPECT_EQ(Snapshot(*optimizer), before);
+            EXPECT_EQ(full->GetTriedMark(), small.get());
+            EXPECT_EQ(memo.Counted(MemoCount::ForcedProbes), round + 1u);
+            EXPECT_EQ(memo.Counted(MemoCount::RefusedUnsearched), round == 0 ? 0u : c.unsearched);
+        }
+    }
+}
+
+// CLEANUP offers two copies to a sheet that has the area for each but no
+// room: what is read of the sheet's variants before the memory is asked is
+// read once, not once for each copy.
+TEST_F(ImprovementPassTest, CleanupReadsASheetsVariantsOnceForManyCopies)
+{
+    const MemoryMode mode(MemoryMode::On);
+    SetUpRun(1);
+    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { half.get(), half.get(), small.get(), ten.get() }));
+    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { big.get() }));
+    const std::string before = Snapshot(*optimizer);
+    RunImprovementDispatcher(*optimizer, ImprovementMode::Cleanup);
+    EXPECT_EQ(Snapshot(*optimizer), before);
+    const TryOCDMemo& memo = optimizer->Job().RunState().FailureMemo();
+    EXPECT_GE(memo.Counted(MemoCount::StyleProbes), 2u);
+    EXPECT_EQ(memo.Counted(MemoCount::StylesRead), 1u);
 }
 
 TEST_F(ImprovementPassTest, CancelLeavesEveryModeConsistent)

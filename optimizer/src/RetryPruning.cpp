@@ -29,12 +29,6 @@ void MarkTriedWith(const PartProxy* part, const std::vector<OptTopLevelLayout*>&
         sheet->SetTriedMark(part);
 }
 
-bool SheetMayTake(
-    const OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts, const PartProxy& part)
-{
-    return FitsStock(part, *sheet.GetStockProxy()) && LeavesRoomFor(sheet, parts, part);
-}
-
 bool RelayoutMayHold(
     const OptTopLevelLayout& variant, const std::vector<const PartProxy*>& parts, const PartProxy& part)
 {

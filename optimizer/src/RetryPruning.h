@@ -23,12 +23,6 @@ bool SomeSheetMayTake(const PartProxy& part, const std::vector<OptTopLevelLayout
 // behind: each sheet is marked as tried with the part.
 void MarkTriedWith(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets);
 
-// True when a sheet holding `parts` may also take `part` in some layout: its
-// stock holds the part in an orientation the part may have, and leaves the
-// part's area beside the copies.
-bool SheetMayTake(
-    const OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts, const PartProxy& part);
-
 // True when laying `parts`, the copies of `variant`, and `part` anew (Rebuild
 // a sheet) may hold them all: the part's area beside the copies, and the part
 // in an orientation it may have within the root the rebuild starts from (an

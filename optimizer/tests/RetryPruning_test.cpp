@@ -62,7 +62,6 @@ TEST(RetryPruning, RulesOutExactlyWhatTheSearchesCannotPlace)
         const std::vector<OptTopLevelLayout*> sheets { sheet };
 
         EXPECT_EQ(SomeSheetMayTake(*part, sheets), c.takes);
-        EXPECT_EQ(SheetMayTake(*sheet, {}, *part), c.takes);
         EXPECT_EQ(RelayoutMayHold(*sheet, {}, *part), c.takes);
 
         std::unique_ptr<OptTopLevelLayout> rebuilt = sheet->IsolatedCopy();

@@ -7,6 +7,7 @@
 #include "ParallelOptimizer.h"
 #include "PartInsertion.h"
 #include "PlaceInAnyStyle.h"
+#include "QuietOrder.h"
 #include "Placement.h"
 #include "RegionFit.h"
 #include "RelayoutSheet.h"
@@ -45,9 +46,35 @@ void RefreshSheets(CLayoutSet& set)
 void OrderSheetsForPass(std::vector<OptTopLevelLayout*>& sheets, bool duplicatesFirst, SheetMeasure measure,
     bool arrangementFlag, const ParallelOptimizer& optimizer)
 {
+    PartitionDuplicates(sheets, duplicatesFirst);
+    SortSheetsForPass(sheets, measure, arrangementFlag, optimizer);
+}
+
+void PartitionDuplicates(std::vector<OptTopLevelLayout*>& sheets, bool duplicatesFirst)
+{
     std::partition(sheets.begin(), sheets.end(), [duplicatesFirst](const OptTopLevelLayout* sheet) {
         return sheet->IsDuplicate() == duplicatesFirst;
     });
+}
+
+void PartitionDuplicates(std::vector<OptTopLevelLayout*>& sheets, bool duplicatesFirst,
+    const std::vector<OptTopLevelLayout*>& masters)
+{
+    // The partition moves each sheet by the flags alone, so the sheets
+    // paired with their flags come out in the same order as the sheets
+    // asked one by one.
+    std::vector<std::pair<OptTopLevelLayout*, bool>> flagged(sheets.size());
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        flagged[i] = { sheets[i], masters[i] != nullptr };
+    std::partition(flagged.begin(), flagged.end(),
+        [duplicatesFirst](const auto& sheet) { return sheet.second == duplicatesFirst; });
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        sheets[i] = flagged[i].first;
+}
+
+void SortSheetsForPass(std::vector<OptTopLevelLayout*>& sheets, SheetMeasure measure, bool arrangementFlag,
+    const ParallelOptimizer& optimizer)
+{
     // Each sheet's measure is a sum over all its copies: it is worked out
     // once, not at every comparison.
     std::vector<std::pair<double, OptTopLevelLayout*>> keyed;
@@ -69,12 +96,36 @@ void OrderSheetsForPass(std::vector<OptTopLevelLayout*>& sheets, bool duplicates
 
 namespace {
 
+SheetMeasure MeasureFor(ImprovementMode mode)
+{
+    return mode == ImprovementMode::Cleanup ? SheetMeasure::PlacedAreaSmallestFirst : SheetMeasure::WasteHighestFirst;
+}
+
 void OrderForImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
 {
-    const bool cleanup = mode == ImprovementMode::Cleanup;
-    OrderSheetsForPass(optimizer.Job().RunState().Layouts().Layouts(), true,
-        cleanup ? SheetMeasure::PlacedAreaSmallestFirst : SheetMeasure::WasteHighestFirst, cleanup,
-        optimizer);
+    OrderSheetsForPass(optimizer.Job().RunState().Layouts().Layouts(), true, MeasureFor(mode),
+        mode == ImprovementMode::Cleanup, optimizer);
+}
+
+// The same order, after a sheet worked on; `quiet` when its copies all
+// stayed, so that no sheet's keys changed.
+void ReorderForImprovement(
+    ParallelOptimizer& optimizer, ImprovementMode mode, bool quiet, QuietOrder& order, const RepeatingRegroup& regroup)
+{
+    order.Order(
+        optimizer.Job().RunState().Layouts().Layouts(), quiet,
+        [&](QuietOrder::Sheets& sheets) {
+            // After a quiet sheet the regrouping just noted every sheet's
+            // master by its place; the sheets need not be read for it.
+            const std::vector<OptTopLevelLayout*>* masters = regroup.MastersOf(sheets);
+            if (quiet && masters != nullptr)
+                PartitionDuplicates(sheets, true, *masters);
+            else
+                PartitionDuplicates(sheets, true);
+        },
+        [&](QuietOrder::Sheets& sheets) {
+            SortSheetsForPass(sheets, MeasureFor(mode), mode == ImprovementMode::Cleanup, optimizer);
+        });
 }
 
 // What the Third Pass's placement reads of a sheet to refuse a part,
@@ -103,6 +154,9 @@ struct Refusal
 class KeptReads
 {
 public:
+    explicit KeptReads(const TryOCDMemo& memo)
+        : m_known(memo)
+    { }
     struct Entry
     {
         std::optional<SheetRoom> room;
@@ -124,8 +178,12 @@ public:
     // A copy moved.
     void Clear() { m_entries.clear(); }
 
+    // The memory's known failures, as the offers found them.
+    KnownFailures& Known() { return m_known; }
+
 private:
     std::unordered_map<const OptTopLevelLayout*, Entry> m_entries;
+    KnownFailures m_known;
 };
 
 // Offers the copies of one sheet to the sheets after it, one by one. The
@@ -179,7 +237,8 @@ public:
         OptTopLevelLayout* taker = nullptr;
         bool moved = false;
         if (m_mode == ImprovementMode::Cleanup) {
-            moved = PlaceInAnyStyle(part, m_ask, false, m_optimizer, set, nullptr, &taker, &m_askStyles);
+            moved = PlaceInAnyStyle(
+                part, m_ask, false, m_optimizer, set, nullptr, &taker, &m_askStyles, &m_kept.Known());
         } else {
             PlacementRequest request;
             request.part = part;
@@ -255,7 +314,7 @@ private:
         const std::uint32_t tiesBefore = state.HasOnlyAlikeTies(&part, kind)
             ? 0
             : UnalikeTiesBefore(*memo.Kept(sheet).parts, part, kind);
-        if (!memo.KnownFailure(WithForcedPart(refusal.content, part, tiesBefore)))
+        if (!m_kept.Known().Known(WithForcedPart(refusal.content, part, tiesBefore)))
             return false;
         memo.Count(MemoCount::ForcedProbes);
         memo.Count(MemoCount::ProbesAnswered);
@@ -342,7 +401,8 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
     // After a sheet whose copies all stayed, the regrouping and the order
     // may only repeat what they made before.
     RepeatingRegroup regroup;
-    KeptReads kept;
+    QuietOrder order;
+    KeptReads kept(state.FailureMemo());
     for (std::ptrdiff_t i = std::ptrdiff_t(layouts.size()) - 2; i >= 0 && !cancelled; --i) {
         if (i + 1 >= std::ptrdiff_t(layouts.size()))
             continue;
@@ -386,7 +446,7 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
             if (optimizer.IsCancelRequested())
                 break;
         }
-        regroup.Order(set, repeat, quiet, [&] { OrderForImprovement(optimizer, mode); });
+        regroup.Order(set, repeat, quiet, [&] { ReorderForImprovement(optimizer, mode, quiet, order, regroup); });
         if (optimizer.IsCancelRequested())
             break;
     }

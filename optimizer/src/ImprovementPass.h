@@ -31,6 +31,14 @@ void RefreshSheets(CLayoutSet& set);
 enum class SheetMeasure { PlacedAreaSmallestFirst, WasteHighestFirst };
 void OrderSheetsForPass(std::vector<OptTopLevelLayout*>& sheets, bool duplicatesFirst, SheetMeasure measure,
                         bool arrangementFlag, const ParallelOptimizer& optimizer);
+// Its two halves: the duplicates first or last (not a stable partition),
+// then the stable sorts.
+void PartitionDuplicates(std::vector<OptTopLevelLayout*>& sheets, bool duplicatesFirst);
+// The same, with each sheet's master given by its place.
+void PartitionDuplicates(std::vector<OptTopLevelLayout*>& sheets, bool duplicatesFirst,
+                         const std::vector<OptTopLevelLayout*>& masters);
+void SortSheetsForPass(std::vector<OptTopLevelLayout*>& sheets, SheetMeasure measure, bool arrangementFlag,
+                       const ParallelOptimizer& optimizer);
 
 // After some of a sheet's copies moved to other sheets, the sheet keeps only
 // the copies that stayed: laid anew on an empty sheet when they all fit one,

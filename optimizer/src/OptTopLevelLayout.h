@@ -110,6 +110,16 @@ public:
     void RebuildLists();
     // Sorts the placed copies by the proxies' factory order.
     void SortPlacedCopies();
+    // Asks the processor to fetch what a regrouping reads and writes of the
+    // sheet (its group links, the sorted flag, its map of variants): a pass
+    // that regroups the whole set after every sheet walks the sheets in set
+    // order, which lies nowhere near their order in memory.
+    void PrefetchGroupFields() const
+    {
+        __builtin_prefetch(&m_copiesSorted);
+        __builtin_prefetch(&m_master);
+        __builtin_prefetch(&m_styleMap);
+    }
 
     // What the failure memory keeps of the sheet's tree (TryOCDMemo.h): the
     // hash of the tree for the sheet's content key, and the leaves' parts in

@@ -118,7 +118,7 @@ void ReadStyles(const OptTopLevelLayout& sheet, SheetStyles& out, const RegionFi
 }
 
 ProbedStyles ProbeStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const RegionFilter& filter,
-    ParallelOptimizer& optimizer, DeferredStyleSteps* deferred, SheetStyles* kept)
+    ParallelOptimizer& optimizer, DeferredStyleSteps* deferred, SheetStyles* kept, KnownFailures* known)
 {
     ProbedStyles out;
     // A variant's content that a part alike, with as many unalike ties
@@ -147,7 +147,7 @@ ProbedStyles ProbeStyles(const OptTopLevelLayout& sheet, const PartProxy* part, 
     for (std::size_t i = 0; i < out.count; ++i)
         keys[i] = out.probes[i].key;
     out.allKey = CombinedKey(keys.data(), out.count);
-    out.allKnown = out.count > 1 && memo.KnownFailure(out.allKey);
+    out.allKnown = out.count > 1 && (known ? known->Known(out.allKey) : memo.KnownFailure(out.allKey));
     return out;
 }
 
@@ -158,6 +158,23 @@ bool AllStylesRefuse(const ProbedStyles& probes, TryOCDMemo& memo)
 {
     if (!probes.allKnown || memo.CheckMode())
         return false;
+    memo.Count(MemoCount::StyleProbes, probes.count);
+    memo.Count(MemoCount::StyleAnswered, probes.count);
+    return true;
+}
+
+// True when the memory knows that a part alike failed on each variant, one
+// by one, though not on all at once (not in its check mode): the search
+// would turn the part away style by style without copying a variant, and
+// note the failure on all at once. Both are done here, counted as the
+// search counts them, and no search is handed to the threads.
+bool EveryStyleRefuses(const ProbedStyles& probes, TryOCDMemo& memo, KnownFailures* known)
+{
+    if (memo.CheckMode())
+        return false;
+    for (std::size_t i = 0; i < probes.count; ++i)
+        if (!(known ? known->Known(probes.probes[i].key) : memo.KnownFailure(probes.probes[i].key)))
+            return false;
     memo.Count(MemoCount::StyleProbes, probes.count);
     memo.Count(MemoCount::StyleAnswered, probes.count);
     return true;
@@ -263,7 +280,7 @@ void AdoptVariant(OptTopLevelLayout& sheet, OptTopLevelLayout& taker, bool build
 
 bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets, bool offCutOnly,
     ParallelOptimizer& optimizer, CLayoutSet& regroupSet, DeferredStyleSteps* deferred,
-    OptTopLevelLayout** taker, const std::vector<SheetStyles*>* styles)
+    OptTopLevelLayout** taker, const std::vector<SheetStyles*>* styles, KnownFailures* known)
 {
     std::vector<OptTopLevelLayout*> own;
     if (!styles) {
@@ -293,12 +310,12 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
             continue;
         candidates.push_back(sheet);
         candidateStyles.push_back(styles ? (*styles)[i] : nullptr);
-        const std::vector<const PartProxy*>& copies = *memo.Kept(*sheet).parts;
         if (sheet->GetStockProxy() != lastStock) {
             lastStock = sheet->GetStockProxy();
             stockHolds = FitsStock(*part, *lastStock);
         }
-        roomy.push_back(stockHolds && LeavesRoomFor(*sheet, copies, *part) ? 1 : 0);
+        // The caller that keeps the sheets' reads asked about the area.
+        roomy.push_back(stockHolds && (styles || LeavesRoomFor(*sheet, *memo.Kept(*sheet).parts, *part)) ? 1 : 0);
     }
 
     // The roomy sheets are tried a few at a time, as many as there are
@@ -325,9 +342,16 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
                 continue;
             ++roomyCount;
             ProbedStyles probes
-                = ProbeStyles(*candidates[end], part, filter, optimizer, deferred, candidateStyles[end]);
+                = ProbeStyles(*candidates[end], part, filter, optimizer, deferred, candidateStyles[end], known);
             if (AllStylesRefuse(probes, memo)) {
                 answered.back() = optimizer.IsCancelRequested() ? 2 : 1;
+                continue;
+            }
+            if (EveryStyleRefuses(probes, memo, known)) {
+                const bool cancelled = optimizer.IsCancelRequested();
+                if (probes.count > 1 && !cancelled)
+                    memo.RememberFailure(probes.allKey);
+                answered.back() = cancelled ? 2 : 1;
                 continue;
             }
             tried.push_back(end);

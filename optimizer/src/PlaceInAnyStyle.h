@@ -22,6 +22,8 @@
 
 namespace optimization {
 
+class KnownFailures;
+
 class CLayoutSet;
 class DeferredStyleSteps;
 class OptRunState;
@@ -57,10 +59,14 @@ struct SheetStyles
 // that takes the copy may be left until its other styles are read. `taker`
 // (if given) names the sheet that took the copy. With `styles` (one for each
 // of `sheets`, used without `deferred`) the sheets are in the order of
-// SortSheetsByWaste already, and what is read of each is kept there.
+// SortSheetsByWaste already, each leaves room for the part by area
+// (LeavesRoomFor), and what is read of each is kept there. With
+// `known` (the caller's, on its thread) the memory's answers for all styles
+// of a sheet at once are kept there.
 bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets, bool offCutOnly,
     ParallelOptimizer& optimizer, CLayoutSet& regroupSet, DeferredStyleSteps* deferred = nullptr,
-    OptTopLevelLayout** taker = nullptr, const std::vector<SheetStyles*>* styles = nullptr);
+    OptTopLevelLayout** taker = nullptr, const std::vector<SheetStyles*>* styles = nullptr,
+    KnownFailures* known = nullptr);
 
 // The variants (by their content) that were laid anew with a part in vain.
 using FailedRebuilds = std::set<std::tuple<std::uint64_t, std::uint64_t, const PartProxy*>>;

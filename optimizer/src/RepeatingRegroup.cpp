@@ -9,6 +9,11 @@
 
 namespace optimization {
 
+namespace {
+// How many sheets ahead a walk over the set asks for a sheet's fields.
+constexpr std::size_t kAhead = 8;
+} // namespace
+
 bool RepeatingRegroup::Repeats(const CLayoutSet& set, bool quiet)
 {
     m_repeating.reset();
@@ -46,6 +51,8 @@ void RepeatingRegroup::Group(CLayoutSet& set, bool repeat)
     ++m_repeated;
     const Outcome& before = *m_repeating;
     for (std::size_t i = 0; i < layouts.size(); ++i) {
+        if (i + kAhead < layouts.size())
+            layouts[i + kAhead]->PrefetchGroupFields();
         layouts[i]->SetMaster(before.masters[i]);
         layouts[i]->SetDuplicateCount(before.counts[i]);
         layouts[i]->SortPlacedCopies();
@@ -64,23 +71,16 @@ void RepeatingRegroup::GroupAnew(CLayoutSet& set)
     }
     GroupIdenticalSheets(set);
     const auto& layouts = set.Layouts();
-    std::size_t slots = 16;
-    m_groupShift = 60;
-    while (slots < 2 * layouts.size()) {
-        slots *= 2;
-        --m_groupShift;
-    }
-    m_groupOf.assign(slots, GroupSlot {});
-    m_sheetsNoted = layouts.size();
+    m_groupOf.Reset(layouts.size());
     m_groupSize.clear();
     for (const OptTopLevelLayout* sheet : layouts)
         if (!sheet->IsDuplicate()) {
-            NoteGroup(sheet, std::uint32_t(m_groupSize.size()));
+            m_groupOf.Note(sheet, std::uint32_t(m_groupSize.size()));
             m_groupSize.push_back(sheet->GetDuplicateCount() + 1);
         }
     for (const OptTopLevelLayout* sheet : layouts)
         if (const OptTopLevelLayout* master = sheet->GetMaster())
-            NoteGroup(sheet, std::uint32_t(GroupOf(master)));
+            m_groupOf.Note(sheet, std::uint32_t(m_groupOf.Of(master)));
     m_groupsKnown = true;
     for (std::size_t i = 0; i < layouts.size(); ++i) {
         m_current->masters[i] = layouts[i]->GetMaster();
@@ -91,20 +91,22 @@ void RepeatingRegroup::GroupAnew(CLayoutSet& set)
 bool RepeatingRegroup::Relead(CLayoutSet& set)
 {
     const auto& layouts = set.Layouts();
-    if (layouts.size() != m_sheetsNoted)
+    if (layouts.size() != m_groupOf.Noted())
         return false;
     // What GroupIdenticalSheets makes of the same groups: the first sheet of
     // a group in set order leads it and counts the others, each of which
     // links to it and shares its map; every list of copies sorted.
     m_groups.clear();
     for (const OptTopLevelLayout* sheet : layouts) {
-        const std::int64_t group = GroupOf(sheet);
+        const std::int64_t group = m_groupOf.Of(sheet);
         if (group < 0)
             return false;
         m_groups.push_back(std::uint32_t(group));
     }
     m_leader.assign(m_groupSize.size(), nullptr);
     for (std::size_t i = 0; i < layouts.size(); ++i) {
+        if (i + kAhead < layouts.size())
+            layouts[i + kAhead]->PrefetchGroupFields();
         OptTopLevelLayout* sheet = layouts[i];
         const std::uint32_t group = m_groups[i];
         sheet->SortPlacedCopies();
@@ -125,31 +127,6 @@ bool RepeatingRegroup::Relead(CLayoutSet& set)
             sheet->ShareStyleMap(leader->GetStyleMap());
     }
     return true;
-}
-
-std::size_t RepeatingRegroup::GroupHome(const OptTopLevelLayout* sheet) const
-{
-    return std::size_t((reinterpret_cast<std::uintptr_t>(sheet) * 0x9e3779b97f4a7c15ULL) >> m_groupShift);
-}
-
-void RepeatingRegroup::NoteGroup(const OptTopLevelLayout* sheet, std::uint32_t group)
-{
-    const std::size_t mask = m_groupOf.size() - 1;
-    std::size_t i = GroupHome(sheet);
-    while (m_groupOf[i].sheet != nullptr)
-        i = (i + 1) & mask;
-    m_groupOf[i] = GroupSlot { sheet, group };
-}
-
-std::int64_t RepeatingRegroup::GroupOf(const OptTopLevelLayout* sheet) const
-{
-    const std::size_t mask = m_groupOf.size() - 1;
-    for (std::size_t i = GroupHome(sheet);; i = (i + 1) & mask) {
-        if (m_groupOf[i].sheet == sheet)
-            return m_groupOf[i].group;
-        if (m_groupOf[i].sheet == nullptr)
-            return -1;
-    }
 }
 
 void RepeatingRegroup::PutBackOrder(CLayoutSet& set)

@@ -14,6 +14,8 @@
 // sheet in the new order, and the set is read once to find them, with no
 // copies hashed or compared.
 
+#include "SheetNumbers.h"
+
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -46,6 +48,14 @@ public:
         }
         order();
         Record(set, quiet);
+    }
+
+    // Between Group and Order: the master of each sheet of `sheets` by its
+    // place, as the regrouping worked them out; null when it put them back
+    // or the sheets are not the ones it grouped, in their order.
+    const std::vector<OptTopLevelLayout*>* MastersOf(const std::vector<OptTopLevelLayout*>& sheets) const
+    {
+        return m_current && m_current->found == sheets ? &m_current->masters : nullptr;
     }
 
     // How many regroupings were put back rather than worked out, and how
@@ -84,20 +94,8 @@ private:
     // stayed, and whether every step since the groups were noted did.
     bool m_quiet = false;
     bool m_groupsKnown = false;
-    // Each sheet's group, by the sheet: a table of open addressing, read
-    // once per sheet at every step, so kept flat.
-    struct GroupSlot
-    {
-        const OptTopLevelLayout* sheet = nullptr;
-        std::uint32_t group = 0;
-    };
-    std::vector<GroupSlot> m_groupOf;
-    std::size_t m_sheetsNoted = 0;
-    int m_groupShift = 64;
-    std::size_t GroupHome(const OptTopLevelLayout* sheet) const;
-    void NoteGroup(const OptTopLevelLayout* sheet, std::uint32_t group);
-    // The sheet's group, or -1 when it was not noted.
-    std::int64_t GroupOf(const OptTopLevelLayout* sheet) const;
+    // Each sheet's group, by the sheet.
+    SheetNumbers m_groupOf;
     std::vector<std::int32_t> m_groupSize;
     std::vector<std::uint32_t> m_groups; // scratch, by place in the set
     std::vector<OptTopLevelLayout*> m_leader; // scratch, by group

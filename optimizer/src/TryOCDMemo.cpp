@@ -362,6 +362,53 @@ bool TryOCDMemo::KnownFailure(const MemoKey& key) const
     return Find(key) >= 0;
 }
 
+bool KnownFailures::Known(const MemoKey& key)
+{
+    const std::uint64_t forgettings = m_memo.Forgettings();
+    if (forgettings != m_forgettings) {
+        m_forgettings = forgettings;
+        std::fill(m_slots.begin(), m_slots.end(), Slot {});
+        m_used = 0;
+    }
+    if (Has(key))
+        return true;
+    if (!m_memo.KnownFailure(key))
+        return false;
+    Add(key);
+    return true;
+}
+
+bool KnownFailures::Has(const MemoKey& key) const
+{
+    if (m_slots.empty())
+        return false;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = std::size_t(key.a) & mask;; i = (i + 1) & mask) {
+        if (!m_slots[i].used)
+            return false;
+        if (m_slots[i].key == key)
+            return true;
+    }
+}
+
+void KnownFailures::Add(const MemoKey& key)
+{
+    if (2 * (m_used + 1) > m_slots.size()) {
+        std::vector<Slot> old(std::max<std::size_t>(64, 2 * m_slots.size()));
+        old.swap(m_slots);
+        m_used = 0;
+        for (const Slot& slot : old)
+            if (slot.used)
+                Add(slot.key);
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = std::size_t(key.a) & mask;
+    while (m_slots[i].used)
+        i = (i + 1) & mask;
+    m_slots[i] = Slot { key, true };
+    ++m_used;
+}
+
 void TryOCDMemo::RememberFailure(const MemoKey& key)
 {
     Store(key, 0);

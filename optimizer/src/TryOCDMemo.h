@@ -233,4 +233,34 @@ private:
     mutable Shard m_shards[kShards];
 };
 
+// The failures the memory was found to know, kept by one caller on one
+// thread. An improvement pass offers parts alike to identical sheets again
+// and again and so asks the same few questions many times; this small table
+// answers the repeats without the memory's lock and its large table. It
+// answers as the memory does: a failure stays known while the memory
+// forgets nothing.
+class KnownFailures
+{
+public:
+    explicit KnownFailures(const TryOCDMemo& memo)
+        : m_memo(memo)
+    { }
+    // memo.KnownFailure(key).
+    bool Known(const MemoKey& key);
+
+private:
+    struct Slot
+    {
+        MemoKey key;
+        bool used = false;
+    };
+    bool Has(const MemoKey& key) const;
+    void Add(const MemoKey& key);
+
+    const TryOCDMemo& m_memo;
+    std::uint64_t m_forgettings = 0;
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
+};
+
 } // namespace optimization

@@ -133,7 +133,8 @@ void ReorderForImprovement(
 // it searches that no other is both as wide and as long as (the fit test
 // asks only for a region at least as wide and as long as the part lying
 // one way or the other, so a part that fits none of these fits no
-// region), and the sheet's content key for TryOCD's memory.
+// region), and the sheet's content key for TryOCD's memory with the parts
+// the key was read from.
 struct Refusal
 {
     bool read = false;
@@ -141,6 +142,7 @@ struct Refusal
     bool keyed = false;
     std::int32_t kind = 0;
     MemoKey content;
+    std::shared_ptr<const std::vector<const PartProxy*>> parts;
     std::vector<std::pair<std::int32_t, std::int32_t>> widest; // by width, longest first
 };
 
@@ -220,12 +222,13 @@ public:
         m_askPlace.clear();
         m_askStyles.clear();
         m_noRoom.clear();
+        const Asked asked(*part, m_optimizer.Job().RunState());
         for (std::size_t i = 0; i < m_sheets.size(); ++i) {
             OptTopLevelLayout* sheet = m_sheets[i];
             // Passed over by the placement, its mark as it is.
             if (sheet->GetTriedMark() == part)
                 continue;
-            if (m_rooms[i]->LeavesRoomFor(*part, area) && !RefusedUnsearched(i, *part)) {
+            if (m_rooms[i].LeavesRoomFor(*part, area) && !RefusedUnsearched(i, asked)) {
                 m_ask.push_back(sheet);
                 m_askPlace.push_back(i);
                 if (m_mode == ImprovementMode::Cleanup)
@@ -271,11 +274,29 @@ public:
     }
 
 private:
+    // What RefusedUnsearched reads of the part offered, the same for every
+    // sheet.
+    struct Asked
+    {
+        Asked(const PartProxy& offered, const OptRunState& state)
+            : part(offered)
+            , reach(offered)
+            , memo(state.FailureMemo())
+            , kind(state.GetPartOrderKind())
+            , onlyAlikeTies(state.HasOnlyAlikeTies(&offered, kind))
+        { }
+        const PartProxy& part;
+        const PartReach reach;
+        TryOCDMemo& memo;
+        const std::int32_t kind;
+        const bool onlyAlikeTies;
+    };
+
     // True when the placement would turn the part away from the listed
     // sheet without a change anywhere: no region the part fits, and TryOCD
     // refusing it at once (a sheet without a block, or one the memory knows
     // a part alike failed on; counted as TryOCD counts it).
-    bool RefusedUnsearched(std::size_t i, const PartProxy& part)
+    bool RefusedUnsearched(std::size_t i, const Asked& asked)
     {
         if (m_mode != ImprovementMode::Third)
             return false;
@@ -293,27 +314,23 @@ private:
                 if (refusal.widest.empty() || refusal.widest.back().second < size.second)
                     refusal.widest.push_back(size);
         }
-        for (const auto& [width, length] : refusal.widest) {
-            m_bound.width = OptDim::FromInternalRep(width);
-            m_bound.length = OptDim::FromInternalRep(length);
-            if (FitsEitherWay(m_bound, part))
+        for (const auto& [width, length] : refusal.widest)
+            if (asked.reach.FitsEitherWay(width, length))
                 return false;
-        }
         if (refusal.noBlock)
             return true;
-        const OptRunState& state = m_optimizer.Job().RunState();
-        TryOCDMemo& memo = state.FailureMemo();
+        TryOCDMemo& memo = asked.memo;
         if (memo.CheckMode())
             return false;
-        const std::int32_t kind = state.GetPartOrderKind();
+        const std::int32_t kind = asked.kind;
         if (!refusal.keyed || refusal.kind != kind) {
             refusal.content = memo.SheetKey(sheet, kind, m_skipExcluded);
+            refusal.parts = memo.Kept(sheet).parts;
             refusal.kind = kind;
             refusal.keyed = true;
         }
-        const std::uint32_t tiesBefore = state.HasOnlyAlikeTies(&part, kind)
-            ? 0
-            : UnalikeTiesBefore(*memo.Kept(sheet).parts, part, kind);
+        const PartProxy& part = asked.part;
+        const std::uint32_t tiesBefore = asked.onlyAlikeTies ? 0 : UnalikeTiesBefore(*refusal.parts, part, kind);
         if (!m_kept.Known().Known(WithForcedPart(refusal.content, part, tiesBefore)))
             return false;
         memo.Count(MemoCount::ForcedProbes);
@@ -337,7 +354,7 @@ private:
         m_styles.clear();
         for (const OptTopLevelLayout* sheet : m_sheets) {
             KeptReads::Entry& kept = m_kept.Of(*sheet, memo);
-            m_rooms.push_back(&*kept.room);
+            m_rooms.push_back(*kept.room);
             m_refusals.push_back(&kept.refusal);
             m_styles.push_back(&kept.styles);
         }
@@ -349,12 +366,11 @@ private:
     ParallelOptimizer& m_optimizer;
     bool m_listed = false;
     std::vector<OptTopLevelLayout*> m_sheets;
-    std::vector<const SheetRoom*> m_rooms;
+    std::vector<SheetRoom> m_rooms; // side by side, read at every offer
     std::vector<Refusal*> m_refusals;
     KeptReads& m_kept;
     std::vector<SheetStyles*> m_styles; // CLEANUP's, for Place in any style
     bool m_skipExcluded = m_optimizer.Job().Policy().localOpt.GetOption();
-    CFreeRectangle m_bound; // scratch: a region of one of the sizes
     // For one offer: the sheets handed on, and their places in the list;
     // the places of those without the room.
     std::vector<OptTopLevelLayout*> m_ask;
@@ -401,6 +417,13 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
     // After a sheet whose copies all stayed, the regrouping and the order
     // may only repeat what they made before.
     RepeatingRegroup regroup;
+    // The sheets keep their links as their own, however the walk ends.
+    struct LetGoAtEnd
+    {
+        RepeatingRegroup& regroup;
+        CLayoutSet& set;
+        ~LetGoAtEnd() { regroup.LetGo(set); }
+    } letGo { regroup, set };
     QuietOrder order;
     KeptReads kept(state.FailureMemo());
     for (std::ptrdiff_t i = std::ptrdiff_t(layouts.size()) - 2; i >= 0 && !cancelled; --i) {

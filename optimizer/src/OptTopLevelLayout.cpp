@@ -168,8 +168,8 @@ void OptTopLevelLayout::CopyFieldsInto(OptTopLevelLayout& copy) const
 {
     copy.m_withinInventory = m_withinInventory;
     copy.m_tried = m_tried;
-    copy.m_duplicateCount = m_duplicateCount;
-    copy.m_master = m_master;
+    copy.m_duplicateCount = GetDuplicateCount();
+    copy.m_master = GetMaster();
     copy.m_policy = m_policy;
     copy.m_done = m_done;
     copy.m_styleMap = m_styleMap;
@@ -283,8 +283,8 @@ ITopLevelLayout* OptTopLevelLayout::GetStyleLayout(GeometryStyle style) const
     try {
         auto copy = it->second->Copy();
         copy->ResetStyleMap();
-        copy->m_master = m_master;
-        copy->m_duplicateCount = IsDuplicate() ? 0 : m_duplicateCount;
+        copy->m_master = GetMaster();
+        copy->m_duplicateCount = IsDuplicate() ? 0 : GetDuplicateCount();
         return copy.release();
     } catch (...) {
         // Out of memory while copying: the program gets no copy rather
@@ -387,6 +387,7 @@ void OptTopLevelLayout::CopiesChanged()
     m_paddedPlacedArea = padded;
     m_copiesSummed = true;
     m_copiesSorted = false;
+    MarkLeadChanged();
 }
 
 void OptTopLevelLayout::SortPlacedCopies()

@@ -68,9 +68,12 @@ public:
     void AssignFrom(OptTopLevelLayout& other);
 
     // ITopLevelLayout
-    bool IsDuplicate() const override { return m_master != nullptr; }
+    bool IsDuplicate() const override { return GetMaster() != nullptr; }
     const StockProxy* GetStockProxy() const override { return m_stock; }
-    std::int32_t GetDuplicateCount() const override { return m_duplicateCount; }
+    std::int32_t GetDuplicateCount() const override
+    {
+        return m_lead ? (m_lead->leader == this ? m_lead->size - 1 : 0) : m_duplicateCount;
+    }
     GeometryStyle GetGeometryStyle() const override { return m_policy.GetStyleWord(); }
     bool HasStyleLayout(GeometryStyle style) const override;
     ITopLevelLayout* GetStyleLayout(GeometryStyle style) const override;
@@ -110,17 +113,6 @@ public:
     void RebuildLists();
     // Sorts the placed copies by the proxies' factory order.
     void SortPlacedCopies();
-    // Asks the processor to fetch what a regrouping reads and writes of the
-    // sheet (its group links, the sorted flag, its map of variants): a pass
-    // that regroups the whole set after every sheet walks the sheets in set
-    // order, which lies nowhere near their order in memory.
-    void PrefetchGroupFields() const
-    {
-        __builtin_prefetch(&m_copiesSorted);
-        __builtin_prefetch(&m_master);
-        __builtin_prefetch(&m_styleMap);
-    }
-
     // What the failure memory keeps of the sheet's tree (TryOCDMemo.h): the
     // hash of the tree for the sheet's content key, and the leaves' parts in
     // tree order (a block before the length remainder before the width
@@ -154,9 +146,46 @@ public:
     void SetWithinInventory(std::int32_t mark) { m_withinInventory = mark; }
     const PartProxy* GetTriedMark() const { return m_tried; }
     void SetTriedMark(const PartProxy* part) { m_tried = part; }
-    void SetDuplicateCount(std::int32_t count) { m_duplicateCount = count; }
-    OptTopLevelLayout* GetMaster() const { return m_master; }
-    void SetMaster(OptTopLevelLayout* master) { m_master = master; }
+    void SetDuplicateCount(std::int32_t count)
+    {
+        LeaveLead();
+        m_duplicateCount = count;
+    }
+    OptTopLevelLayout* GetMaster() const
+    {
+        return m_lead ? (m_lead->leader == this ? nullptr : m_lead->leader) : m_master;
+    }
+    void SetMaster(OptTopLevelLayout* master)
+    {
+        LeaveLead();
+        m_master = master;
+    }
+
+    // The leader and size of a group of identical sheets, shared by the
+    // sheets of the group while an improvement pass leads its groups anew
+    // after every sheet it works on without a copy moving: each time, the
+    // leader changes in one place rather than in every sheet of the group.
+    // `changed` tells that since the sheets began to follow it, one of them
+    // took links of its own, another map of variants or other copies.
+    struct GroupLead
+    {
+        OptTopLevelLayout* leader = nullptr;
+        std::int32_t size = 0;
+        bool changed = false;
+    };
+    // The sheet's links (master and count) follow `lead` from now on.
+    void FollowLead(GroupLead* lead) { m_lead = lead; }
+    // The sheet keeps the links `lead` gives it now, as links of its own.
+    void LeaveLead()
+    {
+        if (!m_lead)
+            return;
+        m_master = GetMaster();
+        m_duplicateCount = GetDuplicateCount();
+        m_lead->changed = true;
+        m_lead = nullptr;
+    }
+    bool FollowsLead() const { return m_lead != nullptr; }
     std::int32_t GetDoneMark() const { return m_done; }
     void SetDoneMark(std::int32_t done) { m_done = done; }
     std::int32_t GetPartOrderKind() const { return m_partOrderKind; }
@@ -166,8 +195,16 @@ public:
 
     // Style map.
     const std::shared_ptr<StyleMap>& GetStyleMap() const { return m_styleMap; }
-    void ShareStyleMap(const std::shared_ptr<StyleMap>& map) { m_styleMap = map; }
-    void ResetStyleMap() { m_styleMap = std::make_shared<StyleMap>(); }
+    void ShareStyleMap(const std::shared_ptr<StyleMap>& map)
+    {
+        MarkLeadChanged();
+        m_styleMap = map;
+    }
+    void ResetStyleMap()
+    {
+        MarkLeadChanged();
+        m_styleMap = std::make_shared<StyleMap>();
+    }
     // Files a copy of `layout` under `style`, or empties the entry for null.
     void FileStyleLayout(GeometryStyle style, const OptTopLevelLayout* layout);
 
@@ -247,11 +284,17 @@ private:
     bool m_copiesSummed = true;
     bool m_copiesSorted = true;
     void CopiesChanged();
+    void MarkLeadChanged()
+    {
+        if (m_lead)
+            m_lead->changed = true;
+    }
     const StockProxy* m_stock;
     std::int32_t m_withinInventory = 0;
     const PartProxy* m_tried = nullptr;
     std::int32_t m_duplicateCount = 0;
     OptTopLevelLayout* m_master = nullptr;
+    GroupLead* m_lead = nullptr; // while the links follow a group's lead
     ParLocalOpt m_policy;
     std::int32_t m_done = 0;
     std::shared_ptr<StyleMap> m_styleMap;

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <optional>
 
 namespace optimization {
 
@@ -133,12 +134,17 @@ ProbedStyles ProbeStyles(const OptTopLevelLayout& sheet, const PartProxy* part, 
     SheetStyles& styles = kept ? *kept : own;
     if (!styles.read || styles.kind != kind)
         ReadStyles(sheet, styles, filter, optimizer, deferred);
-    const bool onlyAlikeTies = state.HasOnlyAlikeTies(part, kind);
+    // Every variant read holds the sheet's copies (Variant), and the count
+    // of ties is one over the copies whatever their order: it is worked out
+    // once for all the variants.
+    std::optional<std::uint32_t> ties;
+    if (state.HasOnlyAlikeTies(part, kind))
+        ties = 0;
     for (std::size_t i = 0; i < styles.count; ++i) {
         const SheetStyles::Variant& variant = styles.variants[i];
-        const MemoKey styleKey = WithNumber(
-            WithForcedPart(variant.content, *part, onlyAlikeTies ? 0 : UnalikeTiesBefore(*variant.parts, *part, kind)),
-            0x7374796c65);
+        if (!ties)
+            ties = UnalikeTiesBefore(*variant.parts, *part, kind);
+        const MemoKey styleKey = WithNumber(WithForcedPart(variant.content, *part, *ties), 0x7374796c65);
         out.probes[out.count++] = ProbedStyles::Probe { variant.style, styleKey };
     }
     // Variants that all turned a part alike away (each as above) turn this

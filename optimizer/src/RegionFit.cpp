@@ -230,7 +230,27 @@ bool FitsEitherWay(const CFreeRectangle& rect, const PartProxy& part)
 
 bool FitsEitherWay(const OptDim& width, const OptDim& length, const PartProxy& part)
 {
-    return Fits(width, length, part, 0) || Fits(width, length, part, 1);
+    return PartReach(part).FitsEitherWay(Counts(width), Counts(length));
+}
+
+PartReach::PartReach(const PartProxy& part)
+{
+    const std::int32_t orientation = part.GetDescriptor().orientation;
+    m_allowed[0] = orientation != OrientationTurnedOnly;
+    m_allowed[1] = orientation != OrientationAsGiven;
+    for (std::int32_t turned : { 0, 1 }) {
+        m_width[turned] = Counts(OptPartLayout::PlacedWidth(part, turned));
+        m_length[turned] = Counts(OptPartLayout::PlacedLength(part, turned));
+    }
+}
+
+bool PartReach::FitsEitherWay(std::int64_t width, std::int64_t length) const
+{
+    // As Fits, one way and the other.
+    for (std::int32_t turned : { 0, 1 })
+        if (m_allowed[turned] && m_width[turned] <= width + kEps && m_length[turned] <= length + kEps)
+            return true;
+    return false;
 }
 
 bool FitsStock(const PartProxy& part, const StockProxy& stock)

@@ -42,6 +42,21 @@ bool FitsEitherWay(const CFreeRectangle& rect, const PartProxy& part);
 // The same test for a region of that size.
 bool FitsEitherWay(const OptDim& width, const OptDim& length, const PartProxy& part);
 
+// FitsEitherWay for many regions and one part: the part's placed size both
+// ways is worked out once. Region sizes are given in encoded counts
+// (OptDim::ToEncodedInt).
+class PartReach
+{
+public:
+    explicit PartReach(const PartProxy& part);
+    bool FitsEitherWay(std::int64_t width, std::int64_t length) const;
+
+private:
+    bool m_allowed[2];
+    std::int64_t m_width[2];
+    std::int64_t m_length[2];
+};
+
 // True when a copy of `part` fits an empty sheet of `stock` (no free region
 // of a sheet is larger than its trimmed size).
 bool FitsStock(const PartProxy& part, const StockProxy& stock);

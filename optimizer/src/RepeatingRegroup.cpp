@@ -9,11 +9,6 @@
 
 namespace optimization {
 
-namespace {
-// How many sheets ahead a walk over the set asks for a sheet's fields.
-constexpr std::size_t kAhead = 8;
-} // namespace
-
 bool RepeatingRegroup::Repeats(const CLayoutSet& set, bool quiet)
 {
     m_repeating.reset();
@@ -50,9 +45,9 @@ void RepeatingRegroup::Group(CLayoutSet& set, bool repeat)
     // its master's map.
     ++m_repeated;
     const Outcome& before = *m_repeating;
+    if (PutBackLeads(set, before))
+        return;
     for (std::size_t i = 0; i < layouts.size(); ++i) {
-        if (i + kAhead < layouts.size())
-            layouts[i + kAhead]->PrefetchGroupFields();
         layouts[i]->SetMaster(before.masters[i]);
         layouts[i]->SetDuplicateCount(before.counts[i]);
         layouts[i]->SortPlacedCopies();
@@ -61,6 +56,8 @@ void RepeatingRegroup::Group(CLayoutSet& set, bool repeat)
         if (OptTopLevelLayout* master = before.masters[i])
             if (layouts[i]->GetStyleMap() != master->GetStyleMap())
                 layouts[i]->ShareStyleMap(master->GetStyleMap());
+    if (m_groupsKnown && layouts.size() == m_groupOf.Noted())
+        FollowLeads(set);
 }
 
 void RepeatingRegroup::GroupAnew(CLayoutSet& set)
@@ -86,6 +83,66 @@ void RepeatingRegroup::GroupAnew(CLayoutSet& set)
         m_current->masters[i] = layouts[i]->GetMaster();
         m_current->counts[i] = layouts[i]->GetDuplicateCount();
     }
+    FollowLeads(set);
+}
+
+void RepeatingRegroup::FollowLeads(CLayoutSet& set)
+{
+    // Grouping anew gave every sheet links of its own, so none follows the
+    // leads about to be replaced.
+    m_leads.assign(m_groupSize.size(), OptTopLevelLayout::GroupLead {});
+    for (OptTopLevelLayout* sheet : set.Layouts()) {
+        const std::int64_t group = m_groupOf.Of(sheet);
+        if (group < 0 || std::size_t(group) >= m_leads.size()) {
+            LetGo(set);
+            return;
+        }
+        if (!sheet->IsDuplicate())
+            m_leads[std::size_t(group)] = { sheet, m_groupSize[std::size_t(group)], false };
+    }
+    for (OptTopLevelLayout* sheet : set.Layouts())
+        sheet->FollowLead(&m_leads[std::size_t(m_groupOf.Of(sheet))]);
+    m_following = true;
+}
+
+bool RepeatingRegroup::LeadsHold() const
+{
+    return m_following
+        && std::none_of(m_leads.begin(), m_leads.end(), [](const auto& lead) { return lead.changed; });
+}
+
+bool RepeatingRegroup::PutBackLeads(const CLayoutSet& set, const Outcome& before)
+{
+    if (!LeadsHold())
+        return false;
+    const auto& layouts = set.Layouts();
+    // The leaders put back: the sheets without a master, one for each group.
+    m_leader.assign(m_leads.size(), nullptr);
+    std::size_t leaders = 0;
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        if (before.masters[i] != nullptr)
+            continue;
+        const std::int64_t group = m_groupOf.Of(layouts[i]);
+        if (group < 0 || m_leader[std::size_t(group)] != nullptr
+            || before.counts[i] != m_leads[std::size_t(group)].size - 1)
+            return false;
+        m_leader[std::size_t(group)] = layouts[i];
+        ++leaders;
+    }
+    if (leaders != m_leads.size())
+        return false;
+    for (std::size_t g = 0; g < m_leads.size(); ++g)
+        m_leads[g].leader = m_leader[g];
+    return true;
+}
+
+void RepeatingRegroup::LetGo(CLayoutSet& set)
+{
+    if (!m_following)
+        return;
+    for (OptTopLevelLayout* sheet : set.Layouts())
+        sheet->LeaveLead();
+    m_following = false;
 }
 
 bool RepeatingRegroup::Relead(CLayoutSet& set)
@@ -104,9 +161,24 @@ bool RepeatingRegroup::Relead(CLayoutSet& set)
         m_groups.push_back(std::uint32_t(group));
     }
     m_leader.assign(m_groupSize.size(), nullptr);
+    if (LeadsHold() && m_leads.size() == m_groupSize.size()) {
+        for (std::size_t i = 0; i < layouts.size(); ++i) {
+            const std::uint32_t group = m_groups[i];
+            OptTopLevelLayout*& leader = m_leader[group];
+            if (leader == nullptr) {
+                leader = layouts[i];
+                m_current->masters[i] = nullptr;
+                m_current->counts[i] = m_groupSize[group] - 1;
+            } else {
+                m_current->masters[i] = leader;
+                m_current->counts[i] = 0;
+            }
+        }
+        for (std::size_t g = 0; g < m_leads.size(); ++g)
+            m_leads[g].leader = m_leader[g];
+        return true;
+    }
     for (std::size_t i = 0; i < layouts.size(); ++i) {
-        if (i + kAhead < layouts.size())
-            layouts[i + kAhead]->PrefetchGroupFields();
         OptTopLevelLayout* sheet = layouts[i];
         const std::uint32_t group = m_groups[i];
         sheet->SortPlacedCopies();
@@ -126,6 +198,9 @@ bool RepeatingRegroup::Relead(CLayoutSet& set)
         if (sheet->GetStyleMap() != leader->GetStyleMap())
             sheet->ShareStyleMap(leader->GetStyleMap());
     }
+    // Every sheet has its links, sorted copies and shared map as grouping
+    // anew leaves them: the next steps may follow the leads again.
+    FollowLeads(set);
     return true;
 }
 

@@ -13,7 +13,14 @@
 // size and copies, which is an equivalence): each group is led by its first
 // sheet in the new order, and the set is read once to find them, with no
 // copies hashed or compared.
+//
+// After a grouping anew the sheets' links follow a lead shared by each
+// group (OptTopLevelLayout::GroupLead). While no sheet has changed since,
+// leading a group anew or putting its leader back changes the lead alone,
+// not every sheet of the group: every list of copies is still sorted and
+// every duplicate still shares its leader's map, as the grouping left them.
 
+#include "OptTopLevelLayout.h"
 #include "SheetNumbers.h"
 
 #include <cstdint>
@@ -58,6 +65,10 @@ public:
         return m_current && m_current->found == sheets ? &m_current->masters : nullptr;
     }
 
+    // The set's sheets keep their links as their own again; before the
+    // regrouping goes (its leads go with it).
+    void LetGo(CLayoutSet& set);
+
     // How many regroupings were put back rather than worked out, and how
     // many were read off the groups known from before.
     std::size_t Repeated() const { return m_repeated; }
@@ -97,6 +108,13 @@ private:
     // Each sheet's group, by the sheet.
     SheetNumbers m_groupOf;
     std::vector<std::int32_t> m_groupSize;
+    // Each group's lead, by its number, while the sheets follow them.
+    std::vector<OptTopLevelLayout::GroupLead> m_leads;
+    bool m_following = false;
+    void FollowLeads(CLayoutSet& set);
+    // The sheets follow the leads and none changed since.
+    bool LeadsHold() const;
+    bool PutBackLeads(const CLayoutSet& set, const Outcome& before);
     std::vector<std::uint32_t> m_groups; // scratch, by place in the set
     std::vector<OptTopLevelLayout*> m_leader; // scratch, by group
 };

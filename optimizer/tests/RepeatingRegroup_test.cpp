@@ -85,6 +85,8 @@ TEST(RepeatingRegroup, PutsBackWhatRegroupingAnUnchangedSetMakes)
                 [&] { OrderSheetsForPass(sparedSet.Layouts(), true, measure, arrangement, *spared); });
             ASSERT_EQ(State(sparedSet, sparedFirst), State(plainSet, plainFirst));
         }
+        regroup.LetGo(sparedSet);
+        EXPECT_EQ(State(sparedSet, sparedFirst), State(plainSet, plainFirst));
         EXPECT_GE(regroup.Repeated(), 8u);
         // The other quiet steps read the groups known from before rather
         // than grouping anew.

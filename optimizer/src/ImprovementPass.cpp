@@ -57,20 +57,6 @@ void PartitionDuplicates(std::vector<OptTopLevelLayout*>& sheets, bool duplicate
     });
 }
 
-void PartitionDuplicates(std::vector<OptTopLevelLayout*>& sheets, bool duplicatesFirst,
-    const std::vector<OptTopLevelLayout*>& masters)
-{
-    // The partition moves each sheet by the flags alone, so the sheets
-    // paired with their flags come out in the same order as the sheets
-    // asked one by one.
-    std::vector<std::pair<OptTopLevelLayout*, bool>> flagged(sheets.size());
-    for (std::size_t i = 0; i < sheets.size(); ++i)
-        flagged[i] = { sheets[i], masters[i] != nullptr };
-    std::partition(flagged.begin(), flagged.end(),
-        [duplicatesFirst](const auto& sheet) { return sheet.second == duplicatesFirst; });
-    for (std::size_t i = 0; i < sheets.size(); ++i)
-        sheets[i] = flagged[i].first;
-}
 
 void SortSheetsForPass(std::vector<OptTopLevelLayout*>& sheets, SheetMeasure measure, bool arrangementFlag,
     const ParallelOptimizer& optimizer)
@@ -110,22 +96,18 @@ void OrderForImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
 // The same order, after a sheet worked on; `quiet` when its copies all
 // stayed, so that no sheet's keys changed.
 void ReorderForImprovement(
-    ParallelOptimizer& optimizer, ImprovementMode mode, bool quiet, QuietOrder& order, const RepeatingRegroup& regroup)
+    ParallelOptimizer& optimizer, ImprovementMode mode, bool quiet, QuietOrder& order, RepeatingRegroup& regroup)
 {
-    order.Order(
-        optimizer.Job().RunState().Layouts().Layouts(), quiet,
-        [&](QuietOrder::Sheets& sheets) {
-            // After a quiet sheet the regrouping just noted every sheet's
-            // master by its place; the sheets need not be read for it.
-            const std::vector<OptTopLevelLayout*>* masters = regroup.MastersOf(sheets);
-            if (quiet && masters != nullptr)
-                PartitionDuplicates(sheets, true, *masters);
-            else
-                PartitionDuplicates(sheets, true);
-        },
-        [&](QuietOrder::Sheets& sheets) {
-            SortSheetsForPass(sheets, MeasureFor(mode), mode == ImprovementMode::Cleanup, optimizer);
-        });
+    auto& sheets = optimizer.Job().RunState().Layouts().Layouts();
+    // After a quiet sheet the regrouping just worked out every sheet's
+    // master and group by its place: the sheets need not be read for them.
+    const std::vector<OptTopLevelLayout*>* masters = quiet ? regroup.MastersOf(sheets) : nullptr;
+    std::vector<std::uint32_t>* groups = quiet ? regroup.GroupsOf(sheets) : nullptr;
+    const bool moved = order.Order(sheets, quiet, masters, groups, [&](QuietOrder::Sheets& sorted) {
+        SortSheetsForPass(sorted, MeasureFor(mode), mode == ImprovementMode::Cleanup, optimizer);
+    });
+    if (moved)
+        regroup.GroupsMoved(sheets);
 }
 
 // What the Third Pass's placement reads of a sheet to refuse a part,

@@ -34,9 +34,6 @@ void OrderSheetsForPass(std::vector<OptTopLevelLayout*>& sheets, bool duplicates
 // Its two halves: the duplicates first or last (not a stable partition),
 // then the stable sorts.
 void PartitionDuplicates(std::vector<OptTopLevelLayout*>& sheets, bool duplicatesFirst);
-// The same, with each sheet's master given by its place.
-void PartitionDuplicates(std::vector<OptTopLevelLayout*>& sheets, bool duplicatesFirst,
-                         const std::vector<OptTopLevelLayout*>& masters);
 void SortSheetsForPass(std::vector<OptTopLevelLayout*>& sheets, SheetMeasure measure, bool arrangementFlag,
                        const ParallelOptimizer& optimizer);
 

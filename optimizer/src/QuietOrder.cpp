@@ -1,27 +1,70 @@
 #include "QuietOrder.h"
 
+#include "OptTopLevelLayout.h"
+
 #include <algorithm>
 
 namespace optimization {
 
-void QuietOrder::Order(Sheets& sheets, bool keysKept, const std::function<void(Sheets&)>& partition,
-    const std::function<void(Sheets&)>& sort)
+bool QuietOrder::Order(Sheets& sheets, bool keysKept, const std::vector<OptTopLevelLayout*>* masters,
+    std::vector<std::uint32_t>* tags, const std::function<void(Sheets&)>& sort)
 {
     if (!keysKept)
         m_known = false;
-    partition(sheets);
-    if (m_known && sheets.size() == m_classOf.Noted() && Bucket(sheets, m_scratch)) {
+    Partition(sheets, masters);
+    if (m_known && ClassesByPlace(sheets) && Bucket(m_class, m_scratch)) {
         sheets.swap(m_scratch);
+        m_class.swap(m_sortedClass);
+        m_ordered = sheets;
+        if (tags && tags->size() == sheets.size()) {
+            m_tagScratch.resize(sheets.size());
+            for (std::size_t i = 0; i < sheets.size(); ++i)
+                m_tagScratch[i] = (*tags)[m_from[i]];
+            tags->swap(m_tagScratch);
+        } else {
+            tags = nullptr;
+        }
         ++m_bucketed;
-        return;
+        return tags != nullptr;
     }
+    m_ordered.clear();
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        sheets[i] = m_entries[i].sheet;
     // After a sheet whose copies moved, the next one may move copies too:
     // the classes are learned only once a quiet sheet is worked on.
-    if (!keysKept) {
+    if (keysKept)
+        Learn(sheets, sort);
+    else
         sort(sheets);
-        return;
+    return false;
+}
+
+void QuietOrder::Partition(const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters)
+{
+    // PartitionDuplicates on entries: the partition moves each one by its
+    // flag alone, so the entries come out in the order the sheets would.
+    m_entries.resize(sheets.size());
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        m_entries[i] = Entry { sheets[i], masters ? (*masters)[i] != nullptr : sheets[i]->IsDuplicate(),
+            std::uint32_t(i) };
+    std::partition(m_entries.begin(), m_entries.end(), [](const Entry& entry) { return entry.duplicate; });
+}
+
+bool QuietOrder::ClassesByPlace(const Sheets& sheets)
+{
+    if (sheets.size() != m_classOf.Noted())
+        return false;
+    // The set as the last order left it: the classes moved with the sheets.
+    if (sheets == m_ordered && m_class.size() == sheets.size())
+        return true;
+    m_class.resize(sheets.size());
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const std::int64_t c = m_classOf.Of(sheets[i]);
+        if (c < 0)
+            return false;
+        m_class[i] = std::uint32_t(c);
     }
-    Learn(sheets, sort);
+    return true;
 }
 
 void QuietOrder::Learn(Sheets& sheets, const std::function<void(Sheets&)>& sort)
@@ -51,30 +94,43 @@ void QuietOrder::Learn(Sheets& sheets, const std::function<void(Sheets&)>& sort)
     // Sorts that are no stable sort by keys (a comparison that is no
     // order) would give other orders; the classes are kept only where they
     // give back both runs.
-    if (!Bucket(partitioned, m_scratch) || m_scratch != sheets)
-        return;
     const Sheets back(partitioned.rbegin(), partitioned.rend());
-    if (!Bucket(back, m_scratch) || m_scratch != reversed)
+    if (!Reproduces(partitioned, sheets) || !Reproduces(back, reversed))
         return;
     m_known = true;
+    m_ordered.clear();
 }
 
-bool QuietOrder::Bucket(const Sheets& in, Sheets& out)
+bool QuietOrder::Reproduces(const Sheets& in, const Sheets& expected)
+{
+    m_entries.resize(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i)
+        m_entries[i] = Entry { in[i], false, std::uint32_t(i) };
+    m_ordered.clear();
+    return ClassesByPlace(in) && Bucket(m_class, m_scratch) && m_scratch == expected;
+}
+
+bool QuietOrder::Bucket(const std::vector<std::uint32_t>& classByPlace, Sheets& out)
 {
     m_starts.assign(std::size_t(m_classes) + 1, 0);
-    m_class.resize(in.size());
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        const std::int64_t c = m_classOf.Of(in[i]);
-        if (c < 0)
+    for (const Entry& entry : m_entries) {
+        const std::uint32_t c = classByPlace[entry.place];
+        if (c >= m_classes)
             return false;
-        m_class[i] = std::uint32_t(c);
         ++m_starts[std::size_t(c) + 1];
     }
     for (std::size_t c = 1; c < m_starts.size(); ++c)
         m_starts[c] += m_starts[c - 1];
-    out.resize(in.size());
-    for (std::size_t i = 0; i < in.size(); ++i)
-        out[m_starts[m_class[i]]++] = in[i];
+    out.resize(m_entries.size());
+    m_from.resize(m_entries.size());
+    m_sortedClass.resize(m_entries.size());
+    for (const Entry& entry : m_entries) {
+        const std::uint32_t c = classByPlace[entry.place];
+        const std::uint32_t at = m_starts[c]++;
+        out[at] = entry.sheet;
+        m_from[at] = entry.place;
+        m_sortedClass[at] = c;
+    }
     return true;
 }
 

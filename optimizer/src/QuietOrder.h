@@ -11,7 +11,10 @@
 // bucketing by class, with no key worked out and no comparison made.
 //
 // The classes are used only where they give both learning runs' orders
-// back, and only while no copy moved since they were learned.
+// back, and only while no copy moved since they were learned. Each sheet's
+// class, and a tag the caller gives each sheet, follow the sheets to their
+// new places, so the next order reads neither from a table while the set is
+// as this one left it.
 
 #include "SheetNumbers.h"
 
@@ -27,26 +30,45 @@ class QuietOrder
 {
 public:
     using Sheets = std::vector<OptTopLevelLayout*>;
-    // Orders `sheets`: `partition` puts the duplicates first, `sort` does
-    // the stable sorts. `keysKept` tells that no sheet's copies changed
-    // since the last call.
-    void Order(Sheets& sheets, bool keysKept, const std::function<void(Sheets&)>& partition,
-        const std::function<void(Sheets&)>& sort);
+    // Orders `sheets`: the duplicates first (by `masters`, each sheet's
+    // master by its place, where given; else as the sheets say), then the
+    // stable sorts `sort` does. `keysKept` tells that no sheet's copies
+    // changed since the last call. Where `tags` (by place) is given and the
+    // classes gave the order, the tags are moved with their sheets and true
+    // is returned; else they are left as they were.
+    bool Order(Sheets& sheets, bool keysKept, const std::vector<OptTopLevelLayout*>* masters,
+        std::vector<std::uint32_t>* tags, const std::function<void(Sheets&)>& sort);
 
     // How many orders the classes gave.
     std::size_t Bucketed() const { return m_bucketed; }
 
 private:
+    struct Entry
+    {
+        OptTopLevelLayout* sheet;
+        bool duplicate;
+        std::uint32_t place; // before the partition
+    };
+    void Partition(const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters);
     void Learn(Sheets& sheets, const std::function<void(Sheets&)>& sort);
-    // The sheets stably bucketed by class; false when one has none.
-    bool Bucket(const Sheets& in, Sheets& out);
+    // The partitioned entries stably bucketed by class into `out` (with
+    // each one's former place in m_from); false when one has no class.
+    bool Bucket(const std::vector<std::uint32_t>& classByPlace, Sheets& out);
+    bool ClassesByPlace(const Sheets& sheets);
+    // The classes bucket `in`, taken as partitioned, into `expected`.
+    bool Reproduces(const Sheets& in, const Sheets& expected);
 
     bool m_known = false;
     SheetNumbers m_classOf;
     std::uint32_t m_classes = 0;
+    std::vector<Entry> m_entries;        // the partition's
+    std::vector<std::uint32_t> m_class;  // by place in the set ordered last, or as looked up
+    Sheets m_ordered;                    // the set as ordered last
     std::vector<std::uint32_t> m_starts; // scratch, by class
-    std::vector<std::uint32_t> m_class;  // scratch, by place
+    std::vector<std::uint32_t> m_from;   // scratch, by new place
+    std::vector<std::uint32_t> m_sortedClass;
     Sheets m_scratch;
+    std::vector<std::uint32_t> m_tagScratch;
     std::size_t m_bucketed = 0;
 };
 

@@ -69,6 +69,7 @@ void RepeatingRegroup::GroupAnew(CLayoutSet& set)
     GroupIdenticalSheets(set);
     const auto& layouts = set.Layouts();
     m_groupOf.Reset(layouts.size());
+    m_groupsFor.clear();
     m_groupSize.clear();
     for (const OptTopLevelLayout* sheet : layouts)
         if (!sheet->IsDuplicate()) {
@@ -84,6 +85,7 @@ void RepeatingRegroup::GroupAnew(CLayoutSet& set)
         m_current->counts[i] = layouts[i]->GetDuplicateCount();
     }
     FollowLeads(set);
+    ReadGroups(layouts);
 }
 
 void RepeatingRegroup::FollowLeads(CLayoutSet& set)
@@ -145,6 +147,30 @@ void RepeatingRegroup::LetGo(CLayoutSet& set)
     m_following = false;
 }
 
+bool RepeatingRegroup::ReadGroups(const std::vector<OptTopLevelLayout*>& sheets)
+{
+    // The order since the groups were read moved them with their sheets.
+    if (sheets == m_groupsFor && m_groups.size() == sheets.size())
+        return true;
+    m_groupsFor.clear();
+    m_groups.clear();
+    for (const OptTopLevelLayout* sheet : sheets) {
+        const std::int64_t group = m_groupOf.Of(sheet);
+        if (group < 0)
+            return false;
+        m_groups.push_back(std::uint32_t(group));
+    }
+    m_groupsFor = sheets;
+    return true;
+}
+
+std::vector<std::uint32_t>* RepeatingRegroup::GroupsOf(const std::vector<OptTopLevelLayout*>& sheets)
+{
+    return m_current && m_current->found == sheets && sheets == m_groupsFor && m_groups.size() == sheets.size()
+        ? &m_groups
+        : nullptr;
+}
+
 bool RepeatingRegroup::Relead(CLayoutSet& set)
 {
     const auto& layouts = set.Layouts();
@@ -153,13 +179,8 @@ bool RepeatingRegroup::Relead(CLayoutSet& set)
     // What GroupIdenticalSheets makes of the same groups: the first sheet of
     // a group in set order leads it and counts the others, each of which
     // links to it and shares its map; every list of copies sorted.
-    m_groups.clear();
-    for (const OptTopLevelLayout* sheet : layouts) {
-        const std::int64_t group = m_groupOf.Of(sheet);
-        if (group < 0)
-            return false;
-        m_groups.push_back(std::uint32_t(group));
-    }
+    if (!ReadGroups(layouts))
+        return false;
     m_leader.assign(m_groupSize.size(), nullptr);
     if (LeadsHold() && m_leads.size() == m_groupSize.size()) {
         for (std::size_t i = 0; i < layouts.size(); ++i) {

@@ -65,6 +65,13 @@ public:
         return m_current && m_current->found == sheets ? &m_current->masters : nullptr;
     }
 
+    // Between Group and Order: each sheet's group by its place in `sheets`,
+    // where the regrouping read them for the sheets it grouped; for the
+    // order to move along with the sheets (GroupsMoved), so that the next
+    // regrouping finds them by place again.
+    std::vector<std::uint32_t>* GroupsOf(const std::vector<OptTopLevelLayout*>& sheets);
+    void GroupsMoved(const std::vector<OptTopLevelLayout*>& ordered) { m_groupsFor = ordered; }
+
     // The set's sheets keep their links as their own again; before the
     // regrouping goes (its leads go with it).
     void LetGo(CLayoutSet& set);
@@ -91,6 +98,8 @@ private:
     // Either writes the links and counts into the outcome being made.
     void GroupAnew(CLayoutSet& set);
     bool Relead(CLayoutSet& set);
+    // m_groups by place in `sheets`; false where one was not noted.
+    bool ReadGroups(const std::vector<OptTopLevelLayout*>& sheets);
 
     // The outcomes of the last sheets, the latest last; how many of the
     // latest came after quiet sheets.
@@ -115,7 +124,8 @@ private:
     // The sheets follow the leads and none changed since.
     bool LeadsHold() const;
     bool PutBackLeads(const CLayoutSet& set, const Outcome& before);
-    std::vector<std::uint32_t> m_groups; // scratch, by place in the set
+    std::vector<std::uint32_t> m_groups; // by place in m_groupsFor
+    std::vector<OptTopLevelLayout*> m_groupsFor;
     std::vector<OptTopLevelLayout*> m_leader; // scratch, by group
 };
 

@@ -116,7 +116,8 @@ void ReorderForImprovement(
 // asks only for a region at least as wide and as long as the part lying
 // one way or the other, so a part that fits none of these fits no
 // region), and the sheet's content key for TryOCD's memory with the parts
-// the key was read from.
+// it was read from, by their numbers (a part ties unalike before the
+// offered one only with a number no higher, which is looked at first).
 struct Refusal
 {
     bool read = false;
@@ -124,7 +125,7 @@ struct Refusal
     bool keyed = false;
     std::int32_t kind = 0;
     MemoKey content;
-    std::shared_ptr<const std::vector<const PartProxy*>> parts;
+    std::vector<std::pair<std::int32_t, const PartProxy*>> byNumber;
     std::vector<std::pair<std::int32_t, std::int32_t>> widest; // by width, longest first
 };
 
@@ -185,9 +186,12 @@ private:
 class SheetOffers
 {
 public:
-    SheetOffers(std::vector<OptTopLevelLayout*> following, ImprovementMode mode, ParallelOptimizer& optimizer,
-        KeptReads& kept)
+    // `duplicates` (where given) tells of each following sheet, by its
+    // place, whether it is a duplicate.
+    SheetOffers(std::vector<OptTopLevelLayout*> following, const char* duplicates, ImprovementMode mode,
+        ParallelOptimizer& optimizer, KeptReads& kept)
         : m_following(std::move(following))
+        , m_duplicates(duplicates)
         , m_mode(mode)
         , m_optimizer(optimizer)
         , m_kept(kept)
@@ -266,12 +270,14 @@ private:
             , memo(state.FailureMemo())
             , kind(state.GetPartOrderKind())
             , onlyAlikeTies(state.HasOnlyAlikeTies(&offered, kind))
+            , number(offered.GetDescriptor().partNumber)
         { }
         const PartProxy& part;
         const PartReach reach;
         TryOCDMemo& memo;
         const std::int32_t kind;
         const bool onlyAlikeTies;
+        const std::int32_t number;
     };
 
     // True when the placement would turn the part away from the listed
@@ -307,12 +313,23 @@ private:
         const std::int32_t kind = asked.kind;
         if (!refusal.keyed || refusal.kind != kind) {
             refusal.content = memo.SheetKey(sheet, kind, m_skipExcluded);
-            refusal.parts = memo.Kept(sheet).parts;
+            refusal.byNumber.clear();
+            for (const PartProxy* kept : *memo.Kept(sheet).parts)
+                refusal.byNumber.emplace_back(kept->GetDescriptor().partNumber, kept);
+            std::stable_sort(refusal.byNumber.begin(), refusal.byNumber.end(),
+                [](const auto& a, const auto& b) { return a.first < b.first; });
             refusal.kind = kind;
             refusal.keyed = true;
         }
         const PartProxy& part = asked.part;
-        const std::uint32_t tiesBefore = asked.onlyAlikeTies ? 0 : UnalikeTiesBefore(*refusal.parts, part, kind);
+        std::uint32_t tiesBefore = 0;
+        if (!asked.onlyAlikeTies)
+            for (const auto& [number, other] : refusal.byNumber) {
+                if (number > asked.number)
+                    break;
+                if (UnalikeTieBefore(*other, part, kind))
+                    ++tiesBefore;
+            }
         if (!m_kept.Known().Known(WithForcedPart(refusal.content, part, tiesBefore)))
             return false;
         memo.Count(MemoCount::ForcedProbes);
@@ -326,9 +343,13 @@ private:
         // The Third Pass places into the sheets that lead a group, CLEANUP
         // into any.
         m_sheets.clear();
-        for (OptTopLevelLayout* sheet : m_following)
-            if (m_mode == ImprovementMode::Cleanup || !sheet->IsDuplicate())
+        for (std::size_t k = 0; k < m_following.size(); ++k) {
+            OptTopLevelLayout* sheet = m_following[k];
+            if (m_mode == ImprovementMode::Cleanup
+                || !(m_duplicates && m_listedBefore == 0 ? m_duplicates[k] != 0 : sheet->IsDuplicate()))
                 m_sheets.push_back(sheet);
+        }
+        ++m_listedBefore;
         SortSheetsByWaste(m_sheets);
         TryOCDMemo& memo = m_optimizer.Job().RunState().FailureMemo();
         m_rooms.clear();
@@ -344,6 +365,9 @@ private:
     }
 
     std::vector<OptTopLevelLayout*> m_following;
+    // Read only at the first listing: a placement changes groups.
+    const char* m_duplicates;
+    std::size_t m_listedBefore = 0;
     ImprovementMode m_mode;
     ParallelOptimizer& m_optimizer;
     bool m_listed = false;
@@ -416,7 +440,9 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
             continue;
         std::vector<const PartProxy*> parts = sheet->GetPlacedCopies();
         SortPartSequence(parts, state.GetPartOrderKind());
-        SheetOffers offers({ layouts.begin() + i + 1, layouts.end() }, mode, optimizer, kept);
+        const std::vector<char>* duplicates = order.DuplicatesOf(layouts);
+        SheetOffers offers({ layouts.begin() + i + 1, layouts.end() },
+            duplicates ? duplicates->data() + i + 1 : nullptr, mode, optimizer, kept);
 
         std::vector<const PartProxy*> stayed;
         std::vector<const PartProxy*> moved;

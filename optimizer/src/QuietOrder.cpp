@@ -124,12 +124,14 @@ bool QuietOrder::Bucket(const std::vector<std::uint32_t>& classByPlace, Sheets& 
     out.resize(m_entries.size());
     m_from.resize(m_entries.size());
     m_sortedClass.resize(m_entries.size());
+    m_duplicate.resize(m_entries.size());
     for (const Entry& entry : m_entries) {
         const std::uint32_t c = classByPlace[entry.place];
         const std::uint32_t at = m_starts[c]++;
         out[at] = entry.sheet;
         m_from[at] = entry.place;
         m_sortedClass[at] = c;
+        m_duplicate[at] = entry.duplicate ? 1 : 0;
     }
     return true;
 }

@@ -39,6 +39,13 @@ public:
     bool Order(Sheets& sheets, bool keysKept, const std::vector<OptTopLevelLayout*>* masters,
         std::vector<std::uint32_t>* tags, const std::function<void(Sheets&)>& sort);
 
+    // Whether each sheet is a duplicate, by its place in `sheets`, where
+    // these are the sheets as the classes last ordered them; else null.
+    const std::vector<char>* DuplicatesOf(const Sheets& sheets) const
+    {
+        return !m_ordered.empty() && sheets == m_ordered ? &m_duplicate : nullptr;
+    }
+
     // How many orders the classes gave.
     std::size_t Bucketed() const { return m_bucketed; }
 
@@ -67,6 +74,7 @@ private:
     std::vector<std::uint32_t> m_starts; // scratch, by class
     std::vector<std::uint32_t> m_from;   // scratch, by new place
     std::vector<std::uint32_t> m_sortedClass;
+    std::vector<char> m_duplicate; // by place in m_ordered
     Sheets m_scratch;
     std::vector<std::uint32_t> m_tagScratch;
     std::size_t m_bucketed = 0;

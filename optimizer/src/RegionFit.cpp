@@ -244,15 +244,6 @@ PartReach::PartReach(const PartProxy& part)
     }
 }
 
-bool PartReach::FitsEitherWay(std::int64_t width, std::int64_t length) const
-{
-    // As Fits, one way and the other.
-    for (std::int32_t turned : { 0, 1 })
-        if (m_allowed[turned] && m_width[turned] <= width + kEps && m_length[turned] <= length + kEps)
-            return true;
-    return false;
-}
-
 bool FitsStock(const PartProxy& part, const StockProxy& stock)
 {
     CFreeRectangle whole;

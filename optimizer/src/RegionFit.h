@@ -49,7 +49,15 @@ class PartReach
 {
 public:
     explicit PartReach(const PartProxy& part);
-    bool FitsEitherWay(std::int64_t width, std::int64_t length) const;
+    bool FitsEitherWay(std::int64_t width, std::int64_t length) const
+    {
+        // As Fits, one way and the other.
+        for (std::int32_t turned : { 0, 1 })
+            if (m_allowed[turned] && m_width[turned] <= width + OptDim::INTERNAL_EPSILON
+                && m_length[turned] <= length + OptDim::INTERNAL_EPSILON)
+                return true;
+        return false;
+    }
 
 private:
     bool m_allowed[2];

@@ -33,7 +33,9 @@ void RepeatingRegroup::Group(CLayoutSet& set, bool repeat)
 {
     const auto& layouts = set.Layouts();
     if (!repeat || !m_repeating) {
-        m_current = std::make_shared<Outcome>();
+        // The outcome forgotten last lends its storage to the new one.
+        m_current = m_spare ? std::move(m_spare) : std::make_shared<Outcome>();
+        m_spare.reset();
         m_current->found = layouts;
         m_current->masters.resize(layouts.size());
         m_current->counts.resize(layouts.size());
@@ -240,8 +242,11 @@ void RepeatingRegroup::Record(const CLayoutSet& set, bool quiet)
 void RepeatingRegroup::Remember(std::shared_ptr<const Outcome> outcome, bool quiet)
 {
     m_last.push_back(std::move(outcome));
-    if (m_last.size() > kRemembered)
+    if (m_last.size() > kRemembered) {
+        if (m_last.front().use_count() == 1)
+            m_spare = std::const_pointer_cast<Outcome>(m_last.front());
         m_last.pop_front();
+    }
     m_quietRun = quiet ? m_quietRun + 1 : 0;
 }
 

@@ -107,6 +107,7 @@ private:
     std::deque<std::shared_ptr<const Outcome>> m_last;
     std::size_t m_quietRun = 0;
     std::shared_ptr<Outcome> m_current;
+    std::shared_ptr<Outcome> m_spare;
     std::shared_ptr<const Outcome> m_repeating;
     std::size_t m_repeated = 0;
     std::size_t m_reled = 0;

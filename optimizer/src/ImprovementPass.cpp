@@ -7,8 +7,8 @@
 #include "ParallelOptimizer.h"
 #include "PartInsertion.h"
 #include "PlaceInAnyStyle.h"
-#include "QuietOrder.h"
 #include "Placement.h"
+#include "QuietOrder.h"
 #include "RegionFit.h"
 #include "RelayoutSheet.h"
 #include "RepeatingRegroup.h"
@@ -56,7 +56,6 @@ void PartitionDuplicates(std::vector<OptTopLevelLayout*>& sheets, bool duplicate
         return sheet->IsDuplicate() == duplicatesFirst;
     });
 }
-
 
 void SortSheetsForPass(std::vector<OptTopLevelLayout*>& sheets, SheetMeasure measure, bool arrangementFlag,
     const ParallelOptimizer& optimizer)
@@ -145,6 +144,7 @@ public:
     struct Entry
     {
         std::optional<SheetRoom> room;
+        double waste = 0.0; // the sheet's, as the sort by waste reads it
         Refusal refusal;
         std::shared_ptr<StyleMap> map;
         SheetStyles styles;
@@ -152,8 +152,10 @@ public:
     Entry& Of(const OptTopLevelLayout& sheet, TryOCDMemo& memo)
     {
         Entry& entry = m_entries[&sheet];
-        if (!entry.room)
+        if (!entry.room) {
             entry.room.emplace(sheet, *memo.Kept(sheet).parts);
+            entry.waste = sheet.GetWaste();
+        }
         if (entry.map != sheet.GetStyleMap()) {
             entry.map = sheet.GetStyleMap();
             entry.styles = SheetStyles {};
@@ -350,16 +352,22 @@ private:
                 m_sheets.push_back(sheet);
         }
         ++m_listedBefore;
-        SortSheetsByWaste(m_sheets);
+        // SortSheetsByWaste, by the waste kept with each sheet's reads.
         TryOCDMemo& memo = m_optimizer.Job().RunState().FailureMemo();
+        m_keyed.clear();
+        for (OptTopLevelLayout* sheet : m_sheets)
+            m_keyed.emplace_back(sheet, &m_kept.Of(*sheet, memo));
+        std::stable_sort(m_keyed.begin(), m_keyed.end(),
+            [](const auto& a, const auto& b) { return a.second->waste < b.second->waste; });
         m_rooms.clear();
         m_refusals.clear();
         m_styles.clear();
-        for (const OptTopLevelLayout* sheet : m_sheets) {
-            KeptReads::Entry& kept = m_kept.Of(*sheet, memo);
-            m_rooms.push_back(*kept.room);
-            m_refusals.push_back(&kept.refusal);
-            m_styles.push_back(&kept.styles);
+        for (std::size_t k = 0; k < m_keyed.size(); ++k) {
+            auto& [sheet, kept] = m_keyed[k];
+            m_sheets[k] = sheet;
+            m_rooms.push_back(*kept->room);
+            m_refusals.push_back(&kept->refusal);
+            m_styles.push_back(&kept->styles);
         }
         m_listed = true;
     }
@@ -373,6 +381,7 @@ private:
     bool m_listed = false;
     std::vector<OptTopLevelLayout*> m_sheets;
     std::vector<SheetRoom> m_rooms; // side by side, read at every offer
+    std::vector<std::pair<OptTopLevelLayout*, KeptReads::Entry*>> m_keyed; // scratch
     std::vector<Refusal*> m_refusals;
     KeptReads& m_kept;
     std::vector<SheetStyles*> m_styles; // CLEANUP's, for Place in any style
@@ -477,6 +486,8 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
             if (optimizer.IsCancelRequested())
                 break;
         }
+        if (repeat)
+            order.Forget();
         regroup.Order(set, repeat, quiet, [&] { ReorderForImprovement(optimizer, mode, quiet, order, regroup); });
         if (optimizer.IsCancelRequested())
             break;

@@ -46,6 +46,10 @@ public:
         return !m_ordered.empty() && sheets == m_ordered ? &m_duplicate : nullptr;
     }
 
+    // The set was ordered otherwise (an order put back): what moved with
+    // the sheets no longer follows them.
+    void Forget() { m_ordered.clear(); }
+
     // How many orders the classes gave.
     std::size_t Bucketed() const { return m_bucketed; }
 

@@ -92,18 +92,29 @@ void RepeatingRegroup::GroupAnew(CLayoutSet& set)
 
 void RepeatingRegroup::FollowLeads(CLayoutSet& set)
 {
-    // Grouping anew gave every sheet links of its own, so none follows the
-    // leads about to be replaced.
+    // No sheet may follow the leads about to be replaced.
+    LetGo(set);
     m_leads.assign(m_groupSize.size(), OptTopLevelLayout::GroupLead {});
+    std::size_t leaders = 0;
     for (OptTopLevelLayout* sheet : set.Layouts()) {
         const std::int64_t group = m_groupOf.Of(sheet);
-        if (group < 0 || std::size_t(group) >= m_leads.size()) {
-            LetGo(set);
+        if (group < 0 || std::size_t(group) >= m_leads.size())
             return;
+        if (!sheet->IsDuplicate()) {
+            OptTopLevelLayout::GroupLead& lead = m_leads[std::size_t(group)];
+            if (lead.leader != nullptr || sheet->GetDuplicateCount() + 1 != m_groupSize[std::size_t(group)])
+                return;
+            lead = { sheet, m_groupSize[std::size_t(group)], false };
+            ++leaders;
         }
-        if (!sheet->IsDuplicate())
-            m_leads[std::size_t(group)] = { sheet, m_groupSize[std::size_t(group)], false };
     }
+    // Each group with one leader, counting the group as noted, and every
+    // other sheet of the group linked to it.
+    if (leaders != m_leads.size())
+        return;
+    for (const OptTopLevelLayout* sheet : set.Layouts())
+        if (sheet->IsDuplicate() && sheet->GetMaster() != m_leads[std::size_t(m_groupOf.Of(sheet))].leader)
+            return;
     for (OptTopLevelLayout* sheet : set.Layouts())
         sheet->FollowLead(&m_leads[std::size_t(m_groupOf.Of(sheet))]);
     m_following = true;
@@ -137,6 +148,7 @@ bool RepeatingRegroup::PutBackLeads(const CLayoutSet& set, const Outcome& before
         return false;
     for (std::size_t g = 0; g < m_leads.size(); ++g)
         m_leads[g].leader = m_leader[g];
+    ++m_byLeads;
     return true;
 }
 
@@ -199,6 +211,7 @@ bool RepeatingRegroup::Relead(CLayoutSet& set)
         }
         for (std::size_t g = 0; g < m_leads.size(); ++g)
             m_leads[g].leader = m_leader[g];
+        ++m_byLeads;
         return true;
     }
     for (std::size_t i = 0; i < layouts.size(); ++i) {

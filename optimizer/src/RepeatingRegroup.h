@@ -80,6 +80,8 @@ public:
     // many were read off the groups known from before.
     std::size_t Repeated() const { return m_repeated; }
     std::size_t Reled() const { return m_reled; }
+    // How many of both changed the groups' leads alone, not the sheets.
+    std::size_t ByLeads() const { return m_byLeads; }
 
 private:
     struct Outcome
@@ -111,6 +113,7 @@ private:
     std::shared_ptr<const Outcome> m_repeating;
     std::size_t m_repeated = 0;
     std::size_t m_reled = 0;
+    std::size_t m_byLeads = 0;
     // Whether the step being regrouped came after a sheet whose copies all
     // stayed, and whether every step since the groups were noted did.
     bool m_quiet = false;

@@ -91,6 +91,9 @@ TEST(RepeatingRegroup, PutsBackWhatRegroupingAnUnchangedSetMakes)
         // The other quiet steps read the groups known from before rather
         // than grouping anew.
         EXPECT_GE(regroup.Reled(), 6u);
+        // Where no sheet changed since the groups were made, both changed
+        // the groups' leads alone.
+        EXPECT_GE(regroup.ByLeads(), 10u);
     }
 }
 

@@ -165,6 +165,27 @@ TEST(TryOCDMemoryUnits, FailureAtTheForcedPartAnswersAPartAlike)
     }
 }
 
+// The failures a pass keeps as the memory answered them answer as the
+// memory does: a key the memory learns later is found then, and one the
+// memory forgot when a part of it started afresh is known no more.
+TEST(TryOCDMemoryKnown, AnswersAsTheMemoryAndForgetsWithIt)
+{
+    MemoryMode mode(MemoryMode::On, false);
+    TryOCDMemo memo;
+    KnownFailures known(memo);
+    const MemoKey first { 1, 0 };
+    EXPECT_FALSE(known.Known(first));
+    memo.RememberFailure(first);
+    EXPECT_TRUE(known.Known(first));
+    EXPECT_TRUE(known.Known(first));
+    // More failures in the same part of the memory (chosen by the bits of
+    // `b` from the eighth on) until it starts afresh.
+    for (std::uint64_t i = 1; memo.Forgettings() == 0; ++i)
+        memo.RememberFailure(MemoKey { i, i << 11 });
+    EXPECT_FALSE(memo.KnownFailure(first));
+    EXPECT_FALSE(known.Known(first));
+}
+
 // A remembered unit failure for a part alike is trusted; in check mode the
 // unit is worked out again and a different answer stops the process.
 TEST(TryOCDMemoryUnits, CheckModeCoversTheUnitAnswerByLikeness)

@@ -110,12 +110,12 @@ void ReorderForImprovement(
 }
 
 // What the Third Pass's placement reads of a sheet to refuse a part,
-// worked out the first time it is needed: the sizes of the regions
+// worked out when the pass first lists the sheet: the sizes of the regions
 // it searches that no other is both as wide and as long as (the fit test
 // asks only for a region at least as wide and as long as the part lying
 // one way or the other, so a part that fits none of these fits no
-// region), and the sheet's content key for TryOCD's memory with the parts
-// it was read from, by their numbers (a part ties unalike before the
+// region); and the first time it is needed the sheet's content key for
+// TryOCD's memory with the parts it was read from, by their numbers (a part ties unalike before the
 // offered one only with a number no higher, which is looked at first).
 struct Refusal
 {
@@ -144,7 +144,6 @@ public:
     struct Entry
     {
         std::optional<SheetRoom> room;
-        double waste = 0.0; // the sheet's, as the sort by waste reads it
         Refusal refusal;
         std::shared_ptr<StyleMap> map;
         SheetStyles styles;
@@ -152,10 +151,8 @@ public:
     Entry& Of(const OptTopLevelLayout& sheet, TryOCDMemo& memo)
     {
         Entry& entry = m_entries[&sheet];
-        if (!entry.room) {
+        if (!entry.room)
             entry.room.emplace(sheet, *memo.Kept(sheet).parts);
-            entry.waste = sheet.GetWaste();
-        }
         if (entry.map != sheet.GetStyleMap()) {
             entry.map = sheet.GetStyleMap();
             entry.styles = SheetStyles {};
@@ -290,23 +287,11 @@ private:
     {
         if (m_mode != ImprovementMode::Third)
             return false;
+        for (std::size_t k = m_widestFrom[i]; k < m_widestFrom[i + 1]; ++k)
+            if (asked.reach.FitsEitherWay(m_widest[k].first, m_widest[k].second))
+                return false;
         OptTopLevelLayout& sheet = *m_sheets[i];
         Refusal& refusal = *m_refusals[i];
-        if (!refusal.read) {
-            refusal.read = true;
-            refusal.noBlock = sheet.HasNoBlock();
-            std::vector<std::pair<std::int32_t, std::int32_t>> sizes;
-            for (const CFreeRectangle& region : sheet.GetRegions())
-                if (!(m_skipExcluded && region.excluded))
-                    sizes.emplace_back(region.width.ToEncodedInt(), region.length.ToEncodedInt());
-            std::sort(sizes.begin(), sizes.end(), std::greater<>());
-            for (const auto& size : sizes)
-                if (refusal.widest.empty() || refusal.widest.back().second < size.second)
-                    refusal.widest.push_back(size);
-        }
-        for (const auto& [width, length] : refusal.widest)
-            if (asked.reach.FitsEitherWay(width, length))
-                return false;
         if (refusal.noBlock)
             return true;
         TryOCDMemo& memo = asked.memo;
@@ -340,6 +325,24 @@ private:
         return true;
     }
 
+    // The sizes of a sheet's regions the Third Pass's refusal reads, read
+    // once while the sheet stays as it is.
+    void ReadRefusal(const OptTopLevelLayout& sheet, Refusal& refusal) const
+    {
+        if (refusal.read)
+            return;
+        refusal.read = true;
+        refusal.noBlock = sheet.HasNoBlock();
+        std::vector<std::pair<std::int32_t, std::int32_t>> sizes;
+        for (const CFreeRectangle& region : sheet.GetRegions())
+            if (!(m_skipExcluded && region.excluded))
+                sizes.emplace_back(region.width.ToEncodedInt(), region.length.ToEncodedInt());
+        std::sort(sizes.begin(), sizes.end(), std::greater<>());
+        for (const auto& size : sizes)
+            if (refusal.widest.empty() || refusal.widest.back().second < size.second)
+                refusal.widest.push_back(size);
+    }
+
     void List()
     {
         // The Third Pass places into the sheets that lead a group, CLEANUP
@@ -352,22 +355,25 @@ private:
                 m_sheets.push_back(sheet);
         }
         ++m_listedBefore;
-        // SortSheetsByWaste, by the waste kept with each sheet's reads.
+        SortSheetsByWaste(m_sheets);
         TryOCDMemo& memo = m_optimizer.Job().RunState().FailureMemo();
-        m_keyed.clear();
-        for (OptTopLevelLayout* sheet : m_sheets)
-            m_keyed.emplace_back(sheet, &m_kept.Of(*sheet, memo));
-        std::stable_sort(m_keyed.begin(), m_keyed.end(),
-            [](const auto& a, const auto& b) { return a.second->waste < b.second->waste; });
         m_rooms.clear();
         m_refusals.clear();
         m_styles.clear();
-        for (std::size_t k = 0; k < m_keyed.size(); ++k) {
-            auto& [sheet, kept] = m_keyed[k];
-            m_sheets[k] = sheet;
+        // The Third Pass's region sizes side by side, every offer reading
+        // them for every sheet.
+        m_widest.clear();
+        m_widestFrom.assign(1, 0);
+        for (OptTopLevelLayout* sheet : m_sheets) {
+            KeptReads::Entry* kept = &m_kept.Of(*sheet, memo);
             m_rooms.push_back(*kept->room);
             m_refusals.push_back(&kept->refusal);
             m_styles.push_back(&kept->styles);
+            if (m_mode == ImprovementMode::Third) {
+                ReadRefusal(*sheet, kept->refusal);
+                m_widest.insert(m_widest.end(), kept->refusal.widest.begin(), kept->refusal.widest.end());
+            }
+            m_widestFrom.push_back(std::uint32_t(m_widest.size()));
         }
         m_listed = true;
     }
@@ -381,8 +387,9 @@ private:
     bool m_listed = false;
     std::vector<OptTopLevelLayout*> m_sheets;
     std::vector<SheetRoom> m_rooms; // side by side, read at every offer
-    std::vector<std::pair<OptTopLevelLayout*, KeptReads::Entry*>> m_keyed; // scratch
     std::vector<Refusal*> m_refusals;
+    std::vector<std::pair<std::int32_t, std::int32_t>> m_widest; // by listed sheet,
+    std::vector<std::uint32_t> m_widestFrom;                     // from here on
     KeptReads& m_kept;
     std::vector<SheetStyles*> m_styles; // CLEANUP's, for Place in any style
     bool m_skipExcluded = m_optimizer.Job().Policy().localOpt.GetOption();

@@ -351,10 +351,10 @@ private:
         for (std::size_t k = 0; k < m_following.size(); ++k) {
             OptTopLevelLayout* sheet = m_following[k];
             if (m_mode == ImprovementMode::Cleanup
-                || !(m_duplicates && m_listedBefore == 0 ? m_duplicates[k] != 0 : sheet->IsDuplicate()))
+                || !(m_duplicates ? m_duplicates[k] != 0 : sheet->IsDuplicate()))
                 m_sheets.push_back(sheet);
         }
-        ++m_listedBefore;
+        m_duplicates = nullptr;
         SortSheetsByWaste(m_sheets);
         TryOCDMemo& memo = m_optimizer.Job().RunState().FailureMemo();
         m_rooms.clear();
@@ -381,7 +381,6 @@ private:
     std::vector<OptTopLevelLayout*> m_following;
     // Read only at the first listing: a placement changes groups.
     const char* m_duplicates;
-    std::size_t m_listedBefore = 0;
     ImprovementMode m_mode;
     ParallelOptimizer& m_optimizer;
     bool m_listed = false;

@@ -47,11 +47,17 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Answers "cancelled" from a set moment on.
+// Answers "cancelled" from a set moment on. Until a moment is set it reads
+// no clock: the program's own dialog answers from a flag, and a clock read
+// at every cancel point would weigh on the passes that ask often.
 class TimedCancel final : public IOptProgressDlg
 {
 public:
-    bool IsCancelRequested() const override { return Clock::now().time_since_epoch().count() >= m_at.load(); }
+    bool IsCancelRequested() const override
+    {
+        const Clock::rep at = m_at.load(std::memory_order_relaxed);
+        return at != Clock::duration::max().count() && Clock::now().time_since_epoch().count() >= at;
+    }
     void CancelAt(Clock::time_point at) { m_at = at.time_since_epoch().count(); }
     void Never() { m_at = Clock::duration::max().count(); }
 

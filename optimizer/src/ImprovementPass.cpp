@@ -1,10 +1,12 @@
 #include "ImprovementPass.h"
 
 #include "GatherIsolatedCopies.h"
+#include "KnownRefusals.h"
 #include "LayoutGrouping.h"
 #include "LayoutOrders.h"
 #include "OptTopLevelLayout.h"
 #include "ParallelOptimizer.h"
+#include "PartsByNumber.h"
 #include "PartInsertion.h"
 #include "PlaceInAnyStyle.h"
 #include "Placement.h"
@@ -12,6 +14,7 @@
 #include "RegionFit.h"
 #include "RelayoutSheet.h"
 #include "RepeatingRegroup.h"
+#include "SheetNumbers.h"
 #include "StyleVariants.h"
 #include "TryOCD.h"
 #include "TryOCDMemo.h"
@@ -25,11 +28,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 namespace optimization {
 
@@ -115,8 +118,7 @@ void ReorderForImprovement(
 // asks only for a region at least as wide and as long as the part lying
 // one way or the other, so a part that fits none of these fits no
 // region); and the first time it is needed the sheet's content key for
-// TryOCD's memory with the parts it was read from, by their numbers (a part ties unalike before the
-// offered one only with a number no higher, which is looked at first).
+// TryOCD's memory with the parts it was read from, by their numbers.
 struct Refusal
 {
     bool read = false;
@@ -124,7 +126,9 @@ struct Refusal
     bool keyed = false;
     std::int32_t kind = 0;
     MemoKey content;
-    std::vector<std::pair<std::int32_t, const PartProxy*>> byNumber;
+    // The parts alike whose refusal the memory was found to know.
+    KnownRefusals refused;
+    PartsByNumber byNumber;
     std::vector<std::pair<std::int32_t, std::int32_t>> widest; // by width, longest first
 };
 
@@ -150,7 +154,20 @@ public:
     };
     Entry& Of(const OptTopLevelLayout& sheet, TryOCDMemo& memo)
     {
-        Entry& entry = m_entries[&sheet];
+        std::int64_t at = m_index.Of(&sheet);
+        if (at < 0) {
+            if (m_sheets.size() == m_capacity) {
+                m_capacity = std::max<std::size_t>(64, 2 * m_capacity);
+                m_index.Reset(m_capacity);
+                for (std::size_t k = 0; k < m_sheets.size(); ++k)
+                    m_index.Note(m_sheets[k], std::uint32_t(k));
+            }
+            at = std::int64_t(m_sheets.size());
+            m_index.Note(&sheet, std::uint32_t(at));
+            m_sheets.push_back(&sheet);
+            m_entries.emplace_back();
+        }
+        Entry& entry = m_entries[std::size_t(at)];
         if (!entry.room)
             entry.room.emplace(sheet, *memo.Kept(sheet).parts);
         if (entry.map != sheet.GetStyleMap()) {
@@ -160,13 +177,23 @@ public:
         return entry;
     }
     // A copy moved.
-    void Clear() { m_entries.clear(); }
+    void Clear()
+    {
+        m_entries.clear();
+        m_sheets.clear();
+        m_index.Reset(m_capacity);
+    }
 
     // The memory's known failures, as the offers found them.
     KnownFailures& Known() { return m_known; }
 
 private:
-    std::unordered_map<const OptTopLevelLayout*, Entry> m_entries;
+    // The entries stay where they are while more are made: the offers hold
+    // them by address.
+    std::deque<Entry> m_entries;
+    std::vector<const OptTopLevelLayout*> m_sheets; // by entry
+    SheetNumbers m_index; // each sheet's entry
+    std::size_t m_capacity = 0;
     KnownFailures m_known;
 };
 
@@ -180,8 +207,12 @@ private:
 // marked here, as the placement's walk would leave it (every one when no
 // sheet took the part, else those before the taker), and not handed on. So
 // is a sheet of the Third Pass that has no region the part fits and that
-// TryOCD would turn away at once (RefusedUnsearched). What is read of each
-// sheet is kept in KeptReads.
+// TryOCD would turn away at once (RefusedUnsearched), and a sheet of CLEANUP
+// whose every variant the memory turned a part alike away from
+// (RefusedByEveryStyle): the placement searches the sheets it is handed a
+// few at a time, and which sheets search together changes no answer (as
+// with the number of threads). What is read of each sheet is kept in
+// KeptReads.
 class SheetOffers
 {
 public:
@@ -210,10 +241,17 @@ public:
         const Asked asked(*part, m_optimizer.Job().RunState());
         for (std::size_t i = 0; i < m_sheets.size(); ++i) {
             OptTopLevelLayout* sheet = m_sheets[i];
+            // Without the room, marked as the placement would mark it (a
+            // sheet that has the mark already keeps it as it is); read side
+            // by side before the sheet itself.
+            if (!m_rooms[i].LeavesRoomFor(*part, area)) {
+                m_noRoom.push_back(i);
+                continue;
+            }
             // Passed over by the placement, its mark as it is.
             if (sheet->GetTriedMark() == part)
                 continue;
-            if (m_rooms[i].LeavesRoomFor(*part, area) && !RefusedUnsearched(i, asked)) {
+            if (!(m_mode == ImprovementMode::Cleanup ? RefusedByEveryStyle(i, asked) : RefusedUnsearched(i, asked))) {
                 m_ask.push_back(sheet);
                 m_askPlace.push_back(i);
                 if (m_mode == ImprovementMode::Cleanup)
@@ -269,14 +307,14 @@ private:
             , memo(state.FailureMemo())
             , kind(state.GetPartOrderKind())
             , onlyAlikeTies(state.HasOnlyAlikeTies(&offered, kind))
-            , number(offered.GetDescriptor().partNumber)
+            , forTies(offered, kind, state)
         { }
         const PartProxy& part;
         const PartReach reach;
         TryOCDMemo& memo;
         const std::int32_t kind;
         const bool onlyAlikeTies;
-        const std::int32_t number;
+        const PartsByNumber::Asked forTies;
     };
 
     // True when the placement would turn the part away from the listed
@@ -285,8 +323,6 @@ private:
     // a part alike failed on; counted as TryOCD counts it).
     bool RefusedUnsearched(std::size_t i, const Asked& asked)
     {
-        if (m_mode != ImprovementMode::Third)
-            return false;
         for (std::size_t k = m_widestFrom[i]; k < m_widestFrom[i + 1]; ++k)
             if (asked.reach.FitsEitherWay(m_widest[k].first, m_widest[k].second))
                 return false;
@@ -300,28 +336,46 @@ private:
         const std::int32_t kind = asked.kind;
         if (!refusal.keyed || refusal.kind != kind) {
             refusal.content = memo.SheetKey(sheet, kind, m_skipExcluded);
-            refusal.byNumber.clear();
-            for (const PartProxy* kept : *memo.Kept(sheet).parts)
-                refusal.byNumber.emplace_back(kept->GetDescriptor().partNumber, kept);
-            std::stable_sort(refusal.byNumber.begin(), refusal.byNumber.end(),
-                [](const auto& a, const auto& b) { return a.first < b.first; });
+            refusal.byNumber.Read(*memo.Kept(sheet).parts, kind, m_optimizer.Job().RunState());
             refusal.kind = kind;
             refusal.keyed = true;
+            refusal.refused.Clear();
         }
         const PartProxy& part = asked.part;
-        std::uint32_t tiesBefore = 0;
-        if (!asked.onlyAlikeTies)
-            for (const auto& [number, other] : refusal.byNumber) {
-                if (number > asked.number)
-                    break;
-                if (UnalikeTieBefore(*other, part, kind))
-                    ++tiesBefore;
-            }
-        if (!m_kept.Known().Known(WithForcedPart(refusal.content, part, tiesBefore)))
-            return false;
+        const std::uint32_t tiesBefore = asked.onlyAlikeTies ? 0 : refusal.byNumber.UnalikeTiesBefore(asked.forTies);
+        const std::uint64_t forgettings = memo.Forgettings();
+        const std::int64_t likeness = asked.forTies.likeness;
+        if (likeness >= 0 && refusal.refused.Has(std::uint32_t(likeness), tiesBefore, forgettings)) {
+            memo.Count(MemoCount::KeptRefusals);
+        } else {
+            if (!m_kept.Known().Known(WithForcedPart(refusal.content, part, tiesBefore)))
+                return false;
+            if (likeness >= 0)
+                refusal.refused.Add(std::uint32_t(likeness), tiesBefore, forgettings);
+        }
         memo.Count(MemoCount::ForcedProbes);
         memo.Count(MemoCount::ProbesAnswered);
         memo.Count(MemoCount::RefusedUnsearched);
+        return true;
+    }
+
+    // True when Place in any style would turn the part away from the listed
+    // sheet of CLEANUP without a search: the memory turned a part alike,
+    // with as many unalike ties before it, away from every variant of the
+    // sheet as it stands (counted as Place in any style counts it).
+    bool RefusedByEveryStyle(std::size_t i, const Asked& asked)
+    {
+        TryOCDMemo& memo = asked.memo;
+        const SheetStyles& styles = *m_styles[i];
+        const std::int64_t likeness = asked.forTies.likeness;
+        if (likeness < 0 || memo.CheckMode() || !styles.read || styles.kind != asked.kind || styles.count == 0)
+            return false;
+        const std::uint32_t ties = asked.onlyAlikeTies ? 0 : styles.byNumber.UnalikeTiesBefore(asked.forTies);
+        if (!m_styles[i]->refused.Has(std::uint32_t(likeness), ties, memo.Forgettings()))
+            return false;
+        memo.Count(MemoCount::KeptRefusals);
+        memo.Count(MemoCount::StyleProbes, styles.count);
+        memo.Count(MemoCount::StyleAnswered, styles.count);
         return true;
     }
 
@@ -348,6 +402,7 @@ private:
         // The Third Pass places into the sheets that lead a group, CLEANUP
         // into any.
         m_sheets.clear();
+        m_sheets.reserve(m_following.size());
         for (std::size_t k = 0; k < m_following.size(); ++k) {
             OptTopLevelLayout* sheet = m_following[k];
             if (m_mode == ImprovementMode::Cleanup
@@ -360,6 +415,9 @@ private:
         m_rooms.clear();
         m_refusals.clear();
         m_styles.clear();
+        m_rooms.reserve(m_sheets.size());
+        m_refusals.reserve(m_sheets.size());
+        m_styles.reserve(m_sheets.size());
         // The Third Pass's region sizes side by side, every offer reading
         // them for every sheet.
         m_widest.clear();

@@ -133,6 +133,29 @@ bool PartByKind(const PartProxy& a, const PartProxy& b, std::int32_t kind)
     return ByKind(a, b, kind);
 }
 
+std::uint64_t PartKindKey(const PartProxy& part, std::int32_t kind)
+{
+    auto word = [](std::int32_t high, std::int32_t low) {
+        return (std::uint64_t(std::uint32_t(high)) << 32) | std::uint32_t(low);
+    };
+    switch (kind) {
+    case OrderLargestFirst: {
+        const auto key = SizeKey(part, false, false);
+        return word(key.first, key.second);
+    }
+    case OrderIterative: {
+        const auto key = SizeKey(part, true, true);
+        return word(key.first, key.second);
+    }
+    case OrderWidestFirst:
+        return word(WidthKey(part), 0);
+    case OrderLongestFirst:
+        return word(LengthKey(part), 0);
+    default:
+        return 0; // no part comes before another
+    }
+}
+
 void SortPartSequence(std::vector<std::shared_ptr<PartUsageTracker>>& parts, std::int32_t kind)
 {
     std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) {

@@ -36,6 +36,9 @@ bool PartByWidth(const PartProxy& a, const PartProxy& b);
 bool PartByLength(const PartProxy& a, const PartProxy& b);
 // The predicate of the part order kind (false for every pair of an unknown kind).
 bool PartByKind(const PartProxy& a, const PartProxy& b, std::int32_t kind);
+// The key PartByKind compares: two parts tie in the kind's order (neither
+// comes before the other) exactly when their keys are equal.
+std::uint64_t PartKindKey(const PartProxy& part, std::int32_t kind);
 // Sorts by part number (stable), then stably by the part order kind.
 void SortPartSequence(std::vector<std::shared_ptr<PartUsageTracker>>& parts,
                       std::int32_t kind);

@@ -4,6 +4,7 @@
 #include "OptTopLevelLayout.h"
 #include "StockUsageTracker.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -39,6 +40,29 @@ std::shared_ptr<const OptRunState::PartOrders> OptRunState::MakePartOrders(const
             if (orders->partAt.size() <= part->GetPosition())
                 orders->partAt.resize(part->GetPosition() + 1, nullptr);
             orders->partAt[part->GetPosition()] = part;
+        }
+    }
+    // The parts alike share a class: found by the hash of their likeness,
+    // and the likeness itself compared, so that two unalike parts never share
+    // one.
+    {
+        std::unordered_map<std::uint64_t, std::vector<std::pair<const PartProxy*, std::uint32_t>>> byHash;
+        std::uint32_t classes = 0;
+        orders->likeness.assign(orders->partAt.size(), 0);
+        for (std::size_t at = 0; at < orders->partAt.size(); ++at) {
+            const PartProxy* part = orders->partAt[at];
+            if (part == nullptr)
+                continue;
+            const MemoKey key = LikenessKey(*part);
+            auto& bucket = byHash[key.a ^ (key.b * 0x9e3779b97f4a7c15ULL)];
+            const auto same = std::find_if(bucket.begin(), bucket.end(),
+                [&](const auto& entry) { return SameLikeness(*entry.first, *part); });
+            if (same != bucket.end()) {
+                orders->likeness[at] = same->second;
+            } else {
+                bucket.emplace_back(part, classes);
+                orders->likeness[at] = classes++;
+            }
         }
     }
     for (std::int32_t kind = 0; kind < PartOrders::kKinds; ++kind) {
@@ -192,6 +216,16 @@ bool OptRunState::HasOnlyAlikeTies(const PartProxy* part, std::int32_t kind) con
     const std::uint64_t at = part->GetPosition();
     return at < m_partOrders->partAt.size() && m_partOrders->partAt[at] == part
         && m_partOrders->onlyAlikeTies[kind][at] != 0;
+}
+
+std::int64_t OptRunState::LikenessClass(const PartProxy* part) const
+{
+    if (!m_partOrders)
+        return -1;
+    const std::uint64_t at = part->GetPosition();
+    if (at >= m_partOrders->partAt.size() || m_partOrders->partAt[at] != part)
+        return -1;
+    return m_partOrders->likeness[at];
 }
 
 bool OptRunState::KindOrdersIgnoreHistory() const

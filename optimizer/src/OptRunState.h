@@ -70,6 +70,9 @@ public:
     // count of them (TryOCDMemo.h) is 0 without a look at the sheet. False
     // when not known (a kind without a stored order, a part not of the run).
     bool HasOnlyAlikeTies(const PartProxy* part, std::int32_t kind) const;
+    // A number shared by the parts of the run alike the part (TryOCDMemo.h)
+    // and by no other; -1 for a part not of the run.
+    std::int64_t LikenessClass(const PartProxy* part) const;
 
     // Deletes every layout and sets every placed count back to 0 (used when
     // a run fails half-way, so that no half-built result is read).
@@ -92,6 +95,7 @@ private:
         // of its ties are alike it (HasOnlyAlikeTies).
         std::vector<const PartProxy*> partAt;
         std::vector<std::uint8_t> onlyAlikeTies[kKinds];
+        std::vector<std::uint32_t> likeness; // LikenessClass
     };
 
     OptRunState() = default;

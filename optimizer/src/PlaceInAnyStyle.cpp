@@ -7,6 +7,7 @@
 #include "OptTopLevelLayout.h"
 #include "ParallelOptimizer.h"
 #include "PartInsertion.h"
+#include "PartsByNumber.h"
 #include "PlaceAmongCopies.h"
 #include "RecutSheet.h"
 #include "RegionFit.h"
@@ -89,6 +90,12 @@ struct ProbedStyles
     std::size_t count = 0;
     MemoKey allKey;
     bool allKnown = false;
+    // Where the caller keeps what it read of the sheet: the part's likeness
+    // class (else -1), its count of ties and the memory's forgettings before
+    // it was asked, to keep a refusal by every variant there.
+    std::int64_t likeness = -1;
+    std::uint32_t ties = 0;
+    std::uint64_t forgettings = 0;
 };
 
 // Reads what the memory is asked about before any part: the variants of
@@ -103,6 +110,7 @@ void ReadStyles(const OptTopLevelLayout& sheet, SheetStyles& out, const RegionFi
     out.read = true;
     out.kind = state.GetPartOrderKind();
     out.count = 0;
+    out.refused.Clear();
     for (GeometryStyle style : kStyles) {
         if (!IsStyleAdmitted(style, firstCut))
             continue;
@@ -116,6 +124,10 @@ void ReadStyles(const OptTopLevelLayout& sheet, SheetStyles& out, const RegionFi
         out.variants[out.count++] = SheetStyles::Variant { style, stored, kept.parts,
             SheetContentKey(*stored, out.kind, filter.skipExcluded, MemoKey { kept.a, kept.b }) };
     }
+    // Every variant holds the sheet's copies (Variant): the count of ties,
+    // one over the copies whatever their order, is read off the first.
+    if (out.count > 0)
+        out.byNumber.Read(*out.variants[0].parts, out.kind, state);
 }
 
 ProbedStyles ProbeStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const RegionFilter& filter,
@@ -134,17 +146,19 @@ ProbedStyles ProbeStyles(const OptTopLevelLayout& sheet, const PartProxy* part, 
     SheetStyles& styles = kept ? *kept : own;
     if (!styles.read || styles.kind != kind)
         ReadStyles(sheet, styles, filter, optimizer, deferred);
-    // Every variant read holds the sheet's copies (Variant), and the count
-    // of ties is one over the copies whatever their order: it is worked out
-    // once for all the variants.
-    std::optional<std::uint32_t> ties;
-    if (state.HasOnlyAlikeTies(part, kind))
-        ties = 0;
+    // The count of ties is worked out once for all the variants.
+    if (styles.count == 0)
+        return out;
+    const PartsByNumber::Asked asked(*part, kind, state);
+    const std::uint32_t ties = state.HasOnlyAlikeTies(part, kind) ? 0 : styles.byNumber.UnalikeTiesBefore(asked);
+    if (kept && !memo.CheckMode()) {
+        out.likeness = asked.likeness;
+        out.ties = ties;
+        out.forgettings = memo.Forgettings();
+    }
     for (std::size_t i = 0; i < styles.count; ++i) {
         const SheetStyles::Variant& variant = styles.variants[i];
-        if (!ties)
-            ties = UnalikeTiesBefore(*variant.parts, *part, kind);
-        const MemoKey styleKey = WithNumber(WithForcedPart(variant.content, *part, *ties), 0x7374796c65);
+        const MemoKey styleKey = WithNumber(WithForcedPart(variant.content, *part, ties), 0x7374796c65);
         out.probes[out.count++] = ProbedStyles::Probe { variant.style, styleKey };
     }
     // Variants that all turned a part alike away (each as above) turn this
@@ -184,6 +198,14 @@ bool EveryStyleRefuses(const ProbedStyles& probes, TryOCDMemo& memo, KnownFailur
     memo.Count(MemoCount::StyleProbes, probes.count);
     memo.Count(MemoCount::StyleAnswered, probes.count);
     return true;
+}
+
+// Keeps the memory's refusal of every variant with what the caller read of
+// the sheet, for the parts alike offered later.
+void NoteRefusal(const ProbedStyles& probes, SheetStyles* kept)
+{
+    if (kept && probes.likeness >= 0)
+        kept->refused.Add(std::uint32_t(probes.likeness), probes.ties, probes.forgettings);
 }
 
 // The search of a sheet the memory did not turn the part away from at once.
@@ -350,10 +372,12 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
             ProbedStyles probes
                 = ProbeStyles(*candidates[end], part, filter, optimizer, deferred, candidateStyles[end], known);
             if (AllStylesRefuse(probes, memo)) {
+                NoteRefusal(probes, candidateStyles[end]);
                 answered.back() = optimizer.IsCancelRequested() ? 2 : 1;
                 continue;
             }
             if (EveryStyleRefuses(probes, memo, known)) {
+                NoteRefusal(probes, candidateStyles[end]);
                 const bool cancelled = optimizer.IsCancelRequested();
                 if (probes.count > 1 && !cancelled)
                     memo.RememberFailure(probes.allKey);

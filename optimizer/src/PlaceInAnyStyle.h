@@ -8,6 +8,8 @@
 // Reads the job policy (mode option, settings the variant takes), the rules'
 // first-cut rule and the cancel query.
 
+#include "KnownRefusals.h"
+#include "PartsByNumber.h"
 #include "TryOCDMemo.h"
 
 #include <nestcore/CuttingRules.h>
@@ -51,6 +53,10 @@ struct SheetStyles
     std::int32_t kind = 0;
     std::size_t count = 0;
     std::array<Variant, 5> variants; // at most one for each style
+    PartsByNumber byNumber; // the variants' copies
+    // The parts alike that the memory turned away from every variant; the
+    // caller that keeps this may turn those away before it asks.
+    KnownRefusals refused;
 };
 
 // True when a copy was placed; `regroupSet` is the set the changed sheet is

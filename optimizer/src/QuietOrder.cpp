@@ -80,6 +80,7 @@ void QuietOrder::Learn(Sheets& sheets, const std::function<void(Sheets&)>& sort)
         placeInReversed.Note(reversed[i], std::uint32_t(i));
     m_classOf.Reset(sheets.size());
     m_classes = 0;
+    m_classStarts.clear();
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const std::int64_t here = placeInReversed.Of(sheets[i]);
         if (here < 0 || placeInReversed.Noted() != sheets.size())
@@ -112,21 +113,31 @@ bool QuietOrder::Reproduces(const Sheets& in, const Sheets& expected)
 
 bool QuietOrder::Bucket(const std::vector<std::uint32_t>& classByPlace, Sheets& out)
 {
-    m_starts.assign(std::size_t(m_classes) + 1, 0);
-    for (const Entry& entry : m_entries) {
-        const std::uint32_t c = classByPlace[entry.place];
-        if (c >= m_classes)
-            return false;
-        ++m_starts[std::size_t(c) + 1];
+    // Each class starts where the classes before it end; the sizes of the
+    // classes are those of the sheets noted, whatever their order, so they
+    // are counted once for them.
+    if (m_classStarts.size() != std::size_t(m_classes) + 1 || m_classStarts.back() != m_entries.size()) {
+        m_classStarts.assign(std::size_t(m_classes) + 1, 0);
+        for (const Entry& entry : m_entries) {
+            const std::uint32_t c = classByPlace[entry.place];
+            if (c >= m_classes) {
+                m_classStarts.clear();
+                return false;
+            }
+            ++m_classStarts[std::size_t(c) + 1];
+        }
+        for (std::size_t c = 1; c < m_classStarts.size(); ++c)
+            m_classStarts[c] += m_classStarts[c - 1];
     }
-    for (std::size_t c = 1; c < m_starts.size(); ++c)
-        m_starts[c] += m_starts[c - 1];
+    m_starts = m_classStarts;
     out.resize(m_entries.size());
     m_from.resize(m_entries.size());
     m_sortedClass.resize(m_entries.size());
     m_duplicate.resize(m_entries.size());
     for (const Entry& entry : m_entries) {
         const std::uint32_t c = classByPlace[entry.place];
+        if (c >= m_classes)
+            return false;
         const std::uint32_t at = m_starts[c]++;
         out[at] = entry.sheet;
         m_from[at] = entry.place;

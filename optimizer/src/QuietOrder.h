@@ -75,6 +75,7 @@ private:
     std::vector<Entry> m_entries;        // the partition's
     std::vector<std::uint32_t> m_class;  // by place in the set ordered last, or as looked up
     Sheets m_ordered;                    // the set as ordered last
+    std::vector<std::uint32_t> m_classStarts; // by class, for the sheets the classes were learned of
     std::vector<std::uint32_t> m_starts; // scratch, by class
     std::vector<std::uint32_t> m_from;   // scratch, by new place
     std::vector<std::uint32_t> m_sortedClass;

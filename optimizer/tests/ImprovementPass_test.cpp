@@ -210,6 +210,46 @@ TEST_F(ImprovementPassTest, CleanupReadsASheetsVariantsOnceForManyCopies)
     EXPECT_EQ(memo.Counted(MemoCount::StylesRead), 1u);
 }
 
+// Three lines alike (the same size and copies, other numbers) are offered
+// in turn to a sheet that has the area for each but no room: the first is
+// searched, the memory turns the second away, and the third is turned away
+// by what was kept of that answer with the sheet, with no key worked out.
+// Neither with the memory off nor in its check mode is anything kept; the
+// sheets stay as they were in every case.
+// +--------+---+         +--------+---+
+// |  half  |sm |         |        |   |
+// +--------+---+   ->    |  big   |   |
+// |  half  |sm |         |        |   |
+// +--------+---+         +--------+---+
+TEST_F(ImprovementPassTest, PartsAlikeAreTurnedAwayByWhatIsKeptWithTheSheet)
+{
+    const auto alike = Part(5, 12, 12, 6);
+    const auto alsoAlike = Part(6, 12, 12, 6);
+    const struct {
+        ImprovementMode pass;
+        MemoryMode::Mode memory;
+        std::uint64_t kept;
+    } cases[] = { { ImprovementMode::Third, MemoryMode::On, 1 }, { ImprovementMode::Third, MemoryMode::Off, 0 },
+        { ImprovementMode::Third, MemoryMode::Check, 0 }, { ImprovementMode::Cleanup, MemoryMode::On, 1 },
+        { ImprovementMode::Cleanup, MemoryMode::Off, 0 }, { ImprovementMode::Cleanup, MemoryMode::Check, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "pass " << int(c.pass) << ", memory " << int(c.memory));
+        const MemoryMode mode(c.memory);
+        auto args = Args({ stock }, { big, half, small, ten, alike, alsoAlike }, Rules());
+        args.localOptMode = 1;
+        args.progressDlg = &dialog;
+        optimizer = Make(args);
+        ASSERT_TRUE(optimizer);
+        ASSERT_TRUE(AddSheet(
+            *optimizer, stock.get(), { half.get(), half.get(), small.get(), alike.get(), alsoAlike.get() }));
+        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { big.get() }));
+        const std::string before = Snapshot(*optimizer);
+        RunImprovementDispatcher(*optimizer, c.pass);
+        EXPECT_EQ(Snapshot(*optimizer), before);
+        EXPECT_EQ(optimizer->Job().RunState().FailureMemo().Counted(MemoCount::KeptRefusals), c.kept);
+    }
+}
+
 TEST_F(ImprovementPassTest, CancelLeavesEveryModeConsistent)
 {
     for (ImprovementMode mode : {ImprovementMode::Third, ImprovementMode::Cleanup, ImprovementMode::EliminateLayouts}) {

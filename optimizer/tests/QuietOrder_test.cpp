@@ -68,8 +68,12 @@ TEST_P(QuietOrderTest, GivesThePartitionAndSortsOrderWhileLeadersChange)
         std::vector<std::uint32_t> tags;
         for (const OptTopLevelLayout* sheet : quick)
             tags.push_back(tagOf[sheet]);
-        // Every tenth step follows one in which copies moved.
+        // Every tenth step follows one in which copies moved, and the keys
+        // of some sheets changed with them.
         const bool quiet = step % 10 != 0;
+        if (!quiet && step > 0)
+            for (int changed = 0; changed < 8; ++changed)
+                key[sheets[random() % sheets.size()]] = int(random() % std::uint32_t(c.keys));
         if (order.Order(quick, quiet, step % 3 ? &masters : nullptr, &tags, sort)) {
             ++tagged;
             for (std::size_t i = 0; i < quick.size(); ++i)

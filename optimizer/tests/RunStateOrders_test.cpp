@@ -5,6 +5,7 @@
 
 #include "LayoutOrders.h"
 #include "OptRunState.h"
+#include "PartsByNumber.h"
 #include "Placement.h"
 #include "TryOCD.h"
 #include "TryOCDMemo.h"
@@ -130,6 +131,41 @@ TEST(RunStateScratch, UnalikeTiesCountByNumber)
     }
 }
 
+// The count kept by number gives the count over the whole list for every
+// part of a sheet asked about, in every kind: read off the keys and
+// likeness classes of parts of the run, and off the parts themselves where
+// one is not of the run (or the part asked about is not).
+TEST(RunStateScratch, UnalikeTiesByNumberCountAsTheList)
+{
+    const std::vector<std::shared_ptr<PartProxy>> parts { Part(5, 10, 20, 1), Part(2, 10, 20, 1),
+        Part(3, 10, 20, 2), Part(5, 20, 10, 3), Part(7, 10, 20, 2), Part(4, 10, 30, 1, OrientationAsGiven),
+        Part(1, 12, 20, 1), Part(4, 30, 10, 1, OrientationAsGiven), Part(6, 20, 10, 1), Part(2, 10, 20, 1) };
+    auto optimizer = Make(Args({ Stock(48, 96, 10) }, parts));
+    const OptRunState& state = optimizer->Job().RunState();
+    const auto stranger = Part(3, 20, 10, 1);
+    for (bool withStranger : { false, true }) {
+        // A sheet holds each part, some twice, in no order of number.
+        std::vector<const PartProxy*> sheet;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            for (std::size_t copies = 0; copies < 1 + i % 2; ++copies)
+                sheet.push_back(parts[(i * 7) % parts.size()].get());
+        if (withStranger)
+            sheet.push_back(stranger.get());
+        for (std::int32_t kind : { 0, 1, 2, 3, 9 }) {
+            PartsByNumber byNumber;
+            byNumber.Read(sheet, kind, state);
+            std::vector<const PartProxy*> asked(sheet);
+            asked.push_back(stranger.get());
+            for (const PartProxy* part : asked) {
+                SCOPED_TRACE(::testing::Message() << "stranger " << withStranger << ", kind " << kind << ", part "
+                                                  << part->GetDescriptor().partNumber);
+                EXPECT_EQ(byNumber.UnalikeTiesBefore(PartsByNumber::Asked(*part, kind, state)),
+                    UnalikeTiesBefore(sheet, *part, kind));
+            }
+        }
+    }
+}
+
 // Every tie of a part in a kind's order is alike it, or the part has a tie
 // of another likeness (a difference of turn rule or copies is no likeness);
 // not known for a kind without an order or a part not of the run.
@@ -155,6 +191,31 @@ TEST(RunStateScratch, OnlyAlikeTiesNeedAlikeTies)
     EXPECT_FALSE(state.HasOnlyAlikeTies(a.get(), 9));
     const auto stranger = Part(1, 10, 20, 1);
     EXPECT_FALSE(state.HasOnlyAlikeTies(stranger.get(), 0));
+}
+
+// Parts alike share a likeness class and no others do (a difference of
+// turn rule or copies is no likeness); a part not of the run has none.
+TEST(RunStateScratch, LikenessClassesJoinPartsAlikeOnly)
+{
+    auto a = Part(1, 10, 20, 1);
+    auto alike = Part(2, 10, 20, 1);
+    auto b = Part(3, 12, 20, 1);
+    auto fixed = Part(4, 12, 20, 1, OrientationAsGiven);
+    auto more = Part(5, 12, 20, 2);
+    auto alikeB = Part(6, 12, 20, 1);
+    auto optimizer = Make(Args({ Stock(48, 96, 10) }, { a, b, fixed, alike, more, alikeB }));
+    const OptRunState& state = optimizer->Job().RunState();
+    const std::vector<std::shared_ptr<PartProxy>> parts { a, alike, b, alikeB, fixed, more };
+    for (const auto& part : parts)
+        ASSERT_GE(state.LikenessClass(part.get()), 0);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (std::size_t j = 0; j < parts.size(); ++j) {
+            SCOPED_TRACE(::testing::Message() << i << " " << j);
+            EXPECT_EQ(state.LikenessClass(parts[i].get()) == state.LikenessClass(parts[j].get()),
+                i == j || (i / 2 == j / 2 && i < 4));
+        }
+    const auto stranger = Part(1, 10, 20, 1);
+    EXPECT_EQ(state.LikenessClass(stranger.get()), -1);
 }
 
 // A part that cannot go in fails again for a part alike (the memory may

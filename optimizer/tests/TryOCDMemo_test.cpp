@@ -6,6 +6,7 @@
 #include "MemoryMode.h"
 #include "PassFixture.h"
 
+#include "KnownRefusals.h"
 #include "LayoutOrders.h"
 #include "OptRunState.h"
 #include "PlaceInAnyStyle.h"
@@ -184,6 +185,39 @@ TEST(TryOCDMemoryKnown, AnswersAsTheMemoryAndForgetsWithIt)
         memo.RememberFailure(MemoKey { i, i << 11 });
     EXPECT_FALSE(memo.KnownFailure(first));
     EXPECT_FALSE(known.Known(first));
+}
+
+// The refusals a pass keeps with a sheet, by likeness and count of ties,
+// are found as kept, among many, and only while the memory has forgotten
+// nothing since they were found: a refusal found before a forgetting is
+// not kept after it.
+TEST(TryOCDMemoryKnown, RefusalsKeptWithASheetGoWithAForgetting)
+{
+    KnownRefusals refused;
+    EXPECT_FALSE(refused.Has(3, 1, 0));
+    refused.Add(3, 1, 0);
+    EXPECT_TRUE(refused.Has(3, 1, 0));
+    EXPECT_FALSE(refused.Has(3, 2, 0));
+    EXPECT_FALSE(refused.Has(1, 3, 0));
+    for (std::uint32_t likeness = 10; likeness < 200; ++likeness)
+        refused.Add(likeness, likeness % 3, 0);
+    for (std::uint32_t likeness = 10; likeness < 200; ++likeness) {
+        EXPECT_TRUE(refused.Has(likeness, likeness % 3, 0));
+        EXPECT_FALSE(refused.Has(likeness, likeness % 3 + 1, 0));
+    }
+    EXPECT_TRUE(refused.Has(3, 1, 0));
+    // The memory forgot: nothing found before is kept, nor added late.
+    EXPECT_FALSE(refused.Has(3, 1, 1));
+    refused.Add(3, 1, 0);
+    EXPECT_FALSE(refused.Has(3, 1, 1));
+    refused.Add(3, 1, 1);
+    EXPECT_TRUE(refused.Has(3, 1, 1));
+    // Found before a forgetting that nothing has asked about yet.
+    refused.Add(4, 0, 2);
+    EXPECT_FALSE(refused.Has(3, 1, 2));
+    EXPECT_TRUE(refused.Has(4, 0, 2));
+    refused.Clear();
+    EXPECT_FALSE(refused.Has(4, 0, 2));
 }
 
 // A remembered unit failure for a part alike is trusted; in check mode the

@@ -22,6 +22,8 @@ bool KnownRefusals::Has(std::uint32_t likeness, std::uint32_t ties, std::uint64_
     if (m_used == 0)
         return false;
     const std::uint64_t word = Word(likeness, ties) + 1;
+    if (m_slots.empty())
+        return std::find(m_few.begin(), m_few.begin() + m_used, word) != m_few.begin() + m_used;
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = Home(word, mask);; i = (i + 1) & mask) {
         if (m_slots[i] == 0)
@@ -41,13 +43,27 @@ void KnownRefusals::Add(std::uint32_t likeness, std::uint32_t ties, std::uint64_
         Clear();
         m_forgettings = forgettings;
     }
-    Insert(Word(likeness, ties) + 1);
+    const std::uint64_t word = Word(likeness, ties) + 1;
+    if (m_slots.empty()) {
+        if (std::find(m_few.begin(), m_few.begin() + m_used, word) != m_few.begin() + m_used)
+            return;
+        if (m_used < m_few.size()) {
+            m_few[m_used++] = word;
+            return;
+        }
+        // Too many to look through: a table from here on.
+        m_used = 0;
+        m_slots.assign(16, 0);
+        for (std::uint64_t kept : m_few)
+            Insert(kept);
+    }
+    Insert(word);
 }
 
 void KnownRefusals::Insert(std::uint64_t word)
 {
     if (2 * (m_used + 1) > m_slots.size()) {
-        std::vector<std::uint64_t> old(std::max<std::size_t>(8, 2 * m_slots.size()), 0);
+        std::vector<std::uint64_t> old(2 * m_slots.size(), 0);
         old.swap(m_slots);
         m_used = 0;
         for (std::uint64_t kept : old)
@@ -66,7 +82,7 @@ void KnownRefusals::Insert(std::uint64_t word)
 
 void KnownRefusals::Clear()
 {
-    std::fill(m_slots.begin(), m_slots.end(), 0);
+    m_slots.clear();
     m_used = 0;
 }
 

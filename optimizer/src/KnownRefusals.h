@@ -6,6 +6,7 @@
 // stays known while the memory forgets nothing, as the memory's answer
 // does; the caller drops the table when the sheet changes.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -28,7 +29,10 @@ private:
     void Insert(std::uint64_t word);
 
     std::uint64_t m_forgettings = 0;
-    // Open addressing on the word plus one (zero marks a free slot).
+    // Each refusal as its word plus one: the first few side by side, looked
+    // through one by one (a sheet mostly refuses few likenesses); past them
+    // a table of open addressing (zero marks a free slot).
+    std::array<std::uint64_t, 6> m_few {};
     std::vector<std::uint64_t> m_slots;
     std::size_t m_used = 0;
 };

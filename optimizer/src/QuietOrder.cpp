@@ -12,18 +12,14 @@ bool QuietOrder::Order(Sheets& sheets, bool keysKept, const std::vector<OptTopLe
     if (!keysKept)
         m_known = false;
     Partition(sheets, masters);
-    if (m_known && ClassesByPlace(sheets) && Bucket(m_class, m_scratch)) {
+    if (tags && tags->size() != sheets.size())
+        tags = nullptr;
+    if (m_known && ClassesByPlace(sheets) && Bucket(m_class, m_scratch, tags)) {
         sheets.swap(m_scratch);
         m_class.swap(m_sortedClass);
         m_ordered = sheets;
-        if (tags && tags->size() == sheets.size()) {
-            m_tagScratch.resize(sheets.size());
-            for (std::size_t i = 0; i < sheets.size(); ++i)
-                m_tagScratch[i] = (*tags)[m_from[i]];
+        if (tags)
             tags->swap(m_tagScratch);
-        } else {
-            tags = nullptr;
-        }
         ++m_bucketed;
         return tags != nullptr;
     }
@@ -108,10 +104,11 @@ bool QuietOrder::Reproduces(const Sheets& in, const Sheets& expected)
     for (std::size_t i = 0; i < in.size(); ++i)
         m_entries[i] = Entry { in[i], false, std::uint32_t(i) };
     m_ordered.clear();
-    return ClassesByPlace(in) && Bucket(m_class, m_scratch) && m_scratch == expected;
+    return ClassesByPlace(in) && Bucket(m_class, m_scratch, nullptr) && m_scratch == expected;
 }
 
-bool QuietOrder::Bucket(const std::vector<std::uint32_t>& classByPlace, Sheets& out)
+bool QuietOrder::Bucket(
+    const std::vector<std::uint32_t>& classByPlace, Sheets& out, const std::vector<std::uint32_t>* tags)
 {
     // Each class starts where the classes before it end; the sizes of the
     // classes are those of the sheets noted, whatever their order, so they
@@ -131,18 +128,20 @@ bool QuietOrder::Bucket(const std::vector<std::uint32_t>& classByPlace, Sheets& 
     }
     m_starts = m_classStarts;
     out.resize(m_entries.size());
-    m_from.resize(m_entries.size());
     m_sortedClass.resize(m_entries.size());
     m_duplicate.resize(m_entries.size());
+    if (tags)
+        m_tagScratch.resize(m_entries.size());
     for (const Entry& entry : m_entries) {
         const std::uint32_t c = classByPlace[entry.place];
         if (c >= m_classes)
             return false;
         const std::uint32_t at = m_starts[c]++;
         out[at] = entry.sheet;
-        m_from[at] = entry.place;
         m_sortedClass[at] = c;
         m_duplicate[at] = entry.duplicate ? 1 : 0;
+        if (tags)
+            m_tagScratch[at] = (*tags)[entry.place];
     }
     return true;
 }

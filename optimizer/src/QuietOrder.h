@@ -62,9 +62,10 @@ private:
     };
     void Partition(const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters);
     void Learn(Sheets& sheets, const std::function<void(Sheets&)>& sort);
-    // The partitioned entries stably bucketed by class into `out` (with
-    // each one's former place in m_from); false when one has no class.
-    bool Bucket(const std::vector<std::uint32_t>& classByPlace, Sheets& out);
+    // The partitioned entries stably bucketed by class into `out` (and
+    // `tags`, where given, by their former places into m_tagScratch); false
+    // when one has no class.
+    bool Bucket(const std::vector<std::uint32_t>& classByPlace, Sheets& out, const std::vector<std::uint32_t>* tags);
     bool ClassesByPlace(const Sheets& sheets);
     // The classes bucket `in`, taken as partitioned, into `expected`.
     bool Reproduces(const Sheets& in, const Sheets& expected);
@@ -77,7 +78,6 @@ private:
     Sheets m_ordered;                    // the set as ordered last
     std::vector<std::uint32_t> m_classStarts; // by class, for the sheets the classes were learned of
     std::vector<std::uint32_t> m_starts; // scratch, by class
-    std::vector<std::uint32_t> m_from;   // scratch, by new place
     std::vector<std::uint32_t> m_sortedClass;
     std::vector<char> m_duplicate; // by place in m_ordered
     Sheets m_scratch;

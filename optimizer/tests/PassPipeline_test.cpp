@@ -112,7 +112,12 @@ TEST(RunCancel, AnyCancelLeavesAConsistentSet)
             CancelAfter dialog;
             dialog.Arm(queries);
             auto optimizer = Make(makeArgs(&dialog));
-            EXPECT_FALSE(optimizer->Run());
+            const bool finished = optimizer->Run();
+            // How many questions a run asks varies a little with the
+            // threads' timing (units after one that succeeded are skipped
+            // unasked): a run that asked no more than armed was never
+            // cancelled and may finish.
+            EXPECT_EQ(finished, dialog.Queries() <= queries);
             EXPECT_EQ(SetProblems(*optimizer), "");
         }
     }

@@ -137,6 +137,10 @@ bool QuietOrder::Bucket(
         if (c >= m_classes)
             return false;
         const std::uint32_t at = m_starts[c]++;
+        // Counts that do not fit the sheets (never, while the classes are
+        // those of these sheets) leave the order to the sorts.
+        if (at >= out.size())
+            return false;
         out[at] = entry.sheet;
         m_sortedClass[at] = c;
         m_duplicate[at] = entry.duplicate ? 1 : 0;

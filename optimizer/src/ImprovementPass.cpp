@@ -6,8 +6,8 @@
 #include "LayoutOrders.h"
 #include "OptTopLevelLayout.h"
 #include "ParallelOptimizer.h"
-#include "PartsByNumber.h"
 #include "PartInsertion.h"
+#include "PartsByNumber.h"
 #include "PlaceInAnyStyle.h"
 #include "Placement.h"
 #include "QuietOrder.h"
@@ -28,8 +28,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <deque>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -251,7 +251,8 @@ public:
             // Passed over by the placement, its mark as it is.
             if (sheet->GetTriedMark() == part)
                 continue;
-            if (!(m_mode == ImprovementMode::Cleanup ? RefusedByEveryStyle(i, asked) : RefusedUnsearched(i, asked))) {
+            if (!(m_mode == ImprovementMode::Cleanup ? RefusedByEveryStyle(i, asked)
+                                                     : RefusedUnsearched(i, asked))) {
                 m_ask.push_back(sheet);
                 m_askPlace.push_back(i);
                 if (m_mode == ImprovementMode::Cleanup)
@@ -342,7 +343,8 @@ private:
             refusal.refused.Clear();
         }
         const PartProxy& part = asked.part;
-        const std::uint32_t tiesBefore = asked.onlyAlikeTies ? 0 : refusal.byNumber.UnalikeTiesBefore(asked.forTies);
+        const std::uint32_t tiesBefore
+            = asked.onlyAlikeTies ? 0 : refusal.byNumber.UnalikeTiesBefore(asked.forTies);
         const std::uint64_t forgettings = memo.Forgettings();
         const std::int64_t likeness = asked.forTies.likeness;
         if (likeness >= 0 && refusal.refused.Has(std::uint32_t(likeness), tiesBefore, forgettings)) {
@@ -368,7 +370,8 @@ private:
         TryOCDMemo& memo = asked.memo;
         const SheetStyles& styles = *m_styles[i];
         const std::int64_t likeness = asked.forTies.likeness;
-        if (likeness < 0 || memo.CheckMode() || !styles.read || styles.kind != asked.kind || styles.count == 0)
+        if (likeness < 0 || memo.CheckMode() || !styles.read || styles.kind != asked.kind
+            || styles.count == 0)
             return false;
         const std::uint32_t ties = asked.onlyAlikeTies ? 0 : styles.byNumber.UnalikeTiesBefore(asked.forTies);
         if (!m_styles[i]->refused.Has(std::uint32_t(likeness), ties, memo.Forgettings()))

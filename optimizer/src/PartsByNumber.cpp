@@ -18,7 +18,8 @@ PartsByNumber::Asked::Asked(const PartProxy& asked, std::int32_t orderKind, cons
     , key(PartKindKey(asked, orderKind))
 { }
 
-void PartsByNumber::Read(const std::vector<const PartProxy*>& parts, std::int32_t kind, const OptRunState& state)
+void PartsByNumber::Read(
+    const std::vector<const PartProxy*>& parts, std::int32_t kind, const OptRunState& state)
 {
     m_kind = kind;
     m_byClass = true;
@@ -26,7 +27,8 @@ void PartsByNumber::Read(const std::vector<const PartProxy*>& parts, std::int32_
     for (const PartProxy* part : parts) {
         const std::int64_t likeness = state.LikenessClass(part);
         m_byClass = m_byClass && likeness >= 0;
-        m_parts.push_back(Entry { part->GetDescriptor().partNumber, likeness, PartKindKey(*part, kind), part });
+        m_parts.push_back(
+            Entry { part->GetDescriptor().partNumber, likeness, PartKindKey(*part, kind), part });
     }
     std::stable_sort(
         m_parts.begin(), m_parts.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });

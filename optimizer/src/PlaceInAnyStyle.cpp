@@ -150,7 +150,8 @@ ProbedStyles ProbeStyles(const OptTopLevelLayout& sheet, const PartProxy* part, 
     if (styles.count == 0)
         return out;
     const PartsByNumber::Asked asked(*part, kind, state);
-    const std::uint32_t ties = state.HasOnlyAlikeTies(part, kind) ? 0 : styles.byNumber.UnalikeTiesBefore(asked);
+    const std::uint32_t ties
+        = state.HasOnlyAlikeTies(part, kind) ? 0 : styles.byNumber.UnalikeTiesBefore(asked);
     if (kept && !memo.CheckMode()) {
         out.likeness = asked.likeness;
         out.ties = ties;

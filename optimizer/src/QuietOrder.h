@@ -65,7 +65,8 @@ private:
     // The partitioned entries stably bucketed by class into `out` (and
     // `tags`, where given, by their former places into m_tagScratch); false
     // when one has no class.
-    bool Bucket(const std::vector<std::uint32_t>& classByPlace, Sheets& out, const std::vector<std::uint32_t>* tags);
+    bool Bucket(
+        const std::vector<std::uint32_t>& classByPlace, Sheets& out, const std::vector<std::uint32_t>* tags);
     bool ClassesByPlace(const Sheets& sheets);
     // The classes bucket `in`, taken as partitioned, into `expected`.
     bool Reproduces(const Sheets& in, const Sheets& expected);

@@ -135,7 +135,7 @@ enum class MemoCount {
     PlacesWorkedOut, // places among a sheet's copies the last retry worked out for a line
     RefusedUnsearched, // forced probes the Third Pass answered without a region search or TryOCD
     StylesRead, // sheets whose variants Place in any style read before asking the memory
-    KeptRefusals, // refusals answered by the parts alike kept with what was read of a sheet, no key worked out
+    KeptRefusals, // refusals answered by what was kept with a sheet's reads, no key worked out
     Kinds
 };
 

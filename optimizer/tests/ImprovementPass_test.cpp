@@ -225,13 +225,15 @@ TEST_F(ImprovementPassTest, PartsAlikeAreTurnedAwayByWhatIsKeptWithTheSheet)
 {
     const auto alike = Part(5, 12, 12, 6);
     const auto alsoAlike = Part(6, 12, 12, 6);
-    const struct {
+    const struct
+    {
         ImprovementMode pass;
         MemoryMode::Mode memory;
         std::uint64_t kept;
-    } cases[] = { { ImprovementMode::Third, MemoryMode::On, 1 }, { ImprovementMode::Third, MemoryMode::Off, 0 },
-        { ImprovementMode::Third, MemoryMode::Check, 0 }, { ImprovementMode::Cleanup, MemoryMode::On, 1 },
-        { ImprovementMode::Cleanup, MemoryMode::Off, 0 }, { ImprovementMode::Cleanup, MemoryMode::Check, 0 } };
+    } cases[] = { { ImprovementMode::Third, MemoryMode::On, 1 },
+        { ImprovementMode::Third, MemoryMode::Off, 0 }, { ImprovementMode::Third, MemoryMode::Check, 0 },
+        { ImprovementMode::Cleanup, MemoryMode::On, 1 }, { ImprovementMode::Cleanup, MemoryMode::Off, 0 },
+        { ImprovementMode::Cleanup, MemoryMode::Check, 0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "pass " << int(c.pass) << ", memory " << int(c.memory));
         const MemoryMode mode(c.memory);

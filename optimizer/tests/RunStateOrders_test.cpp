@@ -157,8 +157,8 @@ TEST(RunStateScratch, UnalikeTiesByNumberCountAsTheList)
             std::vector<const PartProxy*> asked(sheet);
             asked.push_back(stranger.get());
             for (const PartProxy* part : asked) {
-                SCOPED_TRACE(::testing::Message() << "stranger " << withStranger << ", kind " << kind << ", part "
-                                                  << part->GetDescriptor().partNumber);
+                SCOPED_TRACE(::testing::Message() << "stranger " << withStranger << ", kind " << kind
+                                                  << ", part " << part->GetDescriptor().partNumber);
                 EXPECT_EQ(byNumber.UnalikeTiesBefore(PartsByNumber::Asked(*part, kind, state)),
                     UnalikeTiesBefore(sheet, *part, kind));
             }

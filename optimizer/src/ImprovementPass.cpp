@@ -307,14 +307,12 @@ private:
             , reach(offered)
             , memo(state.FailureMemo())
             , kind(state.GetPartOrderKind())
-            , onlyAlikeTies(state.HasOnlyAlikeTies(&offered, kind))
             , forTies(offered, kind, state)
         { }
         const PartProxy& part;
         const PartReach reach;
         TryOCDMemo& memo;
         const std::int32_t kind;
-        const bool onlyAlikeTies;
         const PartsByNumber::Asked forTies;
     };
 
@@ -343,8 +341,7 @@ private:
             refusal.refused.Clear();
         }
         const PartProxy& part = asked.part;
-        const std::uint32_t tiesBefore
-            = asked.onlyAlikeTies ? 0 : refusal.byNumber.UnalikeTiesBefore(asked.forTies);
+        const std::uint32_t tiesBefore = refusal.byNumber.UnalikeTiesBefore(asked.forTies);
         const std::uint64_t forgettings = memo.Forgettings();
         const std::int64_t likeness = asked.forTies.likeness;
         if (likeness >= 0 && refusal.refused.Has(std::uint32_t(likeness), tiesBefore, forgettings)) {
@@ -368,13 +365,13 @@ private:
     bool RefusedByEveryStyle(std::size_t i, const Asked& asked)
     {
         TryOCDMemo& memo = asked.memo;
-        const SheetStyles& styles = *m_styles[i];
+        SheetStyles& styles = *m_styles[i];
         const std::int64_t likeness = asked.forTies.likeness;
         if (likeness < 0 || memo.CheckMode() || !styles.read || styles.kind != asked.kind
             || styles.count == 0)
             return false;
-        const std::uint32_t ties = asked.onlyAlikeTies ? 0 : styles.byNumber.UnalikeTiesBefore(asked.forTies);
-        if (!m_styles[i]->refused.Has(std::uint32_t(likeness), ties, memo.Forgettings()))
+        const std::uint32_t ties = styles.byNumber.UnalikeTiesBefore(asked.forTies);
+        if (!styles.refused.Has(std::uint32_t(likeness), ties, memo.Forgettings()))
             return false;
         memo.Count(MemoCount::KeptRefusals);
         memo.Count(MemoCount::StyleProbes, styles.count);

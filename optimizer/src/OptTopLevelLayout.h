@@ -113,6 +113,7 @@ public:
     void RebuildLists();
     // Sorts the placed copies by the proxies' factory order.
     void SortPlacedCopies();
+
     // What the failure memory keeps of the sheet's tree (TryOCDMemo.h): the
     // hash of the tree for the sheet's content key, and the leaves' parts in
     // tree order (a block before the length remainder before the width

@@ -16,6 +16,7 @@ PartsByNumber::Asked::Asked(const PartProxy& asked, std::int32_t orderKind, cons
     , number(asked.GetDescriptor().partNumber)
     , likeness(state.LikenessClass(&asked))
     , key(PartKindKey(asked, orderKind))
+    , onlyAlikeTies(state.HasOnlyAlikeTies(&asked, orderKind))
 { }
 
 void PartsByNumber::Read(
@@ -37,6 +38,8 @@ void PartsByNumber::Read(
 std::uint32_t PartsByNumber::UnalikeTiesBefore(const Asked& asked) const
 {
     std::uint32_t count = 0;
+    if (asked.onlyAlikeTies)
+        return count;
     if (m_byClass && asked.likeness >= 0 && asked.kind == m_kind) {
         for (const Entry& entry : m_parts) {
             if (entry.number > asked.number)

@@ -27,10 +27,14 @@ public:
         std::int32_t number;
         std::int64_t likeness;
         std::uint64_t key;
+        // Every tie of the part in the run is alike it: no sheet holds an
+        // unalike tie of it (OptRunState::HasOnlyAlikeTies).
+        bool onlyAlikeTies;
     };
 
     void Read(const std::vector<const PartProxy*>& parts, std::int32_t kind, const OptRunState& state);
-    // UnalikeTiesBefore(parts, asked.part, asked.kind) for the parts read.
+    // UnalikeTiesBefore(parts, asked.part, asked.kind) for the parts read;
+    // 0 without a look where the part has only ties alike it.
     std::uint32_t UnalikeTiesBefore(const Asked& asked) const;
 
 private:

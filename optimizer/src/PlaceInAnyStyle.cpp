@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
-#include <optional>
 
 namespace optimization {
 
@@ -150,8 +149,7 @@ ProbedStyles ProbeStyles(const OptTopLevelLayout& sheet, const PartProxy* part, 
     if (styles.count == 0)
         return out;
     const PartsByNumber::Asked asked(*part, kind, state);
-    const std::uint32_t ties
-        = state.HasOnlyAlikeTies(part, kind) ? 0 : styles.byNumber.UnalikeTiesBefore(asked);
+    const std::uint32_t ties = styles.byNumber.UnalikeTiesBefore(asked);
     if (kept && !memo.CheckMode()) {
         out.likeness = asked.likeness;
         out.ties = ties;

@@ -24,8 +24,6 @@
 
 namespace optimization {
 
-class KnownFailures;
-
 class CLayoutSet;
 class DeferredStyleSteps;
 class OptRunState;

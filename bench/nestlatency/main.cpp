@@ -102,7 +102,9 @@ std::vector<Pass> Passes()
         { "cleanup", cleanup,
             [](ParallelOptimizer& o) { RunImprovementDispatcher(o, ImprovementMode::Cleanup); } },
         { "eliminate", eliminate,
-            [](ParallelOptimizer& o) { RunImprovementDispatcher(o, ImprovementMode::EliminateLayouts); } },
+            [cleanup](ParallelOptimizer& o) {
+                RunImprovementDispatcher(o, ImprovementMode::EliminateLayouts, cleanup(o));
+            } },
         { "leftover", always, [](ParallelOptimizer& o) { RunLeftoverCopiesPass(o); } },
         { "last_retry", always, [](ParallelOptimizer& o) { RunLastRetry(o); } },
     };

@@ -710,14 +710,17 @@ void RunEliminationAttempt(EliminationAttempt& attempt, const std::vector<OptTop
         ;
 }
 
+// How many sheets per thread are read for attempts at a time.
+constexpr std::size_t kEliminationReadAhead = 32;
+
 } // namespace
 
-void RunEliminateLayouts(ParallelOptimizer& optimizer)
+bool RunEliminateLayouts(ParallelOptimizer& optimizer)
 {
     OptRunState& state = optimizer.Job().RunState();
     CLayoutSet& set = state.Layouts();
     if (set.Size() < 2)
-        return;
+        return false;
     // The attempts of one round read the set and write only their own
     // copies, so as many run side by side as there are threads, each with a
     // scratch optimizer of its own (the rebuilds of a sheet set the run
@@ -729,6 +732,7 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
     const std::size_t batch = static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
     const bool mayDefer = MayDeferStyleSteps(state);
     bool eliminated = false;
+    bool attempted = false;
     bool restart = true;
     while (restart) {
         restart = false;
@@ -738,25 +742,33 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
         const FreeAreaTotal free(set);
         const RoomOnSheets room(layouts);
         std::size_t i = 0;
-        while (i + 1 < layouts.size() && !restart) {
+        // Attempts read off the set ahead of their round, in order.
+        std::deque<std::unique_ptr<EliminationAttempt>> ready;
+        while ((i + 1 < layouts.size() || !ready.empty()) && !restart) {
             if (optimizer.IsCancelRequested())
                 break;
             std::vector<std::unique_ptr<EliminationAttempt>> round;
-            // Which sheets are worth an attempt is read off the set for a
-            // few sheets at a time, side by side; the round takes them in
-            // order.
-            while (i + 1 < layouts.size() && round.size() < batch) {
-                // Most sheets of a large set are passed over here, and a
-                // round may read many of them before it has an attempt.
+            // Which sheets are worth an attempt is read off the set for
+            // many sheets at a time, side by side, and the round takes them
+            // in order. Most sheets of a large set are passed over, and a
+            // reading of as few sheets as a round takes would cost more in
+            // handing out than in reading. The set stays as it is until an
+            // attempt wins, so what is read ahead holds for the next rounds.
+            while (round.size() < batch && (i + 1 < layouts.size() || !ready.empty())) {
+                if (!ready.empty()) {
+                    round.push_back(std::move(ready.front()));
+                    ready.pop_front();
+                    continue;
+                }
                 if (optimizer.IsCancelRequested())
                     break;
-                const std::size_t end = std::min(layouts.size() - 1, i + batch - round.size());
+                const std::size_t end = std::min(layouts.size() - 1, i + kEliminationReadAhead * batch);
                 std::vector<std::unique_ptr<EliminationAttempt>> chunk(end - i);
                 tbb::parallel_for(std::size_t(i), end,
                     [&](std::size_t k) { chunk[k - i] = PrepareElimination(set, free, room, k, optimizer); });
                 for (std::unique_ptr<EliminationAttempt>& attempt : chunk)
                     if (attempt)
-                        round.push_back(std::move(attempt));
+                        ready.push_back(std::move(attempt));
                 i = end;
             }
             if (optimizer.IsCancelRequested())
@@ -766,6 +778,7 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
                 = std::none_of(layouts.begin(), layouts.end(), [](const OptTopLevelLayout* sheet) {
                       return sheet->IsDuplicate() || sheet->GetDuplicateCount() > 0;
                   });
+            attempted = attempted || !round.empty();
             if (round.size() == 1) {
                 RunEliminationAttempt(*round.front(), layouts, optimizer, winner, light, mayDefer);
             } else if (round.size() > 1) {
@@ -804,9 +817,10 @@ void RunEliminateLayouts(ParallelOptimizer& optimizer)
     }
     if (eliminated)
         state.MarkInventory();
+    return attempted;
 }
 
-void RunImprovementDispatcher(ParallelOptimizer& optimizer, ImprovementMode mode)
+void RunImprovementDispatcher(ParallelOptimizer& optimizer, ImprovementMode mode, bool afterCleanup)
 {
     CLayoutSet& set = optimizer.Job().RunState().Layouts();
     if (set.Size() < 2)
@@ -814,7 +828,11 @@ void RunImprovementDispatcher(ParallelOptimizer& optimizer, ImprovementMode mode
     const JobPolicy& policy = optimizer.Job().Policy();
     const bool unitArea = policy.stockComparer->GetUnitAreaFlag();
     if (mode == ImprovementMode::EliminateLayouts) {
-        RunEliminateLayouts(optimizer);
+        // Sheets that CLEANUP's refresh left and that no attempt since read
+        // into a trial are as a refresh would leave them again: it walks
+        // every tree of the set for nothing.
+        if (!RunEliminateLayouts(optimizer) && afterCleanup)
+            return;
     } else if (policy.localOpt.GetMode() == 1
         || (policy.layoutsComparer.IsStockSelectionPrimary() && unitArea)) {
         RunTargetedImprovement(optimizer, mode);

@@ -44,6 +44,8 @@ void KeepStayedCopies(OptTopLevelLayout& sheet, const std::vector<const PartProx
                       const std::vector<const PartProxy*>& moved, ParallelOptimizer& optimizer);
 
 void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode);
-void RunEliminateLayouts(ParallelOptimizer& optimizer);
+// False when no attempt was made: the set's sheets were only read (and
+// put in the pass's order).
+bool RunEliminateLayouts(ParallelOptimizer& optimizer);
 
 } // namespace optimization

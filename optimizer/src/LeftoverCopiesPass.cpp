@@ -133,7 +133,7 @@ void RunLeftoverCopiesPass(ParallelOptimizer& optimizer)
                 return;
         }
         if (eliminate) {
-            RunImprovementDispatcher(optimizer, ImprovementMode::EliminateLayouts);
+            RunImprovementDispatcher(optimizer, ImprovementMode::EliminateLayouts, cleanup);
             if (optimizer.IsCancelRequested())
                 return;
         }

@@ -165,13 +165,14 @@ ParallelOptimizer::Outcome ParallelOptimizer::RunSteps()
 
     const JobPolicy& policy = m_job->Policy();
     const bool stockSelectionPrimary = policy.layoutsComparer.IsStockSelectionPrimary();
-    if (stockSelectionPrimary && policy.localOpt.GetMode() == 1) {
+    const bool cleanup = stockSelectionPrimary && policy.localOpt.GetMode() == 1;
+    if (cleanup) {
         RunImprovementDispatcher(*this, ImprovementMode::Cleanup);
         if (IsCancelRequested())
             return Outcome::Cancelled;
     }
     if (stockSelectionPrimary && !m_job->Policy().stockComparer->GetUnitAreaFlag()) {
-        RunImprovementDispatcher(*this, ImprovementMode::EliminateLayouts);
+        RunImprovementDispatcher(*this, ImprovementMode::EliminateLayouts, cleanup);
         if (IsCancelRequested())
             return Outcome::Cancelled;
     }

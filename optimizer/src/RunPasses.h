@@ -24,7 +24,9 @@ enum class ImprovementMode
     Cleanup = 1,
     EliminateLayouts = 2,
 };
-void RunImprovementDispatcher(ParallelOptimizer& optimizer, ImprovementMode mode);
+// `afterCleanup`: CLEANUP's dispatch ran just before, so that the sheets are
+// as its refresh left them.
+void RunImprovementDispatcher(ParallelOptimizer& optimizer, ImprovementMode mode, bool afterCleanup = false);
 
 void RunSpecialLocalPass(ParallelOptimizer& optimizer);
 void RunRetrySkippedParts(ParallelOptimizer& optimizer);

@@ -162,12 +162,24 @@ SheetRoom::SheetRoom(const OptTopLevelLayout& sheet)
     : m_sheet(&sheet)
     , m_limit(CoverLimit(sheet))
 {
+    // The parts the memory kept of the tree are its leaves' in the walk's
+    // order, side by side: the sums come out the same, without the walk
+    // through a large set's scattered nodes.
+    if (const OptTopLevelLayout::KeptTree* kept = sheet.GetKeptTree()) {
+        AddAreaBounds(*kept->parts);
+        return;
+    }
     AddPartAreaBounds(&sheet, m_covered, m_magnitude, m_count);
 }
 
 SheetRoom::SheetRoom(const OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts)
     : m_sheet(&sheet)
     , m_limit(CoverLimit(sheet))
+{
+    AddAreaBounds(parts);
+}
+
+void SheetRoom::AddAreaBounds(const std::vector<const PartProxy*>& parts)
 {
     for (const PartProxy* part : parts) {
         const double area = PartArea(*part);

@@ -91,6 +91,9 @@ public:
     double Limit() const { return m_limit; }
 
 private:
+    // Adds the parts' areas in the order listed.
+    void AddAreaBounds(const std::vector<const PartProxy*>& parts);
+
     const OptTopLevelLayout* m_sheet;
     double m_covered = 0.0; // the copies' areas summed from nought in tree order
     double m_magnitude = 0.0; // the same of their absolute values

@@ -132,26 +132,91 @@ TEST_F(ImprovementPassTest, EliminateSkipsASheetThatCannotFitInTheOthersFreeArea
 
 // The finishing refresh after CLEANUP and ELIMINATE LAYOUTS: a sheet that
 // changed keeps no layout style that still shows its old parts (the program
-// would offer it as the same sheet in another style).
+// would offer it as the same sheet in another style). So does ELIMINATE
+// LAYOUTS without CLEANUP before it, where it empties no sheet (a full sheet
+// beside this one).
 TEST_F(ImprovementPassTest, FinishingRefreshDropsStylesOfOldParts)
 {
-    SetUpRun(1);
-    OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), {half.get(), small.get(), small.get()});
-    ASSERT_TRUE(sheet);
-    RunSpecialLocalSteps(*sheet, *optimizer);
-    ASSERT_TRUE(sheet->TakeCopyOut(small.get()));
-    sheet->RebuildLists();
-    sheet->Relay();
-    auto stale = [&] {
-        int n = 0;
+    for (bool byEliminate : { false, true }) {
+        SCOPED_TRACE(byEliminate ? "eliminate" : "refresh");
+        SetUpRun(1);
+        OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), {half.get(), small.get(), small.get()});
+        ASSERT_TRUE(sheet);
+        if (byEliminate) {
+            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { big.get() }));
+        }
+        RunSpecialLocalSteps(*sheet, *optimizer);
+        ASSERT_TRUE(sheet->TakeCopyOut(small.get()));
+        sheet->RebuildLists();
+        sheet->Relay();
+        auto stale = [&] {
+            int n = 0;
+            for (const auto& [style, variant] : *sheet->GetStyleMap())
+                n += variant && !variant->SamePartsAs(*sheet);
+            return n;
+        };
+        ASSERT_GT(stale(), 0);
+        if (byEliminate)
+            RunImprovementDispatcher(*optimizer, ImprovementMode::EliminateLayouts);
+        else
+            RefreshSheets(optimizer->Job().RunState().Layouts());
+        EXPECT_EQ(stale(), 0);
+        EXPECT_EQ(sheet->GetPlacedParts().size(), 2u);
+    }
+}
+
+// What the finishing refresh rebuilds of each sheet, besides what Snapshot
+// shows: the list of copies in its order, the regions with what was last
+// evaluated in them, the style variants kept and the tree.
+std::string RefreshedState(const ParallelOptimizer& optimizer)
+{
+    std::string text = Snapshot(optimizer);
+    for (const OptTopLevelLayout* sheet : optimizer.Job().RunState().Layouts().Layouts()) {
+        text += "copies:";
+        for (const PartProxy* part : sheet->GetPlacedCopies())
+            text += " " + std::to_string(part->GetDescriptor().partNumber);
+        text += "\nregions:";
+        for (const CFreeRectangle& r : sheet->GetRegions())
+            text += " " + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width.ToEncodedInt())
+                + "x" + std::to_string(r.length.ToEncodedInt()) + "/" + std::to_string(int(r.side)) + "/"
+                + std::to_string(r.excluded) + "/" + std::to_string(r.value) + "/" + std::to_string(r.flags) + "/"
+                + std::to_string(r.stripEvaluated);
+        int variants = 0;
         for (const auto& [style, variant] : *sheet->GetStyleMap())
-            n += variant && !variant->SamePartsAs(*sheet);
-        return n;
-    };
-    ASSERT_GT(stale(), 0);
-    RefreshSheets(optimizer->Job().RunState().Layouts());
-    EXPECT_EQ(stale(), 0);
-    EXPECT_EQ(sheet->GetPlacedParts().size(), 2u);
+            variants += variant != nullptr;
+        const MemoKey tree = TreeHash(*sheet);
+        text += "\nvariants " + std::to_string(variants) + " tree " + std::to_string(tree.a) + ":"
+            + std::to_string(tree.b) + "\n";
+    }
+    return text;
+}
+
+// After CLEANUP, whose refresh ends it, ELIMINATE LAYOUTS leaves the sheets
+// as a refresh of its own would, whether it skips that refresh (no attempt
+// was made: two full sheets) or not (an attempt empties a sheet). Without
+// CLEANUP before it, it refreshes (FinishingRefreshDropsStylesOfOldParts).
+TEST_F(ImprovementPassTest, EliminateAfterCleanupLeavesTheSheetsAsARefreshWould)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::vector<const PartProxy*>> sheets;
+    } cases[] = { { "no attempt", { { big.get() }, { big.get() } } },
+        { "an attempt", { { half.get(), small.get() }, { half.get(), small.get() } } } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string states[2];
+        for (bool afterCleanup : { false, true }) {
+            SetUpRun(1);
+            for (const auto& copies : c.sheets)
+                ASSERT_TRUE(AddSheet(*optimizer, stock.get(), copies));
+            RunImprovementDispatcher(*optimizer, ImprovementMode::Cleanup);
+            RunImprovementDispatcher(*optimizer, ImprovementMode::EliminateLayouts, afterCleanup);
+            EXPECT_EQ(SetProblems(*optimizer), "");
+            states[afterCleanup] = RefreshedState(*optimizer);
+        }
+        EXPECT_EQ(states[true], states[false]);
+    }
 }
 
 // A sheet the Third Pass offers a part to, whose regions all lie too narrow

@@ -222,6 +222,30 @@ TEST_F(TryOCDTest, CancelledRunLeavesTheSheet)
     }
 }
 
+// A sheet whose tree the memory keeps sums its copies' areas from the parts
+// kept, in the tree's order: to the last bit as the walk through the tree
+// sums them (the sizes are such that another order sums otherwise).
+TEST(SheetRoomTest, TheKeptTreeSumsAsTheWalk)
+{
+    auto stock = Stock(48, 96, 10, Unlimited(), Rules(0.125));
+    const std::vector<std::shared_ptr<PartProxy>> parts { Part(1, 7.31, 11.17, 3), Part(2, 3.07, 5.93, 4),
+        Part(3, 11.5, 13.25, 2), Part(4, 4.19, 6.61, 5) };
+    auto optimizer = Make(Args({ stock }, parts, Rules(0.125)));
+    std::unique_ptr<OptTopLevelLayout> sheet = NewSheet(*optimizer, stock.get());
+    PlaceCopies(*optimizer, *sheet, parts);
+    ASSERT_EQ(sheet->GetKeptTree(), nullptr);
+    const SheetRoom walked(*sheet);
+    const OptTopLevelLayout::KeptTree& kept = optimizer->Job().RunState().FailureMemo().Kept(*sheet);
+    ASSERT_EQ(sheet->GetKeptTree(), &kept);
+    ASSERT_EQ(kept.parts->size(), 14u);
+    const SheetRoom fromKept(*sheet);
+    EXPECT_EQ(fromKept.Covered(), walked.Covered());
+    EXPECT_EQ(fromKept.Magnitude(), walked.Magnitude());
+    EXPECT_EQ(fromKept.Left(), walked.Left());
+    std::vector<const PartProxy*> reversed(kept.parts->rbegin(), kept.parts->rend());
+    EXPECT_NE(SheetRoom(*sheet, reversed).Covered(), walked.Covered());
+}
+
 // The room test over many sheets at once gives, for every part, every sheet
 // left out and either stock filter, the answer of asking each other sheet
 // in turn (the part sizes step through the point where each sheet's room

@@ -140,7 +140,8 @@ TEST_F(ImprovementPassTest, FinishingRefreshDropsStylesOfOldParts)
     for (bool byEliminate : { false, true }) {
         SCOPED_TRACE(byEliminate ? "eliminate" : "refresh");
         SetUpRun(1);
-        OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), {half.get(), small.get(), small.get()});
+        OptTopLevelLayout* sheet
+            = AddSheet(*optimizer, stock.get(), { half.get(), small.get(), small.get() });
         ASSERT_TRUE(sheet);
         if (byEliminate) {
             ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { big.get() }));
@@ -177,9 +178,10 @@ std::string RefreshedState(const ParallelOptimizer& optimizer)
             text += " " + std::to_string(part->GetDescriptor().partNumber);
         text += "\nregions:";
         for (const CFreeRectangle& r : sheet->GetRegions())
-            text += " " + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width.ToEncodedInt())
-                + "x" + std::to_string(r.length.ToEncodedInt()) + "/" + std::to_string(int(r.side)) + "/"
-                + std::to_string(r.excluded) + "/" + std::to_string(r.value) + "/" + std::to_string(r.flags) + "/"
+            text += " " + std::to_string(r.x) + "," + std::to_string(r.y) + ","
+                + std::to_string(r.width.ToEncodedInt()) + "x" + std::to_string(r.length.ToEncodedInt()) + "/"
+                + std::to_string(int(r.side)) + "/" + std::to_string(r.excluded) + "/"
+                + std::to_string(r.value) + "/" + std::to_string(r.flags) + "/"
                 + std::to_string(r.stripEvaluated);
         int variants = 0;
         for (const auto& [style, variant] : *sheet->GetStyleMap())

@@ -4,6 +4,7 @@
 #include "KnownRefusals.h"
 #include "LayoutGrouping.h"
 #include "LayoutOrders.h"
+#include "ListedMarks.h"
 #include "OptTopLevelLayout.h"
 #include "ParallelOptimizer.h"
 #include "PartInsertion.h"
@@ -103,13 +104,15 @@ void ReorderForImprovement(
     auto& sheets = optimizer.Job().RunState().Layouts().Layouts();
     // After a quiet sheet the regrouping just worked out every sheet's
     // master and group by its place: the sheets need not be read for them.
-    const std::vector<OptTopLevelLayout*>* masters = quiet ? regroup.MastersOf(sheets) : nullptr;
-    std::vector<std::uint32_t>* groups = quiet ? regroup.GroupsOf(sheets) : nullptr;
-    const bool moved = order.Order(sheets, quiet, masters, groups, [&](QuietOrder::Sheets& sorted) {
-        SortSheetsForPass(sorted, MeasureFor(mode), mode == ImprovementMode::Cleanup, optimizer);
-    });
+    const RepeatingRegroup::ByPlace read = quiet ? regroup.ReadBy(sheets) : RepeatingRegroup::ByPlace {};
+    const bool moved = order.Order(
+        sheets, quiet, read.masters, read.groups,
+        [&](QuietOrder::Sheets& sorted) {
+            SortSheetsForPass(sorted, MeasureFor(mode), mode == ImprovementMode::Cleanup, optimizer);
+        },
+        read.held);
     if (moved)
-        regroup.GroupsMoved(sheets);
+        regroup.GroupsMoved(sheets, order.Ordered());
 }
 
 // What the Third Pass's placement reads of a sheet to refuse a part,
@@ -117,11 +120,11 @@ void ReorderForImprovement(
 // it searches that no other is both as wide and as long as (the fit test
 // asks only for a region at least as wide and as long as the part lying
 // one way or the other, so a part that fits none of these fits no
-// region); and the first time it is needed the sheet's content key for
-// TryOCD's memory with the parts it was read from, by their numbers.
+// region; kept with the sheet's listing, KeptReads::Listed); and the first
+// time it is needed the sheet's content key for TryOCD's memory with the
+// parts it was read from, by their numbers.
 struct Refusal
 {
-    bool read = false;
     bool noBlock = false;
     bool keyed = false;
     std::int32_t kind = 0;
@@ -129,8 +132,9 @@ struct Refusal
     // The parts alike whose refusal the memory was found to know.
     KnownRefusals refused;
     PartsByNumber byNumber;
-    std::vector<std::pair<std::int32_t, std::int32_t>> widest; // by width, longest first
 };
+
+using RegionSize = std::pair<std::int32_t, std::int32_t>;
 
 // What the passes read of each sheet to offer it copies, kept from one
 // sheet worked on to the next while no copy moves: the sheets stay as they
@@ -147,39 +151,61 @@ public:
     { }
     struct Entry
     {
-        std::optional<SheetRoom> room;
         Refusal refusal;
         std::shared_ptr<StyleMap> map;
         SheetStyles styles;
     };
-    Entry& Of(const OptTopLevelLayout& sheet, TryOCDMemo& memo)
+    // What every listing reads of a kept sheet, side by side for all of
+    // them (the entries are large and lie apart): its room by area and,
+    // once the Third Pass read them, where the sizes of its widest regions
+    // lie in Widest(). Not its waste, which each listing reads afresh: in
+    // CLEANUP it can move in its last bits while the sheet's copies stay.
+    struct Listed
     {
-        std::int64_t at = m_index.Of(&sheet);
-        if (at < 0) {
-            if (m_sheets.size() == m_capacity) {
-                m_capacity = std::max<std::size_t>(64, 2 * m_capacity);
-                m_index.Reset(m_capacity);
-                for (std::size_t k = 0; k < m_sheets.size(); ++k)
-                    m_index.Note(m_sheets[k], std::uint32_t(k));
-            }
-            at = std::int64_t(m_sheets.size());
-            m_index.Note(&sheet, std::uint32_t(at));
-            m_sheets.push_back(&sheet);
-            m_entries.emplace_back();
+        SheetRoom room;
+        std::uint32_t widestFrom = 0;
+        std::uint32_t widestTo = 0;
+        bool widestRead = false;
+    };
+    // The sheet's number among the kept sheets, kept from now on.
+    std::uint32_t Keep(const OptTopLevelLayout& sheet, TryOCDMemo& memo)
+    {
+        const std::int64_t known = m_index.Of(&sheet);
+        if (known >= 0)
+            return std::uint32_t(known);
+        if (m_sheets.size() == m_capacity) {
+            m_capacity = std::max<std::size_t>(64, 2 * m_capacity);
+            m_index.Reset(m_capacity);
+            for (std::size_t k = 0; k < m_sheets.size(); ++k)
+                m_index.Note(m_sheets[k], std::uint32_t(k));
         }
-        Entry& entry = m_entries[std::size_t(at)];
-        if (!entry.room)
-            entry.room.emplace(sheet, *memo.Kept(sheet).parts);
+        const std::uint32_t number = std::uint32_t(m_sheets.size());
+        m_index.Note(&sheet, number);
+        m_sheets.push_back(&sheet);
+        m_entries.emplace_back();
+        m_listed.push_back(Listed { SheetRoom(sheet, *memo.Kept(sheet).parts) });
+        return number;
+    }
+    Listed& ListedOf(std::uint32_t number) { return m_listed[number]; }
+    Refusal& RefusalOf(std::uint32_t number) { return m_entries[number].refusal; }
+    // CLEANUP's reads of the kept sheet's variants, as its map stands.
+    SheetStyles& StylesOf(std::uint32_t number)
+    {
+        Entry& entry = m_entries[number];
+        const OptTopLevelLayout& sheet = *m_sheets[number];
         if (entry.map != sheet.GetStyleMap()) {
             entry.map = sheet.GetStyleMap();
             entry.styles = SheetStyles {};
         }
-        return entry;
+        return entry.styles;
     }
+    std::vector<RegionSize>& Widest() { return m_widest; }
     // A copy moved.
     void Clear()
     {
         m_entries.clear();
+        m_listed.clear();
+        m_widest.clear();
         m_sheets.clear();
         m_index.Reset(m_capacity);
     }
@@ -191,6 +217,8 @@ private:
     // The entries stay where they are while more are made: the offers hold
     // them by address.
     std::deque<Entry> m_entries;
+    std::vector<Listed> m_listed;   // by entry
+    std::vector<RegionSize> m_widest; // the listed sheets' widest regions
     std::vector<const OptTopLevelLayout*> m_sheets; // by entry
     SheetNumbers m_index; // each sheet's entry
     std::size_t m_capacity = 0;
@@ -237,30 +265,26 @@ public:
         m_ask.clear();
         m_askPlace.clear();
         m_askStyles.clear();
-        m_noRoom.clear();
         const Asked asked(*part, m_optimizer.Job().RunState());
+        // Every sheet not handed on is marked below as the placement would
+        // mark it: one without the room (read side by side before the sheet
+        // itself), one refused without a search, and one passed over for
+        // the mark it has already.
         for (std::size_t i = 0; i < m_sheets.size(); ++i) {
-            OptTopLevelLayout* sheet = m_sheets[i];
-            // Without the room, marked as the placement would mark it (a
-            // sheet that has the mark already keeps it as it is); read side
-            // by side before the sheet itself.
-            if (!m_rooms[i].LeavesRoomFor(*part, area)) {
-                m_noRoom.push_back(i);
+            if (!m_rooms[i].LeavesRoomFor(*part, area))
                 continue;
-            }
-            // Passed over by the placement, its mark as it is.
-            if (sheet->GetTriedMark() == part)
+            if (m_marks.Of(i) == part)
                 continue;
             if (!(m_mode == ImprovementMode::Cleanup ? RefusedByEveryStyle(i, asked)
                                                      : RefusedUnsearched(i, asked))) {
-                m_ask.push_back(sheet);
+                m_ask.push_back(m_sheets[i]);
                 m_askPlace.push_back(i);
                 if (m_mode == ImprovementMode::Cleanup)
                     m_askStyles.push_back(m_styles[i]);
-            } else {
-                m_noRoom.push_back(i);
             }
         }
+        for (std::size_t i : m_askPlace)
+            m_marks.Hand(i);
         OptTopLevelLayout* taker = nullptr;
         bool moved = false;
         if (m_mode == ImprovementMode::Cleanup) {
@@ -279,23 +303,33 @@ public:
             moved = PlacePart(request);
         }
         m_listed = m_listed && !moved;
-        if (moved)
+        if (moved) {
             m_kept.Clear();
+            // The marks held go to the sheets before any other reads them.
+            m_marks.Write();
+        }
         // A cancel leaves the walk where it stopped.
         if (m_optimizer.IsCancelRequested())
             return moved;
-        std::size_t end = m_sheets.size();
-        if (moved) {
-            const auto at = std::find(m_ask.begin(), m_ask.end(), taker);
-            end = at == m_ask.end() ? 0 : m_askPlace[std::size_t(at - m_ask.begin())];
+        if (!moved) {
+            m_marks.MarkAllBut(part, m_askPlace);
+            return false;
         }
-        for (std::size_t i : m_noRoom) {
-            if (i >= end)
-                break;
-            m_sheets[i]->SetTriedMark(part);
+        // Only the sheets before the one that took the part are marked.
+        const auto at = std::find(m_ask.begin(), m_ask.end(), taker);
+        const std::size_t end = at == m_ask.end() ? 0 : m_askPlace[std::size_t(at - m_ask.begin())];
+        std::size_t handed = 0;
+        for (std::size_t i = 0; i < end; ++i) {
+            while (handed < m_askPlace.size() && m_askPlace[handed] < i)
+                ++handed;
+            if (handed == m_askPlace.size() || m_askPlace[handed] != i)
+                m_sheets[i]->SetTriedMark(part);
         }
-        return moved;
+        return true;
     }
+
+    // The copies offered are through: the marks held go to the sheets.
+    void Finish() { m_marks.Write(); }
 
 private:
     // What RefusedUnsearched reads of the part offered, the same for every
@@ -381,58 +415,70 @@ private:
 
     // The sizes of a sheet's regions the Third Pass's refusal reads, read
     // once while the sheet stays as it is.
-    void ReadRefusal(const OptTopLevelLayout& sheet, Refusal& refusal) const
+    void ReadRefusal(const OptTopLevelLayout& sheet, std::uint32_t number)
     {
-        if (refusal.read)
+        KeptReads::Listed& listed = m_kept.ListedOf(number);
+        if (listed.widestRead)
             return;
-        refusal.read = true;
-        refusal.noBlock = sheet.HasNoBlock();
-        std::vector<std::pair<std::int32_t, std::int32_t>> sizes;
+        m_kept.RefusalOf(number).noBlock = sheet.HasNoBlock();
+        m_sizes.clear();
         for (const CFreeRectangle& region : sheet.GetRegions())
             if (!(m_skipExcluded && region.excluded))
-                sizes.emplace_back(region.width.ToEncodedInt(), region.length.ToEncodedInt());
-        std::sort(sizes.begin(), sizes.end(), std::greater<>());
-        for (const auto& size : sizes)
-            if (refusal.widest.empty() || refusal.widest.back().second < size.second)
-                refusal.widest.push_back(size);
+                m_sizes.emplace_back(region.width.ToEncodedInt(), region.length.ToEncodedInt());
+        std::sort(m_sizes.begin(), m_sizes.end(), std::greater<>());
+        std::vector<RegionSize>& widest = m_kept.Widest();
+        listed.widestFrom = std::uint32_t(widest.size());
+        for (const RegionSize& size : m_sizes)
+            if (widest.size() == listed.widestFrom || widest.back().second < size.second)
+                widest.push_back(size);
+        listed.widestTo = std::uint32_t(widest.size());
+        listed.widestRead = true;
     }
 
     void List()
     {
+        TryOCDMemo& memo = m_optimizer.Job().RunState().FailureMemo();
+        const bool third = m_mode == ImprovementMode::Third;
         // The Third Pass places into the sheets that lead a group, CLEANUP
-        // into any.
-        m_sheets.clear();
-        m_sheets.reserve(m_following.size());
+        // into any; by waste, ties in the order of the set.
+        m_keyed.clear();
         for (std::size_t k = 0; k < m_following.size(); ++k) {
-            OptTopLevelLayout* sheet = m_following[k];
-            if (m_mode == ImprovementMode::Cleanup
-                || !(m_duplicates ? m_duplicates[k] != 0 : sheet->IsDuplicate()))
-                m_sheets.push_back(sheet);
+            const OptTopLevelLayout* sheet = m_following[k];
+            if (third && (m_duplicates ? m_duplicates[k] != 0 : sheet->IsDuplicate()))
+                continue;
+            const std::uint32_t number = m_kept.Keep(*sheet, memo);
+            m_keyed.emplace_back(sheet->GetWaste(), (std::uint64_t(number) << 32) | k);
         }
         m_duplicates = nullptr;
-        SortSheetsByWaste(m_sheets);
-        TryOCDMemo& memo = m_optimizer.Job().RunState().FailureMemo();
+        StableSortByKey(m_keyed, m_keyedScratch);
+        m_sheets.clear();
         m_rooms.clear();
         m_refusals.clear();
         m_styles.clear();
-        m_rooms.reserve(m_sheets.size());
-        m_refusals.reserve(m_sheets.size());
-        m_styles.reserve(m_sheets.size());
+        m_sheets.reserve(m_keyed.size());
+        m_rooms.reserve(m_keyed.size());
+        m_refusals.reserve(m_keyed.size());
         // The Third Pass's region sizes side by side, every offer reading
         // them for every sheet.
         m_widest.clear();
         m_widestFrom.assign(1, 0);
-        for (OptTopLevelLayout* sheet : m_sheets) {
-            KeptReads::Entry* kept = &m_kept.Of(*sheet, memo);
-            m_rooms.push_back(*kept->room);
-            m_refusals.push_back(&kept->refusal);
-            m_styles.push_back(&kept->styles);
-            if (m_mode == ImprovementMode::Third) {
-                ReadRefusal(*sheet, kept->refusal);
-                m_widest.insert(m_widest.end(), kept->refusal.widest.begin(), kept->refusal.widest.end());
+        for (const auto& [waste, numbers] : m_keyed) {
+            const std::uint32_t number = std::uint32_t(numbers >> 32);
+            OptTopLevelLayout* sheet = m_following[std::uint32_t(numbers)];
+            m_sheets.push_back(sheet);
+            m_refusals.push_back(&m_kept.RefusalOf(number));
+            if (third) {
+                ReadRefusal(*sheet, number);
+                const KeptReads::Listed& listed = m_kept.ListedOf(number);
+                const std::vector<RegionSize>& widest = m_kept.Widest();
+                m_widest.insert(m_widest.end(), widest.begin() + listed.widestFrom, widest.begin() + listed.widestTo);
+            } else {
+                m_styles.push_back(&m_kept.StylesOf(number));
             }
+            m_rooms.push_back(m_kept.ListedOf(number).room);
             m_widestFrom.push_back(std::uint32_t(m_widest.size()));
         }
+        m_marks.Start(m_sheets);
         m_listed = true;
     }
 
@@ -445,17 +491,22 @@ private:
     std::vector<OptTopLevelLayout*> m_sheets;
     std::vector<SheetRoom> m_rooms; // side by side, read at every offer
     std::vector<Refusal*> m_refusals;
-    std::vector<std::pair<std::int32_t, std::int32_t>> m_widest; // by listed sheet,
-    std::vector<std::uint32_t> m_widestFrom;                     // from here on
+    std::vector<RegionSize> m_widest;        // by listed sheet,
+    std::vector<std::uint32_t> m_widestFrom; // from here on
     KeptReads& m_kept;
     std::vector<SheetStyles*> m_styles; // CLEANUP's, for Place in any style
     bool m_skipExcluded = m_optimizer.Job().Policy().localOpt.GetOption();
-    // For one offer: the sheets handed on, and their places in the list;
-    // the places of those without the room.
+    // Each listing's waste and sheets (by their numbers among the kept
+    // and their places in the set), and its scratch.
+    std::vector<std::pair<double, std::uint64_t>> m_keyed;
+    std::vector<std::pair<double, std::uint64_t>> m_keyedScratch;
+    std::vector<RegionSize> m_sizes;
+    // For one offer: the sheets handed on, and their places in the list.
     std::vector<OptTopLevelLayout*> m_ask;
     std::vector<std::size_t> m_askPlace;
     std::vector<SheetStyles*> m_askStyles;
-    std::vector<std::size_t> m_noRoom;
+    // Declared after the listed sheets: written into them before they go.
+    ListedMarks m_marks;
 };
 
 } // namespace
@@ -527,6 +578,7 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
             if (!cancelled && optimizer.IsCancelRequested())
                 cancelled = true;
         }
+        offers.Finish();
         if (!moved.empty()) {
             anyMoved = true;
             kept.Clear();

@@ -219,8 +219,8 @@ void SortSheetsByWaste(std::vector<OptTopLevelLayout*>& sheets)
     keyed.reserve(sheets.size());
     for (OptTopLevelLayout* sheet : sheets)
         keyed.emplace_back(sheet->GetWaste(), sheet);
-    std::stable_sort(
-        keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<double, OptTopLevelLayout*>> scratch;
+    StableSortByKey(keyed, scratch);
     for (std::size_t i = 0; i < keyed.size(); ++i)
         sheets[i] = keyed[i].second;
 }

@@ -8,8 +8,11 @@
 
 #include <nestcore/PartUsageTracker.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace optimization {
@@ -58,6 +61,33 @@ bool SheetByWaste(const OptTopLevelLayout* a, const OptTopLevelLayout* b,
 // Sorts stably by SheetByWaste, each sheet's waste worked out once (a sum
 // over all its copies) rather than at every comparison.
 void SortSheetsByWaste(std::vector<OptTopLevelLayout*>& sheets);
+
+// Sorts (key, item) pairs stably by key, smallest first (keys compared by
+// <, none NaN). Pairs that come with no key above the one before it (as the
+// improvement passes order their sheets, by waste highest first) need no
+// sort: the runs of equal keys are taken in reverse, each as it stands.
+// `scratch` is any vector, left as it happens to end.
+template <typename Item>
+void StableSortByKey(std::vector<std::pair<double, Item>>& keyed, std::vector<std::pair<double, Item>>& scratch)
+{
+    bool descending = true;
+    for (std::size_t i = 0; i < keyed.size() && descending; ++i)
+        descending = !std::isnan(keyed[i].first) && (i == 0 || !(keyed[i - 1].first < keyed[i].first));
+    if (!descending) {
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return;
+    }
+    scratch.clear();
+    scratch.reserve(keyed.size());
+    for (std::size_t end = keyed.size(); end > 0;) {
+        std::size_t begin = end - 1;
+        while (begin > 0 && keyed[begin - 1].first == keyed[end - 1].first)
+            --begin;
+        scratch.insert(scratch.end(), keyed.begin() + std::ptrdiff_t(begin), keyed.begin() + std::ptrdiff_t(end));
+        end = begin;
+    }
+    keyed.swap(scratch);
+}
 bool SheetByWasteHighestFirst(const OptTopLevelLayout* a, const OptTopLevelLayout* b);
 // Full stock cost over placed area; 2147483647 for an empty sheet.
 double CostPerPlacedArea(const OptTopLevelLayout& sheet);

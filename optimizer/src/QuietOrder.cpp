@@ -7,23 +7,33 @@
 namespace optimization {
 
 bool QuietOrder::Order(Sheets& sheets, bool keysKept, const std::vector<OptTopLevelLayout*>* masters,
-    std::vector<std::uint32_t>* tags, const std::function<void(Sheets&)>& sort)
+    std::vector<std::uint32_t>* tags, const std::function<void(Sheets&)>& sort, const Held& asHeld)
 {
     if (!keysKept)
         m_known = false;
-    Partition(sheets, masters);
     if (tags && tags->size() != sheets.size())
         tags = nullptr;
-    if (m_known && ClassesByPlace(sheets) && Bucket(m_class, m_scratch, tags)) {
+    // The set as the classes last ordered it: each class where it was, so
+    // the classes by place stay as they are.
+    if (m_known && AsOrderedLast(sheets, asHeld) && BucketPartitioned(sheets, masters, tags)) {
         sheets.swap(m_scratch);
-        m_class.swap(m_sortedClass);
-        m_ordered = sheets;
+        m_ordered = std::make_shared<const Sheets>(sheets);
         if (tags)
             tags->swap(m_tagScratch);
         ++m_bucketed;
         return tags != nullptr;
     }
-    m_ordered.clear();
+    Partition(sheets, masters);
+    if (m_known && ClassesByPlace(sheets) && Bucket(m_class, m_scratch, tags)) {
+        sheets.swap(m_scratch);
+        m_class.swap(m_sortedClass);
+        m_ordered = std::make_shared<const Sheets>(sheets);
+        if (tags)
+            tags->swap(m_tagScratch);
+        ++m_bucketed;
+        return tags != nullptr;
+    }
+    m_ordered.reset();
     for (std::size_t i = 0; i < sheets.size(); ++i)
         sheets[i] = m_entries[i].sheet;
     // After a sheet whose copies moved, the next one may move copies too:
@@ -46,12 +56,89 @@ void QuietOrder::Partition(const Sheets& sheets, const std::vector<OptTopLevelLa
     std::partition(m_entries.begin(), m_entries.end(), [](const Entry& entry) { return entry.duplicate; });
 }
 
+bool QuietOrder::AsOrderedLast(const Sheets& sheets, const Held& asHeld) const
+{
+    return m_ordered && m_class.size() == sheets.size() && sheets.size() == m_classOf.Noted()
+        && m_classStarts.size() == std::size_t(m_classes) + 1 && m_classStarts.back() == sheets.size()
+        && (asHeld == m_ordered || *m_ordered == sheets);
+}
+
+bool QuietOrder::BucketPartitioned(
+    const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters, const std::vector<std::uint32_t>* tags)
+{
+    // The partition pairs the duplicates' places: the k-th sheet from the
+    // front that is none with the k-th duplicate from the back, and swaps
+    // them. Each place is read here from its pair, as the partition would
+    // leave it, and bucketed straight away.
+    const std::size_t n = sheets.size();
+    m_isDuplicate.resize(n);
+    // Flags and counts with no branch on them: the duplicates lie scattered.
+    std::size_t duplicates = 0;
+    if (masters) {
+        const OptTopLevelLayout* const* master = masters->data();
+        for (std::size_t i = 0; i < n; ++i) {
+            const char duplicate = master[i] != nullptr;
+            m_isDuplicate[i] = duplicate;
+            duplicates += std::size_t(duplicate);
+        }
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            const char duplicate = sheets[i]->IsDuplicate();
+            m_isDuplicate[i] = duplicate;
+            duplicates += std::size_t(duplicate);
+        }
+    }
+    m_front.clear();
+    m_back.clear();
+    for (std::size_t i = 0; i < duplicates; ++i)
+        if (!m_isDuplicate[i])
+            m_front.push_back(std::uint32_t(i));
+    for (std::size_t i = n; i-- > duplicates;)
+        if (m_isDuplicate[i])
+            m_back.push_back(std::uint32_t(i));
+    if (m_front.size() != m_back.size())
+        return false;
+    m_starts = m_classStarts;
+    m_scratch.resize(n);
+    m_duplicate.resize(n);
+    if (tags)
+        m_tagScratch.resize(n);
+    std::size_t fromBack = 0;
+    std::size_t fromFront = m_front.size();
+    // The places mostly come class by class: the next place of the class
+    // at hand is counted here, not through the table at every sheet.
+    std::uint32_t current = 0;
+    std::uint32_t next = m_starts[0];
+    std::uint32_t* tagOut = tags ? m_tagScratch.data() : nullptr;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t place = i;
+        if (i < duplicates ? !m_isDuplicate[i] : m_isDuplicate[i] != 0)
+            place = i < duplicates ? m_back[fromBack++] : m_front[--fromFront];
+        const std::uint32_t c = m_class[place];
+        if (c != current) {
+            if (c >= m_classes)
+                return false;
+            m_starts[current] = next;
+            current = c;
+            next = m_starts[c];
+        }
+        const std::uint32_t at = next++;
+        if (at >= n)
+            return false;
+        m_scratch[at] = sheets[place];
+        m_duplicate[at] = m_isDuplicate[place];
+        if (tagOut)
+            tagOut[at] = (*tags)[place];
+    }
+    return true;
+}
+
 bool QuietOrder::ClassesByPlace(const Sheets& sheets)
 {
     if (sheets.size() != m_classOf.Noted())
         return false;
     // The set as the last order left it: the classes moved with the sheets.
-    if (sheets == m_ordered && m_class.size() == sheets.size())
+    if (m_ordered && *m_ordered == sheets && m_class.size() == sheets.size())
         return true;
     m_class.resize(sheets.size());
     for (std::size_t i = 0; i < sheets.size(); ++i) {
@@ -95,7 +182,7 @@ void QuietOrder::Learn(Sheets& sheets, const std::function<void(Sheets&)>& sort)
     if (!Reproduces(partitioned, sheets) || !Reproduces(back, reversed))
         return;
     m_known = true;
-    m_ordered.clear();
+    m_ordered.reset();
 }
 
 bool QuietOrder::Reproduces(const Sheets& in, const Sheets& expected)
@@ -103,7 +190,7 @@ bool QuietOrder::Reproduces(const Sheets& in, const Sheets& expected)
     m_entries.resize(in.size());
     for (std::size_t i = 0; i < in.size(); ++i)
         m_entries[i] = Entry { in[i], false, std::uint32_t(i) };
-    m_ordered.clear();
+    m_ordered.reset();
     return ClassesByPlace(in) && Bucket(m_class, m_scratch, nullptr) && m_scratch == expected;
 }
 

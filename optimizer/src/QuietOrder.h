@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace optimization {
@@ -30,25 +31,30 @@ class QuietOrder
 {
 public:
     using Sheets = std::vector<OptTopLevelLayout*>;
+    // An order of the sheets held by whoever shares it.
+    using Held = std::shared_ptr<const Sheets>;
     // Orders `sheets`: the duplicates first (by `masters`, each sheet's
     // master by its place, where given; else as the sheets say), then the
     // stable sorts `sort` does. `keysKept` tells that no sheet's copies
     // changed since the last call. Where `tags` (by place) is given and the
     // classes gave the order, the tags are moved with their sheets and true
     // is returned; else they are left as they were.
+    // `asHeld`, where given, holds the sheets as they are (by value).
     bool Order(Sheets& sheets, bool keysKept, const std::vector<OptTopLevelLayout*>* masters,
-        std::vector<std::uint32_t>* tags, const std::function<void(Sheets&)>& sort);
+        std::vector<std::uint32_t>* tags, const std::function<void(Sheets&)>& sort, const Held& asHeld = nullptr);
+    // The order the classes made last, while no other was made since.
+    const Held& Ordered() const { return m_ordered; }
 
     // Whether each sheet is a duplicate, by its place in `sheets`, where
     // these are the sheets as the classes last ordered them; else null.
     const std::vector<char>* DuplicatesOf(const Sheets& sheets) const
     {
-        return !m_ordered.empty() && sheets == m_ordered ? &m_duplicate : nullptr;
+        return m_ordered && *m_ordered == sheets ? &m_duplicate : nullptr;
     }
 
     // The set was ordered otherwise (an order put back): what moved with
     // the sheets no longer follows them.
-    void Forget() { m_ordered.clear(); }
+    void Forget() { m_ordered.reset(); }
 
     // How many orders the classes gave.
     std::size_t Bucketed() const { return m_bucketed; }
@@ -68,6 +74,13 @@ private:
     bool Bucket(
         const std::vector<std::uint32_t>& classByPlace, Sheets& out, const std::vector<std::uint32_t>* tags);
     bool ClassesByPlace(const Sheets& sheets);
+    // The sheets are the set as the classes last ordered it (each class
+    // over the places it took then).
+    bool AsOrderedLast(const Sheets& sheets, const Held& asHeld) const;
+    // The partition and the bucketing of such a set in one, into m_scratch
+    // (and the tags into m_tagScratch); false where it cannot be made.
+    bool BucketPartitioned(const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters,
+        const std::vector<std::uint32_t>* tags);
     // The classes bucket `in`, taken as partitioned, into `expected`.
     bool Reproduces(const Sheets& in, const Sheets& expected);
 
@@ -76,13 +89,16 @@ private:
     std::uint32_t m_classes = 0;
     std::vector<Entry> m_entries;        // the partition's
     std::vector<std::uint32_t> m_class;  // by place in the set ordered last, or as looked up
-    Sheets m_ordered;                    // the set as ordered last
+    Held m_ordered;                      // the set as ordered last
     std::vector<std::uint32_t> m_classStarts; // by class, for the sheets the classes were learned of
     std::vector<std::uint32_t> m_starts; // scratch, by class
     std::vector<std::uint32_t> m_sortedClass;
     std::vector<char> m_duplicate; // by place in m_ordered
     Sheets m_scratch;
     std::vector<std::uint32_t> m_tagScratch;
+    std::vector<char> m_isDuplicate; // by place, before the partition
+    std::vector<std::uint32_t> m_front; // the places the partition pairs
+    std::vector<std::uint32_t> m_back;
     std::size_t m_bucketed = 0;
 };
 

@@ -21,7 +21,7 @@ bool RepeatingRegroup::Repeats(const CLayoutSet& set, bool quiet)
     const std::size_t known = std::min(m_quietRun, m_last.size());
     for (std::size_t back = 1; back <= known; ++back) {
         const std::shared_ptr<const Outcome>& outcome = m_last[m_last.size() - back];
-        if (outcome->found == set.Layouts()) {
+        if (*outcome->found == set.Layouts()) {
             m_repeating = outcome;
             return true;
         }
@@ -36,7 +36,11 @@ void RepeatingRegroup::Group(CLayoutSet& set, bool repeat)
         // The outcome forgotten last lends its storage to the new one.
         m_current = m_spare ? std::move(m_spare) : std::make_shared<Outcome>();
         m_spare.reset();
-        m_current->found = layouts;
+        // Found as the last order left it, where the groups were read.
+        if (m_groupsFor && *m_groupsFor == layouts)
+            m_current->found = m_groupsFor;
+        else
+            m_current->found = std::make_shared<const std::vector<OptTopLevelLayout*>>(layouts);
         m_current->masters.resize(layouts.size());
         m_current->counts.resize(layouts.size());
         GroupAnew(set);
@@ -71,7 +75,7 @@ void RepeatingRegroup::GroupAnew(CLayoutSet& set)
     GroupIdenticalSheets(set);
     const auto& layouts = set.Layouts();
     m_groupOf.Reset(layouts.size());
-    m_groupsFor.clear();
+    m_groupsFor.reset();
     m_groupSize.clear();
     for (const OptTopLevelLayout* sheet : layouts)
         if (!sheet->IsDuplicate()) {
@@ -87,7 +91,7 @@ void RepeatingRegroup::GroupAnew(CLayoutSet& set)
         m_current->counts[i] = layouts[i]->GetDuplicateCount();
     }
     FollowLeads(set);
-    ReadGroups(layouts);
+    ReadGroups(layouts, true);
 }
 
 void RepeatingRegroup::FollowLeads(CLayoutSet& set)
@@ -161,12 +165,13 @@ void RepeatingRegroup::LetGo(CLayoutSet& set)
     m_following = false;
 }
 
-bool RepeatingRegroup::ReadGroups(const std::vector<OptTopLevelLayout*>& sheets)
+bool RepeatingRegroup::ReadGroups(const std::vector<OptTopLevelLayout*>& sheets, bool asFound)
 {
     // The order since the groups were read moved them with their sheets.
-    if (sheets == m_groupsFor && m_groups.size() == sheets.size())
+    if (m_groupsFor && m_groups.size() == sheets.size()
+        && (asFound && m_current && m_current->found == m_groupsFor ? true : *m_groupsFor == sheets))
         return true;
-    m_groupsFor.clear();
+    m_groupsFor.reset();
     m_groups.clear();
     for (const OptTopLevelLayout* sheet : sheets) {
         const std::int64_t group = m_groupOf.Of(sheet);
@@ -174,15 +179,22 @@ bool RepeatingRegroup::ReadGroups(const std::vector<OptTopLevelLayout*>& sheets)
             return false;
         m_groups.push_back(std::uint32_t(group));
     }
-    m_groupsFor = sheets;
+    m_groupsFor = asFound && m_current ? m_current->found
+                                       : std::make_shared<const std::vector<OptTopLevelLayout*>>(sheets);
     return true;
 }
 
-std::vector<std::uint32_t>* RepeatingRegroup::GroupsOf(const std::vector<OptTopLevelLayout*>& sheets)
+RepeatingRegroup::ByPlace RepeatingRegroup::ReadBy(const std::vector<OptTopLevelLayout*>& sheets)
 {
-    return m_current && m_current->found == sheets && sheets == m_groupsFor && m_groups.size() == sheets.size()
-        ? &m_groups
-        : nullptr;
+    ByPlace read;
+    if (!m_current || *m_current->found != sheets)
+        return read;
+    read.masters = &m_current->masters;
+    read.held = m_current->found;
+    // The groups were read for the set as found (the same order held).
+    if (m_groupsFor == m_current->found && m_groups.size() == sheets.size())
+        read.groups = &m_groups;
+    return read;
 }
 
 bool RepeatingRegroup::Relead(CLayoutSet& set)
@@ -193,7 +205,7 @@ bool RepeatingRegroup::Relead(CLayoutSet& set)
     // What GroupIdenticalSheets makes of the same groups: the first sheet of
     // a group in set order leads it and counts the others, each of which
     // links to it and shares its map; every list of copies sorted.
-    if (!ReadGroups(layouts))
+    if (!ReadGroups(layouts, true))
         return false;
     m_leader.assign(m_groupSize.size(), nullptr);
     if (LeadsHold() && m_leads.size() == m_groupSize.size()) {
@@ -242,13 +254,21 @@ bool RepeatingRegroup::Relead(CLayoutSet& set)
 
 void RepeatingRegroup::PutBackOrder(CLayoutSet& set)
 {
-    set.Layouts() = m_repeating->ordered;
+    set.Layouts() = *m_repeating->ordered;
     Remember(std::move(m_repeating), true);
 }
 
 void RepeatingRegroup::Record(const CLayoutSet& set, bool quiet)
 {
-    m_current->ordered = set.Layouts();
+    const bool moved = m_movedWith == &set.Layouts();
+    m_current->ordered = moved && m_movedHeld
+        ? std::move(m_movedHeld)
+        : std::make_shared<const std::vector<OptTopLevelLayout*>>(set.Layouts());
+    // The groups moved with this order: they are read by its places.
+    if (moved)
+        m_groupsFor = m_current->ordered;
+    m_movedWith = nullptr;
+    m_movedHeld.reset();
     Remember(std::move(m_current), quiet);
 }
 

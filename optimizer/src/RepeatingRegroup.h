@@ -57,20 +57,29 @@ public:
         Record(set, quiet);
     }
 
-    // Between Group and Order: the master of each sheet of `sheets` by its
-    // place, as the regrouping worked them out; null when it put them back
-    // or the sheets are not the ones it grouped, in their order.
-    const std::vector<OptTopLevelLayout*>* MastersOf(const std::vector<OptTopLevelLayout*>& sheets) const
+    // Between Group and Order, what the regrouping worked out for `sheets`
+    // by place, where they are the sheets it grouped, in their order: each
+    // sheet's master (null when it put them back); and each sheet's group,
+    // where it read them, for the order to move along with the sheets
+    // (GroupsMoved), so that the next regrouping finds them by place again.
+    // The order the regrouping found is held with them (the same sheets).
+    struct ByPlace
     {
-        return m_current && m_current->found == sheets ? &m_current->masters : nullptr;
+        const std::vector<OptTopLevelLayout*>* masters = nullptr;
+        std::vector<std::uint32_t>* groups = nullptr;
+        std::shared_ptr<const std::vector<OptTopLevelLayout*>> held;
+    };
+    ByPlace ReadBy(const std::vector<OptTopLevelLayout*>& sheets);
+    // The groups moved with `ordered`, the set's sheets, as Order records
+    // them next; `held` (by whoever made the order, just now) holds the same
+    // sheets, for the record to share instead of a copy.
+    void GroupsMoved(const std::vector<OptTopLevelLayout*>& ordered,
+        std::shared_ptr<const std::vector<OptTopLevelLayout*>> held)
+    {
+        m_groupsFor.reset();
+        m_movedWith = &ordered;
+        m_movedHeld = held && held->size() == ordered.size() ? std::move(held) : nullptr;
     }
-
-    // Between Group and Order: each sheet's group by its place in `sheets`,
-    // where the regrouping read them for the sheets it grouped; for the
-    // order to move along with the sheets (GroupsMoved), so that the next
-    // regrouping finds them by place again.
-    std::vector<std::uint32_t>* GroupsOf(const std::vector<OptTopLevelLayout*>& sheets);
-    void GroupsMoved(const std::vector<OptTopLevelLayout*>& ordered) { m_groupsFor = ordered; }
 
     // The set's sheets keep their links as their own again; before the
     // regrouping goes (its leads go with it).
@@ -84,12 +93,16 @@ public:
     std::size_t ByLeads() const { return m_byLeads; }
 
 private:
+    // The set's sheets in one order, shared by whoever holds that order: a
+    // regrouping finds the set as the last order left it, so the order is
+    // held once for both, and for the groups read by place.
+    using Sheets = std::shared_ptr<const std::vector<OptTopLevelLayout*>>;
     struct Outcome
     {
-        std::vector<OptTopLevelLayout*> found; // the set's order the regrouping found
+        Sheets found; // the set's order the regrouping found
         std::vector<OptTopLevelLayout*> masters; // by place in `found`
         std::vector<std::int32_t> counts;
-        std::vector<OptTopLevelLayout*> ordered; // the order after it
+        Sheets ordered; // the order after it
     };
 
     void PutBackOrder(CLayoutSet& set);
@@ -101,7 +114,8 @@ private:
     void GroupAnew(CLayoutSet& set);
     bool Relead(CLayoutSet& set);
     // m_groups by place in `sheets`; false where one was not noted.
-    bool ReadGroups(const std::vector<OptTopLevelLayout*>& sheets);
+    // `asFound`: the sheets are the set as Group found it, unchanged since.
+    bool ReadGroups(const std::vector<OptTopLevelLayout*>& sheets, bool asFound);
 
     // The outcomes of the last sheets, the latest last; how many of the
     // latest came after quiet sheets.
@@ -129,7 +143,9 @@ private:
     bool LeadsHold() const;
     bool PutBackLeads(const CLayoutSet& set, const Outcome& before);
     std::vector<std::uint32_t> m_groups; // by place in m_groupsFor
-    std::vector<OptTopLevelLayout*> m_groupsFor;
+    Sheets m_groupsFor;
+    const std::vector<OptTopLevelLayout*>* m_movedWith = nullptr;
+    Sheets m_movedHeld;
     std::vector<OptTopLevelLayout*> m_leader; // scratch, by group
 };
 

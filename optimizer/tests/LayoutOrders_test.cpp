@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
 
 namespace optimization {
 namespace {
@@ -146,6 +149,50 @@ TEST(SheetOrders, WasteCostAndStillPossible)
     EXPECT_TRUE(IsSheetStillPossible(*full, trackers));
     trackers.at(part.get())->IncrementPlacedCount();
     EXPECT_FALSE(IsSheetStillPossible(*full, trackers));
+}
+
+// The sort without a sort for keys that come highest first gives what a
+// stable sort gives, for every way the keys may come: in any order, highest
+// first with ties, smallest first, all equal, with both zeros, and with a
+// NaN (which leaves the order to the stable sort).
+TEST(SheetOrders, StableSortByKeyGivesTheStableSort)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::mt19937 random(5);
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        const std::size_t size = random() % 12;
+        std::vector<std::pair<double, int>> keyed;
+        for (std::size_t i = 0; i < size; ++i) {
+            const double key = double(random() % 4) / 4.0;
+            keyed.emplace_back(key == 0.0 && random() % 2 ? -0.0 : key, int(i));
+        }
+        switch (round % 5) {
+        case 0: break;
+        case 1: // highest first, ties as they came
+            std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            break;
+        case 2: std::stable_sort(keyed.begin(), keyed.end()); break;
+        case 3:
+            for (auto& entry : keyed)
+                entry.first = 0.5;
+            break;
+        case 4:
+            std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            if (!keyed.empty())
+                keyed[random() % keyed.size()].first = nan;
+            break;
+        }
+        std::vector<std::pair<double, int>> expected = keyed;
+        std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::pair<double, int>> scratch { { 9.0, 9 } };
+        StableSortByKey(keyed, scratch);
+        ASSERT_EQ(keyed.size(), expected.size());
+        for (std::size_t i = 0; i < keyed.size(); ++i) {
+            EXPECT_EQ(keyed[i].second, expected[i].second) << i;
+            EXPECT_EQ(std::signbit(keyed[i].first), std::signbit(expected[i].first)) << i;
+        }
+    }
 }
 
 TEST(RegionOrder, LargerAreaFirst)

@@ -82,6 +82,10 @@ TEST_P(QuietOrderTest, GivesThePartitionAndSortsOrderWhileLeadersChange)
         PartitionDuplicates(plain, true);
         sort(plain);
         ASSERT_EQ(quick, plain);
+        // What the pass reads of the order to list the sheets after one.
+        if (const std::vector<char>* duplicates = order.DuplicatesOf(quick))
+            for (std::size_t i = 0; i < quick.size(); ++i)
+                ASSERT_EQ((*duplicates)[i] != 0, quick[i]->IsDuplicate()) << i;
     }
     if (c.stableSort) {
         EXPECT_GE(order.Bucketed(), 40u);

@@ -15,23 +15,12 @@ bool QuietOrder::Order(Sheets& sheets, bool keysKept, const std::vector<OptTopLe
         tags = nullptr;
     // The set as the classes last ordered it: each class where it was, so
     // the classes by place stay as they are.
-    if (m_known && AsOrderedLast(sheets, asHeld) && BucketPartitioned(sheets, masters, tags)) {
-        sheets.swap(m_scratch);
-        m_ordered = std::make_shared<const Sheets>(sheets);
-        if (tags)
-            tags->swap(m_tagScratch);
-        ++m_bucketed;
-        return tags != nullptr;
-    }
+    if (m_known && AsOrderedLast(sheets, asHeld) && BucketPartitioned(sheets, masters, tags))
+        return TakeBucketed(sheets, tags);
     Partition(sheets, masters);
     if (m_known && ClassesByPlace(sheets) && Bucket(m_class, m_scratch, tags)) {
-        sheets.swap(m_scratch);
         m_class.swap(m_sortedClass);
-        m_ordered = std::make_shared<const Sheets>(sheets);
-        if (tags)
-            tags->swap(m_tagScratch);
-        ++m_bucketed;
-        return tags != nullptr;
+        return TakeBucketed(sheets, tags);
     }
     m_ordered.reset();
     for (std::size_t i = 0; i < sheets.size(); ++i)
@@ -54,6 +43,16 @@ void QuietOrder::Partition(const Sheets& sheets, const std::vector<OptTopLevelLa
         m_entries[i] = Entry { sheets[i], masters ? (*masters)[i] != nullptr : sheets[i]->IsDuplicate(),
             std::uint32_t(i) };
     std::partition(m_entries.begin(), m_entries.end(), [](const Entry& entry) { return entry.duplicate; });
+}
+
+bool QuietOrder::TakeBucketed(Sheets& sheets, std::vector<std::uint32_t>* tags)
+{
+    sheets.swap(m_scratch);
+    m_ordered = std::make_shared<const Sheets>(sheets);
+    if (tags)
+        tags->swap(m_tagScratch);
+    ++m_bucketed;
+    return tags != nullptr;
 }
 
 bool QuietOrder::AsOrderedLast(const Sheets& sheets, const Held& asHeld) const

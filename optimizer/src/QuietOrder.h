@@ -74,6 +74,9 @@ private:
     bool Bucket(
         const std::vector<std::uint32_t>& classByPlace, Sheets& out, const std::vector<std::uint32_t>* tags);
     bool ClassesByPlace(const Sheets& sheets);
+    // The order bucketed into m_scratch (and the tags into m_tagScratch)
+    // becomes the sheets' and is held; true where the tags moved.
+    bool TakeBucketed(Sheets& sheets, std::vector<std::uint32_t>* tags);
     // The sheets are the set as the classes last ordered it (each class
     // over the places it took then).
     bool AsOrderedLast(const Sheets& sheets, const Held& asHeld) const;

@@ -437,6 +437,8 @@ private:
 
     void List()
     {
+        // The marks held go to the sheets listed last, before the list changes.
+        m_marks.Write();
         TryOCDMemo& memo = m_optimizer.Job().RunState().FailureMemo();
         const bool third = m_mode == ImprovementMode::Third;
         // The Third Pass places into the sheets that lead a group, CLEANUP

@@ -6,7 +6,7 @@ namespace optimization {
 
 void ListedMarks::Start(const std::vector<OptTopLevelLayout*>& sheets)
 {
-    Write();
+    m_holding = false;
     m_sheets = &sheets;
     m_own.assign(sheets.size(), 0);
     m_round = 0;

@@ -25,8 +25,9 @@ public:
     ListedMarks& operator=(const ListedMarks&) = delete;
     ~ListedMarks() { Write(); }
 
-    // A new listing: what is held for the last one is written first; the
-    // listed sheets (kept by the caller while listed) hold their own marks.
+    // A new listing (what was held for the last one written before its
+    // sheets changed); the listed sheets (kept by the caller while listed)
+    // hold their own marks.
     void Start(const std::vector<OptTopLevelLayout*>& sheets);
     // The mark of the listed sheet at `place`.
     const PartProxy* Of(std::size_t place) const { return Own(place) ? SheetMark(place) : m_part; }

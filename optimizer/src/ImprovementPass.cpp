@@ -33,7 +33,6 @@
 #include <deque>
 #include <limits>
 #include <memory>
-#include <optional>
 
 namespace optimization {
 

@@ -81,7 +81,8 @@ void StableSortByKey(std::vector<std::pair<double, Item>>& keyed, std::vector<st
     scratch.reserve(keyed.size());
     for (std::size_t end = keyed.size(); end > 0;) {
         std::size_t begin = end - 1;
-        while (begin > 0 && keyed[begin - 1].first == keyed[end - 1].first)
+        // A run: keys the sort takes as tied (neither below the other).
+        while (begin > 0 && !(keyed[end - 1].first < keyed[begin - 1].first))
             --begin;
         scratch.insert(scratch.end(), keyed.begin() + std::ptrdiff_t(begin), keyed.begin() + std::ptrdiff_t(end));
         end = begin;

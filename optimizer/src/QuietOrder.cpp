@@ -73,20 +73,17 @@ bool QuietOrder::BucketPartitioned(
     m_isDuplicate.resize(n);
     // Flags and counts with no branch on them: the duplicates lie scattered.
     std::size_t duplicates = 0;
-    if (masters) {
-        const OptTopLevelLayout* const* master = masters->data();
+    const auto flag = [&](auto isDuplicate) {
         for (std::size_t i = 0; i < n; ++i) {
-            const char duplicate = master[i] != nullptr;
+            const char duplicate = isDuplicate(i);
             m_isDuplicate[i] = duplicate;
             duplicates += std::size_t(duplicate);
         }
-    } else {
-        for (std::size_t i = 0; i < n; ++i) {
-            const char duplicate = sheets[i]->IsDuplicate();
-            m_isDuplicate[i] = duplicate;
-            duplicates += std::size_t(duplicate);
-        }
-    }
+    };
+    if (masters)
+        flag([master = masters->data()](std::size_t i) { return master[i] != nullptr; });
+    else
+        flag([&sheets](std::size_t i) { return sheets[i]->IsDuplicate(); });
     m_front.clear();
     m_back.clear();
     for (std::size_t i = 0; i < duplicates; ++i)

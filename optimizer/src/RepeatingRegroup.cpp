@@ -169,7 +169,7 @@ bool RepeatingRegroup::ReadGroups(const std::vector<OptTopLevelLayout*>& sheets,
 {
     // The order since the groups were read moved them with their sheets.
     if (m_groupsFor && m_groups.size() == sheets.size()
-        && (asFound && m_current && m_current->found == m_groupsFor ? true : *m_groupsFor == sheets))
+        && ((asFound && m_current && m_current->found == m_groupsFor) || *m_groupsFor == sheets))
         return true;
     m_groupsFor.reset();
     m_groups.clear();

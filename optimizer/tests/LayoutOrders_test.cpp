@@ -164,8 +164,8 @@ TEST(SheetOrders, StableSortByKeyGivesTheStableSort)
         const std::size_t size = random() % 12;
         std::vector<std::pair<double, int>> keyed;
         for (std::size_t i = 0; i < size; ++i) {
-            const double key = double(random() % 4) / 4.0;
-            keyed.emplace_back(key == 0.0 && random() % 2 ? -0.0 : key, int(i));
+            const auto step = random() % 4;
+            keyed.emplace_back(step == 0 && random() % 2 ? -0.0 : double(step) / 4.0, int(i));
         }
         switch (round % 5) {
         case 0: break;

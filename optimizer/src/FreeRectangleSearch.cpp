@@ -65,32 +65,38 @@ bool SelectPooledFreeRectangle(std::span<OptTopLevelLayout* const> sheets, const
 
 void ReadReach(const RegionList& regions, const RegionFilter& filter, RegionReach& reach)
 {
-    // A region within another in both directions adds nothing: the fit test
-    // grows with both sizes.
-    auto within = [](const std::pair<OptDim, OptDim>& inner, const CFreeRectangle& outer) {
-        return inner.first.ToEncodedInt() <= outer.width.ToEncodedInt()
-            && inner.second.ToEncodedInt() <= outer.length.ToEncodedInt();
-    };
     reach.read = true;
     reach.sizes.clear();
-    for (const CFreeRectangle& region : regions) {
-        if (!TakesPart(region, nullptr, filter))
-            continue;
-        const bool held = std::any_of(reach.sizes.begin(), reach.sizes.end(), [&](const auto& size) {
-            return size.first.ToEncodedInt() >= region.width.ToEncodedInt()
-                && size.second.ToEncodedInt() >= region.length.ToEncodedInt();
-        });
-        if (held)
-            continue;
-        std::erase_if(reach.sizes, [&](const auto& size) { return within(size, region); });
-        reach.sizes.emplace_back(region.width, region.length);
-    }
+    for (const CFreeRectangle& region : regions)
+        if (TakesPart(region, nullptr, filter))
+            AddToReach(reach, region.width, region.length);
+}
+
+void AddToReach(RegionReach& reach, const OptDim& width, const OptDim& length)
+{
+    // A size within another in both directions adds nothing: the fit test
+    // grows with both sizes.
+    const std::int64_t w = width.ToEncodedInt();
+    const std::int64_t l = length.ToEncodedInt();
+    const bool held = std::any_of(reach.sizes.begin(), reach.sizes.end(), [&](const auto& size) {
+        return size.first.ToEncodedInt() >= w && size.second.ToEncodedInt() >= l;
+    });
+    if (held)
+        return;
+    std::erase_if(reach.sizes,
+        [&](const auto& size) { return size.first.ToEncodedInt() <= w && size.second.ToEncodedInt() <= l; });
+    reach.sizes.emplace_back(width, length);
 }
 
 bool MayTake(const RegionReach& reach, const PartProxy& part)
 {
+    return MayTake(reach, PartReach(part));
+}
+
+bool MayTake(const RegionReach& reach, const PartReach& part)
+{
     for (const auto& [width, length] : reach.sizes)
-        if (FitsEitherWay(width, length, part))
+        if (part.FitsEitherWay(width.ToEncodedInt(), length.ToEncodedInt()))
             return true;
     return false;
 }

@@ -11,15 +11,23 @@
 // over, for a new part, the sheets where no region holds it (most of them,
 // for the lines of one copy).
 //
+// The sheets are cut into blocks by place, each with the reach of its
+// members together: a new part passes over a block whose reach refuses it
+// (as it does each member's) without evaluating its members. The members
+// that changed since are read first, as a new part reads every sheet.
+//
 // The order is sound only while the preference is a strict weak order over
 // the regions: no region carries a strip evaluation, and every region has
 // the same line-minded setting. Where that fails the index says so and the
 // caller searches as before.
 
+#include "BlockReach.h"
 #include "CFreeRectangle.h"
 #include "FreeRectangleSearch.h"
+#include "RegionFit.h"
 
 #include <cstddef>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -33,8 +41,9 @@ class PooledRegionIndex
 {
 public:
     // `sheets` in the order of their set, which keeps its sheets while the
-    // index lives.
-    PooledRegionIndex(const std::vector<OptTopLevelLayout*>& sheets, const RegionFilter& filter);
+    // index lives; blocks of `blockSize` places.
+    PooledRegionIndex(
+        const std::vector<OptTopLevelLayout*>& sheets, const RegionFilter& filter, std::size_t blockSize = 64);
 
     // Makes the index answer for `part`: a part other than the last one
     // evaluates every sheet that is not a duplicate.
@@ -52,18 +61,28 @@ public:
     // How many sheets were evaluated (each sheet's regions walked once); a
     // sheet passed over by the reach of its regions is not counted.
     std::size_t Evaluations() const { return m_evaluations; }
+    // How many sheets a new part looked at one by one (not passed over with
+    // their block).
+    std::size_t Looks() const { return m_looks; }
 
 private:
     struct Slot
     {
         OptTopLevelLayout* sheet = nullptr;
         double waste = 0;
-        bool member = false; // not a duplicate, evaluated for the part
         bool indexed = false; // a member with a region for the part
+        bool leads = false; // not a duplicate
+        bool inReach = false; // its reach is in its block's
         bool read = false; // keepsOrder holds for its regions
         bool keepsOrder = false;
         RegionReach reach; // where read, of its regions
         CFreeRectangle best;
+    };
+    struct Block
+    {
+        BlockReach reach;
+        bool whole = false; // every member was evaluated once
+        std::vector<std::size_t> unread; // members that joined with their reach unread
     };
     struct Order
     {
@@ -73,10 +92,20 @@ private:
 
     // With `byReach` the sheet's reach is read where it is not known.
     void Evaluate(std::size_t place, bool byReach);
+    // A leader joins its block or leaves it.
+    void Join(std::size_t place);
+    void Part(std::size_t place);
+    // The reach of the block's members read as the pooled search for a new
+    // part reads it; true when it refuses the part.
+    bool Refuses(Block& block);
     void Leave(std::size_t place);
+    std::size_t PlaceOf(const OptTopLevelLayout* sheet) const;
 
     std::vector<Slot> m_slots;
+    std::size_t m_blockSize;
+    std::vector<Block> m_blocks;
     std::unordered_map<const OptTopLevelLayout*, std::size_t> m_places;
+    std::size_t m_answered = static_cast<std::size_t>(-1); // the place of the last answer
     std::set<std::size_t> m_leaders; // the places of the sheets that are not duplicates
     // The indexed places: in order once a part is asked for a second copy,
     // before that in the order they were evaluated (a place may be listed
@@ -87,10 +116,12 @@ private:
     std::vector<std::size_t> m_candidates;
     RegionFilter m_filter;
     const PartProxy* m_part = nullptr;
+    std::optional<PartReach> m_partReach;
     bool m_sound = true;
     bool m_lineMindedSeen = false;
     bool m_lineMinded = false;
     std::size_t m_evaluations = 0;
+    std::size_t m_looks = 0;
 };
 
 } // namespace optimization

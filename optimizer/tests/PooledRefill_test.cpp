@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace optimization::testing {
 namespace {
 
@@ -47,6 +49,15 @@ bool PlainRefill(ParallelOptimizer& trial, int searchMode)
     }
     set.RemoveLayoutsWithoutBlock();
     return true;
+}
+
+// Each sheet's tried mark, as the number of its part (0 for none).
+std::string Marks(const ParallelOptimizer& optimizer)
+{
+    std::string text;
+    for (const OptTopLevelLayout* sheet : optimizer.Job().RunState().Layouts().Layouts())
+        text += std::to_string(sheet->GetTriedMark() ? sheet->GetTriedMark()->GetDescriptor().partNumber : 0) + " ";
+    return text;
 }
 
 // Each sheet's place of its master in the set (-1 for none) and its count.
@@ -207,6 +218,118 @@ TEST(PooledRefill, TheWalkSheetBySheetSearchesOnlyTheSheetsThatTakeACopy)
     EXPECT_GT(copies, 0u);
     EXPECT_GT(refusals, 0u);
     EXPECT_EQ(walk.Searches(), copies);
+}
+
+// Many sheets, most of them full of long parts (unalike, so that few are
+// duplicates), and lines of one copy that only the others take: each line
+// is refused by most sheets by the sizes of their regions alone, as on a
+// large job.
+struct ManySheets
+{
+    std::shared_ptr<StockProxy> stock = Stock(48, 96, 50, Limited(60));
+    std::vector<std::shared_ptr<PartProxy>> longs;
+    std::vector<std::shared_ptr<PartProxy>> lines;
+    std::unique_ptr<ParallelOptimizer> optimizer;
+
+    ManySheets()
+    {
+        for (int k = 0; k < 25; ++k)
+            longs.push_back(Part(1 + k, 23, 70 + k, 2));
+        for (int k = 0; k < 30; ++k)
+            lines.push_back(Part(40 + k, 8 + k % 5 * 2, 16 + k % 4 * 5, 1));
+        std::vector<std::shared_ptr<PartProxy>> parts(longs);
+        parts.insert(parts.end(), lines.begin(), lines.end());
+        auto args = Args({ stock }, parts, Rules());
+        args.localOptMode = 1;
+        optimizer = Make(args);
+        for (int i = 0; i < 40; ++i) {
+            std::vector<const PartProxy*> copies;
+            if (i < 25)
+                copies = Copies(longs[i], 2);
+            else
+                for (int k = 0; k < 2; ++k)
+                    copies.push_back(lines[(i - 25) * 2 + k].get());
+            EXPECT_NE(AddSheet(*optimizer, stock.get(), copies), nullptr);
+        }
+    }
+};
+
+// The refills of the Second Pass, driven here with the sheets cut into
+// blocks of the given size; `looks` counts the sheets looked at one by one.
+bool BlockRefill(ParallelOptimizer& trial, int searchMode, std::size_t blockSize, std::size_t& looks)
+{
+    OptRunState& state = trial.Job().RunState();
+    CLayoutSet& set = state.Layouts();
+    SheetGroupIndex groups(set);
+    OptTopLevelLayout* heir = nullptr;
+    PlacementRequest request;
+    request.optimizer = &trial;
+    request.searchExistingSheets = searchMode == 1;
+    request.regroupSet = &set;
+    request.regroup = true;
+    request.noTryOCD = true;
+    request.groups = &groups;
+    request.heir = &heir;
+    bool done = true;
+    {
+        SheetWalk walk(set.Layouts(), RegionFilter {}, blockSize);
+        PooledRegionIndex index(set.Layouts(), RegionFilter {}, blockSize);
+        for (const auto& tracker : state.PartSequence()) {
+            request.part = tracker->GetPartProxy();
+            if (tracker->GetPlacedCopiesCount() == 0)
+                continue;
+            if (searchMode == 1)
+                walk.UsePart(request.part);
+            else
+                index.UsePart(request.part);
+            for (std::uint32_t i = 0; i < tracker->GetPlacedCopiesCount() && done; ++i) {
+                EXPECT_TRUE(index.Sound());
+                CFreeRectangle* region = searchMode == 1 ? walk.Next() : index.Best();
+                if (region == nullptr) {
+                    done = false;
+                    break;
+                }
+                CFreeRectangle chosen = *region;
+                heir = nullptr;
+                OptTopLevelLayout& taker = PlaceInRegion(request, chosen);
+                if (searchMode == 1)
+                    walk.Changed(&taker, heir);
+                else
+                    index.Changed(&taker, heir);
+            }
+        }
+        looks = searchMode == 1 ? walk.Looks() : index.Looks();
+    }
+    groups.Settle();
+    set.RemoveLayoutsWithoutBlock();
+    return done;
+}
+
+// Blocks whose sheets all refuse a part are passed over at once, their
+// marks held and written when the walk ends: the sheets, copies, groups and
+// tried marks are those of the search that asks every sheet, for any cut
+// of the sheets into blocks, and fewer sheets are looked at one by one.
+TEST(PooledRefill, BlocksOfSheetsPassedOverAsTheSearchOfEverySheetPassesThem)
+{
+    for (int mode : { 1, 0 }) {
+        ManySheets many;
+        auto plain = many.optimizer->MakeDetachedCopy();
+        const bool plainDone = PlainRefill(*plain, mode);
+        std::map<std::size_t, std::size_t> looks;
+        for (std::size_t blockSize : { 1, 2, 3, 5, 64 }) {
+            SCOPED_TRACE(::testing::Message() << "mode " << mode << " blocks of " << blockSize);
+            auto blocks = many.optimizer->MakeDetachedCopy();
+            EXPECT_EQ(BlockRefill(*blocks, mode, blockSize, looks[blockSize]), plainDone);
+            EXPECT_EQ(Snapshot(*blocks), Snapshot(*plain));
+            EXPECT_EQ(Groups(*blocks), Groups(*plain));
+            EXPECT_EQ(Marks(*blocks), Marks(*plain));
+        }
+        // One block of all the sheets is passed over only where every sheet
+        // refuses; blocks of a few pass over many refusals (most of them in
+        // the walk sheet by sheet, which offers each line to the full sheets
+        // first).
+        EXPECT_LT(looks[3] * (mode == 1 ? 2 : 1), looks[64]) << "mode " << mode;
+    }
 }
 
 } // namespace

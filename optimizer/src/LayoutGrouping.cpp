@@ -72,41 +72,55 @@ void GroupIdenticalSheets(CLayoutSet& set)
 void TakeOutOfGroup(OptTopLevelLayout& sheet, CLayoutSet& set, bool regroup)
 {
     auto& layouts = set.Layouts();
+    bool handOn = false;
     if (OptTopLevelLayout* master = sheet.GetMaster()) {
         master->SetDuplicateCount(master->GetDuplicateCount() - 1);
         sheet.SetMaster(nullptr);
         sheet.SetDuplicateCount(0);
         sheet.ResetStyleMap();
-    } else if (sheet.GetDuplicateCount() > 0) {
+    } else {
+        handOn = sheet.GetDuplicateCount() > 0;
+    }
+    // One walk over the set hands the sheet's group on and, to regroup,
+    // sorts every sheet's copies (which touches nothing of the groups): in
+    // a large set each sheet is read once, not once for each.
+    std::size_t stillLed = 0; // sheets the sheet leads after the walk
+    if (handOn || regroup) {
         OptTopLevelLayout* heir = nullptr;
         for (OptTopLevelLayout* layout : layouts) {
-            if (layout->GetMaster() != &sheet)
-                continue;
-            if (!heir) {
-                heir = layout;
-                heir->SetMaster(nullptr);
-                heir->SetDuplicateCount(0);
-            } else {
-                Join(*layout, *heir);
+            if (handOn && layout->GetMaster() == &sheet) {
+                if (!heir) {
+                    heir = layout;
+                    heir->SetMaster(nullptr);
+                    heir->SetDuplicateCount(0);
+                } else {
+                    Join(*layout, *heir);
+                }
+            }
+            if (regroup) {
+                layout->SortPlacedCopies();
+                stillLed += layout->GetMaster() == &sheet;
             }
         }
+    }
+    if (handOn) {
         sheet.SetDuplicateCount(0);
         sheet.ResetStyleMap();
     }
     if (!regroup)
         return;
 
-    for (OptTopLevelLayout* layout : layouts)
-        layout->SortPlacedCopies();
     for (OptTopLevelLayout* candidate : layouts) {
         if (candidate == &sheet || candidate->IsDuplicate() || !Identical(*candidate, sheet))
             continue;
         candidate->SetDuplicateCount(candidate->GetDuplicateCount() + sheet.GetDuplicateCount() + 1);
-        for (OptTopLevelLayout* layout : layouts) {
-            if (layout->GetMaster() == &sheet) {
-                layout->SetMaster(candidate);
-                layout->SetDuplicateCount(0);
-                layout->ShareStyleMap(candidate->GetStyleMap());
+        if (stillLed > 0) {
+            for (OptTopLevelLayout* layout : layouts) {
+                if (layout->GetMaster() == &sheet) {
+                    layout->SetMaster(candidate);
+                    layout->SetDuplicateCount(0);
+                    layout->ShareStyleMap(candidate->GetStyleMap());
+                }
             }
         }
         sheet.SetMaster(candidate);

@@ -538,8 +538,10 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
             return placedCount;
         PartUsageTracker* tracker = pending[line];
         const PartProxy* part = tracker->GetPartProxy();
-        const std::int32_t number = part->GetDescriptor().partNumber;
-        const bool onlyAlikeTies = state.HasOnlyAlikeTies(part, kind);
+        // Read for the answers alike only: the last retry walks every line
+        // in every round, and most end before the part itself is read.
+        const std::int32_t number = readAlike ? part->GetDescriptor().partNumber : 0;
+        const bool onlyAlikeTies = readAlike && state.HasOnlyAlikeTies(part, kind);
         LastRetryMemory::Part* kept = last ? pendingKept[line] : nullptr;
         // Whether the part's refusal by every sheet may answer for parts
         // alike: no sheet whose answer for it is not known otherwise was

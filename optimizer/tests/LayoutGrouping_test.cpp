@@ -162,6 +162,32 @@ TEST_F(Grouping, UngroupingADuplicateAndJoiningAnotherGroup)
     EXPECT_FALSE(a->IsDuplicate());
 }
 
+// The master of a group changes and, in the same call, hands its group on
+// and joins an identical sheet elsewhere in the set.
+TEST_F(Grouping, AMasterThatChangedHandsItsGroupOnAndJoinsAnother)
+{
+    OptTopLevelLayout* a = Sheet(*stock, {0, 1});
+    OptTopLevelLayout* b = Sheet(*stock, {1, 0});
+    OptTopLevelLayout* c = Sheet(*stock, {0, 1});
+    OptTopLevelLayout* d = Sheet(*stock, {2});
+    GroupIdenticalSheets(set);
+    ASSERT_EQ(a->GetDuplicateCount(), 2);
+
+    a->Clear();
+    PutBlock(*a, *parts[2]);
+    a->RebuildLists();
+    TakeOutOfGroup(*a, set, true);
+    EXPECT_FALSE(b->IsDuplicate());
+    EXPECT_EQ(b->GetDuplicateCount(), 1);
+    EXPECT_EQ(c->GetMaster(), b);
+    EXPECT_EQ(c->GetStyleMap(), b->GetStyleMap());
+    EXPECT_EQ(a->GetMaster(), d);
+    EXPECT_EQ(a->GetDuplicateCount(), 0);
+    EXPECT_EQ(d->GetDuplicateCount(), 1);
+    EXPECT_EQ(a->GetStyleMap(), d->GetStyleMap());
+    EXPECT_NE(a->GetStyleMap(), b->GetStyleMap());
+}
+
 TEST_F(Grouping, SetCopyKeepsOrDropsTheLinks)
 {
     Sheet(*stock, {0, 1});

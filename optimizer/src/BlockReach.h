@@ -34,13 +34,24 @@ public:
 
     // True only where the reach of every member refuses the part.
     bool Refuses(const PartReach& part) const;
+    // The same, the block read anew by `readAnew` first where members left
+    // since and that may keep it from refusing.
+    template <typename ReadAnew>
+    bool Refuses(const PartReach& part, ReadAnew&& readAnew)
+    {
+        if (Refuses(part))
+            return true;
+        if (!Loose())
+            return false;
+        readAnew();
+        return Refuses(part);
+    }
     std::size_t Members() const { return m_members; }
-    // Members left since the block was read: it may reach more than they
-    // do, and is read anew where that keeps it from refusing a part.
-    bool Loose() const { return m_left > 0; }
 
 private:
     void Add(const RegionReach& reach);
+    // Members left since the block was read: it may reach more than they do.
+    bool Loose() const { return m_left > 0; }
 
     RegionReach m_reach;
     std::size_t m_members = 0;

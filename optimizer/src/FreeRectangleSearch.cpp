@@ -88,11 +88,6 @@ void AddToReach(RegionReach& reach, const OptDim& width, const OptDim& length)
     reach.sizes.emplace_back(width, length);
 }
 
-bool MayTake(const RegionReach& reach, const PartProxy& part)
-{
-    return MayTake(reach, PartReach(part));
-}
-
 bool MayTake(const RegionReach& reach, const PartReach& part)
 {
     for (const auto& [width, length] : reach.sizes)

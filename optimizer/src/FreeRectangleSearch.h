@@ -49,9 +49,8 @@ void ReadReach(const RegionList& regions, const RegionFilter& filter, RegionReac
 // Adds a size to the reach unless one there holds it; the sizes it holds
 // leave.
 void AddToReach(RegionReach& reach, const OptDim& width, const OptDim& length);
-// False only where no region within the reach takes the part.
-bool MayTake(const RegionReach& reach, const PartProxy& part);
-// The same, with the part's placed sizes worked out once for many reaches.
+// False only where no region within the reach takes the part (its placed
+// sizes worked out once for many reaches).
 bool MayTake(const RegionReach& reach, const PartReach& part);
 
 // The regions of the given sheets, each sheet's list in its own order, one

@@ -468,15 +468,15 @@ private:
             OptTopLevelLayout* sheet = m_following[std::uint32_t(numbers)];
             m_sheets.push_back(sheet);
             m_refusals.push_back(&m_kept.RefusalOf(number));
+            const KeptReads::Listed& listed = m_kept.ListedOf(number);
             if (third) {
                 ReadRefusal(*sheet, number);
-                const KeptReads::Listed& listed = m_kept.ListedOf(number);
                 const std::vector<RegionSize>& widest = m_kept.Widest();
                 m_widest.insert(m_widest.end(), widest.begin() + listed.widestFrom, widest.begin() + listed.widestTo);
             } else {
                 m_styles.push_back(&m_kept.StylesOf(number));
             }
-            m_rooms.push_back(m_kept.ListedOf(number).room);
+            m_rooms.push_back(listed.room);
             m_widestFrom.push_back(std::uint32_t(m_widest.size()));
         }
         m_marks.Start(m_sheets);

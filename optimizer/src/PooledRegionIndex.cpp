@@ -92,14 +92,14 @@ bool PooledRegionIndex::Refuses(Block& block)
         block.reach.Read(slot.reach);
     }
     block.unread.clear();
-    if (block.reach.Refuses(*m_partReach) || !block.reach.Loose())
-        return block.reach.Refuses(*m_partReach);
-    block.reach.Clear();
-    const auto first = static_cast<std::size_t>(&block - m_blocks.data()) * m_blockSize;
-    for (auto member = m_leaders.lower_bound(first); member != m_leaders.end() && *member < first + m_blockSize;
-         ++member)
-        block.reach.Join(m_slots[*member].reach);
-    return block.reach.Refuses(*m_partReach);
+    return block.reach.Refuses(*m_partReach, [&] {
+        // Every member's reach is read by now.
+        block.reach.Clear();
+        const auto first = static_cast<std::size_t>(&block - m_blocks.data()) * m_blockSize;
+        for (auto member = m_leaders.lower_bound(first);
+             member != m_leaders.end() && *member < first + m_blockSize; ++member)
+            block.reach.Join(m_slots[*member].reach);
+    });
 }
 
 CFreeRectangle* PooledRegionIndex::Best()

@@ -164,13 +164,8 @@ std::optional<std::size_t> SheetWalk::Take()
         // refuse it in turn (the members before the cursor refused it
         // already): the block is passed over, its members marked at once.
         bool passOver = current.held == m_part;
-        if (!passOver && m_aside.empty()) {
-            passOver = current.reach.Refuses(*m_partReach);
-            if (!passOver && current.reach.Loose()) {
-                ReadAnew(block);
-                passOver = current.reach.Refuses(*m_partReach);
-            }
-        }
+        if (!passOver && m_aside.empty())
+            passOver = current.reach.Refuses(*m_partReach, [&] { ReadAnew(block); });
         if (passOver) {
             current.held = m_part;
             ahead = BlockEnd(block);

@@ -1,6 +1,6 @@
 #pragma once
 // A dialog that measures a pass's work around its cancel queries, counted
-// in the allocations of the calling thread: run the pass in an arena of one
+// in the allocations (and frees) of the calling thread: run the pass in an arena of one
 // slot, so that every piece of it is this thread's and the count is the
 // same on every machine.
 
@@ -36,8 +36,10 @@ public:
         m_last = now;
         ++m_queries;
         const bool cancelled = m_left-- <= 0;
-        if (cancelled && m_cancelledAt == kNever)
+        if (cancelled && m_cancelledAt == kNever) {
             m_cancelledAt = now;
+            m_freedAt = kwl::testing::FreesOfThisThread();
+        }
         return cancelled;
     }
     long Queries() const { return m_queries; }
@@ -51,6 +53,11 @@ public:
     {
         return m_cancelledAt == kNever ? 0 : kwl::testing::AllocationsOfThisThread() - m_cancelledAt;
     }
+    // The frees made since the first "cancelled" answer.
+    std::uint64_t FreedSinceCancelled() const
+    {
+        return m_cancelledAt == kNever ? 0 : kwl::testing::FreesOfThisThread() - m_freedAt;
+    }
 
 private:
     static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
@@ -60,6 +67,7 @@ private:
     mutable std::uint64_t m_last = 0;
     std::uint64_t m_armedAt = 0;
     mutable std::uint64_t m_cancelledAt = kNever;
+    mutable std::uint64_t m_freedAt = 0;
 };
 
 } // namespace optimization::testing

@@ -1,8 +1,8 @@
 #pragma once
 // A dialog that measures a pass's work around its cancel queries, counted
-// in the allocations (and frees) of the calling thread: run the pass in an arena of one
-// slot, so that every piece of it is this thread's and the count is the
-// same on every machine.
+// in the allocations (and frees) of the calling thread: run the pass in an
+// arena of one slot, so that every piece of it, and every question, is this
+// thread's and the counts are the same on every machine.
 
 #include "FailingAllocator.h"
 

@@ -63,7 +63,11 @@ public:
         // Seed A, largest first.
         if (!Judge(0, FirstPassStep::LargestFirst, OrderLargestFirst))
             return;
-        const bool seedLeftCopies = AnyUnplaced(*m_trials[0]);
+        const bool seedLeftCopies = AnyUnplaced(*m_best);
+        // The seeds run ahead for the other case will not count.
+        for (std::size_t unused :
+            seedLeftCopies ? std::array<std::size_t, 2> { 6, 7 } : std::array<std::size_t, 2> { 1, 2 })
+            m_trials[unused].reset();
         if (seedLeftCopies) {
             if (!Ran(1))
                 RunTogether({ { 1, OrderWidestFirst } });
@@ -188,14 +192,28 @@ private:
         return true;
     }
 
+    // The seed that loses is let go at once: a large target's sets take a
+    // while to free, and a cancel then finds only the best seed and the
+    // trials at work, not every seed made so far.
     void Consider(std::size_t index)
     {
         ParallelOptimizer* candidate = m_trials[index].get();
         if (!m_best
             || m_optimizer.CompareSets(
                    m_best->Job().RunState().Layouts(), candidate->Job().RunState().Layouts())
-                == 1)
+                == 1) {
+            LetGo(m_best);
             m_best = candidate;
+        } else {
+            LetGo(candidate);
+        }
+    }
+
+    void LetGo(const ParallelOptimizer* trial)
+    {
+        for (auto& held : m_trials)
+            if (held.get() == trial)
+                held.reset();
     }
 
     ParallelOptimizer& m_optimizer;

@@ -468,6 +468,7 @@ private:
 };
 
 constexpr std::size_t kLinesPerCancelQuery = 16;
+constexpr std::size_t kSheetsPerCancelQuery = 16;
 
 // Offers every unplaced copy to the sheets of the set, part by part in the
 // order of the part sequence; a part's work ends at its first copy that no
@@ -655,6 +656,11 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
             if (last) {
                 const std::vector<const SheetReading*>& readings = last->changes.ReadingsListed();
                 for (std::size_t i = 0; i < offered.size(); ++i) {
+                    // The keys of thousands of sheets take a while to work
+                    // out: a cancel is answered between blocks of them.
+                    if (i % kSheetsPerCancelQuery == kSheetsPerCancelQuery - 1
+                        && optimizer.IsCancelRequested())
+                        return placedCount;
                     OptTopLevelLayout* sheet = offered[i];
                     const auto [key, knownAlike]
                         = last->offerKeys.Ask(*sheet, *readings[i], *part, kept->alikeId, state);

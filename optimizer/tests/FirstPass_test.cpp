@@ -1,11 +1,13 @@
 // The First Pass: which creators run for each setting, that the adopted
 // seed is sound, and that a cancel leaves the running job untouched.
 
+#include "CancelWork.h"
 #include "FirstPass.h"
 #include "PassCheck.h"
 #include "SeedFixture.h"
 
 #include <gtest/gtest.h>
+#include <tbb/task_arena.h>
 
 using namespace optimization;
 using namespace optimization::testing;
@@ -128,4 +130,51 @@ TEST(FirstPass, CancelLeavesTheRunningJob)
     EXPECT_EQ(trace.size(), 1u); // seed A, then the cancel point
     EXPECT_EQ(&optimizer->Job(), before);
     EXPECT_TRUE(optimizer->Job().RunState().Layouts().Layouts().empty());
+}
+
+namespace {
+
+// Forty sheets' worth of copies on one stock: every copy fits, so four
+// creators run (largest first, the iterative one in three orders).
+std::unique_ptr<ParallelOptimizer> FortySheets(IOptProgressDlg& dialog)
+{
+    OptFactoryArgs args = Args({ Stock(48, 96, 40) }, { Part(1, 30, 60, 40), Part(2, 10, 12, 30) });
+    args.progressDlg = &dialog;
+    return Make(args);
+}
+
+} // namespace
+
+// A cancel finds the best seed and the trial at work, not every seed made so
+// far: a seed that loses is freed at once. Counted in frees, what the pass
+// lets go after a cancel at any point stays below three times the job it
+// adopts when not cancelled (with every seed kept to the end it came near
+// four).
+TEST(FirstPassCancel, FreesLittleMoreThanTheBestSeed)
+{
+    tbb::task_arena oneSlot(1);
+    oneSlot.execute([] {
+        long total = 0;
+        std::uint64_t oneJob = 0;
+        {
+            CountingCancel counter;
+            auto optimizer = FortySheets(counter);
+            counter.Arm();
+            RunFirstPass(*optimizer, nullptr);
+            total = counter.Queries();
+            const std::uint64_t before = kwl::testing::FreesOfThisThread();
+            optimizer.reset();
+            oneJob = kwl::testing::FreesOfThisThread() - before;
+        }
+        ASSERT_GT(total, 100);
+        for (long queries = total / 100; queries < total; queries += total / 50) {
+            SCOPED_TRACE("cancel after " + std::to_string(queries));
+            CountingCancel dialog;
+            auto optimizer = FortySheets(dialog);
+            dialog.Arm(queries);
+            RunFirstPass(*optimizer, nullptr);
+            EXPECT_LT(dialog.FreedSinceCancelled(), 3 * oneJob);
+            EXPECT_EQ(optimizer->Job().RunState().Layouts().Size(), 0u);
+        }
+    });
 }

@@ -2,6 +2,7 @@
 // are done: they are offered the room those passes left, so that no copy is
 // reported short of inventory while a sheet has a free region that holds it.
 
+#include "CancelWork.h"
 #include "LayoutGrouping.h"
 #include "PassFixture.h"
 #include "RegionFit.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <tbb/global_control.h>
+#include <tbb/task_arena.h>
 
 #include <array>
 #include <tuple>
@@ -280,5 +282,41 @@ TEST(LastRetryRun, LeavesNoCopyThatRoomOrAnotherRoundTakes)
     }
 }
 
+// Sixty-four sheets, each with one large copy; a part that no sheet takes
+// and a small one that one sheet takes, each with a copy unplaced.
+std::unique_ptr<ParallelOptimizer> FullSheets(IOptProgressDlg& dialog)
+{
+    auto stock = Stock(48, 96, 40);
+    auto large = Part(1, 40, 90, 64);
+    auto refused = Part(2, 30, 30, 1);
+    auto small = Part(3, 7, 7, 1);
+    auto args = Args({ stock }, { large, refused, small }, Rules());
+    args.localOptMode = 1;
+    args.progressDlg = &dialog;
+    auto optimizer = Make(args);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_TRUE(AddSheet(*optimizer, stock.get(), { large.get() }));
+    return optimizer;
+}
+
+// The pass works out a key of every sheet for a part that no sheet takes:
+// on a set of thousands of sheets that takes a while, so it asks for a
+// cancel between blocks of sheets. Counted in allocations, it never goes
+// for an eighth of its work without a question (without the blocks, the
+// keys of the sixty-four sheets took a third of it).
+TEST(LastRetryCancel, AsksBetweenBlocksOfSheets)
+{
+    tbb::task_arena oneSlot(1);
+    oneSlot.execute([] {
+        CountingCancel dialog;
+        auto optimizer = FullSheets(dialog);
+        dialog.Arm();
+        const std::uint64_t before = kwl::testing::AllocationsOfThisThread();
+        RunLastRetry(*optimizer);
+        const std::uint64_t work = kwl::testing::AllocationsOfThisThread() - before;
+        EXPECT_EQ(Placed(*optimizer), 65u);
+        EXPECT_LE(dialog.LongestStretch(), work / 8) << work;
+    });
+}
 } // namespace
 } // namespace optimization::testing

@@ -1,10 +1,12 @@
 // The Second Pass: all copies placed again into emptied copies of the sheets.
 
+#include "CancelWork.h"
 #include "PassFixture.h"
 #include "RunPasses.h"
 #include "SecondPass.h"
 
 #include <gtest/gtest.h>
+#include <tbb/task_arena.h>
 
 namespace optimization::testing {
 namespace {
@@ -100,6 +102,97 @@ TEST(SecondPassNoTrial, BothTrialsFailingLeaveTheSetAsItWas)
     EXPECT_EQ(Snapshot(*optimizer), before);
     EXPECT_EQ(SetProblems(*optimizer), "");
     EXPECT_EQ(optimizer->Job().RunState().StockTrackers().begin()->second->GetSheetsUsed(), 2u);
+}
+
+// Sixteen sheets of a stock that holds one copy, each with a copy of its own
+// part; a cheaper stock that also holds one comes first in the stock order,
+// and one twice as long costs less than two of it: each trial lays the
+// sixteen copies again, moves every sheet and then combines them in pairs.
+std::unique_ptr<ParallelOptimizer> OneCopyASheet(IOptProgressDlg& dialog)
+{
+    auto large = Stock(25, 49, 40);
+    auto small = Stock(21, 41, 10);
+    auto twice = Stock(21, 82, 15);
+    std::vector<std::shared_ptr<PartProxy>> parts;
+    for (int i = 0; i < 16; ++i)
+        parts.push_back(Part(i + 1, 20, 24 + i, 1));
+    auto args = Args({ large, small, twice }, parts, Rules());
+    args.localOptMode = 1;
+    args.progressDlg = &dialog;
+    auto optimizer = Make(args);
+    for (const auto& part : parts)
+        EXPECT_TRUE(AddSheet(*optimizer, large.get(), { part.get() }));
+    return optimizer;
+}
+
+// One sheet holding 120 copies: each trial lays them all again.
+std::unique_ptr<ParallelOptimizer> ManyCopiesOnASheet(IOptProgressDlg& dialog)
+{
+    auto stock = Stock(48, 96, 40);
+    auto part = Part(1, 4, 8, 120);
+    auto args = Args({ stock }, { part }, Rules());
+    args.localOptMode = 1;
+    args.progressDlg = &dialog;
+    auto optimizer = Make(args);
+    EXPECT_TRUE(AddSheet(*optimizer, stock.get(), Copies(part, 120)));
+    return optimizer;
+}
+
+// The work of the whole pass, uncancelled, in allocations.
+std::uint64_t PassWork(std::unique_ptr<ParallelOptimizer> (*make)(IOptProgressDlg&), long* queries = nullptr)
+{
+    CountingCancel counter;
+    auto optimizer = make(counter);
+    counter.Arm();
+    const std::uint64_t before = kwl::testing::AllocationsOfThisThread();
+    RunSecondPass(*optimizer);
+    if (queries)
+        *queries = counter.Queries();
+    return kwl::testing::AllocationsOfThisThread() - before;
+}
+
+// The pass as the run calls it, cancelled at each of its questions in turn:
+// after the first "cancelled" answer it builds next to nothing (a hundredth
+// of its work is less than one sheet moved), whether the question came from
+// a trial's refill, from a trial's moves and combinations of its sheets, or
+// from the pass itself; a trial that went on would lay copies or build
+// sheets anew. A cancel that stands when the pass begins costs no copy of
+// the set for the trials.
+TEST(SecondPassCancel, BuildsNothingMoreAfterTheAnswer)
+{
+    tbb::task_arena oneSlot(1);
+    oneSlot.execute([] {
+        long total = 0;
+        const std::uint64_t work = PassWork(OneCopyASheet, &total);
+        ASSERT_GT(total, 48) << "the trials must move the sheets";
+        for (long queries = 0; queries < total; ++queries) {
+            SCOPED_TRACE("cancel after " + std::to_string(queries));
+            CountingCancel dialog;
+            auto optimizer = OneCopyASheet(dialog);
+            const std::string before = Snapshot(*optimizer);
+            dialog.Arm(queries);
+            RunSecondPass(*optimizer);
+            EXPECT_LE(queries == 0 ? dialog.Built() : dialog.SinceCancelled(), work / 100) << work;
+            EXPECT_EQ(Snapshot(*optimizer), before);
+            EXPECT_EQ(SetProblems(*optimizer), "");
+        }
+    });
+}
+
+// The trials' refills ask between two copies: the pass never builds more
+// than a twentieth of its work without a question (one trial's refill is
+// about half of it).
+TEST(SecondPassCancel, AsksBetweenTheCopiesItLays)
+{
+    tbb::task_arena oneSlot(1);
+    oneSlot.execute([] {
+        const std::uint64_t work = PassWork(ManyCopiesOnASheet);
+        CountingCancel dialog;
+        auto optimizer = ManyCopiesOnASheet(dialog);
+        dialog.Arm();
+        RunSecondPass(*optimizer);
+        EXPECT_LE(dialog.LongestStretch(), work / 20) << work;
+    });
 }
 } // namespace
 } // namespace optimization::testing

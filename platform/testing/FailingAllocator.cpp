@@ -9,9 +9,19 @@ namespace {
 // Allocations left before the one that fails; negative when none is to fail.
 std::atomic<std::int64_t> g_countdown { -1 };
 std::atomic<bool> g_failed { false };
+thread_local std::uint64_t t_allocations = 0;
+thread_local std::uint64_t t_frees = 0;
+
+void Free(void* memory) noexcept
+{
+    if (memory != nullptr)
+        ++t_frees;
+    std::free(memory);
+}
 
 void* Allocate(std::size_t size)
 {
+    ++t_allocations;
     std::int64_t left = g_countdown.load();
     while (left >= 0 && !g_countdown.compare_exchange_weak(left, left - 1)) { }
     if (left == 0) {
@@ -58,32 +68,32 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 
 void operator delete(void* memory, const std::nothrow_t&) noexcept
 {
-    std::free(memory);
+    Free(memory);
 }
 
 void operator delete[](void* memory, const std::nothrow_t&) noexcept
 {
-    std::free(memory);
+    Free(memory);
 }
 
 void operator delete(void* memory) noexcept
 {
-    std::free(memory);
+    Free(memory);
 }
 
 void operator delete[](void* memory) noexcept
 {
-    std::free(memory);
+    Free(memory);
 }
 
 void operator delete(void* memory, std::size_t) noexcept
 {
-    std::free(memory);
+    Free(memory);
 }
 
 void operator delete[](void* memory, std::size_t) noexcept
 {
-    std::free(memory);
+    Free(memory);
 }
 
 namespace kwl::testing {
@@ -92,6 +102,16 @@ void FailAllocation(std::uint64_t index)
 {
     g_failed = false;
     g_countdown = static_cast<std::int64_t>(index);
+}
+
+std::uint64_t AllocationsOfThisThread()
+{
+    return t_allocations;
+}
+
+std::uint64_t FreesOfThisThread()
+{
+    return t_frees;
 }
 
 bool StopFailingAllocations()

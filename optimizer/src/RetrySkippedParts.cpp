@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -288,6 +288,15 @@ private:
 // still pending, most of them alike a few others: what the key reads of the
 // sheet and of a part's likeness is worked out once per sheet content and
 // likeness.
+//
+// Only lines alike share that work, and a line whose likeness no other line
+// pending has is offered each sheet once per copy (the sheets refused since
+// are not offered it again): its places are kept for its own copies alone,
+// one per sheet, and give way to the next such line. The places of lines
+// alike are kept up to a bound that grows with the sheets and the lines, and
+// then all given up at once; what is not kept is worked out again, to the
+// same key. So what the retry keeps grows with the job, not with sheets
+// times likenesses.
 class OfferKeys
 {
 public:
@@ -296,6 +305,20 @@ public:
         MemoKey key;
         bool refusedAlike = false; // the memory knows the key
     };
+
+    // The lines pending in the round, by their likenesses' numbers, and the
+    // count of the run's lines.
+    void StartRound(const std::vector<std::size_t>& pendingAlikeIds, std::size_t lines)
+    {
+        m_linesAlike.clear();
+        for (std::size_t alikeId : pendingAlikeIds) {
+            if (m_linesAlike.size() <= alikeId)
+                m_linesAlike.resize(alikeId + 1, 0);
+            ++m_linesAlike[alikeId];
+        }
+        m_lines = lines;
+    }
+
     // `alikeId` is the number the last retry gave the part's likeness
     // (LastRetryMemory::Part).
     Answer Ask(OptTopLevelLayout& sheet, const SheetReading& reading, const PartProxy& part,
@@ -303,27 +326,27 @@ public:
     {
         TryOCDMemo& memo = state.FailureMemo();
         const MemoKey& content = reading.key;
-        if (m_sheets.size() <= reading.id)
-            m_sheets.resize(reading.id + 1);
-        Sheet& entry = m_sheets[reading.id];
-        if (!(entry.content == content) || !entry.read) {
-            entry.content = content;
-            entry.read = true;
-            entry.alike.clear();
-        }
-        if (entry.alike.size() <= alikeId)
-            entry.alike.resize(alikeId + 1);
-        std::unique_ptr<Alike>& found = entry.alike[alikeId];
-        if (!found) {
+        m_sheetsRead = std::max(m_sheetsRead, reading.id + 1);
+        const bool shared = alikeId < m_linesAlike.size() && m_linesAlike[alikeId] > 1;
+        Kept& entry = shared ? SharedEntry(reading.id, alikeId) : OwnEntry(reading.id);
+        if (!entry.alike || !(entry.content == content) || entry.alikeId != alikeId) {
             const bool laidAnew = MayLayAVariantAnew(sheet, part, memo);
-            found = std::make_unique<Alike>(
+            if (!entry.alike)
+                ++m_kept;
+            entry.content = content;
+            entry.alikeId = alikeId;
+            entry.alike.emplace(
                 Alike { PlaceAmongCopies(*memo.Kept(sheet).parts, part, laidAnew), {}, ~std::size_t(0) });
+            if (m_kept > m_keptAtMost) {
+                memo.Count(MemoCount::PlacesKeptAtMost, m_kept - m_keptAtMost);
+                m_keptAtMost = m_kept;
+            }
         }
         // Parts alike in the same place share the key, and a refusal the
         // memory knows stays known while it forgets nothing.
         // The lines pending mostly come after the sheet's copies, all in one
         // place: its key is found once.
-        Alike& alike = *found;
+        Alike& alike = *entry.alike;
         const bool after = alike.place.AfterEveryCopy(part);
         std::size_t at = after ? alike.after : alike.keys.size();
         if (at >= alike.keys.size() || memo.CheckMode()) {
@@ -365,13 +388,42 @@ private:
         // yet found.
         std::size_t after = ~std::size_t(0);
     };
-    struct Sheet
+    // The places of a likeness among a sheet's copies as they were read.
+    struct Kept
     {
         MemoKey content;
-        bool read = false;
-        std::vector<std::unique_ptr<Alike>> alike; // by the likeness's number
+        std::size_t alikeId = 0;
+        std::optional<Alike> alike;
     };
-    std::vector<Sheet> m_sheets; // by the sheet's number (SheetReading)
+    // The places of lines alike kept at most, per sheet and line read: more
+    // than a cut list of a few dozen sizes in many lines asks for.
+    static constexpr std::size_t kSharedPerSheetAndLine = 32;
+
+    Kept& OwnEntry(std::size_t sheetId)
+    {
+        if (m_own.size() <= sheetId)
+            m_own.resize(sheetId + 1);
+        return m_own[sheetId];
+    }
+    Kept& SharedEntry(std::size_t sheetId, std::size_t alikeId)
+    {
+        const std::uint64_t at = (std::uint64_t(sheetId) << 32) | std::uint64_t(alikeId);
+        if (const auto found = m_shared.find(at); found != m_shared.end())
+            return found->second;
+        if (m_shared.size() >= kSharedPerSheetAndLine * (m_sheetsRead + m_lines)) {
+            m_kept -= m_shared.size();
+            m_shared.clear();
+        }
+        return m_shared[at];
+    }
+
+    std::vector<Kept> m_own; // by the sheet's number (SheetReading)
+    std::unordered_map<std::uint64_t, Kept> m_shared; // by sheet's and likeness's numbers
+    std::vector<std::size_t> m_linesAlike; // lines pending in the round, by likeness
+    std::size_t m_lines = 0;
+    std::size_t m_sheetsRead = 0;
+    std::size_t m_kept = 0; // places held in both
+    std::size_t m_keptAtMost = 0;
 };
 
 // What the last retry keeps from one round to the next.
@@ -494,6 +546,13 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
     }
 
     TryOCDMemo& memo = state.FailureMemo();
+    if (last) {
+        std::vector<std::size_t> pendingAlikeIds;
+        pendingAlikeIds.reserve(pendingKept.size());
+        for (const LastRetryMemory::Part* kept : pendingKept)
+            pendingAlikeIds.push_back(kept->alikeId);
+        last->offerKeys.StartRound(pendingAlikeIds, sequence.size());
+    }
     std::size_t placedCount = 0;
     // Kept from one offer to the next for their storage.
     std::vector<OptTopLevelLayout*> all;

@@ -133,6 +133,7 @@ enum class MemoCount {
     ShardsCleared, // shards of the memory that started afresh
     AlikeRefusedAtOnce, // parts the first retry found refused by every sheet at once
     PlacesWorkedOut, // places among a sheet's copies the last retry worked out for a line
+    PlacesKeptAtMost, // the most of those places that a last retry held at once
     RefusedUnsearched, // forced probes the Third Pass answered without a region search or TryOCD
     StylesRead, // sheets whose variants Place in any style read before asking the memory
     KeptRefusals, // refusals answered by what was kept with a sheet's reads, no key worked out

@@ -219,6 +219,40 @@ TEST(RetryPruning, ThePlaceOfLinesAlikeAfterEveryCopyIsWorkedOutOncePerSheet)
     EXPECT_LT(six - two, std::uint64_t(ShortLines::kFullSheets)) << "a line's place was worked out anew";
 }
 
+// Lines each of its own size that every sheet refuses: a line's place among
+// a sheet's copies serves that line alone, so the last retry holds at most
+// one place a sheet, however many lines it offers the sheets (held per sheet
+// and line, a job of thousands of each filled the memory). Lines of several
+// copies and lines numbered against their order alike.
+TEST(RetryPruning, LinesOfTheirOwnSizesHoldAtMostOnePlaceASheet)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    const MemoryMode mode(MemoryMode::On);
+    constexpr std::int32_t kLines = 12;
+    struct Case
+    {
+        const char* name;
+        std::uint32_t copies;
+        std::int32_t step; // between the numbers of lines in a row
+    };
+    for (const Case& c :
+        { Case { "one copy", 1, 1 }, Case { "three copies", 3, 1 }, Case { "numbered backwards", 1, -1 } }) {
+        SCOPED_TRACE(c.name);
+        ShortLines s;
+        std::vector<std::shared_ptr<PartProxy>> lines;
+        for (std::int32_t i = 0; i < kLines; ++i)
+            lines.push_back(Part(50 + c.step * i, 40 + 0.5 * i, 61, c.copies, OrientationAsGiven));
+        s.Queries(lines);
+        for (const auto& line : lines)
+            ASSERT_EQ(s.Unplaced(line), c.copies) << "no sheet may take a line";
+        const TryOCDMemo& memo = s.optimizer->Job().RunState().FailureMemo();
+        ASSERT_GE(memo.Counted(MemoCount::PlacesWorkedOut), std::uint64_t(kLines * ShortLines::kFullSheets))
+            << "every line must be offered every sheet";
+        EXPECT_LE(memo.Counted(MemoCount::PlacesKeptAtMost), std::uint64_t(ShortLines::kFullSheets + 1))
+            << "places were held per sheet and line";
+    }
+}
+
 // Lines alike that no re-cut places: once every sheet refused a re-cut of
 // one of them for what parts alike share (no room by area), the others are
 // offered only the sheets changed since, and the memory is not asked about

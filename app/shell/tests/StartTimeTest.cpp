@@ -1,7 +1,8 @@
 // How long a later start may take: whatever another process of the user
-// does at the lock's folder or at the socket, a start ends within the
-// hand-over time and a small margin, and never runs without its lock
-// unless the session log says so.
+// does at the lock's folder or at the socket, waiting for what does not
+// answer ends within the hand-over time and a small margin, a program that
+// listens is given a whole hand-over time to answer, and a start never
+// runs without its lock unless the session log says so.
 #include "HandOverTestSupport.h"
 #include "LockTestSupport.h"
 

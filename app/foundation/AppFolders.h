@@ -1,13 +1,23 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The per-user data folder with subfolder below it (both created when
 // missing), ending in "/". False, with path unchanged, when the system gives
-// no such folder.
+// no such folder. A subfolder that is not the user's own (another user owns
+// it, or may write in it) is not used: its files may be links of theirs to
+// the user's own files, which the program would read and overwrite. A
+// folder of the user's own for this run alone stands in for it, so that the
+// program runs on its defaults and keeps nothing; false when none can be
+// made.
 bool GetAppDataFolder(const QString& subfolder, QString& path);
+// What the user is to be told of each subfolder refused so far, each once:
+// taken, they are not given again.
+QStringList TakeRefusedAppDataFolders();
 // Creates each folder of relative (split at "/") below base in turn, when
-// base/relative does not exist yet; stops at the first failure.
+// base/relative does not exist yet, closed to writing by others; stops at
+// the first failure.
 void EnsureFolderPath(const QString& base, const QString& relative);
 // The folder with one trailing "/", so that file names can be appended;
 // separators doubled anywhere in it are made single.

@@ -33,30 +33,48 @@ QString logPath()
     return folder + QStringLiteral("kwls_session.log");
 }
 
-// The log as it stands, to add lines at its end: never made here (a log
-// removed while the program runs stays gone), never a pipe or a device
-// (opening a pipe for writing would wait for a reader), and through a link
-// only to a regular file. -1 when there is none to write.
-int OpenLogToAppend(const QByteArray& path)
+// Whether the open file is the log meant: a regular file of the user's own
+// with no other name. Anything else at the log's name (a pipe or a device,
+// where writing would wait for a reader; a file of another user; a second
+// name that another user gave one of the user's files) is not written.
+bool IsTheLogMeant(int file)
 {
-    const int file = ::open(path.constData(), O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat info = {};
-    if (file >= 0 && (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode))) {
+    return ::fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+        && info.st_nlink == 1;
+}
+
+// The file opened only when it is the log meant; -1 otherwise.
+int KeptWhenMeant(int file)
+{
+    if (file >= 0 && !IsTheLogMeant(file)) {
         ::close(file);
         return -1;
     }
     return file;
 }
 
-// The log emptied, or made where nothing stands at its name: a link that
-// leads nowhere makes no file where it points.
+// The log as it stands, to add lines at its end: never made here (a log
+// removed while the program runs stays gone), and never through a link,
+// which leads wherever whoever made it chose. -1 when there is none to
+// write.
+int OpenLogToAppend(const QByteArray& path)
+{
+    return KeptWhenMeant(
+        ::open(path.constData(), O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+}
+
+// The log emptied, or made where nothing stands at its name. Emptied only
+// once it is known to be the log meant: opening with O_TRUNC would empty
+// whatever a link leads to first. A link, even one that leads nowhere, makes
+// no file and empties none.
 int OpenLogAfresh(const QByteArray& path)
 {
-    int file = ::open(path.constData(), O_RDWR | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int file = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (file < 0 && errno == ENOENT)
-        file = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-    struct stat info = {};
-    if (file >= 0 && (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode))) {
+        file = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    file = KeptWhenMeant(file);
+    if (file >= 0 && ::ftruncate(file, 0) != 0) {
         ::close(file);
         return -1;
     }

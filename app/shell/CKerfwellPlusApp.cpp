@@ -17,6 +17,7 @@
 #include "document/DocumentErrorRecord.h"
 #include "document/LockProjectCmd.h"
 #include "document/ProjectFile.h"
+#include "foundation/AppFolders.h"
 #include "foundation/CUserPrefs.h"
 #include "foundation/CmdHistory.h"
 #include "foundation/FileNames.h"
@@ -231,6 +232,11 @@ void CKerfwellPlusApp::StartServices()
     RegisterPrintPreferencePages();
     SharedFolderSettings::Instance().Load();
     Log(QStringLiteral("Shared settings mgr loaded"));
+    // Both of the program's folders have been looked at by now.
+    for (const QString& refused : TakeRefusedAppDataFolders()) {
+        SessionLog::Instance().Write(SessionLog::Warning, refused);
+        ShowShellMessage(refused, QMessageBox::Warning);
+    }
     // Every size/cost row, loaded or made later, comes from this factory.
     InstallSizeCostFactory(std::make_unique<SizeCostFactory<SheetGoodSizeCost, CSGSizeCost>>());
     CMaterials* library = CreateMaterialsLibrary();

@@ -264,13 +264,18 @@ bool SingleInstance::SendOnce(const QByteArray& message, Clock::time_point deadl
     socket.connectToServer(ServerName());
     if (!socket.waitForConnected(RemainingMs(deadline)))
         return false;
+    // A program listens here: one that is still starting answers once its
+    // event loop runs, which may be late in this start's time (after a long
+    // wait for the turn at the lock's folder). It gets a whole hand-over
+    // time from now, or the message would be lost to a program that was
+    // about to take it.
+    const Clock::time_point answerBy = std::max(deadline, Clock::now() + m_timing.handOver);
     socket.write(message);
     while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(RemainingMs(deadline)))
+        if (!socket.waitForBytesWritten(RemainingMs(answerBy)))
             return false;
-    // A program that is still starting answers once its event loop runs.
     while (socket.bytesAvailable() == 0)
-        if (!socket.waitForReadyRead(RemainingMs(deadline)))
+        if (!socket.waitForReadyRead(RemainingMs(answerBy)))
             return false;
     char answer = 0;
     return socket.getChar(&answer) && answer == HandOverMessage::kReceived;

@@ -29,8 +29,11 @@ struct SingleInstanceTiming
 {
     // A later start: how long it may ask the socket and try to hand over
     // while the running program lives, and the pause between its tries.
-    // The whole start, every wait and every ask, ends within this and a
-    // margin (kStartMargin).
+    // Waiting for what does not answer (the turn at the lock's folder, a
+    // socket that nothing listens on yet) ends within this and a margin
+    // (kStartMargin). A program that listens, reached within that, is given
+    // this long again from then to answer: it may be a copy still starting,
+    // and the project handed to it must not be lost.
     std::chrono::milliseconds handOver { 5000 };
     std::chrono::milliseconds retry { 100 };
     // A lock file that no running program holds is taken for left over
@@ -43,7 +46,7 @@ struct SingleInstanceTiming
 // What a start may wait past the hand-over time: for its turn at the
 // lock's folder, held by another start up to that start's own hand-over
 // time (which began a little later, the program being slower to start),
-// and then for a running program to take its project.
+// and then for a running program to listen.
 constexpr std::chrono::milliseconds kStartMargin { 3000 };
 
 class SingleInstance : public QObject
@@ -75,7 +78,9 @@ public:
     };
     // A later instance: hands the paths to the running one as one message,
     // trying again while the holder of the lock lives, until the start's
-    // time is up (counted from its first look, TryAcquire's included).
+    // time is up (counted from its first look, TryAcquire's included); a
+    // try that reaches a listening program waits for its answer a whole
+    // hand-over time, even past that.
     HandOverResult HandOver(const QStringList& paths);
 
     // The first instance: listens from now on and calls onPaths with the
@@ -104,6 +109,8 @@ private:
     const SingleInstancePlace& Place() const;
     void AddNote(const QString& note);
     // One try: true once the running program answered the whole message.
+    // The deadline bounds reaching the program; its answer is waited for
+    // at least a hand-over time from then.
     bool SendOnce(const QByteArray& message, std::chrono::steady_clock::time_point deadline) const;
     // Asked before a start removes anything at the lock's name: a running
     // copy whose lock was replaced, or whose lock this start cannot judge,

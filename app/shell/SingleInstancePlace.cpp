@@ -1,6 +1,7 @@
 #include "shell/SingleInstancePlace.h"
 
 #include "foundation/FileNames.h"
+#include "foundation/OwnFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,27 +15,6 @@
 
 namespace {
 
-enum class Links { Follow, Refuse };
-
-// Why the folder is not one only this user can enter; empty when it is.
-QString WhyNotOwn(const QString& folder, Links links)
-{
-    const QByteArray path = EncodeFileName(folder);
-    struct stat info = {};
-    if ((links == Links::Follow ? ::stat(path.constData(), &info) : ::lstat(path.constData(), &info)) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    if (S_ISLNK(info.st_mode))
-        return QStringLiteral("it is a symbolic link");
-    if (!S_ISDIR(info.st_mode))
-        return QStringLiteral("it is not a folder");
-    if (info.st_uid != ::geteuid())
-        return QStringLiteral("it belongs to user %1").arg(info.st_uid);
-    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        return QStringLiteral("others may enter it (mode %1)")
-            .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
-    return {};
-}
-
 // The session's runtime folder when it is the user's own.
 QString RuntimeFolder(QStringList& notes)
 {
@@ -43,8 +23,9 @@ QString RuntimeFolder(QStringList& notes)
         notes << QStringLiteral("Single instance: XDG_RUNTIME_DIR is not set");
         return {};
     }
-    QString why = QDir::isAbsolutePath(folder) ? WhyNotOwn(folder, Links::Follow)
-                                               : QStringLiteral("it is not an absolute path");
+    QString why = QDir::isAbsolutePath(folder)
+        ? WhyNotOwnFolder(folder, FolderLinks::Follow, OthersIn::MayNotEnter)
+        : QStringLiteral("it is not an absolute path");
     if (why.isEmpty())
         return folder;
     notes << QStringLiteral("Single instance: runtime folder \"%1\" not used: %2")
@@ -61,7 +42,7 @@ QString OwnTemporaryFolder(QStringList& notes)
     if (::mkdir(EncodeFileName(folder).constData(), S_IRWXU) != 0 && errno != EEXIST)
         why = QString::fromLocal8Bit(std::strerror(errno));
     else
-        why = WhyNotOwn(folder, Links::Refuse);
+        why = WhyNotOwnFolder(folder, FolderLinks::Refuse, OthersIn::MayNotEnter);
     if (why.isEmpty())
         return folder;
     notes << QStringLiteral("Single instance: folder \"%1\" not used: %2").arg(DisplayFileName(folder), why);

@@ -280,3 +280,66 @@ TEST_F(SessionLogTest, ALogIsWrittenOnlyWhereOneStandsAndNeverMadeThroughALink)
     ASSERT_EQ(got.size(), 3);
     EXPECT_TRUE(IsAWholeEntry(got[1], QStringLiteral("beside the running program"))) << got[1].toStdString();
 }
+
+// The log's folder may hold what another user put there: a link at the
+// log's name to one of the user's files, a second name for one, or a file
+// of their own. Each is neither emptied nor written, by the program's own
+// log or by a start that ends; the user is told once that the log cannot
+// be written.
+TEST_F(SessionLogTest, OnlyALogOfTheUsersOwnWithNoOtherNameIsEmptiedOrWritten)
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path()));
+    const QString logFile = QDir(m_dir.path()).filePath(QStringLiteral("KWL Solo/kwls_session.log"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(logFile).path()));
+    const QByteArray logName = QFile::encodeName(logFile);
+    const QByteArray preciousName = QFile::encodeName(QDir(m_dir.path()).filePath(QStringLiteral("own")));
+    const QByteArray content("the user's own words\n");
+    const auto write = [&content](const QByteArray& name) {
+        QFile file(QFile::decodeName(name));
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    };
+    const struct
+    {
+        const char* what;
+        bool onlyRoot;
+        // Makes what stands at the log's name; the name of the file that must stay.
+        std::function<QByteArray()> make;
+    } cases[] = {
+        { "a link to a file of the user's", false,
+            [&] {
+                write(preciousName);
+                (void)!::symlink(preciousName.constData(), logName.constData());
+                return preciousName;
+            } },
+        { "a second name for a file of the user's", false,
+            [&] {
+                write(preciousName);
+                (void)!::link(preciousName.constData(), logName.constData());
+                return preciousName;
+            } },
+        { "a file of another user", true,
+            [&] {
+                write(logName);
+                (void)!::chown(logName.constData(), 65534, 65534);
+                return logName;
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.onlyRoot && ::geteuid() != 0)
+            continue;
+        const QByteArray kept = c.make();
+        {
+            SessionLog log(logFile);
+            log.Write(SessionLog::Info, QStringLiteral("an entry"));
+            SessionLog::AppendOnce(SessionLog::Info, QStringLiteral("a start that ended"));
+        }
+        QFile file(QFile::decodeName(kept));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().toStdString(), content.toStdString());
+        EXPECT_EQ(m_warnings.size(), 1);
+        m_warnings.clear();
+        ::unlink(logName.constData());
+        ::unlink(preciousName.constData());
+    }
+}

@@ -1,7 +1,8 @@
 // How long a later start may take: whatever another process of the user
-// does at the lock's folder or at the socket, a start ends within the
-// hand-over time and a small margin, and never runs without its lock
-// unless the session log says so.
+// does at the lock's folder or at the socket, waiting for what does not
+// answer ends within the hand-over time and a small margin, a program that
+// listens is given a whole hand-over time to answer, and a start never
+// runs without its lock unless the session log says so.
 #include "HandOverTestSupport.h"
 #include "LockTestSupport.h"
 
@@ -23,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -229,6 +231,75 @@ TEST(SingleInstanceTest, AStartEndsWithinTheHandOverTimeWhateverHoldsItUp)
         EXPECT_TRUE(later.TurnNotHad().contains(QStringLiteral("gave up waiting")))
             << later.TurnNotHad().toStdString();
     }
+}
+
+// Two starts at once, each with a project, while another process of the
+// user holds the turn at the lock's folder: both wait for it in vain, one
+// takes the lock and listens at once (as the program does), and the other
+// reaches it near the end of its own time. The first answers only once
+// that time is past, as a program slow to reach its event loop does: the
+// second still hands its project over, and nothing is lost.
+TEST(SingleInstanceTest, AStartThatReachesAProgramLateInItsTimeStillHandsItsProjectOver)
+{
+    SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
+    SingleInstanceTiming timing;
+    timing.retry = 10ms;
+    const QString name = QStringLiteral("KwlTwoWhileTheTurnIsHeld");
+    const QStringList projects { QStringLiteral("/projects/One.kwxe"), QStringLiteral("/projects/Two.kwxe") };
+    struct Start
+    {
+        std::unique_ptr<SingleInstance> instance;
+        std::atomic<bool> tookTheLock = false;
+        std::atomic<bool> ended = false;
+        SingleInstance::HandOverResult result = SingleInstance::HandOverResult::NotDelivered;
+    };
+    Start starts[2];
+    for (Start& start : starts) {
+        start.instance = std::make_unique<SingleInstance>(name, timing);
+        start.instance->ServerName();
+    }
+    const int folder
+        = ::open(QFile::encodeName(QFileInfo(starts[0].instance->LockFilePath()).absolutePath()).constData(),
+            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
+
+    const Clock::time_point started = Clock::now();
+    std::optional<Beside> beside[2];
+    for (int i = 0; i < 2; ++i)
+        beside[i].emplace([&start = starts[i], project = projects[i]] {
+            if (start.instance->TryAcquire({ project }))
+                start.tookTheLock = true;
+            else
+                start.result = start.instance->HandOver({ project });
+            start.ended = true;
+        });
+    const auto running = [&starts]() -> int {
+        for (int i = 0; i < 2; ++i)
+            if (starts[i].tookTheLock)
+                return i;
+        return -1;
+    };
+    while (running() < 0 && !(starts[0].ended && starts[1].ended))
+        std::this_thread::sleep_for(1ms);
+    const int first = running();
+    ASSERT_GE(first, 0);
+    Start& later = starts[1 - first];
+    QStringList received;
+    ASSERT_TRUE(starts[first].instance->Listen([&received](const QStringList& paths) { received << paths; }));
+    // No event is served, so nothing is answered, until the later start's
+    // time is past (or it gave up).
+    while (!later.ended && Clock::now() < started + timing.handOver + kStartMargin + 500ms)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(WaitFor([&later] { return later.ended.load(); }));
+    for (std::optional<Beside>& start : beside)
+        start->Finish();
+    ::close(folder);
+    EXPECT_EQ(later.result, SingleInstance::HandOverResult::Delivered);
+    EXPECT_EQ(received.join(u'\n').toStdString(), projects[1 - first].toStdString());
+    for (const Start& start : starts)
+        EXPECT_TRUE(start.instance->TurnNotHad().contains(QStringLiteral("gave up waiting")))
+            << start.instance->TurnNotHad().toStdString();
 }
 
 } // namespace

@@ -595,7 +595,18 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
             break;
         const bool quiet = moved.empty();
         const bool repeat = regroup.Repeats(set, quiet);
+        // The check mode works out the long way as well: the set grouped
+        // anew in the order it was found, then partitioned and sorted anew.
+        const bool check = state.FailureMemo().CheckMode();
+        std::vector<OptTopLevelLayout*> found;
+        if (check)
+            found = layouts;
         regroup.Group(set, repeat);
+        if (check) {
+            if (layouts != found)
+                TryOCDMemo::Mismatch("a regrouping moved the set's sheets");
+            CheckGrouping(layouts);
+        }
         if (optimizer.IsCancelRequested())
             break;
         if (cleanup && !moved.empty() && !sheet->IsDuplicate() && !sheet->HasNoBlock()) {
@@ -605,7 +616,15 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         }
         if (repeat)
             order.Forget();
+        std::vector<OptTopLevelLayout*> sorted;
+        if (check) {
+            sorted = layouts;
+            OrderSheetsForPass(sorted, true, MeasureFor(mode), cleanup, optimizer);
+        }
         regroup.Order(set, repeat, quiet, [&] { ReorderForImprovement(optimizer, mode, quiet, order, regroup); });
+        if (check && layouts != sorted)
+            TryOCDMemo::Mismatch(
+                "the order after a sheet differs from partitioning and sorting the set anew");
         if (optimizer.IsCancelRequested())
             break;
     }

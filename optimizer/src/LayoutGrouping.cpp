@@ -2,7 +2,9 @@
 
 #include "CLayoutSet.h"
 #include "OptTopLevelLayout.h"
+#include "TryOCDMemo.h"
 
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -67,6 +69,36 @@ void GroupIdenticalSheets(CLayoutSet& set)
             }
         }
     }
+}
+
+void CheckGrouping(const std::vector<OptTopLevelLayout*>& sheets)
+{
+    std::unordered_map<std::size_t, std::vector<const OptTopLevelLayout*>> leaders;
+    std::unordered_map<const OptTopLevelLayout*, std::int32_t> duplicates;
+    for (const OptTopLevelLayout* sheet : sheets) {
+        std::vector<const OptTopLevelLayout*>& bucket = leaders[ContentHash(*sheet)];
+        const OptTopLevelLayout* leader = nullptr;
+        for (const OptTopLevelLayout* candidate : bucket)
+            if (Identical(*candidate, *sheet)) {
+                leader = candidate;
+                break;
+            }
+        if (leader == nullptr) {
+            bucket.push_back(sheet);
+            duplicates.emplace(sheet, 0);
+        } else {
+            ++duplicates[leader];
+        }
+        if (sheet->GetMaster() != leader)
+            TryOCDMemo::Mismatch("a regrouping linked a sheet otherwise than grouping the set anew");
+        if (leader != nullptr
+            && (sheet->GetDuplicateCount() != 0 || sheet->GetStyleMap() != leader->GetStyleMap()))
+            TryOCDMemo::Mismatch("a regrouping left a duplicate with a count or a map of its own");
+    }
+    for (const auto& [leader, count] : duplicates)
+        if (leader->GetDuplicateCount() != count)
+            TryOCDMemo::Mismatch(
+                "a regrouping counted a group's duplicates otherwise than grouping the set anew");
 }
 
 void TakeOutOfGroup(OptTopLevelLayout& sheet, CLayoutSet& set, bool regroup)

@@ -16,6 +16,12 @@ class CLayoutSet;
 class OptTopLevelLayout;
 
 void GroupIdenticalSheets(CLayoutSet& set);
+// The check mode's long way of a regrouping (MemoSwitches.h): every sheet
+// of `sheets` (a set in its order, its lists of copies sorted) is linked as
+// GroupIdenticalSheets links them: to the first identical sheet, sharing
+// its map, and each leader counts its duplicates. A sheet linked otherwise
+// stops the process (TryOCDMemo::Mismatch).
+void CheckGrouping(const std::vector<OptTopLevelLayout*>& sheets);
 // Takes `sheet` out of its group before it changes; with `regroup` it then
 // joins the first identical sheet of the set, if any.
 void TakeOutOfGroup(OptTopLevelLayout& sheet, CLayoutSet& set, bool regroup);

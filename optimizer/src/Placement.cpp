@@ -212,6 +212,11 @@ void FillSheet(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer, SheetRefu
                     : UnalikeTiesBefore(*memo.Kept(sheet).parts, *part, kind);
                 offer = WithForcedPart(*content, *part, tiesBefore);
                 if (refusals.Refused(offer)) {
+                    // The check mode searches as if nothing were known: a
+                    // sheet that takes the copy shows an offer kept for
+                    // one that does not refuse it.
+                    if (memo.CheckMode() && PlacePart(request))
+                        TryOCDMemo::Mismatch("a sheet took a copy of a part whose offer it refused before");
                     sheet.SetTriedMark(part);
                     break;
                 }

@@ -6,14 +6,17 @@
 #include "ParallelOptimizer.h"
 #include "Placement.h"
 #include "PooledRegionIndex.h"
+#include "RefillChecks.h"
 #include "ResizeSheets.h"
 #include "RunPasses.h"
 #include "SheetWalk.h"
+#include "TryOCDMemo.h"
 
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,7 @@ bool RefillPooled(ParallelOptimizer& trial, PlacementRequest request, std::size_
     RegionFilter filter;
     filter.skipExcluded = trial.Job().Policy().localOpt.GetOption();
     PooledRegionIndex index(set.Layouts(), filter);
+    const bool check = state.FailureMemo().CheckMode();
     OptTopLevelLayout* heir = nullptr;
     request.heir = &heir;
     for (const auto& tracker : state.PartSequence()) {
@@ -44,6 +48,8 @@ bool RefillPooled(ParallelOptimizer& trial, PlacementRequest request, std::size_
             if (!index.Sound())
                 return true;
             CFreeRectangle* region = index.Best();
+            if (check)
+                CheckPooledAnswer(set.Layouts(), *request.part, filter, region);
             if (region == nullptr)
                 return false;
             // The region is the index's own copy, which the placement may
@@ -66,7 +72,9 @@ bool RefillBySheet(ParallelOptimizer& trial, PlacementRequest request)
     OptRunState& state = trial.Job().RunState();
     RegionFilter filter;
     filter.skipExcluded = trial.Job().Policy().localOpt.GetOption();
-    SheetWalk walk(state.Layouts().Layouts(), filter);
+    const std::vector<OptTopLevelLayout*>& sheets = state.Layouts().Layouts();
+    SheetWalk walk(sheets, filter);
+    const bool check = state.FailureMemo().CheckMode();
     OptTopLevelLayout* heir = nullptr;
     request.heir = &heir;
     for (const auto& tracker : state.PartSequence()) {
@@ -76,7 +84,12 @@ bool RefillBySheet(ParallelOptimizer& trial, PlacementRequest request)
             continue;
         walk.UsePart(request.part);
         for (std::uint32_t i = 0; i < copies; ++i) {
+            std::optional<WalkCheck> walkCheck;
+            if (check)
+                walkCheck.emplace(walk, sheets, *request.part, filter);
             CFreeRectangle* region = walk.Next();
+            if (walkCheck)
+                walkCheck->Answered(region);
             if (region == nullptr)
                 return false;
             CFreeRectangle chosen = *region;

@@ -214,6 +214,15 @@ CFreeRectangle* SheetWalk::Next()
     return nullptr;
 }
 
+const PartProxy* SheetWalk::MarkOf(const OptTopLevelLayout* sheet) const
+{
+    const std::size_t place = m_places.at(sheet);
+    if (!sheet->IsDuplicate() && m_leaders.count(Key { m_waste[place], place }) != 0)
+        if (const PartProxy* held = m_blocks[m_blockOf[place]].held)
+            return held;
+    return sheet->GetTriedMark();
+}
+
 void SheetWalk::Changed(OptTopLevelLayout* sheet, OptTopLevelLayout* heir)
 {
     // Mostly the sheet of the last answer, found without a look-up.

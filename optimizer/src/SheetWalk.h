@@ -57,6 +57,10 @@ public:
     // leads the sheet's old group.
     void Changed(OptTopLevelLayout* sheet, OptTopLevelLayout* heir);
 
+    // The mark `sheet` (one of the walk's sheets) holds: its block's where
+    // the block holds one unwritten, else its own.
+    const PartProxy* MarkOf(const OptTopLevelLayout* sheet) const;
+
     // How many sheets were searched region by region.
     std::size_t Searches() const { return m_searches; }
     // How many sheets were looked at one by one (not passed over with their

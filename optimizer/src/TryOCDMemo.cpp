@@ -425,8 +425,8 @@ void TryOCDMemo::RememberUnitFailure(const MemoKey& key, std::size_t position)
 
 void TryOCDMemo::Mismatch(const char* what)
 {
-    std::fprintf(stderr, "nestcore: KWL_NEST_CHECK_MEMO: a remembered TryOCD answer differs from the probe: %s\n",
-                 what);
+    std::fprintf(
+        stderr, "nestcore: KWL_NEST_CHECK_MEMO: a shortcut's answer differs from the long way: %s\n", what);
     std::abort();
 }
 

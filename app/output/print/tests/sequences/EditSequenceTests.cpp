@@ -1,6 +1,7 @@
 // Random sequences of edits on small projects, each step followed by a
 // check of every output; and the shortest forms of the sequences that once
 // failed, kept as they were found.
+#include "EditSequenceCommands.h"
 #include "EditSequenceWorld.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,29 @@ TEST(EditSequenceTest, SeedsGiveTheirSequenceAndTheShrinkerKeepsTheFailure)
     ASSERT_TRUE(outcome.Failed());
     const Sequence shortest = Shrink(failing, outcome, run);
     EXPECT_EQ(Describe(shortest), QStringLiteral("BacksAndShelf: Undo 2 2; Lock 4 4"));
+}
+
+// Every command of the program is listed with the steps that issue it, or
+// with why no page issues it; a class derived from CommandBase that the
+// list lacks, or a listed one that is gone, fails here.
+TEST(EditSequenceTest, EveryCommandOfTheProgramIsIssuedBySomeStep)
+{
+    const QStringList found = FindCommandClasses(QStringLiteral(KWL_APP_SOURCE_DIR));
+    ASSERT_GE(found.size(), 30) << "the sources were not read: " << KWL_APP_SOURCE_DIR;
+    QStringList listed;
+    const std::vector<StepKind> kinds = AllStepKinds();
+    for (const CommandSteps& entry : CommandsAndTheirSteps()) {
+        SCOPED_TRACE(entry.command);
+        listed << QLatin1String(entry.command);
+        EXPECT_NE(entry.steps.empty(), entry.notIssued == nullptr) << "steps, or why there are none";
+        for (const StepKind kind : entry.steps)
+            EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end());
+    }
+    listed.sort();
+    for (const QString& name : found)
+        EXPECT_TRUE(listed.contains(name)) << name.toStdString() << " has no step of the random check";
+    for (const QString& name : listed)
+        EXPECT_TRUE(found.contains(name)) << name.toStdString() << " is listed but not in the sources";
 }
 
 } // namespace

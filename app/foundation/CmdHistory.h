@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <iterator>
 #include <list>
 #include <memory>
+#include <vector>
 
 class IDoc;
 class QObject;
@@ -41,6 +43,19 @@ public:
 
     IDoc* GetTarget() const { return m_target; }
     size_t GetStepCount() const { return m_steps.size(); }
+    // The steps' names in order and how many of them are done: what Undo
+    // and Redo walk through, read by checks that a step keeps the others.
+    std::vector<QString> GetStepNames() const
+    {
+        std::vector<QString> names;
+        for (const std::shared_ptr<CompoundCommand>& step : m_steps)
+            names.push_back(step->GetName());
+        return names;
+    }
+    size_t GetDoneStepCount() const
+    {
+        return static_cast<size_t>(std::distance(m_steps.cbegin(), StepList::const_iterator(m_position)));
+    }
     std::shared_ptr<CompoundCommand> GetOpenCompound() const { return m_openCompound; }
 
 private:

@@ -39,6 +39,7 @@ int DiagramNumber(const DiagramStackEntry& stack, std::uint32_t copy, bool hideD
 void DiagramIndex::Clear()
 {
     m_partTargets.clear();
+    m_letteredTargets.clear();
     m_letters.clear();
     ClearDiagrams();
 }
@@ -53,6 +54,13 @@ void DiagramIndex::ClearDiagrams()
 
 void DiagramIndex::AssignTargetLetters(std::vector<std::shared_ptr<OptTargetBase>> targets)
 {
+    m_letteredTargets = std::move(targets);
+    Reletter();
+}
+
+void DiagramIndex::Reletter() const
+{
+    std::vector<std::shared_ptr<OptTargetBase>> targets = m_letteredTargets;
     // The thickness order tolerates 2 counts and is no strict weak order:
     // only a stable sort gives a defined, repeatable result with it.
     std::stable_sort(targets.begin(), targets.end(), TargetThicknessLess);
@@ -61,7 +69,16 @@ void DiagramIndex::AssignTargetLetters(std::vector<std::shared_ptr<OptTargetBase
     m_letters.clear();
     int counter = 0;
     for (const auto& target : targets)
-        m_letters[target.get()] = { target, FormatColumnLetters(++counter) };
+        m_letters[target.get()] = { target, FormatColumnLetters(++counter), target->GetMaterialName() };
+}
+
+void DiagramIndex::ReletterIfRenamed() const
+{
+    // A material renamed keeps its results, but the letters follow the
+    // names, as the printouts and the layouts tree that list by name do.
+    if (std::any_of(m_letters.begin(), m_letters.end(),
+            [](const auto& entry) { return entry.second.target->GetMaterialName() != entry.second.name; }))
+        Reletter();
 }
 
 void DiagramIndex::AddTargetResults(const std::shared_ptr<OptimizationTarget>& target, StackList stacks)
@@ -151,7 +168,8 @@ void DiagramIndex::RenumberIfChanged() const
 QString DiagramIndex::GetDiagramLabel(const StackPtr& stack) const
 {
     const auto& target = m_stackTargets.at(stack.get()).target;
-    return m_letters.at(target.get()).second;
+    ReletterIfRenamed();
+    return m_letters.at(target.get()).letter;
 }
 
 QString DiagramIndex::FindDiagramLabel(const StackPtr& stack) const
@@ -162,8 +180,9 @@ QString DiagramIndex::FindDiagramLabel(const StackPtr& stack) const
 
 QString DiagramIndex::FindTargetLetter(const OptTargetBase* target) const
 {
+    ReletterIfRenamed();
     const auto it = m_letters.find(target);
-    return it != m_letters.end() ? it->second.second : QString();
+    return it != m_letters.end() ? it->second.letter : QString();
 }
 
 std::shared_ptr<OptimizationTarget> DiagramIndex::GetStackTarget(const StackPtr& stack) const

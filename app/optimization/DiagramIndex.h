@@ -95,7 +95,20 @@ private:
     // Keys are looked up only, or each key's entry is made from its own
     // value alone, so their addresses order nothing visible.
     std::map<const CMilledPart*, std::shared_ptr<OptimizationTarget>> m_partTargets;
-    std::map<const OptTargetBase*, std::pair<std::shared_ptr<OptTargetBase>, QString>> m_letters;
+    // The letters again from the targets as handed over once a material's
+    // name differs from the one it was lettered by.
+    void Reletter() const;
+    void ReletterIfRenamed() const;
+
+    struct TargetLetter
+    {
+        std::shared_ptr<OptTargetBase> target;
+        QString letter;
+        QString name; // the material's name when lettered
+    };
+    // In the order the targets were handed over: the order ties keep.
+    std::vector<std::shared_ptr<OptTargetBase>> m_letteredTargets;
+    mutable std::map<const OptTargetBase*, TargetLetter> m_letters;
     // Each target's stacks as recorded; the two maps below are numbered from them.
     std::map<const OptimizationTarget*, std::pair<std::shared_ptr<OptimizationTarget>, StackList>> m_recorded;
     mutable std::map<const CMilledPart*, DiagramPartEntry> m_partStacks;

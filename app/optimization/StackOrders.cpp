@@ -36,6 +36,18 @@ void SortByWasteThenStockSize(List& list)
         list.begin(), list.end(), [](const auto& a, const auto& b) { return DiagramSizeGreater(a, b); });
 }
 
+// The thickness a stack is ordered by: its target's, as the letters are.
+// A locked project keeps its sheets when a row of their material is made
+// thicker, so the row's own thickness would order one target's sheets
+// apart and print them out of their labels' order.
+CDimension StackThickness(const StackPtr& stack)
+{
+    if (const OptimizationTargetPtr target = GetDiagramIndex().GetStackTarget(stack))
+        if (const auto criteria = target->GetCriteria())
+            return criteria->GetThickness();
+    return stack->GetStockSpec().GetThickness();
+}
+
 } // namespace
 
 void SortStacksForResults(StackList& stacks)
@@ -47,7 +59,7 @@ void SortStacksFully(StackList& stacks)
 {
     SortStacksForResults(stacks);
     std::stable_sort(stacks.begin(), stacks.end(), [](const StackPtr& a, const StackPtr& b) {
-        return CDimension::IsLessCoarse(a->GetStockSpec().GetThickness(), b->GetStockSpec().GetThickness());
+        return CDimension::IsLessCoarse(StackThickness(a), StackThickness(b));
     });
     std::stable_sort(stacks.begin(), stacks.end(), [](const StackPtr& a, const StackPtr& b) {
         return a->GetStockSpec().GetMaterialName() < b->GetStockSpec().GetMaterialName();

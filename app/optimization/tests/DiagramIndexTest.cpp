@@ -17,6 +17,13 @@ TEST_F(TargetTest, TargetsAreLetteredByKindNameAndThickness)
     EXPECT_EQ(index.FindTargetLetter(ashTarget.get()), QStringLiteral("A"));
     EXPECT_EQ(index.FindTargetLetter(thin.get()), QStringLiteral("B"));
     EXPECT_EQ(index.FindTargetLetter(thick.get()), QStringLiteral("C"));
+
+    // A rename reorders the letters with no target added or removed: they
+    // follow the names the printouts list the materials by.
+    ash->SetName(QStringLiteral("Walnut"));
+    EXPECT_EQ(index.FindTargetLetter(thin.get()), QStringLiteral("A"));
+    EXPECT_EQ(index.FindTargetLetter(thick.get()), QStringLiteral("B"));
+    EXPECT_EQ(index.FindTargetLetter(ashTarget.get()), QStringLiteral("C"));
 }
 
 TEST_F(TargetTest, TargetsEquivalentForTheNumberingKeepTheirListOrder)

@@ -43,6 +43,27 @@ constexpr std::array kKinds = {
     KindName { StepKind::Rerun, "Rerun", 1 },
     KindName { StepKind::SaveAndReopen, "SaveAndReopen", 1 },
     KindName { StepKind::RemoveEmptyDiagram, "RemoveEmptyDiagram", 2 },
+    KindName { StepKind::PinAll, "PinAll", 2 },
+    KindName { StepKind::ShowStyle, "ShowStyle", 3 },
+    KindName { StepKind::DragAsOneStep, "DragAsOneStep", 3 },
+    KindName { StepKind::PartRotated, "PartRotated", 1 },
+    KindName { StepKind::PartMaterial, "PartMaterial", 1 },
+    KindName { StepKind::PartName, "PartName", 1 },
+    KindName { StepKind::MaterialGrain, "MaterialGrain", 1 },
+    KindName { StepKind::MaterialKerf, "MaterialKerf", 1 },
+    KindName { StepKind::MaterialRenamed, "MaterialRenamed", 1 },
+    KindName { StepKind::MaterialAdded, "MaterialAdded", 1 },
+    KindName { StepKind::MaterialDeleted, "MaterialDeleted", 1 },
+    KindName { StepKind::RowDeleted, "RowDeleted", 1 },
+    KindName { StepKind::RowOffCut, "RowOffCut", 1 },
+    KindName { StepKind::RowTrims, "RowTrims", 1 },
+    KindName { StepKind::RowThickness, "RowThickness", 1 },
+    KindName { StepKind::RowsPasted, "RowsPasted", 1 },
+    KindName { StepKind::UnitsSwitched, "UnitsSwitched", 1 },
+    KindName { StepKind::ProjectSettings, "ProjectSettings", 1 },
+    KindName { StepKind::PartsRenumbered, "PartsRenumbered", 1 },
+    KindName { StepKind::PartsPasted, "PartsPasted", 1 },
+    KindName { StepKind::VendorEdited, "VendorEdited", 1 },
 };
 
 constexpr std::array kProjects = {
@@ -50,6 +71,7 @@ constexpr std::array kProjects = {
     "BacksAndShelf",
     "TwoPricesOfOneSize",
     "LimitedWithAnOffCut",
+    "TwoMaterialsAlike",
 };
 
 // The generator's raw numbers only: the standard distributions differ
@@ -98,16 +120,27 @@ std::optional<StepKind> FindStepKind(const QString& name)
     return std::nullopt;
 }
 
+std::vector<StepKind> AllStepKinds()
+{
+    std::vector<StepKind> kinds;
+    for (const KindName& kind : kKinds)
+        kinds.push_back(kind.kind);
+    return kinds;
+}
+
+QString StepKindName(StepKind kind)
+{
+    for (const KindName& known : kKinds)
+        if (known.kind == kind)
+            return QLatin1String(known.name);
+    return QString();
+}
+
 QString Describe(const Sequence& sequence)
 {
     QStringList steps;
     for (const Step& step : sequence.steps)
-        for (const KindName& kind : kKinds)
-            if (kind.kind == step.kind)
-                steps << QStringLiteral("%1 %2 %3")
-                             .arg(QLatin1String(kind.name))
-                             .arg(step.pick)
-                             .arg(step.value);
+        steps << QStringLiteral("%1 %2 %3").arg(StepKindName(step.kind)).arg(step.pick).arg(step.value);
     return QLatin1String(kProjects[static_cast<std::size_t>(sequence.project)]) + QStringLiteral(": ")
         + steps.join(QStringLiteral("; "));
 }

@@ -43,6 +43,27 @@ enum class StepKind : int {
     Rerun,
     SaveAndReopen,
     RemoveEmptyDiagram,
+    PinAll,
+    ShowStyle, // a style button of the layouts page: no command
+    DragAsOneStep, // the turn to Manual Edit, the pin and the move, undone as one
+    PartRotated, // a drag that turns the part
+    PartMaterial,
+    PartName,
+    MaterialGrain,
+    MaterialKerf,
+    MaterialRenamed,
+    MaterialAdded, // a copy of a project's material, alike in every row
+    MaterialDeleted,
+    RowDeleted,
+    RowOffCut,
+    RowTrims,
+    RowThickness,
+    RowsPasted,
+    UnitsSwitched,
+    ProjectSettings,
+    PartsRenumbered,
+    PartsPasted,
+    VendorEdited, // a vendor added, renamed or deleted in the vendors dialog
 };
 
 struct Step
@@ -60,8 +81,9 @@ enum class Project : int {
     BacksAndShelf, // a stack of five identical sheets and a sheet of its own
     TwoPricesOfOneSize, // two rows of one size at two prices, one limited, beside a second material
     LimitedWithAnOffCut, // three materials; limited stock that cannot be bought again, an off-cut
+    TwoMaterialsAlike, // two materials with the same rows, parts of one size on each
 };
-constexpr int kProjectCount = 4;
+constexpr int kProjectCount = 5;
 
 struct Sequence
 {
@@ -74,8 +96,11 @@ struct Sequence
 // The sequence of a seed: its project and 10 to 40 steps.
 Sequence MakeSequence(std::uint64_t seed);
 
-// A kind of step by its name in a described sequence ("DragOnSheet").
+// A kind of step by its name in a described sequence ("DragOnSheet"), and
+// every kind there is.
 std::optional<StepKind> FindStepKind(const QString& name);
+std::vector<StepKind> AllStepKinds();
+QString StepKindName(StepKind kind);
 
 // "TwoPricesOfOneSize: Pin 3 0; DragOnSheet 1 2; Undo 0 0", and back.
 QString Describe(const Sequence& sequence);

@@ -1,6 +1,7 @@
 // Random sequences of edits on small projects, each step followed by a
 // check of every output; and the shortest forms of the sequences that once
 // failed, kept as they were found.
+#include "EditSequenceCommands.h"
 #include "EditSequenceWorld.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,47 @@ const char* const kShrunkSequences[] = {
     "Redo 588 475; Redo 776 847; Redo 385 709",
     "BacksAndShelf: DragOnSheet 275 777; UnpinAll 587 287; PartSize 522 874; HideDupes 890 770; "
     "UndoAll 705 879; RedoAll 781 378",
+    // A style shown, no command, after a pin or a hand edit: the undo found
+    // no sheet showing what it had kept and the history was erased.
+    "PanelsAndDrawers: PartCopies 28 948; Pin 185 35; ShowStyle 244 165; Undo 531 233",
+    "TwoMaterialsAlike: Pin 888 717; ShowStyle 772 586; UndoAll 826 737",
+    "TwoMaterialsAlike: DragOnSheet 78 76; ShowStyle 898 910; UndoAll 219 649",
+    "LimitedWithAnOffCut: DragToUnplaced 998 591; DragOnSheet 684 709; ShowStyle 980 87; Undo 617 879",
+    "PanelsAndDrawers: DragAsOneStep 381 247; DragToUnplaced 331 57; ShowStyle 844 658; UndoAll 446 935",
+    // Pin All, a style shown, Undo all: the stacks stayed pinned.
+    "BacksAndShelf: PinAll 805 269; ShowStyle 596 649; UndoAll 813 434",
+    "TwoMaterialsAlike: PinAll 302 536; ShowStyle 420 631; UndoAll 873 761",
+    // Pinned stacks cut alike: an undo took the wrong one; Birch all
+    // skipped once everything was undone.
+    "LimitedWithAnOffCut: PartSize 901 830; PinAll 643 221; Unpin 682 967; UndoAll 678 481",
+    // Hand edits whose own run removed the sheet: their undo was dropped
+    // with the steps before it.
+    "LimitedWithAnOffCut: DragToUnplaced 343 62; Lock 536 639; RemoveEmptyDiagram 662 266; Unlock 169 202; "
+    "UndoAll 203 604",
+    "BacksAndShelf: DragOnSheet 52 823; Undo 395 27; SlideBack 585 576; Unpin 703 731; UndoAll 229 408",
+    // Undo all gave other labels than the start: the two rows of one size
+    // swapped their sheets, two pinned stacks after a reopen theirs.
+    "TwoPricesOfOneSize: SlideBack 854 874; Lock 607 576; UndoAll 74 399",
+    "TwoPricesOfOneSize: DragToUnplaced 242 820; Rerun 587 805; UndoAll 267 717",
+    "TwoPricesOfOneSize: Pin 56 530; UnpinAll 660 890; UndoAll 321 907",
+    "TwoPricesOfOneSize: PartSize 150 350; DragAsOneStep 121 570; ProjectSettings 156 3; UndoAll 255 349",
+    "PanelsAndDrawers: PartDeleted 727 23; PartsPasted 892 864; PinAll 155 564; SaveAndReopen 254 504; "
+    "PartCopies 200 965; UndoAll 285 631",
+    // Undo all after a locked project's material was edited and the project
+    // unlocked: the material stayed a copy with a name of its own, the
+    // sheet its Manual Edit layout.
+    "PanelsAndDrawers: DragAsOneStep 259 469; Lock 985 121; MaterialKerf 316 939; Unlock 597 946; UndoAll 172 16",
+    // A material renamed: the print kept the letters' old order.
+    "TwoPricesOfOneSize: MaterialRenamed 185 184",
+    "LimitedWithAnOffCut: PartDeleted 754 90; MaterialRenamed 277 510",
+    "PanelsAndDrawers: PartSize 702 898; DragToUnplaced 689 743; PinAll 138 16; Unpin 385 915; Lock 101 501; "
+    "MaterialRenamed 529 949; Unlock 849 871",
+    // A locked project's own row made thicker: a copy counted placed on no
+    // sheet shown, and the print out of the labels' order.
+    "BacksAndShelf: Lock 982 818; RowThickness 951 851; DragAsOneStep 667 883",
+    "LimitedWithAnOffCut: Lock 12 493; RowThickness 806 440; PartRotated 449 310",
+    "TwoPricesOfOneSize: Lock 182 14; DragOnSheet 353 57; RowThickness 4 884",
+    "TwoPricesOfOneSize: Lock 704 542; RowDeleted 701 310; RowThickness 743 768",
 };
 
 class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>
@@ -168,6 +210,29 @@ TEST(EditSequenceTest, SeedsGiveTheirSequenceAndTheShrinkerKeepsTheFailure)
     ASSERT_TRUE(outcome.Failed());
     const Sequence shortest = Shrink(failing, outcome, run);
     EXPECT_EQ(Describe(shortest), QStringLiteral("BacksAndShelf: Undo 2 2; Lock 4 4"));
+}
+
+// Every command of the program is listed with the steps that issue it, or
+// with why no page issues it; a class derived from CommandBase that the
+// list lacks, or a listed one that is gone, fails here.
+TEST(EditSequenceTest, EveryCommandOfTheProgramIsIssuedBySomeStep)
+{
+    const QStringList found = FindCommandClasses(QStringLiteral(KWL_APP_SOURCE_DIR));
+    ASSERT_GE(found.size(), 30) << "the sources were not read: " << KWL_APP_SOURCE_DIR;
+    QStringList listed;
+    const std::vector<StepKind> kinds = AllStepKinds();
+    for (const CommandSteps& entry : CommandsAndTheirSteps()) {
+        SCOPED_TRACE(entry.command);
+        listed << QLatin1String(entry.command);
+        EXPECT_NE(entry.steps.empty(), entry.notIssued == nullptr) << "steps, or why there are none";
+        for (const StepKind kind : entry.steps)
+            EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end());
+    }
+    listed.sort();
+    for (const QString& name : found)
+        EXPECT_TRUE(listed.contains(name)) << name.toStdString() << " has no step of the random check";
+    for (const QString& name : listed)
+        EXPECT_TRUE(found.contains(name)) << name.toStdString() << " is listed but not in the sources";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "EditSequenceWorld.h"
 
+#include "EditSequenceEdits.h"
+
 #include "OutputReaders.h"
 #include "PrintLoops.h"
 
@@ -27,6 +29,7 @@
 #include "optimization/manual/PinCommands.h"
 #include "optimization/manual/PrepareForManualEditingCmd.h"
 #include "output/export/DocumentExportSource.h"
+#include "output/export/ExportDataBuilder.h"
 #include "output/export/ExportStrings.h"
 #include "output/print/PrintStrings.h"
 #include "output/reports/ReportCreatorRegistry.h"
@@ -41,6 +44,11 @@
 
 namespace edit_sequences {
 
+void Do(const std::shared_ptr<CommandBase>& command)
+{
+    GetCmdHistory()->Add(command);
+}
+
 namespace {
 
 constexpr int kPrefHideLayoutDupes = 2034;
@@ -49,11 +57,6 @@ constexpr int kPrefMaxDiagramsList = 3086;
 constexpr std::int32_t kInch = 16384;
 
 using doc_print_test::ScreenLabels;
-
-void Do(const std::shared_ptr<CommandBase>& command)
-{
-    GetCmdHistory()->Add(command);
-}
 
 void SetPrice(ISGSC& row, double price)
 {
@@ -101,6 +104,31 @@ QString Joined(const QStringList& list)
     return list.join(QStringLiteral(", "));
 }
 
+// A line of the B.O.M.: a row of stock by its material, size and price.
+QString BillLineKey(const QString& material, const QString& width, const QString& length, long long cents)
+{
+    return QStringLiteral("%1 %2 x %3 at %4 cents").arg(material, width, length).arg(cents);
+}
+
+// The line of the stock a sheet is cut from, its size as its row gives it.
+QString BillLineKey(const StockSpec& stock)
+{
+    const auto* row = dynamic_cast<const ISGSC*>(stock.size.get());
+    const SheetDimensions sheet = row ? row->GetSheetDimensions() : SheetDimensions();
+    return BillLineKey(stock.GetMaterialName(),
+        row ? sheet.GetWidth().FormatDimension() : stock.GetRoughWidth().FormatDimension(),
+        row ? sheet.GetLength().FormatDimension() : stock.GetRoughLength().FormatDimension(),
+        Cents(UnitCostOf(stock)));
+}
+
+QString DescribeLines(const std::map<QString, std::uint32_t>& lines)
+{
+    QStringList described;
+    for (const auto& [line, quantity] : lines)
+        described << QStringLiteral("%1: %2").arg(line).arg(quantity);
+    return described.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 void EditSequenceWorld::SetUp()
@@ -115,6 +143,36 @@ void EditSequenceWorld::SetUp()
     m_printPrefs = std::make_unique<ScopedPrintPrefs>();
     Prefs().SetInt(kPrefMaxDiagramsList, 1000);
     Prefs().SetFlag(kPrefProRateCosts, false);
+    m_settingsAtStart = TakeGeneralSettingsSnapshot();
+}
+
+std::vector<std::shared_ptr<CSheetGoodEx>> EditSequenceWorld::ProjectMaterials() const
+{
+    std::vector<std::shared_ptr<CSheetGoodEx>> materials;
+    for (const CMilledPart* part : m_doc->GetPartList()) {
+        const std::shared_ptr<CSheetGoodEx> material = part->GetMaterialInUse();
+        if (material && !material->IsDefaultMaterial()
+            && std::find(materials.begin(), materials.end(), material) == materials.end())
+            materials.push_back(material);
+    }
+    return materials;
+}
+
+std::vector<MaterialRow> RowsOf(const std::vector<std::shared_ptr<CSheetGoodEx>>& materials)
+{
+    std::vector<MaterialRow> rows;
+    for (const auto& material : materials)
+        for (const auto& row : material->GetSizeCosts())
+            rows.emplace_back(material, row);
+    return rows;
+}
+
+CDimension ThicknessOf(const CSheetGoodEx& material)
+{
+    // A material whose rows were all deleted keeps the thickness of the
+    // projects' parts.
+    const auto& rows = material.GetSizeCosts();
+    return rows.empty() ? CDimension::FromInches(0.75) : rows.front()->GetThickness();
 }
 
 void EditSequenceWorld::TearDown()
@@ -141,6 +199,7 @@ void EditSequenceWorld::NewProject(Project project)
     m_ash = AddMaterial(QStringLiteral("Ash"));
     AddRow(*m_ash, 0.75, 48, 96)->SetUnlimited();
     Prefs().SetFlag(kPrefHideLayoutDupes, false);
+    ApplyGeneralSettings(m_settingsAtStart);
     m_doc = std::make_unique<CKWLDoc>();
     m_doc->SetShell(&m_shell);
     m_doc->OnNewDocument();
@@ -158,10 +217,15 @@ void EditSequenceWorld::NewProject(Project project)
     case Project::LimitedWithAnOffCut:
         LimitedWithAnOffCut();
         break;
+    case Project::TwoMaterialsAlike:
+        TwoMaterialsAlike();
+        break;
     }
     RunPending();
     GetCmdHistory()->Clear();
     m_thumbnails = std::make_unique<ThumbnailsZoneMgr>(&m_page);
+    m_start = m_end = Snap();
+    m_styleShownSinceStart = m_styleShownSinceEnd = false;
 }
 
 namespace {
@@ -242,6 +306,18 @@ void EditSequenceWorld::LimitedWithAnOffCut()
     AppendNewPart(*m_doc, m_nextPartNumber++, m_ash, 0.75, 15, 30, 3, QStringLiteral("Door"));
 }
 
+// Two materials alike in every row, each with parts of one size: the
+// sheets of one cut exactly as the sheets of the other.
+void EditSequenceWorld::TwoMaterialsAlike()
+{
+    const auto first = AddMaterial(QStringLiteral("Maple A"));
+    UnlimitedRow(*first, 0.75, 48, 96, 40.00);
+    const auto second = AddMaterial(QStringLiteral("Maple B"));
+    UnlimitedRow(*second, 0.75, 48, 96, 40.00);
+    AppendNewPart(*m_doc, m_nextPartNumber++, first, 0.75, 23, 47, 5, QStringLiteral("Side"));
+    AppendNewPart(*m_doc, m_nextPartNumber++, second, 0.75, 23, 47, 5, QStringLiteral("Rail"));
+}
+
 // ---------------------------------------------------------------- steps
 
 void EditSequenceWorld::RunPending()
@@ -266,11 +342,12 @@ namespace {
 
 // The diagram the user turns to its Manual Edit layout and pins before a
 // drag, as the layouts page does; the stack and copy the drag then edits.
-std::pair<StackPtr, int> PrepareForDrag(StackPtr stack, int copy)
+std::pair<StackPtr, int> PrepareForDrag(StackPtr stack, int copy, bool& styleShown)
 {
     if (stack->GetCurrentGeoStyle() != GeometryStyles::ManualEdit) {
         if (stack->HasGeometry(GeometryStyles::ManualEdit)) {
             stack->SetCurrentGeoStyle(GeometryStyles::ManualEdit);
+            styleShown = true;
         } else {
             const auto prepare = std::make_shared<PrepareForManualEditingCmd>(stack, copy);
             Do(prepare);
@@ -291,6 +368,20 @@ std::pair<StackPtr, int> PrepareForDrag(StackPtr stack, int copy)
     return { stack, copy };
 }
 
+// The target whose results hold the stack: the tree node of its sheet.
+OptimizationResultsPtr ResultsHolding(const CKWLDoc& doc, const StackPtr& stack)
+{
+    for (const MaterialBOMPtr& bill : doc.GetBOMOptMgr()->GetSheetGoodsBOM()->GetMaterialBOMsByName())
+        for (const OptimizationResultsPtr& results : bill->GetResultsList()) {
+            const StackList& held = results->GetStacks();
+            if (std::find(held.begin(), held.end(), stack) != held.end())
+                return results;
+        }
+    return nullptr;
+}
+
+} // namespace
+
 // The part as the user edits it on the Parts page: a pinned diagram that
 // shows it is unpinned first (the user agrees to the prompt).
 void EditPart(CMilledPart* part, const std::function<void(CMilledPart&)>& change)
@@ -310,24 +401,14 @@ void EditRow(const std::shared_ptr<CSheetGoodEx>& material, const std::shared_pt
     Do(std::make_shared<SheetGoodRowEditCmd>(material, row, after));
 }
 
-} // namespace
-
 void EditSequenceWorld::Take(const Step& step)
 {
     const std::vector<ScreenLabels> screen = doc_print_test::ReadScreen(*m_doc, *m_thumbnails);
     const std::vector<DisplayDiagramPtr> thumbnails = Flatten(screen);
     const std::vector<CMilledPart*> parts = m_doc->GetPartList();
     const bool locked = m_doc->IsProjectLocked();
-    // The project's materials with their rows: those the parts use.
-    std::vector<std::shared_ptr<CSheetGoodEx>> materials;
-    for (const auto& material : m_library->GetMaterials())
-        if (std::any_of(parts.begin(), parts.end(),
-                [&](const CMilledPart* part) { return part->GetMaterialName() == material->GetName(); }))
-            materials.push_back(material);
-    std::vector<std::pair<std::shared_ptr<CSheetGoodEx>, std::shared_ptr<ISGSC>>> rows;
-    for (const auto& material : materials)
-        for (const auto& row : material->GetSizeCosts())
-            rows.emplace_back(material, row);
+    const std::vector<std::shared_ptr<CSheetGoodEx>> materials = ProjectMaterials();
+    const std::vector<MaterialRow> rows = RowsOf(materials);
 
     const auto pickDiagram = [&](auto&& wanted) -> DisplayDiagramPtr {
         std::vector<DisplayDiagramPtr> choices;
@@ -355,12 +436,22 @@ void EditSequenceWorld::Take(const Step& step)
         break;
     case StepKind::DragOnSheet:
     case StepKind::DragToUnplaced:
-    case StepKind::SlideBack: {
+    case StepKind::SlideBack:
+    case StepKind::DragAsOneStep:
+    case StepKind::PartRotated: {
         const auto diagram
             = pickDiagram([](const DisplayDiagram& d) { return !d.GetStack()->GetCurrentParts().empty(); });
         if (!diagram)
             break;
-        const auto [stack, copy] = PrepareForDrag(diagram->GetStack(), diagram->GetCopyIndex());
+        // Made as one step, the turn to the Manual Edit layout, the pin and
+        // the move are undone together.
+        const auto scope = step.kind == StepKind::DragAsOneStep
+            ? GetCmdHistory()->OpenNamedScope(LoadUIString(kStrMovePart))
+            : nullptr;
+        bool styleShown = false;
+        const auto [stack, copy] = PrepareForDrag(diagram->GetStack(), diagram->GetCopyIndex(), styleShown);
+        if (styleShown)
+            StyleShown();
         const DrawnPartList& drawn = stack->GetCurrentParts();
         if (step.kind == StepKind::SlideBack || drawn.empty())
             break; // a refused drop: the part slides back, no command
@@ -370,10 +461,46 @@ void EditSequenceWorld::Take(const Step& step)
             break;
         }
         platform::Rect rect = part->GetSheetRect();
-        const std::int32_t shift = step.value % 2 ? kInch / 4 : -kInch / 4;
-        rect.Offset(shift, shift / 2);
+        bool rotated = part->IsRotated();
+        if (step.kind == StepKind::PartRotated) {
+            // Turned where it lies: its corner stays, its sides swap.
+            rect = platform::Rect(rect.left, rect.top, rect.left + rect.Height(), rect.top + rect.Width());
+            rotated = !rotated;
+        } else {
+            const std::int32_t shift = step.value % 2 ? kInch / 4 : -kInch / 4;
+            rect.Offset(shift, shift / 2);
+        }
         Do(std::make_shared<PartMoveCmd>(
-            stack, copy, part, std::make_shared<DrawnPart>(part->GetPart(), part->IsRotated(), rect)));
+            stack, copy, part, std::make_shared<DrawnPart>(part->GetPart(), rotated, rect)));
+        break;
+    }
+    case StepKind::PinAll:
+        if (std::any_of(thumbnails.begin(), thumbnails.end(),
+                [](const DisplayDiagramPtr& d) { return d->GetStack()->IsNotPinned(); })) {
+            // The whole project, or the node of one target in the tree.
+            const auto diagram = pickDiagram([](const DisplayDiagram&) { return true; });
+            const OptimizationResultsPtr results
+                = diagram ? ResultsHolding(*m_doc, diagram->GetStack()) : nullptr;
+            if (step.value % 2 && results)
+                Do(std::make_shared<PinAllDiagramsCmd>(results->GetStacks()));
+            else
+                Do(std::make_shared<PinAllDiagramsCmd>());
+        }
+        break;
+    case StepKind::ShowStyle: {
+        // A style button: offered for the styles the sheet has, and for
+        // Manual Edit, which prepares the layout when the sheet has none.
+        const auto diagram = pickDiagram([](const DisplayDiagram&) { return true; });
+        if (!diagram)
+            break;
+        const int style = static_cast<int>(step.value % 6);
+        const StackPtr stack = diagram->GetStack();
+        if (style == stack->GetCurrentGeoStyle()
+            || (style != GeometryStyles::ManualEdit && !stack->HasGeometry(style)))
+            break;
+        if (const OptimizationResultsPtr results = ResultsHolding(*m_doc, stack))
+            if (!results->SelectLayoutStyle(*diagram, style))
+                StyleShown();
         break;
     }
     case StepKind::DropBack: {
@@ -412,24 +539,25 @@ void EditSequenceWorld::Take(const Step& step)
         break;
     }
     case StepKind::Undo:
-        if (GetCmdHistory()->CanUndo()) {
-            HistoryUndo();
-            RunPending();
-        }
+        if (GetCmdHistory()->CanUndo())
+            UndoOrRedo(true);
         break;
     case StepKind::Redo:
         Redo(true);
         break;
     case StepKind::UndoAll:
         // Ctrl+Z until nothing is left, the page optimizing after each.
-        for (int i = 0; i < 200 && GetCmdHistory()->CanUndo(); ++i) {
-            HistoryUndo();
-            RunPending();
-        }
+        for (int i = 0; i < 200 && GetCmdHistory()->CanUndo() && !m_failure; ++i)
+            UndoOrRedo(true);
+        if (!m_failure && !GetCmdHistory()->CanUndo())
+            CheckReturnedTo(m_start, m_styleShownSinceStart, QStringLiteral("Undo all returns the start"));
         break;
     case StepKind::RedoAll:
-        for (int i = 0; i < 200 && GetCmdHistory()->CanRedo(); ++i)
+        for (int i = 0; i < 200 && GetCmdHistory()->CanRedo() && !m_failure; ++i)
             Redo(false);
+        if (!m_failure && !GetCmdHistory()->CanRedo())
+            CheckReturnedTo(
+                m_end, m_styleShownSinceEnd, QStringLiteral("Redo all returns the last step's state"));
         break;
     case StepKind::Lock:
         if (!locked)
@@ -457,7 +585,7 @@ void EditSequenceWorld::Take(const Step& step)
     case StepKind::PartAdded:
         if (!locked && !materials.empty()) {
             const auto& material = materials[step.pick % materials.size()];
-            const double thickness = material->GetSizeCosts().front()->GetThickness().GetInches();
+            const double thickness = ThicknessOf(*material).GetInches();
             auto part = MakePart(m_nextPartNumber, 8 + step.value % 20, 12 + step.value % 30,
                 1 + step.value % 4, material, thickness);
             part->SetDescription(QStringLiteral("Added %1").arg(m_nextPartNumber++));
@@ -511,7 +639,7 @@ void EditSequenceWorld::Take(const Step& step)
         if (!materials.empty()) {
             const auto& material = materials[step.pick % materials.size()];
             auto row = std::make_shared<SheetGoodSizeCost>();
-            row->SetThickness(material->GetSizeCosts().front()->GetThickness());
+            row->SetThickness(ThicknessOf(*material));
             SheetDimensions sheet = row->GetSheetDimensions();
             sheet.SetWidth(CDimension::FromInches(step.value % 2 ? 48 : 24));
             sheet.SetLength(CDimension::FromInches(step.value % 3 ? 96 : 48));
@@ -537,6 +665,9 @@ void EditSequenceWorld::Take(const Step& step)
     case StepKind::SaveAndReopen:
         SaveAndReopen();
         break;
+    default:
+        TakeProjectStep(step);
+        break;
     case StepKind::RemoveEmptyDiagram: {
         // The page offers it for a diagram without parts, in the results
         // that hold it.
@@ -555,6 +686,13 @@ void EditSequenceWorld::Take(const Step& step)
     }
     }
     RunPending();
+    // A step that leaves nothing to redo made the history's last state.
+    const bool walksTheHistory = step.kind == StepKind::Undo || step.kind == StepKind::Redo
+        || step.kind == StepKind::UndoAll || step.kind == StepKind::RedoAll;
+    if (!walksTheHistory && !GetCmdHistory()->CanRedo()) {
+        m_end = Snap();
+        m_styleShownSinceEnd = false;
+    }
 }
 
 void EditSequenceWorld::Redo(bool checked)
@@ -562,23 +700,22 @@ void EditSequenceWorld::Redo(bool checked)
     if (!GetCmdHistory()->CanRedo())
         return;
     const QString before = checked ? State() : QString();
-    HistoryRedo();
-    RunPending();
-    if (!checked)
+    UndoOrRedo(false);
+    if (!checked || m_failure)
         return;
     // Undo after redo returns the state before the redo, and redo again
     // the state after it.
     const QString after = State();
-    HistoryUndo();
-    RunPending();
+    UndoOrRedo(true);
+    if (m_failure)
+        return;
     if (State() != before) {
         Fail(QStringLiteral("undo after redo returns the same state"),
             QStringLiteral("before the redo:\n%1\nafter redo and undo:\n%2").arg(before, State()));
         return;
     }
-    HistoryRedo();
-    RunPending();
-    if (State() != after)
+    UndoOrRedo(false);
+    if (!m_failure && State() != after)
         Fail(QStringLiteral("redo after undo returns the same state"),
             QStringLiteral("after the redo:\n%1\nafter redo, undo and redo:\n%2").arg(after, State()));
 }
@@ -606,6 +743,62 @@ void EditSequenceWorld::SaveAndReopen()
     if (locked && State() != before)
         Fail(QStringLiteral("a locked project saved and reopened shows the same"),
             QStringLiteral("saved:\n%1\nreopened:\n%2").arg(before, State()));
+    // A project opened starts a history of its own.
+    m_start = m_end = Snap();
+    m_styleShownSinceStart = m_styleShownSinceEnd = false;
+}
+
+void EditSequenceWorld::UndoOrRedo(bool undo)
+{
+    const std::vector<QString> steps = GetCmdHistory()->GetStepNames();
+    const std::size_t done = GetCmdHistory()->GetDoneStepCount();
+    const QString offered = undo ? GetUndoMenuText() : GetRedoMenuText();
+    if (undo)
+        HistoryUndo();
+    else
+        HistoryRedo();
+    RunPending();
+    const std::vector<QString> after = GetCmdHistory()->GetStepNames();
+    const auto listed = [](const std::vector<QString>& names, std::size_t doneSteps) {
+        QStringList lines;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            lines << (i < doneSteps ? QStringLiteral("done ") : QStringLiteral("undone ")) + names[i];
+        return lines.join(QLatin1Char('\n'));
+    };
+    const std::size_t doneAfter = GetCmdHistory()->GetDoneStepCount();
+    if (after != steps)
+        Fail(QStringLiteral("an undo or redo keeps every other step of the history"),
+            QStringLiteral("%1\nbefore:\n%2\nafter:\n%3")
+                .arg(offered, listed(steps, done), listed(after, doneAfter)));
+    else if (doneAfter != (undo ? done - 1 : done + 1))
+        Fail(QStringLiteral("every step the Edit menu offers can be done"),
+            QStringLiteral("%1: %2 of %3 steps done before, %4 after")
+                .arg(offered)
+                .arg(done)
+                .arg(steps.size())
+                .arg(doneAfter));
+}
+
+EditSequenceWorld::Snapshot EditSequenceWorld::Snap()
+{
+    Snapshot snapshot;
+    const bool hidden = Prefs().GetFlag(kPrefHideLayoutDupes);
+    for (int hide = 0; hide < 2; ++hide) {
+        Prefs().SetFlag(kPrefHideLayoutDupes, hide != 0);
+        snapshot.drawn[hide] = State(true);
+        snapshot.sheets[hide] = State(false);
+    }
+    Prefs().SetFlag(kPrefHideLayoutDupes, hidden);
+    return snapshot;
+}
+
+void EditSequenceWorld::CheckReturnedTo(const Snapshot& snapshot, bool styleShown, const QString& check)
+{
+    const int hidden = Prefs().GetFlag(kPrefHideLayoutDupes) ? 1 : 0;
+    const QString expected = styleShown ? snapshot.sheets[hidden] : snapshot.drawn[hidden];
+    const QString now = State(!styleShown);
+    if (now != expected)
+        Fail(check, QStringLiteral("expected:\n%1\nnow:\n%2").arg(expected, now));
 }
 
 // ---------------------------------------------------------------- checks
@@ -616,7 +809,7 @@ void EditSequenceWorld::Fail(const QString& check, const QString& detail)
         m_failure = Failure { check, detail };
 }
 
-QString EditSequenceWorld::State()
+QString EditSequenceWorld::State(bool withLayouts)
 {
     QStringList lines;
     lines << QStringLiteral("locked %1, dupes %2")
@@ -628,17 +821,27 @@ QString EditSequenceWorld::State()
             const StackPtr stack = target.diagrams[i]->GetStack();
             const StockSpec& stock = stack->GetStockSpec();
             QStringList drawn;
-            for (const DrawnPartPtr& part : stack->GetCurrentParts())
-                drawn << part->GetPart()->GetDescription();
+            for (const DrawnPartPtr& part : stack->GetCurrentParts()) {
+                const platform::Rect& rect = part->GetSheetRect();
+                drawn << part->GetPart()->GetDescription()
+                        + (withLayouts ? QStringLiteral(" at %1,%2 %3 x %4%5")
+                                             .arg(rect.left)
+                                             .arg(rect.top)
+                                             .arg(rect.Width())
+                                             .arg(rect.Height())
+                                             .arg(part->IsRotated() ? QStringLiteral(" turned") : QString())
+                                       : QString());
+            }
             drawn.sort();
-            lines << QStringLiteral("[%1] %2 %3 x %4 at %5, x%6%7 style %8: %9")
+            lines << QStringLiteral("[%1] %2 %3 x %4 at %5, x%6%7%8: %9")
                          .arg(target.labels[static_cast<int>(i)], stock.GetMaterialName())
                          .arg(stock.GetRoughWidth().GetInches())
                          .arg(stock.GetRoughLength().GetInches())
                          .arg(UnitCostOf(stock).AsReal())
                          .arg(stack->GetCount())
                          .arg(stack->IsPinned() ? QStringLiteral(" pinned") : QString())
-                         .arg(stack->GetCurrentGeoStyle())
+                         .arg(withLayouts ? QStringLiteral(" style %1").arg(stack->GetCurrentGeoStyle())
+                                          : QString())
                          .arg(Joined(drawn));
         }
     }
@@ -652,6 +855,83 @@ QString EditSequenceWorld::State()
                      .arg(part->GetSkipInfo().GetReasonText())
                      .arg(FormatPartDiagramList(*part));
     return lines.join(QLatin1Char('\n'));
+}
+
+void EditSequenceWorld::CheckExport(const std::vector<doc_print_test::ScreenLabels>& screen,
+    const std::map<const IdenticalDiagramStack*, std::uint32_t>& shownSheets)
+{
+    iDeviceExport::ExportPackage package;
+    const iDeviceExport::DocumentExportSource source(*m_doc);
+    iDeviceExport::ExportDataBuilder(source, package).Build();
+
+    // Every sheet shown, once, in label order, with its count and pin.
+    QStringList shown;
+    std::set<const IdenticalDiagramStack*> listed;
+    for (const ScreenLabels& target : screen)
+        for (const DisplayDiagramPtr& diagram : target.diagrams) {
+            const IdenticalDiagramStack* stack = diagram->GetStack().get();
+            if (listed.insert(stack).second)
+                shown << QStringLiteral("x%1%2 of %3")
+                             .arg(shownSheets.count(stack) ? shownSheets.at(stack) : 0U)
+                             .arg(stack->IsPinned() ? QStringLiteral(" pinned") : QString())
+                             .arg(BillLineKey(stack->GetStockSpec()));
+        }
+    QStringList exported;
+    for (const iDeviceExport::XDiagramStack& record : package.DiagramStacks)
+        exported << (record.Stack ? QStringLiteral("x%1%2 of %3")
+                                        .arg(record.Stack->GetCount())
+                                        .arg(record.Stack->IsPinned() ? QStringLiteral(" pinned") : QString())
+                                        .arg(BillLineKey(record.Stack->GetStockSpec()))
+                                  : QStringLiteral("(no sheet)"));
+    if (exported != shown)
+        Fail(QStringLiteral("the export holds the sheets shown"),
+            QStringLiteral("exported:\n%1\nshown:\n%2")
+                .arg(exported.join(QLatin1Char('\n')), shown.join(QLatin1Char('\n'))));
+
+    // Its bill: each row of stock as many sheets as are shown of it.
+    std::map<std::uint64_t, long long> exportedRows;
+    for (const iDeviceExport::XBomLineItemDTO& line : package.BomLineItems)
+        exportedRows[line.StockSpec.SCID] += std::llround(line.Qty);
+    std::map<std::uint64_t, long long> shownRows;
+    for (const auto& [stack, sheets] : shownSheets)
+        if (stack->GetStockSpec().size)
+            shownRows[stack->GetStockSpec().size->GetIdentity()] += sheets;
+    std::erase_if(exportedRows, [](const auto& entry) { return entry.second == 0; });
+    std::erase_if(shownRows, [](const auto& entry) { return entry.second == 0; });
+    if (exportedRows != shownRows) {
+        const auto describe = [](const std::map<std::uint64_t, long long>& rows) {
+            QStringList lines;
+            for (const auto& [row, sheets] : rows)
+                lines << QStringLiteral("row %1: %2").arg(row).arg(sheets);
+            return Joined(lines);
+        };
+        Fail(QStringLiteral("the export's bill counts the sheets shown of each row"),
+            QStringLiteral("exported %1\nshown %2").arg(describe(exportedRows), describe(shownRows)));
+    }
+
+    // Its parts: every part with its copies and those on no sheet shown.
+    std::map<const CMilledPart*, std::uint32_t> onSheets;
+    for (const auto& [stack, sheets] : shownSheets)
+        for (const DrawnPartPtr& drawn : stack->GetCurrentParts())
+            onSheets[drawn->GetPart()] += sheets;
+    QStringList parts;
+    for (const CMilledPart* part : m_doc->GetPartList())
+        parts << QStringLiteral("%1: %2 copies, %3 skipped")
+                     .arg(part->GetDescription())
+                     .arg(part->GetCopies())
+                     .arg(part->GetCopies() - std::min(part->GetCopies(), onSheets[part]));
+    QStringList exportedParts;
+    for (const iDeviceExport::XPart& part : package.Parts)
+        exportedParts << QStringLiteral("%1: %2 copies, %3 skipped")
+                             .arg(part.Description)
+                             .arg(part.Copies)
+                             .arg(part.SkipCount);
+    parts.sort();
+    exportedParts.sort();
+    if (exportedParts != parts)
+        Fail(QStringLiteral("the export's parts are placed as the sheets shown place them"),
+            QStringLiteral("exported:\n%1\nshown:\n%2")
+                .arg(exportedParts.join(QLatin1Char('\n')), parts.join(QLatin1Char('\n'))));
 }
 
 void EditSequenceWorld::CheckOutputs()
@@ -727,13 +1007,33 @@ void EditSequenceWorld::CheckOutputs()
                 Fail(QStringLiteral("every sheet has one label, used once"), Joined(target.labels));
     }
 
-    // The Parts list's diagram numbers are the thumbnails' labels.
-    auto [listed, shown] = doc_print_test::PartsListAndThumbnails(*m_doc, screen);
-    // A part on no sheet of optimized results is listed as skipped.
+    // The Parts list's diagram numbers are the labels of the thumbnails
+    // whose drawn sheets show the part: read from what is drawn, not from
+    // the collection the numbering itself reads.
+    QStringList listed;
+    QStringList shown;
+    for (const CMilledPart* part : m_doc->GetPartList()) {
+        listed << part->GetDescription() + QStringLiteral(": ") + FormatPartDiagramList(*part);
+        QStringList labels;
+        for (const ScreenLabels& target : screen)
+            for (std::size_t i = 0; i < target.diagrams.size(); ++i) {
+                const DrawnPartList& drawn = target.diagrams[i]->GetStack()->GetCurrentParts();
+                if (std::any_of(drawn.begin(), drawn.end(),
+                        [part](const DrawnPartPtr& on) { return on->GetPart() == part; }))
+                    labels << target.labels[static_cast<int>(i)];
+            }
+        shown << part->GetDescription() + QStringLiteral(": ") + Joined(labels);
+    }
+    // A part on no sheet of optimized results is listed as skipped; one
+    // without a material of its own (its material deleted) lists nothing.
     const QString skippedText = LoadUIString(kStrSkipped);
-    for (int i = 0; i < shown.size(); ++i)
-        if (shown[i].endsWith(QStringLiteral(": ")) && m_doc->IsFullyOptimized())
+    const std::vector<CMilledPart*>& listedParts = m_doc->GetPartList();
+    for (int i = 0; i < shown.size(); ++i) {
+        const auto material = listedParts[static_cast<std::size_t>(i)]->GetMaterialInUse();
+        if (shown[i].endsWith(QStringLiteral(": ")) && m_doc->IsFullyOptimized() && material
+            && !material->IsDefaultMaterial())
             shown[i] += skippedText;
+    }
     if (listed != shown)
         Fail(QStringLiteral("the Parts list's Diagram #s are the thumbnails' labels"),
             QStringLiteral("listed:\n%1\nshown:\n%2")
@@ -787,7 +1087,8 @@ void EditSequenceWorld::CheckOutputs()
         Fail(QStringLiteral("the checked thumbnails print under their screen labels"),
             QStringLiteral("printed %1, checked %2").arg(Joined(printedChecked), Joined(checked)));
 
-    // The export lists each target's diagrams in the order of their labels.
+    // The export lists each target's diagrams in the order of their labels
+    // (and, below, everything else it holds).
     QStringList screenOrder;
     std::map<const IdenticalDiagramStack*, QString> firstLabel;
     for (const ScreenLabels& target : screen)
@@ -836,10 +1137,12 @@ void EditSequenceWorld::CheckOutputs()
         return read.IsPropertySet(CUGCell::kLabel) ? read.GetLabelText() : read.GetText();
     };
     std::map<QString, Bill> bomBills;
+    std::map<QString, std::uint32_t> bomLines;
     for (int row = 0; row < grid.GetRowCount(); ++row) {
         Bill& bill = bomBills[cell(0, row)];
         const std::uint32_t quantity = cell(6, row).toUInt();
         bill.sheets += quantity;
+        bomLines[BillLineKey(cell(0, row), cell(2, row), cell(3, row), Cents(cell(4, row)))] += quantity;
         bill.cents += Cents(cell(9, row));
         if (Cents(cell(4, row)) * quantity != Cents(cell(9, row)))
             Fail(QStringLiteral("the B.O.M.'s totals are its quantities at their unit costs"),
@@ -850,6 +1153,17 @@ void EditSequenceWorld::CheckOutputs()
     if (describe(bomBills) != describe(shownBills))
         Fail(QStringLiteral("the B.O.M. counts and prices the sheets shown"),
             QStringLiteral("B.O.M.: %1\nshown: %2").arg(describe(bomBills), describe(shownBills)));
+    // Line by line: each row of stock as many times as sheets of it are shown.
+    std::map<QString, std::uint32_t> shownLines;
+    for (const DisplayDiagramPtr& diagram : thumbnails)
+        shownLines[BillLineKey(diagram->GetStack()->GetStockSpec())] += sheetsOf(*diagram);
+    std::erase_if(bomLines, [](const auto& entry) { return entry.second == 0; });
+    std::erase_if(shownLines, [](const auto& entry) { return entry.second == 0; });
+    if (bomLines != shownLines)
+        Fail(QStringLiteral("every line of the B.O.M. counts the sheets of its stock shown"),
+            QStringLiteral("B.O.M.:\n%1\nshown:\n%2")
+                .arg(DescribeLines(bomLines), DescribeLines(shownLines)));
+    CheckExport(screen, shownSheets);
 
     std::map<QString, Bill> summaryBills;
     QString material;

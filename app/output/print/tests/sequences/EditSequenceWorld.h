@@ -12,6 +12,7 @@
 #include "PaneTestSupport.h"
 #include "ProjectDocumentFixture.h"
 
+#include "foundation/GeneralSettings.h"
 #include "gridctrl/CUGRowMode.h"
 #include "grids/CTakeOffGDM.h"
 #include "layouts/ui/ThumbnailsZoneMgr.h"
@@ -22,6 +23,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -75,20 +77,49 @@ private:
     void BacksAndShelf();
     void TwoPricesOfOneSize();
     void LimitedWithAnOffCut();
+    void TwoMaterialsAlike();
 
     // One step as the user takes it; nothing when the program would not
     // offer it. A step may fail a check of its own (undo after redo, a
     // locked project reopened).
     void Take(const Step& step);
+    // The steps on the Parts, Materials and settings pages; false for a
+    // kind of step they do not take.
+    bool TakeProjectStep(const Step& step);
+    // The project's materials, those its parts use, as the parts hold them:
+    // a locked project's own copies once it is locked.
+    std::vector<std::shared_ptr<CSheetGoodEx>> ProjectMaterials() const;
     void RunPending();
     void Redo(bool checked);
+    // The Edit menu's Undo or Redo, the page optimizing after it; checked
+    // to move the history's position by one step and to keep every step.
+    void UndoOrRedo(bool undo);
     void SaveAndReopen();
+
+    // The state at the start of the history and after its last step, as
+    // the outputs show it with identical sheets shown and hidden, with the
+    // layouts drawn and without them: a style shown is the user's choice,
+    // which no undo takes back.
+    struct Snapshot
+    {
+        QString drawn[2];
+        QString sheets[2];
+    };
+    Snapshot Snap();
+    // The state now against a snapshot: in full unless a style was shown
+    // since it was taken.
+    void CheckReturnedTo(const Snapshot& snapshot, bool styleShown, const QString& check);
+    void StyleShown() { m_styleShownSinceStart = m_styleShownSinceEnd = true; }
 
     // Every check of the outputs; the first failure is kept.
     void CheckOutputs();
     void Fail(const QString& check, const QString& detail);
-    // The state the outputs show, as text, to compare two states.
-    QString State();
+    // The state the outputs show, as text, to compare two states; drawn:
+    // with each sheet's style and where each part lies on it.
+    QString State(bool drawn = true);
+    // The export in full against the sheets shown and the parts.
+    void CheckExport(const std::vector<doc_print_test::ScreenLabels>& screen,
+        const std::map<const IdenticalDiagramStack*, std::uint32_t>& shownSheets);
 
     CUserPrefs& Prefs() { return m_printPrefs->Prefs(); }
 
@@ -101,6 +132,12 @@ private:
     std::function<void(int, const QString&)> m_follow;
     std::vector<StepKind> m_leftOut;
     int m_nextPartNumber = 1;
+    Snapshot m_start;
+    Snapshot m_end;
+    bool m_styleShownSinceStart = false;
+    bool m_styleShownSinceEnd = false;
+    // The preferences every sequence starts from: a step may switch units.
+    GeneralSettings m_settingsAtStart;
 };
 
 } // namespace edit_sequences

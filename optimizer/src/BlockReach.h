@@ -36,8 +36,7 @@ public:
     bool Refuses(const PartReach& part) const;
     // The same, the block read anew by `readAnew` first where members left
     // since and that may keep it from refusing.
-    template <typename ReadAnew>
-    bool Refuses(const PartReach& part, ReadAnew&& readAnew)
+    template <typename ReadAnew> bool Refuses(const PartReach& part, ReadAnew&& readAnew)
     {
         if (Refuses(part))
             return true;

@@ -78,9 +78,8 @@ void AddToReach(RegionReach& reach, const OptDim& width, const OptDim& length)
     // grows with both sizes.
     const std::int64_t w = width.ToEncodedInt();
     const std::int64_t l = length.ToEncodedInt();
-    const bool held = std::any_of(reach.sizes.begin(), reach.sizes.end(), [&](const auto& size) {
-        return size.first.ToEncodedInt() >= w && size.second.ToEncodedInt() >= l;
-    });
+    const bool held = std::any_of(reach.sizes.begin(), reach.sizes.end(),
+        [&](const auto& size) { return size.first.ToEncodedInt() >= w && size.second.ToEncodedInt() >= l; });
     if (held)
         return;
     std::erase_if(reach.sizes,

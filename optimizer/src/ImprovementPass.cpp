@@ -86,7 +86,8 @@ namespace {
 
 SheetMeasure MeasureFor(ImprovementMode mode)
 {
-    return mode == ImprovementMode::Cleanup ? SheetMeasure::PlacedAreaSmallestFirst : SheetMeasure::WasteHighestFirst;
+    return mode == ImprovementMode::Cleanup ? SheetMeasure::PlacedAreaSmallestFirst
+                                            : SheetMeasure::WasteHighestFirst;
 }
 
 void OrderForImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
@@ -97,8 +98,8 @@ void OrderForImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
 
 // The same order, after a sheet worked on; `quiet` when its copies all
 // stayed, so that no sheet's keys changed.
-void ReorderForImprovement(
-    ParallelOptimizer& optimizer, ImprovementMode mode, bool quiet, QuietOrder& order, RepeatingRegroup& regroup)
+void ReorderForImprovement(ParallelOptimizer& optimizer, ImprovementMode mode, bool quiet, QuietOrder& order,
+    RepeatingRegroup& regroup)
 {
     auto& sheets = optimizer.Job().RunState().Layouts().Layouts();
     // After a quiet sheet the regrouping just worked out every sheet's
@@ -216,7 +217,7 @@ private:
     // The entries stay where they are while more are made: the offers hold
     // them by address.
     std::deque<Entry> m_entries;
-    std::vector<Listed> m_listed;   // by entry
+    std::vector<Listed> m_listed; // by entry
     std::vector<RegionSize> m_widest; // the listed sheets' widest regions
     std::vector<const OptTopLevelLayout*> m_sheets; // by entry
     SheetNumbers m_index; // each sheet's entry
@@ -472,7 +473,8 @@ private:
             if (third) {
                 ReadRefusal(*sheet, number);
                 const std::vector<RegionSize>& widest = m_kept.Widest();
-                m_widest.insert(m_widest.end(), widest.begin() + listed.widestFrom, widest.begin() + listed.widestTo);
+                m_widest.insert(
+                    m_widest.end(), widest.begin() + listed.widestFrom, widest.begin() + listed.widestTo);
             } else {
                 m_styles.push_back(&m_kept.StylesOf(number));
             }
@@ -492,7 +494,7 @@ private:
     std::vector<OptTopLevelLayout*> m_sheets;
     std::vector<SheetRoom> m_rooms; // side by side, read at every offer
     std::vector<Refusal*> m_refusals;
-    std::vector<RegionSize> m_widest;        // by listed sheet,
+    std::vector<RegionSize> m_widest; // by listed sheet,
     std::vector<std::uint32_t> m_widestFrom; // from here on
     KeptReads& m_kept;
     std::vector<SheetStyles*> m_styles; // CLEANUP's, for Place in any style
@@ -621,7 +623,8 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
             sorted = layouts;
             OrderSheetsForPass(sorted, true, MeasureFor(mode), cleanup, optimizer);
         }
-        regroup.Order(set, repeat, quiet, [&] { ReorderForImprovement(optimizer, mode, quiet, order, regroup); });
+        regroup.Order(
+            set, repeat, quiet, [&] { ReorderForImprovement(optimizer, mode, quiet, order, regroup); });
         if (check && layouts != sorted)
             TryOCDMemo::Mismatch(
                 "the order after a sheet differs from partitioning and sorting the set anew");

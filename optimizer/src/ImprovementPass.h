@@ -35,7 +35,7 @@ void OrderSheetsForPass(std::vector<OptTopLevelLayout*>& sheets, bool duplicates
 // then the stable sorts.
 void PartitionDuplicates(std::vector<OptTopLevelLayout*>& sheets, bool duplicatesFirst);
 void SortSheetsForPass(std::vector<OptTopLevelLayout*>& sheets, SheetMeasure measure, bool arrangementFlag,
-                       const ParallelOptimizer& optimizer);
+    const ParallelOptimizer& optimizer);
 
 // After some of a sheet's copies moved to other sheets, the sheet keeps only
 // the copies that stayed: laid anew on an empty sheet when they all fit one,

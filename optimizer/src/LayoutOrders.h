@@ -68,13 +68,15 @@ void SortSheetsByWaste(std::vector<OptTopLevelLayout*>& sheets);
 // sort: the runs of equal keys are taken in reverse, each as it stands.
 // `scratch` is any vector, left as it happens to end.
 template <typename Item>
-void StableSortByKey(std::vector<std::pair<double, Item>>& keyed, std::vector<std::pair<double, Item>>& scratch)
+void StableSortByKey(
+    std::vector<std::pair<double, Item>>& keyed, std::vector<std::pair<double, Item>>& scratch)
 {
     bool descending = true;
     for (std::size_t i = 0; i < keyed.size() && descending; ++i)
         descending = !std::isnan(keyed[i].first) && (i == 0 || !(keyed[i - 1].first < keyed[i].first));
     if (!descending) {
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(
+            keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         return;
     }
     scratch.clear();
@@ -84,7 +86,8 @@ void StableSortByKey(std::vector<std::pair<double, Item>>& keyed, std::vector<st
         // A run: keys the sort takes as tied (neither below the other).
         while (begin > 0 && !(keyed[end - 1].first < keyed[begin - 1].first))
             --begin;
-        scratch.insert(scratch.end(), keyed.begin() + std::ptrdiff_t(begin), keyed.begin() + std::ptrdiff_t(end));
+        scratch.insert(
+            scratch.end(), keyed.begin() + std::ptrdiff_t(begin), keyed.begin() + std::ptrdiff_t(end));
         end = begin;
     }
     keyed.swap(scratch);

@@ -342,7 +342,8 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
             stockHolds = FitsStock(*part, *lastStock);
         }
         // The caller that keeps the sheets' reads asked about the area.
-        roomy.push_back(stockHolds && (styles || LeavesRoomFor(*sheet, *memo.Kept(*sheet).parts, *part)) ? 1 : 0);
+        roomy.push_back(
+            stockHolds && (styles || LeavesRoomFor(*sheet, *memo.Kept(*sheet).parts, *part)) ? 1 : 0);
     }
 
     // The roomy sheets are tried a few at a time, as many as there are
@@ -368,8 +369,8 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
             if (!roomy[end])
                 continue;
             ++roomyCount;
-            ProbedStyles probes
-                = ProbeStyles(*candidates[end], part, filter, optimizer, deferred, candidateStyles[end], known);
+            ProbedStyles probes = ProbeStyles(
+                *candidates[end], part, filter, optimizer, deferred, candidateStyles[end], known);
             if (AllStylesRefuse(probes, memo)) {
                 NoteRefusal(probes, candidateStyles[end]);
                 answered.back() = optimizer.IsCancelRequested() ? 2 : 1;

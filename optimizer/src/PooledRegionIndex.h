@@ -42,8 +42,8 @@ class PooledRegionIndex
 public:
     // `sheets` in the order of their set, which keeps its sheets while the
     // index lives; blocks of `blockSize` places.
-    PooledRegionIndex(
-        const std::vector<OptTopLevelLayout*>& sheets, const RegionFilter& filter, std::size_t blockSize = 64);
+    PooledRegionIndex(const std::vector<OptTopLevelLayout*>& sheets, const RegionFilter& filter,
+        std::size_t blockSize = 64);
 
     // Makes the index answer for `part`: a part other than the last one
     // evaluates every sheet that is not a duplicate.

@@ -62,8 +62,8 @@ bool QuietOrder::AsOrderedLast(const Sheets& sheets, const Held& asHeld) const
         && (asHeld == m_ordered || *m_ordered == sheets);
 }
 
-bool QuietOrder::BucketPartitioned(
-    const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters, const std::vector<std::uint32_t>* tags)
+bool QuietOrder::BucketPartitioned(const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters,
+    const std::vector<std::uint32_t>* tags)
 {
     // The partition pairs the duplicates' places: the k-th sheet from the
     // front that is none with the k-th duplicate from the back, and swaps

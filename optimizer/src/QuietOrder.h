@@ -41,7 +41,8 @@ public:
     // is returned; else they are left as they were.
     // `asHeld`, where given, holds the sheets as they are (by value).
     bool Order(Sheets& sheets, bool keysKept, const std::vector<OptTopLevelLayout*>* masters,
-        std::vector<std::uint32_t>* tags, const std::function<void(Sheets&)>& sort, const Held& asHeld = nullptr);
+        std::vector<std::uint32_t>* tags, const std::function<void(Sheets&)>& sort,
+        const Held& asHeld = nullptr);
     // The order the classes made last, while no other was made since.
     const Held& Ordered() const { return m_ordered; }
 
@@ -90,9 +91,9 @@ private:
     bool m_known = false;
     SheetNumbers m_classOf;
     std::uint32_t m_classes = 0;
-    std::vector<Entry> m_entries;        // the partition's
-    std::vector<std::uint32_t> m_class;  // by place in the set ordered last, or as looked up
-    Held m_ordered;                      // the set as ordered last
+    std::vector<Entry> m_entries; // the partition's
+    std::vector<std::uint32_t> m_class; // by place in the set ordered last, or as looked up
+    Held m_ordered; // the set as ordered last
     std::vector<std::uint32_t> m_classStarts; // by class, for the sheets the classes were learned of
     std::vector<std::uint32_t> m_starts; // scratch, by class
     std::vector<std::uint32_t> m_sortedClass;

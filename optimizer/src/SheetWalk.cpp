@@ -204,7 +204,8 @@ CFreeRectangle* SheetWalk::Next()
         }
         if (MayTake(reach, *m_partReach)) {
             ++m_searches;
-            if (CFreeRectangle* region = SelectFreeRectangle(sheet->GetRegions(), *m_part, nullptr, m_filter)) {
+            if (CFreeRectangle* region
+                = SelectFreeRectangle(sheet->GetRegions(), *m_part, nullptr, m_filter)) {
                 m_answered = *place;
                 return region;
             }

@@ -40,8 +40,8 @@ class SheetWalk
 public:
     // `sheets` in the order of their set, which keeps its sheets while the
     // walk lives; the order is cut into blocks of about `blockSize` sheets.
-    SheetWalk(
-        const std::vector<OptTopLevelLayout*>& sheets, const RegionFilter& filter, std::size_t blockSize = 32);
+    SheetWalk(const std::vector<OptTopLevelLayout*>& sheets, const RegionFilter& filter,
+        std::size_t blockSize = 32);
     // Writes the marks the blocks hold.
     ~SheetWalk();
     SheetWalk(const SheetWalk&) = delete;

@@ -16,7 +16,7 @@ class ImprovementPassTest : public ::testing::Test
 protected:
     void SetUpRun(std::int32_t localMode, std::int32_t comparer = 0)
     {
-        auto args = Args({stock}, {big, half, small, ten}, Rules());
+        auto args = Args({ stock }, { big, half, small, ten }, Rules());
         args.localOptMode = localMode;
         args.stockComparerKind = comparer;
         args.progressDlg = &dialog;
@@ -233,7 +233,8 @@ TEST_F(ImprovementPassTest, EliminateAfterCleanupLeavesTheSheetsAsARefreshWould)
 // +--------+---+         +--------+---+
 TEST_F(ImprovementPassTest, ThirdPassRefusesAKnownFailureUnsearched)
 {
-    const struct {
+    const struct
+    {
         MemoryMode::Mode memory;
         std::uint64_t unsearched; // in the second round
     } cases[] = { { MemoryMode::On, 1 }, { MemoryMode::Off, 0 }, { MemoryMode::Check, 0 } };

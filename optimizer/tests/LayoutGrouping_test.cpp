@@ -166,10 +166,10 @@ TEST_F(Grouping, UngroupingADuplicateAndJoiningAnotherGroup)
 // and joins an identical sheet elsewhere in the set.
 TEST_F(Grouping, AMasterThatChangedHandsItsGroupOnAndJoinsAnother)
 {
-    OptTopLevelLayout* a = Sheet(*stock, {0, 1});
-    OptTopLevelLayout* b = Sheet(*stock, {1, 0});
-    OptTopLevelLayout* c = Sheet(*stock, {0, 1});
-    OptTopLevelLayout* d = Sheet(*stock, {2});
+    OptTopLevelLayout* a = Sheet(*stock, { 0, 1 });
+    OptTopLevelLayout* b = Sheet(*stock, { 1, 0 });
+    OptTopLevelLayout* c = Sheet(*stock, { 0, 1 });
+    OptTopLevelLayout* d = Sheet(*stock, { 2 });
     GroupIdenticalSheets(set);
     ASSERT_EQ(a->GetDuplicateCount(), 2);
 

@@ -168,23 +168,29 @@ TEST(SheetOrders, StableSortByKeyGivesTheStableSort)
             keyed.emplace_back(step == 0 && random() % 2 ? -0.0 : double(step) / 4.0, int(i));
         }
         switch (round % 5) {
-        case 0: break;
-        case 1: // highest first, ties as they came
-            std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        case 0:
             break;
-        case 2: std::stable_sort(keyed.begin(), keyed.end()); break;
+        case 1: // highest first, ties as they came
+            std::stable_sort(
+                keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            break;
+        case 2:
+            std::stable_sort(keyed.begin(), keyed.end());
+            break;
         case 3:
             for (auto& entry : keyed)
                 entry.first = 0.5;
             break;
         case 4:
-            std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            std::stable_sort(
+                keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
             if (!keyed.empty())
                 keyed[random() % keyed.size()].first = nan;
             break;
         }
         std::vector<std::pair<double, int>> expected = keyed;
-        std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(
+            expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<std::pair<double, int>> scratch { { 9.0, 9 } };
         StableSortByKey(keyed, scratch);
         ASSERT_EQ(keyed.size(), expected.size());

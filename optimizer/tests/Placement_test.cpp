@@ -81,14 +81,14 @@ TEST_F(PlacementTest, FailedPartMarksTheSheet)
 // keeps reading its lender's tree. A sheet with the room is searched.
 TEST_F(PlacementTest, ASheetWithoutTheAreaIsTurnedAwayUnsearched)
 {
-    ASSERT_TRUE(Place(small.get(), {sheet.get()}));
-    for (const bool noTryOCD : {false, true}) {
+    ASSERT_TRUE(Place(small.get(), { sheet.get() }));
+    for (const bool noTryOCD : { false, true }) {
         SCOPED_TRACE(noTryOCD);
         auto light = sheet->LightCopy();
-        EXPECT_FALSE(Place(huge.get(), {light.get()}, true, noTryOCD));
+        EXPECT_FALSE(Place(huge.get(), { light.get() }, true, noTryOCD));
         EXPECT_EQ(light->GetTriedMark(), huge.get());
         EXPECT_TRUE(light->ReadsBorrowedTree());
-        EXPECT_TRUE(Place(tiny.get(), {light.get()}, true, noTryOCD));
+        EXPECT_TRUE(Place(tiny.get(), { light.get() }, true, noTryOCD));
         EXPECT_FALSE(light->ReadsBorrowedTree());
     }
 }

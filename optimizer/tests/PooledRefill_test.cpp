@@ -56,7 +56,8 @@ std::string Marks(const ParallelOptimizer& optimizer)
 {
     std::string text;
     for (const OptTopLevelLayout* sheet : optimizer.Job().RunState().Layouts().Layouts())
-        text += std::to_string(sheet->GetTriedMark() ? sheet->GetTriedMark()->GetDescriptor().partNumber : 0) + " ";
+        text += std::to_string(sheet->GetTriedMark() ? sheet->GetTriedMark()->GetDescriptor().partNumber : 0)
+            + " ";
     return text;
 }
 

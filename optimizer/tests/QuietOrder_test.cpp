@@ -19,12 +19,13 @@ namespace {
 struct Case
 {
     const char* name;
-    int keys;        // distinct keys among the sheets (few: many ties)
+    int keys; // distinct keys among the sheets (few: many ties)
     bool stableSort; // a stable sort by the keys, or one that breaks ties by place backwards
 };
 
 class QuietOrderTest : public ::testing::TestWithParam<Case>
-{ };
+{
+};
 
 TEST_P(QuietOrderTest, GivesThePartitionAndSortsOrderWhileLeadersChange)
 {

@@ -262,9 +262,8 @@ TEST(RetryPruning, ARecutRefusedToALineIsNotAskedAboutAgainForTheLinesAlike)
     tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
     const MemoryMode mode(MemoryMode::On);
     ShortLines s;
-    const auto asked = [&] {
-        return s.optimizer->Job().RunState().FailureMemo().Counted(MemoCount::RecutProbes);
-    };
+    const auto asked
+        = [&] { return s.optimizer->Job().RunState().FailureMemo().Counted(MemoCount::RecutProbes); };
     s.Queries({ Part(9, 48, 60, 1, OrientationAsGiven) });
     const std::uint64_t one = asked();
     s.Queries({ Part(9, 48, 60, 1, OrientationAsGiven), Part(7, 48, 60, 1, OrientationAsGiven),

@@ -59,7 +59,7 @@ TEST_P(RunStateOrders, KindChangesGiveTheSortedSequence)
 {
     auto optimizer = Make(Args({Stock(48, 96, 10)}, GetParam().parts));
     OptRunState& state = optimizer->Job().RunState();
-    for (std::int32_t kind : {2, 3, 1, 0, 3, 2, 0, 1, 7, 1, 7, 2, 3, 2}) {
+    for (std::int32_t kind : { 2, 3, 1, 0, 3, 2, 0, 1, 7, 1, 7, 2, 3, 2 }) {
         SCOPED_TRACE(kind);
         const std::vector<const PartProxy*> want = Resorted(state, kind);
         state.SetPartOrderKind(kind);

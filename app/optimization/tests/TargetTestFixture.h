@@ -92,8 +92,10 @@ protected:
         sheets.right = AddPart(material, Inches(0.75), 1);
         const OptimizationTargetPtr target = Join(sheets.left);
         Join(sheets.right);
-        sheets.first = MakeStack(StockSpec { material, firstRow, 0 }, { Drawn(sheets.left, 0, 0, 10, 20) }, 1);
-        sheets.second = MakeStack(StockSpec { material, secondRow, 0 }, { Drawn(sheets.right, 0, 0, 10, 20) }, 1);
+        sheets.first
+            = MakeStack(StockSpec { material, firstRow, 0 }, { Drawn(sheets.left, 0, 0, 10, 20) }, 1);
+        sheets.second
+            = MakeStack(StockSpec { material, secondRow, 0 }, { Drawn(sheets.right, 0, 0, 10, 20) }, 1);
         GetDiagramIndex().AddTargetResults(target, { sheets.first, sheets.second });
         target->SetOptimized(true);
         sheets.left->SetOptimizerPlacedCopies(1);

@@ -147,7 +147,8 @@ const char* const kShrunkSequences[] = {
     // Undo all after a locked project's material was edited and the project
     // unlocked: the material stayed a copy with a name of its own, the
     // sheet its Manual Edit layout.
-    "PanelsAndDrawers: DragAsOneStep 259 469; Lock 985 121; MaterialKerf 316 939; Unlock 597 946; UndoAll 172 16",
+    "PanelsAndDrawers: DragAsOneStep 259 469; Lock 985 121; MaterialKerf 316 939; Unlock 597 946; UndoAll "
+    "172 16",
     // A material renamed: the print kept the letters' old order.
     "TwoPricesOfOneSize: MaterialRenamed 185 184",
     "LimitedWithAnOffCut: PartDeleted 754 90; MaterialRenamed 277 510",

@@ -9,6 +9,8 @@
 #include "RunPasses.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace optimization {
 
@@ -18,6 +20,13 @@ void RunLocalOptimization(ParallelOptimizer& optimizer)
     std::stable_partition(layouts.begin(), layouts.end(),
                           [](const OptTopLevelLayout* sheet) { return !sheet->IsDuplicate(); });
     const std::vector<OptTopLevelLayout*> sheets = layouts;
+    // Each master's duplicates in set order, listed once: the walk changes no
+    // sheet's links, and finding them anew for every sheet laid better would
+    // read the whole set each time.
+    std::unordered_map<const OptTopLevelLayout*, std::vector<OptTopLevelLayout*>> duplicatesOf;
+    for (OptTopLevelLayout* sheet : sheets)
+        if (const OptTopLevelLayout* master = sheet->GetMaster())
+            duplicatesOf[master].push_back(sheet);
 
     RelayoutFlags flags;
     flags.compare = true;
@@ -38,13 +47,14 @@ void RunLocalOptimization(ParallelOptimizer& optimizer)
         // within-inventory marks stay as they are. The old style variants
         // show the old arrangement, so the group gets a fresh map.
         sheet->ResetStyleMap();
-        for (OptTopLevelLayout* other : sheets) {
-            if (other->GetMaster() != sheet)
-                continue;
-            auto copy = better->Copy();
-            other->AssignFrom(*copy);
-            other->SetDoneMark(1);
-            other->ShareStyleMap(sheet->GetStyleMap());
+        const auto duplicates = duplicatesOf.find(sheet);
+        if (duplicates != duplicatesOf.end()) {
+            for (OptTopLevelLayout* other : duplicates->second) {
+                auto copy = better->Copy();
+                other->AssignFrom(*copy);
+                other->SetDoneMark(1);
+                other->ShareStyleMap(sheet->GetStyleMap());
+            }
         }
         sheet->AssignFrom(*better);
     }

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace optimization::testing {
 namespace {
 
@@ -59,6 +63,44 @@ TEST_F(LocalPassesTest, DuplicatesFollowTheirMasterAndKeepTheirMarks)
     EXPECT_EQ(SetProblems(*optimizer), "");
     EXPECT_EQ(b->GetWithinInventory(), 0);
     EXPECT_EQ(a->GetDuplicateCount(), 1);
+}
+
+// A sheet laid better hands its new arrangement to every duplicate it
+// leads, whatever their places in the set.
+TEST_F(LocalPassesTest, DuplicatesOfASheetLaidBetterTakeItsArrangement)
+{
+    // The small copies first: the greedy fill lays them where the re-layout
+    // would not.
+    const std::vector<const PartProxy*> copies
+        = { small.get(), small.get(), small.get(), half.get(), small.get(), half.get() };
+    OptTopLevelLayout* a = AddSheet(*optimizer, stock.get(), copies);
+    OptTopLevelLayout* b = AddSheet(*optimizer, stock.get(), copies);
+    OptTopLevelLayout* c = AddSheet(*optimizer, stock.get(), copies);
+    ASSERT_TRUE(a && b && c);
+    RunSpecialLocalPass(*optimizer); // groups b and c under a
+    ASSERT_EQ(b->GetMaster(), a);
+    ASSERT_EQ(c->GetMaster(), a);
+    for (OptTopLevelLayout* sheet : { a, b, c })
+        sheet->SetDoneMark(0);
+    const auto rectangles = [](const OptTopLevelLayout* sheet) {
+        std::vector<std::string> placed;
+        for (const PlacedPart* part : sheet->GetPlacedParts()) {
+            const OptRect& r = part->GetRect();
+            placed.push_back(std::to_string(part->GetPart()->GetDescriptor().partNumber) + "@"
+                + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + ","
+                + std::to_string(r.bottom));
+        }
+        std::sort(placed.begin(), placed.end());
+        return placed;
+    };
+    const std::vector<std::string> before = rectangles(a);
+    RunLocalOptimization(*optimizer);
+    EXPECT_EQ(SetProblems(*optimizer), "");
+    ASSERT_NE(rectangles(a), before) << "the fixture's sheet was not laid better";
+    EXPECT_EQ(rectangles(b), rectangles(a));
+    EXPECT_EQ(rectangles(c), rectangles(a));
+    EXPECT_EQ(b->GetDoneMark(), 1);
+    EXPECT_EQ(c->GetDoneMark(), 1);
 }
 
 TEST_F(LocalPassesTest, RetryPlacesUnplacedCopiesWithoutOpeningSheets)

@@ -501,8 +501,8 @@ void LockThenLengthenTheSecondRow(EditedLabelsTest& t, bool reopen)
 }
 
 // A pin undone; then a run cuts other sheets (the panels an inch narrower,
-// outside the history); the redo finds its sheet gone: it pins nothing, and
-// the step leaves the history rather than stay on offer.
+// outside the history); the redo puts back the sheets as the pin left them,
+// and the step stays in the history, to be undone again.
 void PinUndoOtherSheetsRedo(EditedLabelsTest& t)
 {
     PinTheCopy(t);
@@ -516,9 +516,11 @@ void PinUndoOtherSheetsRedo(EditedLabelsTest& t)
     ASSERT_TRUE(GetCmdHistory()->CanRedo());
     EditedLabelsTest::Redo(1);
     EXPECT_FALSE(GetCmdHistory()->CanRedo());
-    EXPECT_FALSE(GetRedoMenuText().contains(LoadUIString(kStrPinDiagram)));
-    for (const StackPtr& stack : t.AllStacks())
-        EXPECT_FALSE(stack->IsPinned());
+    EXPECT_TRUE(GetUndoMenuText().contains(LoadUIString(kStrPinDiagram)));
+    const StackList stacks = t.AllStacks();
+    EXPECT_EQ(
+        std::count_if(stacks.begin(), stacks.end(), [](const StackPtr& stack) { return stack->IsPinned(); }),
+        1);
 }
 
 void DragTheDoor(EditedLabelsTest& t)

@@ -198,12 +198,6 @@ bool WasCancelled(const CompoundCommand& step)
         children.begin(), children.end(), [](const auto& child) { return child->IsCancelled(); });
 }
 
-bool FoundGone(const CompoundCommand& step)
-{
-    const auto& children = step.GetChildren();
-    return std::any_of(children.begin(), children.end(), [](const auto& child) { return child->IsGone(); });
-}
-
 } // namespace
 
 void HistoryUndo()
@@ -237,26 +231,8 @@ void HistoryRedo()
 
 void CmdHistory::SettleStep(const std::shared_ptr<CompoundCommand>& step, bool undoing)
 {
-    if (FoundGone(*step))
-        DropGoneStep(step, undoing);
-    else if (WasCancelled(*step))
+    if (WasCancelled(*step))
         PutBackCancelledStep(step, !undoing);
-}
-
-void CmdHistory::DropGoneStep(const std::shared_ptr<CompoundCommand>& step, bool undoing)
-{
-    const auto it = std::find(m_steps.begin(), m_steps.end(), step);
-    if (it == m_steps.end())
-        return;
-    if (undoing) {
-        m_steps.erase(m_steps.begin(), std::next(it));
-        m_position = m_steps.begin();
-    } else {
-        m_steps.erase(it, m_steps.end());
-        m_position = m_steps.end();
-    }
-    if (m_openCompound == step)
-        m_openCompound.reset();
 }
 
 void CmdHistory::PutBackCancelledStep(const std::shared_ptr<CompoundCommand>& step, bool toBeRedone)

@@ -80,11 +80,8 @@ private:
     // The step's undo or redo was cancelled: the position goes back to
     // before it (toBeRedone) or after it.
     void PutBackCancelledStep(const std::shared_ptr<CompoundCommand>& step, bool toBeRedone);
-    // The step's undo or redo found what it works on gone: the step goes,
-    // with the steps before it (undone) or after it (redone), which could
-    // only be undone or redone across it.
-    void DropGoneStep(const std::shared_ptr<CompoundCommand>& step, bool undoing);
-    // Ends an undo or redo of the step: a gone or cancelled one is dealt with.
+    // Ends an undo or redo of the step: a cancelled one is put back. No
+    // undo or redo ever takes a step out of the history.
     void SettleStep(const std::shared_ptr<CompoundCommand>& step, bool undoing);
     static void Run(CommandBase& command, void (CommandBase::*operation)(), CommandBase::State done);
     void EndCommandExecution(ICmdWrapper& wrapper);

@@ -42,21 +42,8 @@ public:
     // and leaves a step whose undo or redo was cancelled where it was.
     void MarkCancelled() { m_cancelled = true; }
     // Every run starts uncancelled.
-    void ClearCancelled()
-    {
-        m_cancelled = false;
-        m_gone = false;
-    }
+    void ClearCancelled() { m_cancelled = false; }
     bool IsCancelled() const { return m_cancelled; }
-    // Undo or Redo found that what the command works on is gone (a later
-    // run made other sheets): nothing happened, and it never can. The
-    // history drops the step with the steps that can only follow it.
-    void MarkGone()
-    {
-        m_cancelled = true;
-        m_gone = true;
-    }
-    bool IsGone() const { return m_gone; }
     bool IsNotRecorded() const { return m_notRecorded; }
 
     std::shared_ptr<DomainUpdateInfo> GetUpdateInfo() const { return m_updateInfo; }
@@ -77,6 +64,5 @@ private:
     UpdateHint m_hint;
     bool m_notRecorded = false;
     bool m_cancelled = false;
-    bool m_gone = false;
     State m_state = New;
 };

@@ -237,6 +237,14 @@ void CMilledPart::RemoveHandPlacedCopies(std::uint32_t n)
     m_handPlaced = ClampedDifference(m_handPlaced, n);
 }
 
+void CMilledPart::SetPlacement(const Placement& placement)
+{
+    m_optimizerPlaced = placement.optimizerPlaced;
+    m_handPlaced = placement.handPlaced;
+    m_draggedOff = placement.draggedOff;
+    m_skipInfo.SetReason(placement.skipReason);
+}
+
 CSkippedPartInfo CMilledPart::GetSkipInfo() const
 {
     if (m_draggedOff != 0)

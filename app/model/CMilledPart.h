@@ -167,6 +167,22 @@ public:
     void AddDraggedOffCopies(std::uint32_t n) { m_draggedOff += n; }
 
     const CSkippedPartInfo& GetSkippedPartInfo() const { return m_skipInfo; }
+    // What the layouts make of the part's copies: placed by hand, placed by
+    // the optimizer, dragged off, and why the rest stay unplaced. Taken and
+    // put back whole by the undo of a layout edit.
+    struct Placement
+    {
+        std::uint32_t handPlaced = 0;
+        std::uint32_t optimizerPlaced = 0;
+        std::uint32_t draggedOff = 0;
+        std::uint32_t skipReason = 0;
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
+    Placement GetPlacement() const
+    {
+        return { m_handPlaced, m_optimizerPlaced, m_draggedOff, m_skipInfo.GetReason() };
+    }
+    void SetPlacement(const Placement& placement);
     // Reason 8 while copies are dragged off, else the stored information.
     CSkippedPartInfo GetSkipInfo() const;
     // Ignored for reason 8 and for a part without copies.

@@ -1,7 +1,5 @@
 #include "optimization/BOMOptMgr.h"
 
-#include "optimization/SheetCut.h"
-
 #include "model/IMaterialData.h"
 #include "model/IOptimizableMaterial.h"
 #include "optimization/DiagramIndex.h"
@@ -277,103 +275,6 @@ void BOMOptMgr::UnpinDiagramAndReoptimize(const StackPtr& stack)
 {
     UnpinDiagram(stack);
     SendBackForOptimization(m_targets->FindTargetForStock(stack->GetStockSpec()));
-}
-
-namespace {
-
-bool Lists(const StackList& stacks, const StackPtr& stack)
-{
-    return std::find(stacks.begin(), stacks.end(), stack) != stacks.end();
-}
-
-} // namespace
-
-StackPtr BOMOptMgr::FindCurrentStack(
-    const StackPtr& stack, bool orKept, int pinned, const SheetCut* cut) const
-{
-    if (orKept && !m_projectLocked) {
-        const StackPtr found = FindCurrentStackBesides(stack, nullptr, pinned, cut);
-        return found ? found : stack;
-    }
-    return FindCurrentStackBesides(stack, nullptr, pinned, cut);
-}
-
-OptimizationTargetPtr BOMOptMgr::FindTargetTaking(const StockSpec& stock) const
-{
-    if (const OptimizationTargetPtr target = m_targets->FindTargetForStock(stock))
-        return target;
-    for (const auto& base : m_targets->GetTargetList()) {
-        const auto target = std::dynamic_pointer_cast<OptimizationTarget>(base);
-        if (!target)
-            continue;
-        StockSpec asTargets = stock;
-        asTargets.material = target->GetMaterial();
-        if (SameStock(asTargets, stock) && target->MatchesStock(asTargets))
-            return target;
-    }
-    return nullptr;
-}
-
-StackPtr BOMOptMgr::FindCurrentStackBesides(
-    const StackPtr& stack, const StackPtr& besides, int pinned, const SheetCut* cut) const
-{
-    if (!stack)
-        return nullptr;
-    const SheetCut seen = cut ? *cut : CutOf(*stack);
-    const OptimizationTargetPtr target = FindTargetTaking(seen.stock);
-    if (!target) {
-        // A stock no target takes holds no results to look in. But a sheet
-        // good's stock that no target takes any more names a material the
-        // project has replaced since (as undoing a lock does): the sheet is
-        // there only while some results still show it.
-        if (stack->GetStockSpec().matType != 0)
-            return stack;
-        StackList shown;
-        GetAllDiagrams(shown);
-        GetAllPinnedStacks(shown);
-        return shown.empty() || Lists(shown, stack) ? stack : nullptr;
-    }
-    // The stack itself while it still shows what the command saw: an undo
-    // of another command may have changed it into another sheet since.
-    const bool asSeen = !cut || IsCutAs(*stack, seen);
-    if (asSeen && Lists(target->GetPinnedLayouts(), stack))
-        return stack;
-    const MaterialBOMPtr bom = FindMaterialBOM(*target);
-    const OptimizationResultsPtr results = bom ? bom->FindResultsOf(target) : nullptr;
-    if (!results || results->IsPending() || (asSeen && Lists(results->GetStacks(), stack)))
-        return stack;
-    // Pinned alike first: a pin's redo pins the sheet the run cut again, not
-    // the one pinned beside it. Else pinned or not: an edit made on a copy
-    // that an earlier command split off (and pinned) finds the copy that
-    // command's redo split off anew.
-    StackPtr cutAlike;
-    for (const StackPtr& other : results->GetStacks()) {
-        if (other == besides || !IsCutAs(*other, seen))
-            continue;
-        if (other->IsPinned() == (pinned < 0 ? seen.pinned : pinned != 0))
-            return other;
-        if (!cutAlike)
-            cutAlike = other;
-    }
-    return cutAlike;
-}
-
-OptimizationResultsPtr BOMOptMgr::FindCurrentResults(const StackPtr& stack) const
-{
-    if (!stack)
-        return nullptr;
-    const OptimizationTargetPtr target = m_targets->FindTargetForStock(stack->GetStockSpec());
-    const MaterialBOMPtr bom = target ? FindMaterialBOM(*target) : nullptr;
-    return bom ? bom->FindResultsOf(target) : nullptr;
-}
-
-StackPtr BOMOptMgr::SplitOffCopies(const StackPtr& stack, std::uint32_t count)
-{
-    if (!stack || count == 0 || stack->GetCount() <= count)
-        return stack;
-    const StackPtr split = stack->Split(0, count);
-    AddStackToResults(split);
-    return split;
 }
 
 void BOMOptMgr::AddStackToResults(const StackPtr& stack)

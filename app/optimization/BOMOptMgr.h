@@ -21,7 +21,6 @@ class IDoc;
 class IOptimizableMaterial;
 class IdentityMapper;
 class ArchiveWrapper;
-struct SheetCut;
 class IOptimizationDoc;
 class IOptimizationMgr;
 
@@ -107,35 +106,6 @@ public:
     // optimization: the stock is offered again and the results are pending.
     void RepinDiagramAndReoptimize(const StackPtr& stack);
     void UnpinDiagramAndReoptimize(const StackPtr& stack);
-    // The sheet a command of the history works on, as it stands now: the
-    // stack itself while its target lists it among its results or its pinned
-    // layouts, or while the target's results are still to be computed (the
-    // run starts from the pinned layouts the command changes), or when no
-    // target takes its stock; else the
-    // stack of the results cut alike (the one a run made again from the
-    // same parts); else none: the sheet is gone. With orKept, the stack
-    // itself rather than none: for an operation that sends the target back
-    // to the optimizer in an unlocked project, which then starts again from
-    // the pinned layouts the operation changes.
-    // pinned: the pinned state looked for first among the stacks cut alike
-    // (-1: that of the cut). cut: what the sheet showed when the command
-    // last saw it (null: what the stack shows now), for the stack object
-    // may have been changed since by the undo of another command.
-    StackPtr FindCurrentStack(
-        const StackPtr& stack, bool orKept = false, int pinned = -1, const SheetCut* cut = nullptr) const;
-    // As above, never answering besides: the copies split off the stack,
-    // cut alike, are not the stack they go back to.
-    StackPtr FindCurrentStackBesides(
-        const StackPtr& stack, const StackPtr& besides, int pinned = -1, const SheetCut* cut = nullptr) const;
-    // The results the target of the stack's stock holds now; null when no
-    // target takes the stock or its bill holds no results for it. Every run
-    // makes new results, so a command compares them with those it was made on.
-    OptimizationResultsPtr FindCurrentResults(const StackPtr& stack) const;
-    // A command that worked on count sheets of a stack a run has since made
-    // again with more copies works on count of them alone: they are split
-    // off into a stack of their own listed in the results. The stack itself
-    // when it holds no more than count.
-    StackPtr SplitOffCopies(const StackPtr& stack, std::uint32_t count);
     // Manual editing takes a stack out of its target's results and puts it back.
     void AddStackToResults(const StackPtr& stack);
     void RemoveStackFromResults(const StackPtr& stack);
@@ -167,14 +137,15 @@ public:
     bool IsProjectLocked() const { return m_projectLocked; }
 
 private:
+    // Takes this object's state by value and puts it back for undo.
+    friend class OptimizationStateRecord;
+
     // The bill of the target's material, made when missing; empty for a
     // target that is no sheet good.
     MaterialBOMPtr MaterialBOMFor(const OptTargetBase& target) const;
     // The bill of the target's material; empty when there is none yet.
     MaterialBOMPtr FindMaterialBOM(const OptTargetBase& target) const;
     void SendBackForOptimization(const OptimizationTargetPtr& target);
-    // The target of the stock, or of the stock it is a lock's copy of.
-    OptimizationTargetPtr FindTargetTaking(const StockSpec& stock) const;
 
     std::shared_ptr<SheetGoodsBOM> m_topLevelBOM;
     std::shared_ptr<OptTargetsMgr> m_targets;

@@ -66,6 +66,9 @@ public:
     void ResolveReferences(const std::shared_ptr<IdentityMapper>& mapper);
 
 private:
+    // Takes this object's state by value and puts it back for undo.
+    friend class OptimizationStateRecord;
+
     StockSpec m_stock;
     AltGeometriesPtr m_geometries;
     FixedStats m_fixed;

@@ -90,6 +90,9 @@ public:
     void ResolveReferences(const std::shared_ptr<IdentityMapper>& mapper) { m_diagram->ResolveReferences(mapper); }
 
 private:
+    // Takes this object's state by value and puts it back for undo.
+    friend class OptimizationStateRecord;
+
     DiagramPtr m_diagram;
     std::uint32_t m_count = 0;
     int m_geoStyle = GeometryStyles::Standard;

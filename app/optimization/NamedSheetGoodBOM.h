@@ -42,6 +42,9 @@ public:
     void Serialize(ArchiveWrapper& ar, const std::shared_ptr<IdentityMapper>& mapper) override;
 
 private:
+    // Takes this object's state by value and puts it back for undo.
+    friend class OptimizationStateRecord;
+
     std::shared_ptr<CSheetGoodEx> m_material;
     ResultsList m_results;
     std::vector<std::shared_ptr<SGBOMLineItem>> m_lineItems;

@@ -64,6 +64,9 @@ protected:
     OptTargetBase() = default;
 
 private:
+    // Takes this object's state by value and puts it back for undo.
+    friend class OptimizationStateRecord;
+
     PartList m_parts;
     std::atomic<bool> m_optimized {false};
 };
@@ -122,6 +125,9 @@ public:
     void ResolveReferences(const std::shared_ptr<IdentityMapper>& mapper) override;
 
 private:
+    // Takes this object's state by value and puts it back for undo.
+    friend class OptimizationStateRecord;
+
     // The first step of both resets: hand-placed counts cleared, and
     // without keepParts the parts dropped and the criteria renewed.
     void ResetParts(bool keepParts);

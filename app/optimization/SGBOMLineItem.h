@@ -49,6 +49,9 @@ public:
     void ReceiveResolvedReference(std::shared_ptr<IManagedIdentity>) override { }
 
 private:
+    // Takes this object's state by value and puts it back for undo.
+    friend class OptimizationStateRecord;
+
     // The row's pricing units the parts on one sheet of the stack use.
     double ProRatedQuantityPerSheet(const IdenticalDiagramStack& stack) const;
 

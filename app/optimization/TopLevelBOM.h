@@ -68,5 +68,8 @@ public:
     MaterialBOMPtr GetMaterialBOM(int index) const override;
 
 private:
+    // Takes this object's state by value and puts it back for undo.
+    friend class OptimizationStateRecord;
+
     std::vector<std::shared_ptr<NamedSheetGoodBOM>> m_boms;
 };

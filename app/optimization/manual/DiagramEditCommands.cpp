@@ -64,57 +64,24 @@ QString PartMoveCmd::GetName() const
 
 void PartMoveCmd::Execute()
 {
-    const auto manager = GetManager();
-    if (!manager || !m_part || !m_newPlacement) {
+    if (!m_part || !m_newPlacement || !GetManager()) {
         MarkCancelled();
         return;
     }
-    // The part is found where it stood before the move: after an undo and a
-    // run the sheet shows parts of its own, and one moved since (or gone)
-    // is not the part this command moved.
-    if (!TakeCurrentStack(*manager))
-        return;
+    // A sheet that no longer shows the part where it was dragged from has
+    // nothing to move.
     if (!FindEditedPart(m_oldRecord)) {
-        MarkGone();
+        MarkCancelled();
         return;
     }
-    SpawnForRun();
+    const auto manager = BeginFirstRun();
+    SpawnIfStacked();
     if (GetSpawnedStack())
         AddDetailFlags(UpdateMask::Detail0002);
-    MarkProjectModified(*this);
     m_editedPart = FindEditedPart(m_oldRecord);
     m_newPlacement->CopyPlacement(*m_editedPart);
-    NoteLeftSheet();
-    PointHintAtEditedDiagram();
-}
-
-void PartMoveCmd::Undo()
-{
-    if (const auto manager = GetManager(); manager && !TakeCurrentEditedStack(*manager))
-        return;
-    const DrawnPartPtr moved = FindEditedPart(*m_newPlacement);
-    if (!moved) {
-        MarkGone();
-        return;
-    }
-    m_editedPart = moved;
-    m_oldRecord.CopyPlacement(*m_editedPart);
-    MergeSpawnedBack();
-    PointHintAtShownCopy();
-}
-
-// --- saved layouts -------------------------------------------------------------
-
-void SavedLayouts::Save(const Diagram& diagram)
-{
-    m_parts = std::make_shared<AltGeometries>(*diagram.GetAltGeometries());
-    m_statistics = diagram.GetGeoStatsList();
-}
-
-void SavedLayouts::Restore(Diagram& diagram) const
-{
-    if (m_parts)
-        diagram.SetGeometries(*m_parts, m_statistics);
+    EndFirstRun(*manager);
+    PointHintAfterRedo();
 }
 
 // --- remove --------------------------------------------------------------------
@@ -137,53 +104,31 @@ QString PartRemoveCmd::GetName() const
 
 void PartRemoveCmd::Execute()
 {
-    const auto manager = GetManager();
-    if (!manager || !m_part || !m_part->GetPart()) {
+    if (!m_part || !m_part->GetPart() || !GetManager()) {
         MarkCancelled();
         return;
     }
     // The part taken off is the one standing where it stood when it was
     // dragged: on a sheet that shows it elsewhere, or not at all, there is
     // nothing to take off.
-    if (!TakeCurrentStack(*manager))
-        return;
     if (!FindEditedPart(m_record)) {
-        MarkGone();
+        MarkCancelled();
         return;
     }
-    SpawnForRun();
-    // Kept by an undo too: the stack shows the Manual Edit layout from now on.
+    const auto manager = BeginFirstRun();
+    SpawnIfStacked();
     EnsureManualGeometry();
     const StackPtr edited = GetEditedStack();
     ShowManualLayout(*edited);
-    m_saved.Save(*edited->GetDiagram());
     if (GetSpawnedStack())
         AddDetailFlags(UpdateMask::Detail0002);
-    MarkProjectModified(*this);
     m_editedPart = FindEditedPart(m_record);
     DropOptimizerLayouts(*edited->GetDiagram());
     if (m_editedPart && edited->RemoveDrawnPart(m_editedPart))
         m_record.GetPart()->AddDraggedOffCopies(edited->GetCount());
     manager->RefreshAfterManualEdit(GetUpdateInfo());
-    NoteLeftSheet();
-    PointHintAtEditedDiagram();
-}
-
-void PartRemoveCmd::Undo()
-{
-    const auto manager = GetManager();
-    if (manager && !TakeCurrentEditedStack(*manager))
-        return;
-    const StackPtr edited = GetEditedStack();
-    if (m_editedPart) {
-        edited->AddDrawnPart(m_editedPart);
-        SubtractDraggedOff(*m_record.GetPart(), edited->GetCount());
-    }
-    if (manager)
-        manager->RefreshAfterManualEdit(GetUpdateInfo());
-    m_saved.Restore(*edited->GetDiagram());
-    MergeSpawnedBack();
-    PointHintAtShownCopy();
+    EndFirstRun(*manager);
+    PointHintAfterRedo();
 }
 
 // --- add -----------------------------------------------------------------------
@@ -191,7 +136,6 @@ void PartRemoveCmd::Undo()
 UnplacedPartDragToDiagramCmd::UnplacedPartDragToDiagramCmd(StackPtr stack, int copyIndex, DrawnPartPtr part)
     : SpawningDiagramCmdBase(std::move(stack), copyIndex)
     , m_part(std::move(part))
-    , m_oldSkipReason(m_part && m_part->GetPart() ? m_part->GetPart()->GetSkippedPartInfo().GetReason() : 0)
 {
     AddChangeFlags(UpdateMask::Change0008);
     AddDetailFlags(UpdateMask::Detail0800 | UpdateMask::Detail4000);
@@ -217,55 +161,28 @@ void UnplacedPartDragToDiagramCmd::SpawnIfStacked()
 
 void UnplacedPartDragToDiagramCmd::Execute()
 {
-    const auto manager = GetManager();
-    if (!manager || !m_part || !m_part->GetPart()) {
+    if (!m_part || !m_part->GetPart()) {
         MarkCancelled();
         return;
     }
-    CMilledPart& part = *m_part->GetPart();
-    if (!TakeCurrentStack(*manager))
+    const auto manager = BeginFirstRun();
+    if (!manager)
         return;
-    SpawnForRun();
+    CMilledPart& part = *m_part->GetPart();
+    SpawnIfStacked();
     if (GetSpawnedStack())
         AddDetailFlags(UpdateMask::Detail0002);
-    MarkProjectModified(*this);
     EnsureManualGeometry();
     const StackPtr edited = GetEditedStack();
     ShowManualLayout(*edited);
-    m_saved.Save(*edited->GetDiagram());
     DropOptimizerLayouts(*edited->GetDiagram());
     edited->AddDrawnPart(m_part);
     manager->RefreshAfterManualEdit(GetUpdateInfo());
-    m_draggedBack = std::min(part.GetDraggedOffCopies(), edited->GetCount());
-    SubtractDraggedOff(part, m_draggedBack);
+    SubtractDraggedOff(part, std::min(part.GetDraggedOffCopies(), edited->GetCount()));
     if (!part.HasUnplacedCopies())
         part.SetSkipReason(CSkippedPartInfo::None);
-    NoteLeftSheet();
-    PointHintAtEditedDiagram();
-}
-
-void UnplacedPartDragToDiagramCmd::Undo()
-{
-    const auto manager = GetManager();
-    if (manager && !TakeCurrentEditedStack(*manager))
-        return;
-    // The part dropped, as the sheet shows it now: a run may have made the
-    // sheet's parts anew since.
-    const DrawnPartPtr placed = FindEditedPart(*m_part);
-    if (!placed) {
-        MarkGone();
-        return;
-    }
-    const StackPtr edited = GetEditedStack();
-    CMilledPart& part = *m_part->GetPart();
-    if (edited->RemoveDrawnPart(placed))
-        part.AddDraggedOffCopies(m_draggedBack);
-    if (manager)
-        manager->RefreshAfterManualEdit(GetUpdateInfo());
-    m_saved.Restore(*edited->GetDiagram());
-    MergeSpawnedBack();
-    PointHintAtShownCopy();
-    part.SetSkipReason(m_oldSkipReason);
+    EndFirstRun(*manager);
+    PointHintAfterRedo();
 }
 
 // --- remove an empty diagram ------------------------------------------------------
@@ -286,56 +203,28 @@ QString RemoveEmptyDiagramCmd::GetName() const
 
 void RemoveEmptyDiagramCmd::Execute()
 {
-    const auto manager = GetManager();
-    if (!manager || !m_results) {
+    if (!m_results) {
         MarkCancelled();
         return;
     }
-    // A redo after a run made new results removes the sheet as the new
-    // results hold it, if they still hold it empty; else the step is gone.
-    const OptimizationResultsPtr current = manager->FindCurrentResults(GetStack());
-    if (GetState() != New && current != m_results) {
-        if (!current || current->IsPending()) {
-            MarkGone();
-            return;
-        }
-        if (!TakeCurrentStack(*manager))
-            return;
-        m_results = current;
-    }
+    const auto manager = BeginFirstRun();
+    if (!manager)
+        return;
     // An unpinned stack loses one copy in place; a pinned one gives up only
     // the shown sheet's pin.
     if (GetStack()->IsPinned())
-        SpawnForRun();
+        SpawnIfStacked();
     const StackPtr edited = GetEditedStack();
-    // A redo removes as many sheets as the first run did.
-    if (GetState() == New)
-        m_removedCount = IsHidingLayoutDupes() ? edited->GetCount() : 1;
-    m_wasPinned = edited->IsPinned() ? 1 : 0;
-    if (m_wasPinned)
+    const std::uint32_t removed = IsHidingLayoutDupes() ? edited->GetCount() : 1;
+    if (edited->IsPinned())
         manager->UnpinDiagram(edited);
-    m_removedAt = m_results->IndexOfStack(edited);
-    m_removedEntry = manager->RemoveEmptyDiagram(edited, m_removedCount, m_results);
-    // Nothing to show: a redo must not name the diagram its undo showed.
-    GetUpdateHint().SetDiagramToShow(nullptr);
+    manager->RemoveEmptyDiagram(edited, removed, m_results);
+    // The document learns of the removal from the command's hint alone.
+    EndFirstRun(*manager, /*marksModified*/ false);
+    PointHintAfterRedo();
 }
 
-void RemoveEmptyDiagramCmd::Undo()
+void RemoveEmptyDiagramCmd::PointHintAfterRedo()
 {
-    const auto manager = GetManager();
-    const StackPtr edited = GetEditedStack();
-    // The sheet goes back only into the results it was removed from: once a
-    // run has made new ones, putting it back would show a sheet the bill does
-    // not count, or count one the screen does not show.
-    if (manager && manager->FindCurrentResults(edited) != m_results) {
-        MarkGone();
-        return;
-    }
-    if (manager) {
-        manager->RestoreEmptyDiagram(edited, m_removedCount, m_results, m_removedEntry, m_removedAt);
-        if (m_wasPinned)
-            manager->RestorePinnedDiagram(edited);
-    }
-    MergeSpawnedBack();
-    PointHintAtShownCopy();
+    GetUpdateHint().SetDiagramToShow(nullptr);
 }

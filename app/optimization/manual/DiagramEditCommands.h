@@ -21,7 +21,6 @@ public:
 
     QString GetName() const override;
     void Execute() override;
-    void Undo() override;
 
     const DrawnPartPtr& GetEditedPart() const { return m_editedPart; }
 
@@ -30,19 +29,6 @@ private:
     DrawnPartPtr m_editedPart;
     DrawnPartPtr m_newPlacement;
     DrawnPart m_oldRecord;
-};
-
-// Keeps the diagram's layouts of every style for the undo of an edit that
-// leaves it only its Manual Edit layout.
-class SavedLayouts
-{
-public:
-    void Save(const Diagram& diagram);
-    void Restore(Diagram& diagram) const;
-
-private:
-    AltGeometriesPtr m_parts;
-    GeoStatsList m_statistics;
 };
 
 // A placed part dragged off its diagram: the copies it stood for become
@@ -55,7 +41,6 @@ public:
 
     QString GetName() const override;
     void Execute() override;
-    void Undo() override;
 
     const DrawnPartPtr& GetEditedPart() const { return m_editedPart; }
 
@@ -65,7 +50,6 @@ private:
     // forgets once a later edit moves it.
     DrawnPart m_record;
     DrawnPartPtr m_editedPart;
-    SavedLayouts m_saved;
 };
 
 // An unplaced part dropped on a diagram. A stack of more identical sheets
@@ -79,21 +63,17 @@ public:
 
     QString GetName() const override;
     void Execute() override;
-    void Undo() override;
 
 protected:
     void SpawnIfStacked() override;
 
 private:
     DrawnPartPtr m_part;
-    SavedLayouts m_saved;
-    std::uint32_t m_oldSkipReason;
-    std::uint32_t m_draggedBack = 0;
 };
 
 // Drops a diagram without parts from its results: the whole stack when
 // identical sheets are shown as one, else the shown sheet. A pinned diagram
-// is unpinned first and pinned again on undo.
+// is unpinned first.
 class RemoveEmptyDiagramCmd : public SpawningDiagramCmdBase
 {
 public:
@@ -101,12 +81,11 @@ public:
 
     QString GetName() const override;
     void Execute() override;
-    void Undo() override;
+
+protected:
+    // Nothing is left to show after the removal and its redo.
+    void PointHintAfterRedo() override;
 
 private:
     OptimizationResultsPtr m_results;
-    std::uint32_t m_removedCount = 0;
-    OptimizedLineItemPtr m_removedEntry;
-    int m_removedAt = -1; // the stack's place in its results, for the undo
-    std::uint8_t m_wasPinned = 0;
 };

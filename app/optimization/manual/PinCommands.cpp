@@ -27,11 +27,6 @@ void PinDiagramCmd::Execute()
     RunOnEditedStack(&BOMOptMgr::PinDiagram);
 }
 
-void PinDiagramCmd::Undo()
-{
-    RevertOnEditedStack(&BOMOptMgr::UnpinDiagram, /*leftPinned*/ true);
-}
-
 UnpinDiagramCmd::UnpinDiagramCmd(StackPtr stack, int copyIndex)
     : SpawningDiagramCmdBase(std::move(stack), copyIndex)
 {
@@ -45,52 +40,17 @@ QString UnpinDiagramCmd::GetName() const
 
 void UnpinDiagramCmd::Execute()
 {
-    RunOnEditedStack(&BOMOptMgr::UnpinDiagramAndReoptimize, true);
-}
-
-void UnpinDiagramCmd::Undo()
-{
-    RevertOnEditedStack(&BOMOptMgr::RepinDiagramAndReoptimize, /*leftPinned*/ false, true);
+    RunOnEditedStack(&BOMOptMgr::UnpinDiagramAndReoptimize);
 }
 
 // --- the diagrams of parts ---------------------------------------------------
-
-namespace {
-
-// The commands below keep their stacks from one run to the next; a run of
-// the optimizer in between makes new stacks of the same sheets. Each run
-// works on the sheets as the results hold them then (see
-// SpawningDiagramCmdBase). A sheet gone is left out (orKept: see
-// BOMOptMgr::FindCurrentStack); false when every sheet is. cuts: what each
-// stack showed when the command last ran or was undone.
-bool TakeCurrentStacks(BOMOptMgr& manager, StackList& stacks, const std::vector<SheetCut>& cuts, bool orKept)
-{
-    if (stacks.empty())
-        return true;
-    const bool haveCuts = cuts.size() == stacks.size();
-    StackList current;
-    for (std::size_t i = 0; i < stacks.size(); ++i) {
-        const StackPtr& stack = stacks[i];
-        const SheetCut* cut = haveCuts ? &cuts[i] : nullptr;
-        StackPtr taken = manager.FindCurrentStack(stack, orKept, -1, cut);
-        // Made again with more copies: only as many as the command took.
-        if (taken && taken != stack)
-            taken = manager.SplitOffCopies(taken, cut ? cut->count : stack->GetCount());
-        if (taken && std::find(current.begin(), current.end(), taken) == current.end())
-            current.push_back(taken);
-    }
-    stacks = std::move(current);
-    return !stacks.empty();
-}
-
-} // namespace
 
 UnpinDiagramsWithPartCmd::UnpinDiagramsWithPartCmd(CMilledPart* part)
     : UnpinDiagramsWithPartCmd(std::vector<CMilledPart*> { part })
 { }
 
 UnpinDiagramsWithPartCmd::UnpinDiagramsWithPartCmd(std::vector<CMilledPart*> parts)
-    : CommandBase(UpdateMask::Change0001, UpdateMask::Detail0001)
+    : RecordedEditCmdBase(UpdateMask::Change0001, UpdateMask::Detail0001)
     , m_parts(std::move(parts))
 { }
 
@@ -103,15 +63,9 @@ QString UnpinDiagramsWithPartCmd::GetName() const
 // the targets' pinned lists come out alike on every run.
 void UnpinDiagramsWithPartCmd::Execute()
 {
-    const auto manager = GetOptimizationMgr(*this);
-    if (!manager) {
-        MarkCancelled();
+    const auto manager = BeginFirstRun();
+    if (!manager)
         return;
-    }
-    if (!TakeCurrentStacks(*manager, m_unpinnedStacks, m_cuts, /*orKept: unpinning reoptimizes*/ true)) {
-        MarkGone();
-        return;
-    }
     for (CMilledPart* part : m_parts) {
         StackList found;
         manager->GetPinnedStacksWithPart(part, found);
@@ -122,23 +76,7 @@ void UnpinDiagramsWithPartCmd::Execute()
     for (const StackPtr& stack : m_unpinnedStacks)
         if (stack->IsPinned())
             manager->UnpinDiagramAndReoptimize(stack);
-    m_cuts = CutsOf(m_unpinnedStacks);
-    MarkProjectModified(*this);
-}
-
-void UnpinDiagramsWithPartCmd::Undo()
-{
-    const auto manager = GetOptimizationMgr(*this);
-    if (!manager)
-        return;
-    if (!TakeCurrentStacks(*manager, m_unpinnedStacks, m_cuts, /*orKept: unpinning reoptimizes*/ true)) {
-        MarkGone();
-        return;
-    }
-    for (const StackPtr& stack : m_unpinnedStacks)
-        if (stack->IsNotPinned())
-            manager->RepinDiagramAndReoptimize(stack);
-    m_cuts = CutsOf(m_unpinnedStacks);
+    EndFirstRun(*manager);
 }
 
 // --- scopes ------------------------------------------------------------------
@@ -161,20 +99,20 @@ std::uint64_t PinAllDetailMask(PinScopeCmdBase::Scope scope)
 } // namespace
 
 PinScopeCmdBase::PinScopeCmdBase(std::uint64_t detailMask, bool pinned)
-    : CommandBase(UpdateMask::Change0001, detailMask)
+    : RecordedEditCmdBase(UpdateMask::Change0001, detailMask)
     , m_scope(Project)
     , m_pinned(pinned)
 { }
 
 PinScopeCmdBase::PinScopeCmdBase(std::uint64_t detailMask, bool pinned, const StackList& stacks)
-    : CommandBase(UpdateMask::Change0001, detailMask)
+    : RecordedEditCmdBase(UpdateMask::Change0001, detailMask)
     , m_stacks(WithPinnedFlag(stacks, pinned))
     , m_scope(GivenStacks)
     , m_pinned(pinned)
 { }
 
 PinScopeCmdBase::PinScopeCmdBase(std::uint64_t detailMask, bool pinned, std::uint32_t flag)
-    : CommandBase(UpdateMask::Change0001, detailMask)
+    : RecordedEditCmdBase(UpdateMask::Change0001, detailMask)
     , m_scope(ByFlag)
     , m_scopeFlag(flag)
     , m_pinned(pinned)
@@ -182,7 +120,7 @@ PinScopeCmdBase::PinScopeCmdBase(std::uint64_t detailMask, bool pinned, std::uin
 
 PinScopeCmdBase::PinScopeCmdBase(
     std::uint64_t detailMask, bool pinned, std::shared_ptr<IOptimizableMaterial> material)
-    : CommandBase(UpdateMask::Change0001, detailMask)
+    : RecordedEditCmdBase(UpdateMask::Change0001, detailMask)
     , m_scope(OfMaterial)
     , m_scopeMaterial(std::move(material))
     , m_pinned(pinned)
@@ -190,8 +128,6 @@ PinScopeCmdBase::PinScopeCmdBase(
 
 void PinScopeCmdBase::SettleStacks(const BOMOptMgr& manager)
 {
-    if (GetState() != New)
-        return;
     const int flag = static_cast<int>(m_scopeFlag);
     switch (m_scope) {
     case Project:
@@ -218,37 +154,14 @@ void PinScopeCmdBase::SettleStacks(const BOMOptMgr& manager)
 // counted twice in the pinned usage or the parts' placed copies.
 void PinScopeCmdBase::Run(StackOperation operation)
 {
-    const auto manager = GetOptimizationMgr(*this);
-    if (!manager) {
-        MarkCancelled();
+    const auto manager = BeginFirstRun();
+    if (!manager)
         return;
-    }
     SettleStacks(*manager);
-    // Unpinning, and its undo, send the targets back to the optimizer.
-    if (!TakeCurrentStacks(*manager, m_stacks, m_cuts, m_pinned)) {
-        MarkGone();
-        return;
-    }
     for (const StackPtr& stack : m_stacks)
         if (stack->IsPinned() == m_pinned)
             ((*manager).*operation)(stack);
-    m_cuts = CutsOf(m_stacks);
-    MarkProjectModified(*this);
-}
-
-void PinScopeCmdBase::Revert(StackOperation operation)
-{
-    const auto manager = GetOptimizationMgr(*this);
-    if (!manager)
-        return;
-    if (!TakeCurrentStacks(*manager, m_stacks, m_cuts, m_pinned)) {
-        MarkGone();
-        return;
-    }
-    for (const StackPtr& stack : m_stacks)
-        if (stack->IsPinned() != m_pinned)
-            ((*manager).*operation)(stack);
-    m_cuts = CutsOf(m_stacks);
+    EndFirstRun(*manager);
 }
 
 PinAllDiagramsCmd::PinAllDiagramsCmd()
@@ -277,11 +190,6 @@ void PinAllDiagramsCmd::Execute()
     Run(&BOMOptMgr::PinDiagram);
 }
 
-void PinAllDiagramsCmd::Undo()
-{
-    Revert(&BOMOptMgr::UnpinDiagram);
-}
-
 UnpinAllDiagramsCmd::UnpinAllDiagramsCmd()
     : PinScopeCmdBase(UpdateMask::Detail0001, true)
 { }
@@ -306,9 +214,4 @@ QString UnpinAllDiagramsCmd::GetName() const
 void UnpinAllDiagramsCmd::Execute()
 {
     Run(&BOMOptMgr::UnpinDiagramAndReoptimize);
-}
-
-void UnpinAllDiagramsCmd::Undo()
-{
-    Revert(&BOMOptMgr::RepinDiagramAndReoptimize);
 }

@@ -4,8 +4,8 @@
 // optimization manager keeps the books; these commands make pinning
 // undoable.
 
-#include "foundation/CommandBase.h"
 #include "optimization/IdenticalDiagramStack.h"
+#include "optimization/manual/RecordedEditCmdBase.h"
 #include "optimization/manual/SpawningDiagramCmdBase.h"
 
 #include <cstdint>
@@ -25,7 +25,6 @@ public:
 
     QString GetName() const override;
     void Execute() override;
-    void Undo() override;
 };
 
 // Unpins the shown copy and sends its target back for optimization.
@@ -36,12 +35,11 @@ public:
 
     QString GetName() const override;
     void Execute() override;
-    void Undo() override;
 };
 
 // Unpins every pinned diagram that shows one of the parts, each once: the
 // user agreed to it before an edit of the parts that the pins would block.
-class UnpinDiagramsWithPartCmd : public CommandBase
+class UnpinDiagramsWithPartCmd : public RecordedEditCmdBase
 {
 public:
     explicit UnpinDiagramsWithPartCmd(CMilledPart* part);
@@ -49,8 +47,6 @@ public:
 
     QString GetName() const override;
     void Execute() override;
-    void Undo() override;
-    void Redo() override { Execute(); }
 
     // Every stack the command unpinned, in the order it found them.
     const StackList& GetUnpinnedStacks() const { return m_unpinnedStacks; }
@@ -58,21 +54,16 @@ public:
 private:
     std::vector<CMilledPart*> m_parts; // not owned
     StackList m_unpinnedStacks;
-    // What each of them showed when the command last ran or was undone.
-    std::vector<SheetCut> m_cuts;
 };
 
 // Pin All and Unpin All over a scope: the whole project (0), given stacks
 // (1), the stacks the manager collects for a flag (2), or a material's (3).
-// The list is settled at the first execution, so undo and redo work on the
-// same stacks whatever happened to pinning in between. Stacks are pinned
-// whole: nothing is split.
-class PinScopeCmdBase : public CommandBase
+// The list is settled at the execution. Stacks are pinned whole: nothing is
+// split.
+class PinScopeCmdBase : public RecordedEditCmdBase
 {
 public:
     enum Scope : std::int32_t { Project = 0, GivenStacks = 1, ByFlag = 2, OfMaterial = 3 };
-
-    void Redo() override { Execute(); }
 
     const StackList& GetStacks() const { return m_stacks; }
     std::int32_t GetScope() const { return m_scope; }
@@ -85,19 +76,15 @@ protected:
     PinScopeCmdBase(std::uint64_t detailMask, bool pinned, std::uint32_t flag);
     PinScopeCmdBase(std::uint64_t detailMask, bool pinned, std::shared_ptr<IOptimizableMaterial> material);
 
-    // Fills the list on the first execution; given stacks stay as they are.
+    // Fills the list; given stacks stay as they are.
     void SettleStacks(const BOMOptMgr& manager);
     // Execute: the list settled, the operation on each stack still in the
-    // state the command works on, the project modified. Undo: the reverse
-    // operation on each stack the execution changed.
+    // state the command works on, the project modified.
     using StackOperation = void (BOMOptMgr::*)(const StackPtr&);
     void Run(StackOperation operation);
-    void Revert(StackOperation operation);
 
 private:
     StackList m_stacks;
-    // What each of them showed when the command last ran or was undone.
-    std::vector<SheetCut> m_cuts;
     std::int32_t m_scope;
     std::uint32_t m_scopeFlag = 0;
     std::shared_ptr<IOptimizableMaterial> m_scopeMaterial;
@@ -115,7 +102,6 @@ public:
 
     QString GetName() const override;
     void Execute() override;
-    void Undo() override;
 };
 
 class UnpinAllDiagramsCmd : public PinScopeCmdBase
@@ -129,5 +115,4 @@ public:
 
     QString GetName() const override;
     void Execute() override;
-    void Undo() override;
 };

@@ -3,7 +3,6 @@
 #include "foundation/ResourceBase.h"
 #include "foundation/UpdateMasks.h"
 #include "optimization/BOMOptMgr.h"
-#include "optimization/OptimizationResults.h"
 #include "optimization/manual/ManualEditDocument.h"
 #include "optimization/manual/ManualEditStrings.h"
 
@@ -21,39 +20,18 @@ QString PrepareForManualEditingCmd::GetName() const
 
 void PrepareForManualEditingCmd::Execute()
 {
-    const auto manager = GetManager();
-    if (!manager) {
-        MarkCancelled();
+    const auto manager = BeginFirstRun();
+    if (!manager)
         return;
-    }
-    if (!TakeCurrentStack(*manager))
-        return;
-    SpawnForRun();
+    SpawnIfStacked();
     const StackPtr edited = GetEditedStack();
     m_pinnedByCommand = edited->IsPinned() ? 0 : 1;
     if (m_pinnedByCommand)
         manager->PinDiagram(edited);
     EnsureManualGeometry();
     edited->SetCurrentGeoStyle(GeometryStyles::ManualEdit);
-    NoteLeftSheet();
-    MarkProjectModified(*this);
-    PointHintAtEditedDiagram();
-}
-
-void PrepareForManualEditingCmd::Undo()
-{
-    const auto manager = GetManager();
-    if (manager && !TakeCurrentEditedStack(*manager))
-        return;
-    if (m_pinnedByCommand && manager)
-        manager->UnpinDiagram(GetEditedStack());
-    MergeSpawnedBack();
-    const StackPtr& stack = GetStack();
-    if (stack->GetCurrentGeoStyle() == GeometryStyles::ManualEdit)
-        stack->SetCurrentGeoStyle(m_previousStyle);
-    if (stack->HasGeometry(GeometryStyles::ManualEdit))
-        stack->GetDiagram()->RemoveManualGeometry();
-    PointHintAtShownCopy();
+    EndFirstRun(*manager);
+    PointHintAfterRedo();
 }
 
 void RegisterManualEditingCommands()

@@ -14,15 +14,13 @@ public:
 
     QString GetName() const override;
     void Execute() override;
-    void Undo() override;
 
     int GetPreviousStyle() const { return m_previousStyle; }
     bool IsPinnedByCommand() const { return m_pinnedByCommand != 0; }
 
 private:
     std::int32_t m_previousStyle;
-    // Set on every run from the pinned state found, so that an undo unpins
-    // only a diagram this run pinned, never one the user pinned.
+    // The diagram was not pinned yet: the command pinned it.
     std::uint8_t m_pinnedByCommand = 0;
 };
 

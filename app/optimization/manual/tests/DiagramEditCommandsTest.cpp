@@ -148,8 +148,10 @@ TEST_P(DiagramEditTest, RemovingFromADiagramWithoutManualLayoutMakesOne)
     EXPECT_EQ(edited->GetCurrentParts().size(), 1U);
     EXPECT_EQ(edited->GetCurrentGeoStyle(), GeometryStyles::ManualEdit);
     HistoryUndo();
-    EXPECT_EQ(
-        m_three->GetCurrentGeoStyle(), HideDupes() ? GeometryStyles::ManualEdit : GeometryStyles::Standard);
+    // The undo gives the diagram back exactly as it was, without the Manual
+    // Edit layout the removal made.
+    EXPECT_EQ(m_three->GetCurrentGeoStyle(), GeometryStyles::Standard);
+    EXPECT_FALSE(m_three->HasGeometry(GeometryStyles::ManualEdit));
     EXPECT_EQ(m_three->GetCurrentParts().size(), 2U);
     EXPECT_TRUE(m_three->HasGeometry(GeometryStyles::Standard));
     EXPECT_EQ(m_b->GetDraggedOffCopies(), 0U);
@@ -252,23 +254,22 @@ TEST_P(DiagramEditTest, RemovingAnEmptyPinnedDiagramUnpinsItAndUndoPinsItAgain)
     }
 }
 
-// The pinned state is read on every run, so an undo never pins a diagram that
-// the user unpinned after the first undo.
+// The undo pins the diagram again only when the removal unpinned it.
 TEST_P(DiagramEditTest, AnUndoPinsOnlyWhatItsRunUnpinned)
 {
-    m_bom->PinDiagram(m_empty);
-    const auto command = std::make_shared<RemoveEmptyDiagramCmd>(m_empty, 0, m_results);
-    command->SetTarget(&m_doc);
-    ExecuteCommand(*command);
-    UndoCommand(*command);
-    EXPECT_TRUE(m_empty->IsPinned());
-    m_bom->UnpinDiagram(m_empty);
-    RedoCommand(*command);
-    UndoCommand(*command);
-    EXPECT_FALSE(m_empty->IsPinned());
-    EXPECT_EQ(m_empty->GetCount(), 3U);
-    EXPECT_EQ(m_bom->GetPinnedUsage().GetPinnedCount(m_row.get()), 0U);
-    EXPECT_EQ(m_target->GetPinnedLayouts().size(), 0U);
+    for (const bool pinned : { true, false }) {
+        SCOPED_TRACE(pinned ? "pinned" : "not pinned");
+        if (pinned)
+            m_bom->PinDiagram(m_empty);
+        GetCmdHistory()->Add(std::make_shared<RemoveEmptyDiagramCmd>(m_empty, 0, m_results));
+        HistoryUndo();
+        EXPECT_EQ(m_empty->IsPinned(), pinned);
+        EXPECT_EQ(m_empty->GetCount(), 3U);
+        EXPECT_EQ(m_bom->GetPinnedUsage().GetPinnedCount(m_row.get()), pinned ? 3U : 0U);
+        EXPECT_EQ(m_target->GetPinnedLayouts().size(), pinned ? 1U : 0U);
+        if (pinned)
+            m_bom->UnpinDiagram(m_empty);
+    }
 }
 
 TEST_P(DiagramEditTest, RemovingAnEmptyUnpinnedSheetNeverSplitsTheStack)

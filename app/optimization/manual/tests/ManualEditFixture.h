@@ -8,6 +8,8 @@
 #include "FakeOptimizationDoc.h"
 #include "ProjectTestFixture.h"
 
+#include "model/CMilledPart.h"
+
 #include "foundation/CmdHistory.h"
 #include "foundation/CommandBase.h"
 #include "optimization/DisplayDiagram.h"
@@ -38,14 +40,7 @@ struct StackState
     friend bool operator==(const StackState&, const StackState&) = default;
 };
 
-struct PartState
-{
-    std::uint32_t handPlaced = 0;
-    std::uint32_t optimizerPlaced = 0;
-    std::uint32_t draggedOff = 0;
-    std::uint32_t skipReason = 0;
-    friend bool operator==(const PartState&, const PartState&) = default;
-};
+using PartState = CMilledPart::Placement;
 
 // What a layout edit may change, compared by value: stacks in results order.
 struct World
@@ -153,8 +148,7 @@ protected:
         world.pinnedSheets = m_bom->GetPinnedUsage().GetPinnedCount(m_row.get());
         world.materialPinned = m_bom->GetPinnedUsage().IsMaterialPinned(m_oak.get());
         for (const auto& part : m_parts)
-            world.parts.push_back({ part->GetHandPlacedCopies(), part->GetOptimizerPlacedCopies(),
-                part->GetDraggedOffCopies(), part->GetSkippedPartInfo().GetReason() });
+            world.parts.push_back(part->GetPlacement());
         return world;
     }
 

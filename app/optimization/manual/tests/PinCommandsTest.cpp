@@ -172,13 +172,14 @@ TEST_P(PinCommandsTest, ScopeCommandsSettleTheirListAtTheFirstRun)
     EXPECT_EQ(std::count(settled.begin(), settled.end(), m_one), 0);
     EXPECT_EQ(m_bom->GetPinnedUsage().GetPinnedCount(m_row.get()), 5U);
     HistoryUndo();
-    // Unpinned elsewhere in between: the redo still works on the first list.
-    m_bom->UnpinDiagram(m_one);
+    // The redo works on the first list and gives back what the run left.
     HistoryRedo();
     EXPECT_EQ(pinAll->GetStacks(), settled);
-    EXPECT_FALSE(m_one->IsPinned());
-    EXPECT_EQ(m_bom->GetPinnedUsage().GetPinnedCount(m_row.get()), 4U);
+    EXPECT_TRUE(m_one->IsPinned());
+    EXPECT_EQ(m_bom->GetPinnedUsage().GetPinnedCount(m_row.get()), 5U);
     HistoryUndo();
+    EXPECT_EQ(m_bom->GetPinnedUsage().GetPinnedCount(m_row.get()), 1U);
+    m_bom->UnpinDiagram(m_one);
 
     const auto pinMaterial
         = std::make_shared<PinAllDiagramsCmd>(std::shared_ptr<IOptimizableMaterial>(m_oak));

@@ -92,20 +92,21 @@ TEST_P(PrepareForManualEditingTest, ConvertingAPinnedDiagramLeavesItPinned)
     EXPECT_EQ(m_bom->GetPinnedUsage().GetPinnedCount(m_row.get()), 1U);
 }
 
-// The pinned state is read on every run: a diagram that the user pinned
-// after the undo stays pinned when the redone conversion is undone again.
+// A diagram that the user pinned after the undo (a step of its own, which
+// ends what can be redone) stays pinned when it is converted again and that
+// conversion is undone.
 TEST_P(PrepareForManualEditingTest, AnUndoNeverUnpinsADiagramTheUserPinned)
 {
-    const auto command = std::make_shared<PrepareForManualEditingCmd>(m_one, 0);
-    command->SetTarget(&m_doc);
-    ExecuteCommand(*command);
+    GetCmdHistory()->Add(std::make_shared<PrepareForManualEditingCmd>(m_one, 0));
     EXPECT_TRUE(m_one->IsPinned());
-    UndoCommand(*command);
+    HistoryUndo();
     EXPECT_FALSE(m_one->IsPinned());
-    m_bom->PinDiagram(m_one);
-    RedoCommand(*command);
+    GetCmdHistory()->Add(std::make_shared<PinDiagramCmd>(m_one, 0));
+    EXPECT_FALSE(GetCmdHistory()->CanRedo());
+    const auto command = std::make_shared<PrepareForManualEditingCmd>(m_one, 0);
+    GetCmdHistory()->Add(command);
     EXPECT_FALSE(command->IsPinnedByCommand());
-    UndoCommand(*command);
+    HistoryUndo();
     EXPECT_TRUE(m_one->IsPinned());
     EXPECT_EQ(m_bom->GetPinnedUsage().GetPinnedCount(m_row.get()), 1U);
     EXPECT_EQ(m_a->GetHandPlacedCopies(), 1U);

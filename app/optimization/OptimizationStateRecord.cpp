@@ -1,0 +1,168 @@
+#include "optimization/OptimizationStateRecord.h"
+
+#include "foundation/IdentityMapper.h"
+#include "model/CSheetGoodEx.h"
+#include "model/ISGSC.h"
+#include "model/ThicknessBasedOptTarget.h"
+#include "optimization/BOMOptMgr.h"
+#include "optimization/NamedSheetGoodBOM.h"
+#include "optimization/SGBOMLineItem.h"
+#include "optimization/TopLevelBOM.h"
+
+#include <algorithm>
+
+OptimizationStateRecord::OptimizationStateRecord(
+    const BOMOptMgr& manager, const OptimizationStateRecord* earlier)
+    : m_billList(manager.m_topLevelBOM->m_boms)
+    , m_targetList(manager.m_targets->GetTargetList())
+    , m_usage(manager.m_pinnedUsage)
+{
+    for (const auto& bill : m_billList)
+        TakeBill(bill);
+    for (const auto& base : m_targetList)
+        TakeTarget(std::dynamic_pointer_cast<OptimizationTarget>(base));
+    if (earlier) {
+        for (const SheetState& sheet : earlier->m_sheets)
+            TakeSheet(sheet.stack);
+        for (const auto& part : earlier->m_parts)
+            TakePart(part.first);
+    }
+    m_seen.clear();
+}
+
+// Each object is taken once, however many lists name it.
+bool OptimizationStateRecord::FirstSight(const void* object)
+{
+    return object && m_seen.insert(object).second;
+}
+
+void OptimizationStateRecord::TakeBill(const std::shared_ptr<NamedSheetGoodBOM>& bill)
+{
+    if (!bill)
+        return;
+    m_bills.push_back({ bill, bill->m_material, bill->m_results, bill->m_lineItems, *bill->GetTotals() });
+    for (const auto& line : bill->m_lineItems)
+        TakeLine(line);
+    for (const OptimizationResultsPtr& entry : bill->m_results) {
+        m_entries.push_back({ entry, entry->m_stacks, entry->m_lineItems });
+        for (const StackPtr& stack : entry->m_stacks)
+            TakeSheet(stack);
+        for (const OptimizedLineItemPtr& line : entry->m_lineItems)
+            TakeLine(line);
+        TakeTarget(entry->m_target);
+    }
+}
+
+void OptimizationStateRecord::TakeTarget(const OptimizationTargetPtr& target)
+{
+    if (!FirstSight(target.get()))
+        return;
+    const auto& criteria = target->m_criteria;
+    m_targets.push_back({ target, criteria, criteria ? criteria->GetMaterial() : nullptr, target->GetParts(),
+        target->m_pinned, target->m_stock, target->IsOptimized() });
+    for (CMilledPart* part : target->GetParts())
+        TakePart(part);
+    for (const StackPtr& stack : target->m_pinned)
+        TakeSheet(stack);
+}
+
+void OptimizationStateRecord::TakeSheet(const StackPtr& stack)
+{
+    if (!FirstSight(stack.get()))
+        return;
+    const Diagram& diagram = *stack->m_diagram;
+    SheetState state { stack, diagram.m_stock, stack->m_count, stack->m_geoStyle, stack->m_pinned,
+        stack->m_flags, *diagram.m_geometries, diagram.m_stats, {} };
+    for (const auto& [style, parts] : state.geometries)
+        for (const DrawnPartPtr& drawn : parts)
+            if (drawn) {
+                state.drawn.emplace_back(drawn, *drawn);
+                TakePart(drawn->GetPart());
+            }
+    m_sheets.push_back(std::move(state));
+}
+
+void OptimizationStateRecord::TakeLine(const OptimizedLineItemPtr& item)
+{
+    const auto line = std::dynamic_pointer_cast<SGBOMLineItem>(item);
+    if (!FirstSight(line.get()))
+        return;
+    m_lines.push_back({ line, line->m_row, line->m_proRatedNeeded, line->m_proRatedFromStock,
+        line->m_sheetsFromStock, line->m_layouts });
+    for (const StackPtr& stack : line->m_layouts)
+        TakeSheet(stack);
+}
+
+void OptimizationStateRecord::TakePart(CMilledPart* part)
+{
+    if (!FirstSight(part))
+        return;
+    m_parts.emplace_back(part, part->GetPlacement());
+}
+
+int OptimizationStateRecord::StyleOf(const IdenticalDiagramStack* stack) const
+{
+    const auto it = std::find_if(m_sheets.begin(), m_sheets.end(),
+        [stack](const SheetState& state) { return state.stack.get() == stack; });
+    return it == m_sheets.end() ? -1 : it->style;
+}
+
+void OptimizationStateRecord::PutBackSheet(const SheetState& state, const OptimizationStateRecord* left)
+{
+    IdenticalDiagramStack& stack = *state.stack;
+    Diagram& diagram = *stack.m_diagram;
+    const int shown = stack.m_geoStyle;
+    const bool userPicked = left && left->StyleOf(&stack) >= 0 && left->StyleOf(&stack) != shown;
+    diagram.m_stock = state.stock;
+    diagram.SetGeometries(state.geometries, state.stats);
+    for (const auto& [drawn, placement] : state.drawn)
+        *drawn = placement;
+    stack.m_count = state.count;
+    stack.m_pinned = state.pinned;
+    stack.m_flags = state.flags;
+    stack.m_geoStyle = userPicked && diagram.HasGeometry(shown) ? shown : state.style;
+}
+
+void OptimizationStateRecord::PutBack(BOMOptMgr& manager, const OptimizationStateRecord* left) const
+{
+    manager.m_topLevelBOM->m_boms = m_billList;
+    manager.m_targets->GetTargets()->GetTargetListForEdit() = m_targetList;
+    manager.m_pinnedUsage = m_usage;
+    for (const BillState& state : m_bills) {
+        state.bill->m_material = state.material;
+        state.bill->m_results = state.results;
+        state.bill->m_lineItems = state.lines;
+        *state.bill->GetTotals() = state.totals;
+    }
+    for (const EntryState& state : m_entries) {
+        state.entry->m_stacks = state.stacks;
+        state.entry->m_lineItems = state.lines;
+    }
+    for (const LineState& state : m_lines) {
+        state.line->m_row = state.row;
+        state.line->m_proRatedNeeded = state.proRatedNeeded;
+        state.line->m_proRatedFromStock = state.proRatedFromStock;
+        state.line->m_sheetsFromStock = state.sheetsFromStock;
+        state.line->m_layouts = state.layouts;
+    }
+    for (const TargetState& state : m_targets) {
+        OptimizationTarget& target = *state.target;
+        target.m_criteria = state.criteria;
+        // A lock moves the criteria to the locked copy of the material in place.
+        if (state.criteria && state.material && state.criteria->GetMaterial() != state.material)
+            ApplyResolvedReference(
+                *state.criteria, std::dynamic_pointer_cast<IManagedIdentity>(state.material));
+        target.m_parts = state.parts;
+        target.m_pinned = state.pinned;
+        target.m_stock = state.stock;
+        target.SetOptimized(state.optimized);
+    }
+    for (const SheetState& state : m_sheets)
+        PutBackSheet(state, left);
+    for (const auto& [part, placement] : m_parts)
+        part->SetPlacement(placement);
+    // The letters, the numbering and the project's totals follow the
+    // targets and results put back.
+    manager.m_targets->PublishToDiagramIndex();
+    manager.AfterOptimizationRun();
+}

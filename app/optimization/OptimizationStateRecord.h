@@ -1,0 +1,117 @@
+#pragma once
+// The project's optimization state taken by value: the bills with their
+// results and lines, the targets with their parts, pinned layouts and stock,
+// every sheet with its pins, copies and placed parts, the parts' placed and
+// dragged-off counts and the sheets pinned layouts use. A hand edit of the
+// layouts takes one before it runs and one after, and its undo and redo put
+// them back: nothing has to be found again in results a later run made, and
+// the objects the records name (the sheets the views show, the drawn parts)
+// come back as themselves.
+
+#include "model/CMilledPart.h"
+#include "model/CostPriceDTO.h"
+#include "optimization/Diagram.h"
+#include "optimization/IdenticalDiagramStack.h"
+#include "optimization/OptTargetsMgr.h"
+#include "optimization/OptimizationResults.h"
+#include "optimization/PinnedUsage.h"
+
+#include <memory>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+class BOMOptMgr;
+class ISGSC;
+class NamedSheetGoodBOM;
+class SGBOMLineItem;
+class CSheetGoodEx;
+class IOptimizableSize;
+
+class OptimizationStateRecord
+{
+public:
+    // The state of the manager's project as it stands, and of every sheet
+    // and part the earlier record holds besides: an edit may take a sheet
+    // out of the project, and its redo must leave that sheet as the edit did.
+    explicit OptimizationStateRecord(
+        const BOMOptMgr& manager, const OptimizationStateRecord* earlier = nullptr);
+
+    // Puts the state back into the manager. The layout style a sheet shows
+    // is the user's to pick, no edit: a sheet that shows another style now
+    // than it did in left (the state this one replaces, as the edit last
+    // left it) keeps showing it where the sheet put back still has it.
+    void PutBack(BOMOptMgr& manager, const OptimizationStateRecord* left) const;
+
+    // The style the sheet showed; -1 when the record does not hold it.
+    int StyleOf(const IdenticalDiagramStack* stack) const;
+
+private:
+    struct SheetState
+    {
+        StackPtr stack;
+        StockSpec stock;
+        std::uint32_t count = 0;
+        int style = 0;
+        bool pinned = false;
+        std::vector<DrawnPartFlags> flags;
+        AltGeometries geometries;
+        GeoStatsList stats;
+        // Every drawn part with its placement: a move changes it in place.
+        std::vector<std::pair<DrawnPartPtr, DrawnPart>> drawn;
+    };
+    struct LineState
+    {
+        std::shared_ptr<SGBOMLineItem> line;
+        std::shared_ptr<ISGSC> row;
+        double proRatedNeeded = 0.0;
+        double proRatedFromStock = 0.0;
+        std::uint32_t sheetsFromStock = 0;
+        StackList layouts;
+    };
+    struct EntryState
+    {
+        OptimizationResultsPtr entry;
+        StackList stacks;
+        OptimizedLineItemList lines;
+    };
+    struct BillState
+    {
+        std::shared_ptr<NamedSheetGoodBOM> bill;
+        std::shared_ptr<CSheetGoodEx> material;
+        ResultsList results;
+        std::vector<std::shared_ptr<SGBOMLineItem>> lines;
+        CostPriceDTO totals;
+    };
+    struct TargetState
+    {
+        OptimizationTargetPtr target;
+        std::shared_ptr<OptTargetCriteria> criteria;
+        std::shared_ptr<IOptimizableMaterial> material; // the criteria's
+        PartList parts;
+        StackList pinned;
+        std::vector<std::shared_ptr<IOptimizableSize>> stock;
+        bool optimized = false;
+    };
+
+    bool FirstSight(const void* object);
+    void TakeBill(const std::shared_ptr<NamedSheetGoodBOM>& bill);
+    void TakeTarget(const OptimizationTargetPtr& target);
+    void TakeSheet(const StackPtr& stack);
+    void TakeLine(const OptimizedLineItemPtr& line);
+    void TakePart(CMilledPart* part);
+
+    static void PutBackSheet(const SheetState& state, const OptimizationStateRecord* left);
+
+    std::vector<std::shared_ptr<NamedSheetGoodBOM>> m_billList;
+    OptTargetList m_targetList;
+    PinnedUsage m_usage;
+    std::vector<BillState> m_bills;
+    std::vector<EntryState> m_entries;
+    std::vector<LineState> m_lines;
+    std::vector<TargetState> m_targets;
+    std::vector<SheetState> m_sheets;
+    std::vector<std::pair<CMilledPart*, CMilledPart::Placement>> m_parts;
+    // While the record is taken: the objects taken so far, only looked up.
+    std::unordered_set<const void*> m_seen;
+};

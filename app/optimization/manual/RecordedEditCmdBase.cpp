@@ -1,0 +1,51 @@
+#include "optimization/manual/RecordedEditCmdBase.h"
+
+#include "optimization/BOMOptMgr.h"
+#include "optimization/manual/ManualEditDocument.h"
+
+std::shared_ptr<BOMOptMgr> RecordedEditCmdBase::GetManager() const
+{
+    return GetOptimizationMgr(*this);
+}
+
+std::shared_ptr<BOMOptMgr> RecordedEditCmdBase::BeginFirstRun()
+{
+    auto manager = GetManager();
+    if (!manager) {
+        MarkCancelled();
+        return nullptr;
+    }
+    m_before.emplace(*manager);
+    return manager;
+}
+
+void RecordedEditCmdBase::EndFirstRun(const BOMOptMgr& manager, bool marksModified)
+{
+    m_after.emplace(manager, m_before ? &*m_before : nullptr);
+    m_done = true;
+    m_marksModified = marksModified;
+    if (m_marksModified)
+        MarkProjectModified(*this);
+}
+
+void RecordedEditCmdBase::Undo()
+{
+    const auto manager = GetManager();
+    if (!manager || !m_before)
+        return;
+    m_before->PutBack(*manager, m_after ? &*m_after : nullptr);
+    m_done = false;
+    PointHintAfterUndo();
+}
+
+void RecordedEditCmdBase::Redo()
+{
+    const auto manager = GetManager();
+    if (!manager || !m_after)
+        return;
+    m_after->PutBack(*manager, m_before ? &*m_before : nullptr);
+    m_done = true;
+    if (m_marksModified)
+        MarkProjectModified(*this);
+    PointHintAfterRedo();
+}

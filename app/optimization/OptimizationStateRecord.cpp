@@ -10,24 +10,62 @@
 #include "optimization/TopLevelBOM.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
-OptimizationStateRecord::OptimizationStateRecord(
-    const BOMOptMgr& manager, const OptimizationStateRecord* earlier)
-    : m_billList(manager.m_topLevelBOM->m_boms)
-    , m_targetList(manager.m_targets->GetTargetList())
-    , m_usage(manager.m_pinnedUsage)
+namespace {
+
+// The record taken last: the next one shares the states of the sheets that
+// have not changed since.
+std::weak_ptr<const OptimizationStateRecord>& LastTaken()
 {
+    static std::weak_ptr<const OptimizationStateRecord> last;
+    return last;
+}
+
+// A sheet keeps its statistics as they were copied to it: the same values
+// are the same bits.
+bool SameStats(const GeoStatsList& a, const GeoStatsList& b)
+{
+    static_assert(std::is_trivially_copyable_v<GeometryBasedStats>);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.first == y.first && std::memcmp(&x.second, &y.second, sizeof(GeometryBasedStats)) == 0;
+    });
+}
+
+} // namespace
+
+std::shared_ptr<const OptimizationStateRecord> OptimizationStateRecord::Take(
+    const BOMOptMgr& manager, const OptimizationStateRecord* earlier)
+{
+    std::shared_ptr<OptimizationStateRecord> record(new OptimizationStateRecord());
+    const std::shared_ptr<const OptimizationStateRecord> last = LastTaken().lock();
+    if (earlier)
+        record->m_sharedWith.push_back(earlier);
+    if (last && last.get() != earlier)
+        record->m_sharedWith.push_back(last.get());
+    record->TakeAll(manager, earlier);
+    record->m_sharedWith.clear();
+    record->m_seen.clear();
+    LastTaken() = record;
+    return record;
+}
+
+void OptimizationStateRecord::TakeAll(const BOMOptMgr& manager, const OptimizationStateRecord* earlier)
+{
+    m_billList = manager.m_topLevelBOM->m_boms;
+    m_targetList = manager.m_targets->GetTargetList();
+    m_usage = manager.m_pinnedUsage;
     for (const auto& bill : m_billList)
         TakeBill(bill);
     for (const auto& base : m_targetList)
         TakeTarget(std::dynamic_pointer_cast<OptimizationTarget>(base));
     if (earlier) {
-        for (const SheetState& sheet : earlier->m_sheets)
-            TakeSheet(sheet.stack);
+        for (const SheetStatePtr& sheet : earlier->m_sheets)
+            TakeSheet(sheet->stack);
         for (const auto& part : earlier->m_parts)
             TakePart(part.first);
     }
-    m_seen.clear();
 }
 
 // Each object is taken once, however many lists name it.
@@ -66,19 +104,45 @@ void OptimizationStateRecord::TakeTarget(const OptimizationTargetPtr& target)
         TakeSheet(stack);
 }
 
+OptimizationStateRecord::SheetState::SheetState(const StackPtr& taken)
+    : stack(taken)
+    , stock(taken->m_diagram->m_stock)
+    , count(taken->m_count)
+    , style(taken->m_geoStyle)
+    , pinned(taken->m_pinned)
+    , flags(taken->m_flags)
+    , geometries(*taken->m_diagram->m_geometries)
+    , stats(taken->m_diagram->m_stats)
+{
+    for (const auto& [layoutStyle, parts] : geometries)
+        for (const DrawnPartPtr& part : parts)
+            if (part)
+                drawn.emplace_back(part, *part);
+}
+
+bool OptimizationStateRecord::SheetState::Equals(const SheetState& other) const
+{
+    return stack == other.stack && stock.material == other.stock.material && stock.size == other.stock.size
+        && stock.matType == other.stock.matType && count == other.count && style == other.style
+        && pinned == other.pinned && flags == other.flags && geometries == other.geometries
+        && SameStats(stats, other.stats) && drawn == other.drawn;
+}
+
 void OptimizationStateRecord::TakeSheet(const StackPtr& stack)
 {
     if (!FirstSight(stack.get()))
         return;
-    const Diagram& diagram = *stack->m_diagram;
-    SheetState state { stack, diagram.m_stock, stack->m_count, stack->m_geoStyle, stack->m_pinned,
-        stack->m_flags, *diagram.m_geometries, diagram.m_stats, {} };
-    for (const auto& [style, parts] : state.geometries)
-        for (const DrawnPartPtr& drawn : parts)
-            if (drawn) {
-                state.drawn.emplace_back(drawn, *drawn);
-                TakePart(drawn->GetPart());
-            }
+    SheetStatePtr state = std::make_shared<const SheetState>(stack);
+    for (const OptimizationStateRecord* other : m_sharedWith) {
+        const auto it = other->m_sheetIndex.find(stack.get());
+        if (it != other->m_sheetIndex.end() && it->second->Equals(*state)) {
+            state = it->second;
+            break;
+        }
+    }
+    for (const auto& [drawn, placement] : state->drawn)
+        TakePart(placement.GetPart());
+    m_sheetIndex.emplace(stack.get(), state);
     m_sheets.push_back(std::move(state));
 }
 
@@ -100,11 +164,17 @@ void OptimizationStateRecord::TakePart(CMilledPart* part)
     m_parts.emplace_back(part, part->GetPlacement());
 }
 
+const OptimizationStateRecord::SheetState* OptimizationStateRecord::FindSheet(
+    const IdenticalDiagramStack* stack) const
+{
+    const auto it = m_sheetIndex.find(stack);
+    return it == m_sheetIndex.end() ? nullptr : it->second.get();
+}
+
 int OptimizationStateRecord::StyleOf(const IdenticalDiagramStack* stack) const
 {
-    const auto it = std::find_if(m_sheets.begin(), m_sheets.end(),
-        [stack](const SheetState& state) { return state.stack.get() == stack; });
-    return it == m_sheets.end() ? -1 : it->style;
+    const SheetState* state = FindSheet(stack);
+    return state ? state->style : -1;
 }
 
 void OptimizationStateRecord::PutBackSheet(const SheetState& state, const OptimizationStateRecord* left)
@@ -115,8 +185,9 @@ void OptimizationStateRecord::PutBackSheet(const SheetState& state, const Optimi
     const bool userPicked = left && left->StyleOf(&stack) >= 0 && left->StyleOf(&stack) != shown;
     diagram.m_stock = state.stock;
     diagram.SetGeometries(state.geometries, state.stats);
+    // Where a part was last drawn on screen is the view's, not the edit's.
     for (const auto& [drawn, placement] : state.drawn)
-        *drawn = placement;
+        placement.CopyPlacement(*drawn);
     stack.m_count = state.count;
     stack.m_pinned = state.pinned;
     stack.m_flags = state.flags;
@@ -157,8 +228,8 @@ void OptimizationStateRecord::PutBack(BOMOptMgr& manager, const OptimizationStat
         target.m_stock = state.stock;
         target.SetOptimized(state.optimized);
     }
-    for (const SheetState& state : m_sheets)
-        PutBackSheet(state, left);
+    for (const SheetStatePtr& state : m_sheets)
+        PutBackSheet(*state, left);
     for (const auto& [part, placement] : m_parts)
         part->SetPlacement(placement);
     // The letters, the numbering and the project's totals follow the

@@ -17,6 +17,7 @@
 #include "optimization/PinnedUsage.h"
 
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -34,7 +35,10 @@ public:
     // The state of the manager's project as it stands, and of every sheet
     // and part the earlier record holds besides: an edit may take a sheet
     // out of the project, and its redo must leave that sheet as the edit did.
-    explicit OptimizationStateRecord(
+    // A sheet that has not changed since the earlier record, or since the
+    // record taken last, shares its state with that record: an edit keeps
+    // only what it changed.
+    static std::shared_ptr<const OptimizationStateRecord> Take(
         const BOMOptMgr& manager, const OptimizationStateRecord* earlier = nullptr);
 
     // Puts the state back into the manager. The layout style a sheet shows
@@ -47,6 +51,8 @@ public:
     int StyleOf(const IdenticalDiagramStack* stack) const;
 
 private:
+    OptimizationStateRecord() = default;
+
     struct SheetState
     {
         StackPtr stack;
@@ -59,7 +65,12 @@ private:
         GeoStatsList stats;
         // Every drawn part with its placement: a move changes it in place.
         std::vector<std::pair<DrawnPartPtr, DrawnPart>> drawn;
+
+        // Taken from the stack as it stands.
+        explicit SheetState(const StackPtr& stack);
+        bool Equals(const SheetState& other) const;
     };
+    using SheetStatePtr = std::shared_ptr<const SheetState>;
     struct LineState
     {
         std::shared_ptr<SGBOMLineItem> line;
@@ -94,6 +105,7 @@ private:
         bool optimized = false;
     };
 
+    void TakeAll(const BOMOptMgr& manager, const OptimizationStateRecord* earlier);
     bool FirstSight(const void* object);
     void TakeBill(const std::shared_ptr<NamedSheetGoodBOM>& bill);
     void TakeTarget(const OptimizationTargetPtr& target);
@@ -102,6 +114,7 @@ private:
     void TakePart(CMilledPart* part);
 
     static void PutBackSheet(const SheetState& state, const OptimizationStateRecord* left);
+    const SheetState* FindSheet(const IdenticalDiagramStack* stack) const;
 
     std::vector<std::shared_ptr<NamedSheetGoodBOM>> m_billList;
     OptTargetList m_targetList;
@@ -110,8 +123,12 @@ private:
     std::vector<EntryState> m_entries;
     std::vector<LineState> m_lines;
     std::vector<TargetState> m_targets;
-    std::vector<SheetState> m_sheets;
+    std::vector<SheetStatePtr> m_sheets;
     std::vector<std::pair<CMilledPart*, CMilledPart::Placement>> m_parts;
-    // While the record is taken: the objects taken so far, only looked up.
+    // Each sheet's state in the record, only looked up.
+    std::unordered_map<const IdenticalDiagramStack*, SheetStatePtr> m_sheetIndex;
+    // While the record is taken: the objects taken so far, only looked up,
+    // and the records whose unchanged sheet states it shares.
     std::unordered_set<const void*> m_seen;
+    std::vector<const OptimizationStateRecord*> m_sharedWith;
 };

@@ -1,6 +1,7 @@
 #include "optimization/manual/RecordedEditCmdBase.h"
 
 #include "optimization/BOMOptMgr.h"
+#include "optimization/OptimizationStateRecord.h"
 #include "optimization/manual/ManualEditDocument.h"
 
 std::shared_ptr<BOMOptMgr> RecordedEditCmdBase::GetManager() const
@@ -15,13 +16,13 @@ std::shared_ptr<BOMOptMgr> RecordedEditCmdBase::BeginFirstRun()
         MarkCancelled();
         return nullptr;
     }
-    m_before.emplace(*manager);
+    m_before = OptimizationStateRecord::Take(*manager);
     return manager;
 }
 
 void RecordedEditCmdBase::EndFirstRun(const BOMOptMgr& manager, bool marksModified)
 {
-    m_after.emplace(manager, m_before ? &*m_before : nullptr);
+    m_after = OptimizationStateRecord::Take(manager, m_before.get());
     m_done = true;
     m_marksModified = marksModified;
     if (m_marksModified)
@@ -33,7 +34,7 @@ void RecordedEditCmdBase::Undo()
     const auto manager = GetManager();
     if (!manager || !m_before)
         return;
-    m_before->PutBack(*manager, m_after ? &*m_after : nullptr);
+    m_before->PutBack(*manager, m_after.get());
     m_done = false;
     PointHintAfterUndo();
 }
@@ -43,7 +44,7 @@ void RecordedEditCmdBase::Redo()
     const auto manager = GetManager();
     if (!manager || !m_after)
         return;
-    m_after->PutBack(*manager, m_before ? &*m_before : nullptr);
+    m_after->PutBack(*manager, m_before.get());
     m_done = true;
     if (m_marksModified)
         MarkProjectModified(*this);

@@ -7,12 +7,11 @@
 // ever looked for: each step returns exactly the state it found or left.
 
 #include "foundation/CommandBase.h"
-#include "optimization/OptimizationStateRecord.h"
 
 #include <memory>
-#include <optional>
 
 class BOMOptMgr;
+class OptimizationStateRecord;
 
 class RecordedEditCmdBase : public CommandBase
 {
@@ -42,6 +41,6 @@ protected:
 private:
     bool m_done = false;
     bool m_marksModified = true;
-    std::optional<OptimizationStateRecord> m_before;
-    std::optional<OptimizationStateRecord> m_after;
+    std::shared_ptr<const OptimizationStateRecord> m_before;
+    std::shared_ptr<const OptimizationStateRecord> m_after;
 };

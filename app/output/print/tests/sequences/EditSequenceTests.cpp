@@ -166,6 +166,10 @@ const char* const kOpenShrunkSequences[] = {
     "LimitedWithAnOffCut: Lock 12 493; RowThickness 806 440; PartRotated 449 310",
     "TwoPricesOfOneSize: Lock 182 14; DragOnSheet 353 57; RowThickness 4 884",
     "TwoPricesOfOneSize: Lock 704 542; RowDeleted 701 310; RowThickness 743 768",
+    // A part pasted into the list and a copy of it dragged off, then a part
+    // added: the Skipped Parts report counts the added part's copy skipped.
+    "TwoPricesOfOneSize: PartDeleted 405 702; PartsPasted 506 762; DragToUnplaced 677 631; PartAdded 784 196",
+    "BacksAndShelf: PartAdded 742 554; UndoAll 85 994; RowDeleted 26 820; PartsPasted 178 563; PartAdded 234 839",
 };
 
 class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>

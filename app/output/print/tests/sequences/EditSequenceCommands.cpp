@@ -56,6 +56,7 @@ const std::vector<CommandSteps>& CommandsAndTheirSteps()
         { "MaterialCmd", {}, "the base of the Materials page's commands" },
         { "SpawningDiagramCmdBase", {}, "the base of the hand edits of a sheet" },
         { "PinScopeCmdBase", {}, "the base of Pin All and Unpin All" },
+        { "RecordedEditCmdBase", {}, "the base of the hand edits that put back the sheets they found" },
     };
     return commands;
 }

@@ -367,9 +367,11 @@ OptimizationTargetPtr BOMOptMgr::FindTargetOfStack(const StackPtr& stack) const
     // made thicker: no target takes that row's stock any more, but the
     // results that hold sheets of the row are still the sheet's.
     for (unsigned i = 0; i < m_topLevelBOM->GetCount(); ++i)
-        for (const OptimizationResultsPtr& entry : m_topLevelBOM->GetMaterialBOM(static_cast<int>(i))->GetResultsList())
+        for (const OptimizationResultsPtr& entry :
+            m_topLevelBOM->GetMaterialBOM(static_cast<int>(i))->GetResultsList())
             for (const StackPtr& other : entry->GetStacks())
-                if (other->GetStockSpec().material == stock.material && other->GetStockSpec().size == stock.size)
+                if (other->GetStockSpec().material == stock.material
+                    && other->GetStockSpec().size == stock.size)
                     return entry->GetTarget();
     return nullptr;
 }

@@ -277,9 +277,45 @@ void BOMOptMgr::UnpinDiagramAndReoptimize(const StackPtr& stack)
     SendBackForOptimization(m_targets->FindTargetForStock(stack->GetStockSpec()));
 }
 
+OptimizationTargetPtr BOMOptMgr::FindTargetOfStack(const StackPtr& stack) const
+{
+    const StockSpec& stock = stack->GetStockSpec();
+    if (const OptimizationTargetPtr target = m_targets->FindTargetForStock(stock))
+        return target;
+    // A locked project keeps its sheets when a row of their material is
+    // made thicker: no target takes that row's stock any more, but the
+    // results that hold sheets of the row are still the sheet's.
+    for (unsigned i = 0; i < m_topLevelBOM->GetCount(); ++i)
+        for (const OptimizationResultsPtr& entry :
+            m_topLevelBOM->GetMaterialBOM(static_cast<int>(i))->GetResultsList())
+            for (const StackPtr& other : entry->GetStacks())
+                if (other->GetStockSpec().material == stock.material
+                    && other->GetStockSpec().size == stock.size)
+                    return entry->GetTarget();
+    return nullptr;
+}
+
+OptimizationResultsPtr BOMOptMgr::FindCurrentResults(const StackPtr& stack) const
+{
+    if (!stack)
+        return nullptr;
+    const OptimizationTargetPtr target = FindTargetOfStack(stack);
+    const MaterialBOMPtr bom = target ? FindMaterialBOM(*target) : nullptr;
+    return bom ? bom->FindResultsOf(target) : nullptr;
+}
+
+StackPtr BOMOptMgr::SplitOffCopies(const StackPtr& stack, std::uint32_t count)
+{
+    if (!stack || count == 0 || stack->GetCount() <= count)
+        return stack;
+    const StackPtr split = stack->Split(0, count);
+    AddStackToResults(split);
+    return split;
+}
+
 void BOMOptMgr::AddStackToResults(const StackPtr& stack)
 {
-    const OptimizationTargetPtr target = m_targets->FindTargetForStock(stack->GetStockSpec());
+    const OptimizationTargetPtr target = FindTargetOfStack(stack);
     if (!target)
         return;
     if (const MaterialBOMPtr bom = MaterialBOMFor(*target))
@@ -290,7 +326,7 @@ void BOMOptMgr::AddStackToResults(const StackPtr& stack)
 
 void BOMOptMgr::RemoveStackFromResults(const StackPtr& stack)
 {
-    const OptimizationTargetPtr target = m_targets->FindTargetForStock(stack->GetStockSpec());
+    const OptimizationTargetPtr target = FindTargetOfStack(stack);
     if (!target)
         return;
     if (const MaterialBOMPtr bom = MaterialBOMFor(*target))

@@ -146,6 +146,9 @@ private:
     // The bill of the target's material; empty when there is none yet.
     MaterialBOMPtr FindMaterialBOM(const OptTargetBase& target) const;
     void SendBackForOptimization(const OptimizationTargetPtr& target);
+    // The target of the stack's stock, else the target whose results hold
+    // sheets of the stack's very row.
+    OptimizationTargetPtr FindTargetOfStack(const StackPtr& stack) const;
 
     std::shared_ptr<SheetGoodsBOM> m_topLevelBOM;
     std::shared_ptr<OptTargetsMgr> m_targets;

@@ -295,24 +295,6 @@ OptimizationTargetPtr BOMOptMgr::FindTargetOfStack(const StackPtr& stack) const
     return nullptr;
 }
 
-OptimizationResultsPtr BOMOptMgr::FindCurrentResults(const StackPtr& stack) const
-{
-    if (!stack)
-        return nullptr;
-    const OptimizationTargetPtr target = FindTargetOfStack(stack);
-    const MaterialBOMPtr bom = target ? FindMaterialBOM(*target) : nullptr;
-    return bom ? bom->FindResultsOf(target) : nullptr;
-}
-
-StackPtr BOMOptMgr::SplitOffCopies(const StackPtr& stack, std::uint32_t count)
-{
-    if (!stack || count == 0 || stack->GetCount() <= count)
-        return stack;
-    const StackPtr split = stack->Split(0, count);
-    AddStackToResults(split);
-    return split;
-}
-
 void BOMOptMgr::AddStackToResults(const StackPtr& stack)
 {
     const OptimizationTargetPtr target = FindTargetOfStack(stack);

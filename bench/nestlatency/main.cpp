@@ -20,10 +20,10 @@
 #include "BenchRun.h"
 #include "TargetFile.h"
 
-#include "LayoutGrouping.h"
-#include "OptTopLevelLayout.h"
-#include "ParallelOptimizer.h"
-#include "RunPasses.h"
+#include "layout/LayoutGrouping.h"
+#include "layout/OptTopLevelLayout.h"
+#include "run/ParallelOptimizer.h"
+#include "run/RunPasses.h"
 
 #include <nestcore/IOptProgressDlg.h>
 #include <nestcore/IParallelOptFactory.h>

@@ -1,0 +1,922 @@
+#include "passes/ImprovementPass.h"
+
+#include "layout/LayoutGrouping.h"
+#include "layout/OptTopLevelLayout.h"
+#include "layout/PartInsertion.h"
+#include "layout/Placement.h"
+#include "layout/RegionFit.h"
+#include "layout/StyleVariants.h"
+#include "passes/GatherIsolatedCopies.h"
+#include "policy/LayoutOrders.h"
+#include "retries/PlaceInAnyStyle.h"
+#include "retries/RelayoutSheet.h"
+#include "retries/TryOCD.h"
+#include "run/ParallelOptimizer.h"
+#include "speedups/KnownRefusals.h"
+#include "speedups/ListedMarks.h"
+#include "speedups/PartsByNumber.h"
+#include "speedups/QuietOrder.h"
+#include "speedups/RepeatingRegroup.h"
+#include "speedups/SheetNumbers.h"
+#include "speedups/TryOCDMemo.h"
+
+#include <nestcore/IOptProgressDlg.h>
+
+#include <nestcore/StockProxy.h>
+
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <memory>
+
+namespace optimization {
+
+void RefreshSheets(CLayoutSet& set)
+{
+    for (OptTopLevelLayout* sheet : set.Layouts()) {
+        sheet->RebuildLists();
+        sheet->Relay();
+        ResetRegionEvaluation(*sheet);
+        DropStaleVariants(*sheet);
+    }
+}
+
+void OrderSheetsForPass(std::vector<OptTopLevelLayout*>& sheets, bool duplicatesFirst, SheetMeasure measure,
+    bool arrangementFlag, const ParallelOptimizer& optimizer)
+{
+    PartitionDuplicates(sheets, duplicatesFirst);
+    SortSheetsForPass(sheets, measure, arrangementFlag, optimizer);
+}
+
+void PartitionDuplicates(std::vector<OptTopLevelLayout*>& sheets, bool duplicatesFirst)
+{
+    std::partition(sheets.begin(), sheets.end(), [duplicatesFirst](const OptTopLevelLayout* sheet) {
+        return sheet->IsDuplicate() == duplicatesFirst;
+    });
+}
+
+void SortSheetsForPass(std::vector<OptTopLevelLayout*>& sheets, SheetMeasure measure, bool arrangementFlag,
+    const ParallelOptimizer& optimizer)
+{
+    // Each sheet's measure is a sum over all its copies: it is worked out
+    // once, not at every comparison.
+    std::vector<std::pair<double, OptTopLevelLayout*>> keyed;
+    keyed.reserve(sheets.size());
+    for (OptTopLevelLayout* sheet : sheets)
+        keyed.emplace_back(
+            measure == SheetMeasure::PlacedAreaSmallestFirst ? sheet->PlacedArea() : sheet->GetWaste(),
+            sheet);
+    if (measure == SheetMeasure::PlacedAreaSmallestFirst)
+        std::stable_sort(
+            keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    else
+        std::stable_sort(
+            keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        sheets[i] = keyed[i].second;
+    optimizer.Job().Policy().stockComparer->SortSheets(sheets, arrangementFlag);
+}
+
+namespace {
+
+SheetMeasure MeasureFor(ImprovementMode mode)
+{
+    return mode == ImprovementMode::Cleanup ? SheetMeasure::PlacedAreaSmallestFirst
+                                            : SheetMeasure::WasteHighestFirst;
+}
+
+void OrderForImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
+{
+    OrderSheetsForPass(optimizer.Job().RunState().Layouts().Layouts(), true, MeasureFor(mode),
+        mode == ImprovementMode::Cleanup, optimizer);
+}
+
+// The same order, after a sheet worked on; `quiet` when its copies all
+// stayed, so that no sheet's keys changed.
+void ReorderForImprovement(ParallelOptimizer& optimizer, ImprovementMode mode, bool quiet, QuietOrder& order,
+    RepeatingRegroup& regroup)
+{
+    auto& sheets = optimizer.Job().RunState().Layouts().Layouts();
+    // After a quiet sheet the regrouping just worked out every sheet's
+    // master and group by its place: the sheets need not be read for them.
+    const RepeatingRegroup::ByPlace read = quiet ? regroup.ReadBy(sheets) : RepeatingRegroup::ByPlace {};
+    const bool moved = order.Order(
+        sheets, quiet, read.masters, read.groups,
+        [&](QuietOrder::Sheets& sorted) {
+            SortSheetsForPass(sorted, MeasureFor(mode), mode == ImprovementMode::Cleanup, optimizer);
+        },
+        read.held);
+    if (moved)
+        regroup.GroupsMoved(sheets, order.Ordered());
+}
+
+// What the Third Pass's placement reads of a sheet to refuse a part,
+// worked out when the pass first lists the sheet: the sizes of the regions
+// it searches that no other is both as wide and as long as (the fit test
+// asks only for a region at least as wide and as long as the part lying
+// one way or the other, so a part that fits none of these fits no
+// region; kept with the sheet's listing, KeptReads::Listed); and the first
+// time it is needed the sheet's content key for TryOCD's memory with the
+// parts it was read from, by their numbers.
+struct Refusal
+{
+    bool noBlock = false;
+    bool keyed = false;
+    std::int32_t kind = 0;
+    MemoKey content;
+    // The parts alike whose refusal the memory was found to know.
+    KnownRefusals refused;
+    PartsByNumber byNumber;
+};
+
+using RegionSize = std::pair<std::int32_t, std::int32_t>;
+
+// What the passes read of each sheet to offer it copies, kept from one
+// sheet worked on to the next while no copy moves: the sheets stay as they
+// are meanwhile (their copies, trees, regions and marks), save that a
+// regrouping may have a sheet share another identical sheet's map of
+// variants, which makes what CLEANUP reads of the variants (SheetStyles) be
+// read anew. The map is held, so its place is not taken by another while it
+// is kept.
+class KeptReads
+{
+public:
+    explicit KeptReads(const TryOCDMemo& memo)
+        : m_known(memo)
+    { }
+    struct Entry
+    {
+        Refusal refusal;
+        std::shared_ptr<StyleMap> map;
+        SheetStyles styles;
+    };
+    // What every listing reads of a kept sheet, side by side for all of
+    // them (the entries are large and lie apart): its room by area and,
+    // once the Third Pass read them, where the sizes of its widest regions
+    // lie in Widest(). Not its waste, which each listing reads afresh: in
+    // CLEANUP it can move in its last bits while the sheet's copies stay.
+    struct Listed
+    {
+        SheetRoom room;
+        std::uint32_t widestFrom = 0;
+        std::uint32_t widestTo = 0;
+        bool widestRead = false;
+    };
+    // The sheet's number among the kept sheets, kept from now on.
+    std::uint32_t Keep(const OptTopLevelLayout& sheet, TryOCDMemo& memo)
+    {
+        const std::int64_t known = m_index.Of(&sheet);
+        if (known >= 0)
+            return std::uint32_t(known);
+        if (m_sheets.size() == m_capacity) {
+            m_capacity = std::max<std::size_t>(64, 2 * m_capacity);
+            m_index.Reset(m_capacity);
+            for (std::size_t k = 0; k < m_sheets.size(); ++k)
+                m_index.Note(m_sheets[k], std::uint32_t(k));
+        }
+        const std::uint32_t number = std::uint32_t(m_sheets.size());
+        m_index.Note(&sheet, number);
+        m_sheets.push_back(&sheet);
+        m_entries.emplace_back();
+        m_listed.push_back(Listed { SheetRoom(sheet, *memo.Kept(sheet).parts) });
+        return number;
+    }
+    Listed& ListedOf(std::uint32_t number) { return m_listed[number]; }
+    Refusal& RefusalOf(std::uint32_t number) { return m_entries[number].refusal; }
+    // CLEANUP's reads of the kept sheet's variants, as its map stands.
+    SheetStyles& StylesOf(std::uint32_t number)
+    {
+        Entry& entry = m_entries[number];
+        const OptTopLevelLayout& sheet = *m_sheets[number];
+        if (entry.map != sheet.GetStyleMap()) {
+            entry.map = sheet.GetStyleMap();
+            entry.styles = SheetStyles {};
+        }
+        return entry.styles;
+    }
+    std::vector<RegionSize>& Widest() { return m_widest; }
+    // A copy moved.
+    void Clear()
+    {
+        m_entries.clear();
+        m_listed.clear();
+        m_widest.clear();
+        m_sheets.clear();
+        m_index.Reset(m_capacity);
+    }
+
+    // The memory's known failures, as the offers found them.
+    KnownFailures& Known() { return m_known; }
+
+private:
+    // The entries stay where they are while more are made: the offers hold
+    // them by address.
+    std::deque<Entry> m_entries;
+    std::vector<Listed> m_listed; // by entry
+    std::vector<RegionSize> m_widest; // the listed sheets' widest regions
+    std::vector<const OptTopLevelLayout*> m_sheets; // by entry
+    SheetNumbers m_index; // each sheet's entry
+    std::size_t m_capacity = 0;
+    KnownFailures m_known;
+};
+
+// Offers the copies of one sheet to the sheets after it, one by one. The
+// sheets stay as they are while the copies are turned away, so what the
+// placement reads of them is listed once for all the copies of the sheet
+// (and again after one moved): the sheets it tries, in its order (by
+// waste, ties in the order of the set), and each one's room by area. A
+// sheet whose copies leave less area than the part's is turned away by the
+// placement before anything else, marked as having refused the part: it is
+// marked here, as the placement's walk would leave it (every one when no
+// sheet took the part, else those before the taker), and not handed on. So
+// is a sheet of the Third Pass that has no region the part fits and that
+// TryOCD would turn away at once (RefusedUnsearched), and a sheet of CLEANUP
+// whose every variant the memory turned a part alike away from
+// (RefusedByEveryStyle): the placement searches the sheets it is handed a
+// few at a time, and which sheets search together changes no answer (as
+// with the number of threads). What is read of each sheet is kept in
+// KeptReads.
+class SheetOffers
+{
+public:
+    // `duplicates` (where given) tells of each following sheet, by its
+    // place, whether it is a duplicate.
+    SheetOffers(std::vector<OptTopLevelLayout*> following, const char* duplicates, ImprovementMode mode,
+        ParallelOptimizer& optimizer, KeptReads& kept)
+        : m_following(std::move(following))
+        , m_duplicates(duplicates)
+        , m_mode(mode)
+        , m_optimizer(optimizer)
+        , m_kept(kept)
+    { }
+
+    // True when the part moved.
+    bool Offer(const PartProxy* part)
+    {
+        CLayoutSet& set = m_optimizer.Job().RunState().Layouts();
+        if (!m_listed)
+            List();
+        const double area = SheetRoom::AreaOf(*part);
+        m_ask.clear();
+        m_askPlace.clear();
+        m_askStyles.clear();
+        const Asked asked(*part, m_optimizer.Job().RunState());
+        // Every sheet not handed on is marked below as the placement would
+        // mark it: one without the room (read side by side before the sheet
+        // itself), one refused without a search, and one passed over for
+        // the mark it has already.
+        for (std::size_t i = 0; i < m_sheets.size(); ++i) {
+            if (!m_rooms[i].LeavesRoomFor(*part, area))
+                continue;
+            if (m_marks.Of(i) == part)
+                continue;
+            if (!(m_mode == ImprovementMode::Cleanup ? RefusedByEveryStyle(i, asked)
+                                                     : RefusedUnsearched(i, asked))) {
+                m_ask.push_back(m_sheets[i]);
+                m_askPlace.push_back(i);
+                if (m_mode == ImprovementMode::Cleanup)
+                    m_askStyles.push_back(m_styles[i]);
+            }
+        }
+        for (std::size_t i : m_askPlace)
+            m_marks.Hand(i);
+        OptTopLevelLayout* taker = nullptr;
+        bool moved = false;
+        if (m_mode == ImprovementMode::Cleanup) {
+            moved = PlaceInAnyStyle(
+                part, m_ask, false, m_optimizer, set, nullptr, &taker, &m_askStyles, &m_kept.Known());
+        } else {
+            PlacementRequest request;
+            request.part = part;
+            request.searchExistingSheets = true;
+            request.sheets = m_ask;
+            request.sheetsInWasteOrder = true;
+            request.regroupSet = &set;
+            request.regroup = true;
+            request.taker = &taker;
+            request.optimizer = &m_optimizer;
+            moved = PlacePart(request);
+        }
+        m_listed = m_listed && !moved;
+        if (moved) {
+            m_kept.Clear();
+            // The marks held go to the sheets before any other reads them.
+            m_marks.Write();
+        }
+        // A cancel leaves the walk where it stopped.
+        if (m_optimizer.IsCancelRequested())
+            return moved;
+        if (!moved) {
+            m_marks.MarkAllBut(part, m_askPlace);
+            return false;
+        }
+        // Only the sheets before the one that took the part are marked.
+        const auto at = std::find(m_ask.begin(), m_ask.end(), taker);
+        const std::size_t end = at == m_ask.end() ? 0 : m_askPlace[std::size_t(at - m_ask.begin())];
+        std::size_t handed = 0;
+        for (std::size_t i = 0; i < end; ++i) {
+            while (handed < m_askPlace.size() && m_askPlace[handed] < i)
+                ++handed;
+            if (handed == m_askPlace.size() || m_askPlace[handed] != i)
+                m_sheets[i]->SetTriedMark(part);
+        }
+        return true;
+    }
+
+    // The copies offered are through: the marks held go to the sheets.
+    void Finish() { m_marks.Write(); }
+
+private:
+    // What RefusedUnsearched reads of the part offered, the same for every
+    // sheet.
+    struct Asked
+    {
+        Asked(const PartProxy& offered, const OptRunState& state)
+            : part(offered)
+            , reach(offered)
+            , memo(state.FailureMemo())
+            , kind(state.GetPartOrderKind())
+            , forTies(offered, kind, state)
+        { }
+        const PartProxy& part;
+        const PartReach reach;
+        TryOCDMemo& memo;
+        const std::int32_t kind;
+        const PartsByNumber::Asked forTies;
+    };
+
+    // True when the placement would turn the part away from the listed
+    // sheet without a change anywhere: no region the part fits, and TryOCD
+    // refusing it at once (a sheet without a block, or one the memory knows
+    // a part alike failed on; counted as TryOCD counts it).
+    bool RefusedUnsearched(std::size_t i, const Asked& asked)
+    {
+        for (std::size_t k = m_widestFrom[i]; k < m_widestFrom[i + 1]; ++k)
+            if (asked.reach.FitsEitherWay(m_widest[k].first, m_widest[k].second))
+                return false;
+        OptTopLevelLayout& sheet = *m_sheets[i];
+        Refusal& refusal = *m_refusals[i];
+        if (refusal.noBlock)
+            return true;
+        TryOCDMemo& memo = asked.memo;
+        if (memo.CheckMode())
+            return false;
+        const std::int32_t kind = asked.kind;
+        if (!refusal.keyed || refusal.kind != kind) {
+            refusal.content = memo.SheetKey(sheet, kind, m_skipExcluded);
+            refusal.byNumber.Read(*memo.Kept(sheet).parts, kind, m_optimizer.Job().RunState());
+            refusal.kind = kind;
+            refusal.keyed = true;
+            refusal.refused.Clear();
+        }
+        const PartProxy& part = asked.part;
+        const std::uint32_t tiesBefore = refusal.byNumber.UnalikeTiesBefore(asked.forTies);
+        const std::uint64_t forgettings = memo.Forgettings();
+        const std::int64_t likeness = asked.forTies.likeness;
+        if (likeness >= 0 && refusal.refused.Has(std::uint32_t(likeness), tiesBefore, forgettings)) {
+            memo.Count(MemoCount::KeptRefusals);
+        } else {
+            if (!m_kept.Known().Known(WithForcedPart(refusal.content, part, tiesBefore)))
+                return false;
+            if (likeness >= 0)
+                refusal.refused.Add(std::uint32_t(likeness), tiesBefore, forgettings);
+        }
+        memo.Count(MemoCount::ForcedProbes);
+        memo.Count(MemoCount::ProbesAnswered);
+        memo.Count(MemoCount::RefusedUnsearched);
+        return true;
+    }
+
+    // True when Place in any style would turn the part away from the listed
+    // sheet of CLEANUP without a search: the memory turned a part alike,
+    // with as many unalike ties before it, away from every variant of the
+    // sheet as it stands (counted as Place in any style counts it).
+    bool RefusedByEveryStyle(std::size_t i, const Asked& asked)
+    {
+        TryOCDMemo& memo = asked.memo;
+        SheetStyles& styles = *m_styles[i];
+        const std::int64_t likeness = asked.forTies.likeness;
+        if (likeness < 0 || memo.CheckMode() || !styles.read || styles.kind != asked.kind
+            || styles.count == 0)
+            return false;
+        const std::uint32_t ties = styles.byNumber.UnalikeTiesBefore(asked.forTies);
+        if (!styles.refused.Has(std::uint32_t(likeness), ties, memo.Forgettings()))
+            return false;
+        memo.Count(MemoCount::KeptRefusals);
+        memo.Count(MemoCount::StyleProbes, styles.count);
+        memo.Count(MemoCount::StyleAnswered, styles.count);
+        return true;
+    }
+
+    // The sizes of a sheet's regions the Third Pass's refusal reads, read
+    // once while the sheet stays as it is.
+    void ReadRefusal(const OptTopLevelLayout& sheet, std::uint32_t number)
+    {
+        KeptReads::Listed& listed = m_kept.ListedOf(number);
+        if (listed.widestRead)
+            return;
+        m_kept.RefusalOf(number).noBlock = sheet.HasNoBlock();
+        m_sizes.clear();
+        for (const CFreeRectangle& region : sheet.GetRegions())
+            if (!(m_skipExcluded && region.excluded))
+                m_sizes.emplace_back(region.width.ToEncodedInt(), region.length.ToEncodedInt());
+        std::sort(m_sizes.begin(), m_sizes.end(), std::greater<>());
+        std::vector<RegionSize>& widest = m_kept.Widest();
+        listed.widestFrom = std::uint32_t(widest.size());
+        for (const RegionSize& size : m_sizes)
+            if (widest.size() == listed.widestFrom || widest.back().second < size.second)
+                widest.push_back(size);
+        listed.widestTo = std::uint32_t(widest.size());
+        listed.widestRead = true;
+    }
+
+    void List()
+    {
+        // The marks held go to the sheets listed last, before the list changes.
+        m_marks.Write();
+        TryOCDMemo& memo = m_optimizer.Job().RunState().FailureMemo();
+        const bool third = m_mode == ImprovementMode::Third;
+        // The Third Pass places into the sheets that lead a group, CLEANUP
+        // into any; by waste, ties in the order of the set.
+        m_keyed.clear();
+        for (std::size_t k = 0; k < m_following.size(); ++k) {
+            const OptTopLevelLayout* sheet = m_following[k];
+            if (third && (m_duplicates ? m_duplicates[k] != 0 : sheet->IsDuplicate()))
+                continue;
+            const std::uint32_t number = m_kept.Keep(*sheet, memo);
+            m_keyed.emplace_back(sheet->GetWaste(), (std::uint64_t(number) << 32) | k);
+        }
+        m_duplicates = nullptr;
+        StableSortByKey(m_keyed, m_keyedScratch);
+        m_sheets.clear();
+        m_rooms.clear();
+        m_refusals.clear();
+        m_styles.clear();
+        m_sheets.reserve(m_keyed.size());
+        m_rooms.reserve(m_keyed.size());
+        m_refusals.reserve(m_keyed.size());
+        // The Third Pass's region sizes side by side, every offer reading
+        // them for every sheet.
+        m_widest.clear();
+        m_widestFrom.assign(1, 0);
+        for (const auto& [waste, numbers] : m_keyed) {
+            const std::uint32_t number = std::uint32_t(numbers >> 32);
+            OptTopLevelLayout* sheet = m_following[std::uint32_t(numbers)];
+            m_sheets.push_back(sheet);
+            m_refusals.push_back(&m_kept.RefusalOf(number));
+            const KeptReads::Listed& listed = m_kept.ListedOf(number);
+            if (third) {
+                ReadRefusal(*sheet, number);
+                const std::vector<RegionSize>& widest = m_kept.Widest();
+                m_widest.insert(
+                    m_widest.end(), widest.begin() + listed.widestFrom, widest.begin() + listed.widestTo);
+            } else {
+                m_styles.push_back(&m_kept.StylesOf(number));
+            }
+            m_rooms.push_back(listed.room);
+            m_widestFrom.push_back(std::uint32_t(m_widest.size()));
+        }
+        m_marks.Start(m_sheets);
+        m_listed = true;
+    }
+
+    std::vector<OptTopLevelLayout*> m_following;
+    // Read only at the first listing: a placement changes groups.
+    const char* m_duplicates;
+    ImprovementMode m_mode;
+    ParallelOptimizer& m_optimizer;
+    bool m_listed = false;
+    std::vector<OptTopLevelLayout*> m_sheets;
+    std::vector<SheetRoom> m_rooms; // side by side, read at every offer
+    std::vector<Refusal*> m_refusals;
+    std::vector<RegionSize> m_widest; // by listed sheet,
+    std::vector<std::uint32_t> m_widestFrom; // from here on
+    KeptReads& m_kept;
+    std::vector<SheetStyles*> m_styles; // CLEANUP's, for Place in any style
+    bool m_skipExcluded = m_optimizer.Job().Policy().localOpt.GetOption();
+    // Each listing's waste and sheets (by their numbers among the kept
+    // and their places in the set), and its scratch.
+    std::vector<std::pair<double, std::uint64_t>> m_keyed;
+    std::vector<std::pair<double, std::uint64_t>> m_keyedScratch;
+    std::vector<RegionSize> m_sizes;
+    // For one offer: the sheets handed on, and their places in the list.
+    std::vector<OptTopLevelLayout*> m_ask;
+    std::vector<std::size_t> m_askPlace;
+    std::vector<SheetStyles*> m_askStyles;
+    // Declared after the listed sheets: written into them before they go.
+    ListedMarks m_marks;
+};
+
+} // namespace
+
+// A copy never stands on two sheets: when the greedy re-lay fails, the old
+// tree stays but without the moved copies.
+void KeepStayedCopies(OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& stayed,
+    const std::vector<const PartProxy*>& moved, ParallelOptimizer& optimizer)
+{
+    CLayoutSet& set = optimizer.Job().RunState().Layouts();
+    TakeOutOfGroup(sheet, set, false);
+    sheet.ResetStyleMap();
+    std::unique_ptr<OptTopLevelLayout> fresh = sheet.EmptyCopy();
+    if (PlaceAllInto(*fresh, stayed, optimizer)) {
+        sheet.AssignFrom(*fresh);
+    } else {
+        for (const PartProxy* part : moved)
+            sheet.TakeCopyOut(part);
+        sheet.RebuildLists();
+        sheet.Relay();
+    }
+    // Laid anew like a cleared sheet: its marks start over, so Local
+    // Optimization takes it up again.
+    sheet.SetTriedMark(nullptr);
+    sheet.SetDoneMark(0);
+}
+
+void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
+{
+    OptRunState& state = optimizer.Job().RunState();
+    CLayoutSet& set = state.Layouts();
+    auto& layouts = set.Layouts();
+    const bool cleanup = mode == ImprovementMode::Cleanup;
+    OrderForImprovement(optimizer, mode);
+
+    bool anyMoved = false;
+    bool cancelled = false;
+    // After a sheet whose copies all stayed, the regrouping and the order
+    // may only repeat what they made before.
+    RepeatingRegroup regroup;
+    // The sheets keep their links as their own, however the walk ends.
+    struct LetGoAtEnd
+    {
+        RepeatingRegroup& regroup;
+        CLayoutSet& set;
+        ~LetGoAtEnd() { regroup.LetGo(set); }
+    } letGo { regroup, set };
+    QuietOrder order;
+    KeptReads kept(state.FailureMemo());
+    for (std::ptrdiff_t i = std::ptrdiff_t(layouts.size()) - 2; i >= 0 && !cancelled; --i) {
+        if (i + 1 >= std::ptrdiff_t(layouts.size()))
+            continue;
+        OptTopLevelLayout* sheet = layouts[std::size_t(i)];
+        if (sheet->IsDuplicate())
+            continue;
+        std::vector<const PartProxy*> parts = sheet->GetPlacedCopies();
+        SortPartSequence(parts, state.GetPartOrderKind());
+        const std::vector<char>* duplicates = order.DuplicatesOf(layouts);
+        SheetOffers offers({ layouts.begin() + i + 1, layouts.end() },
+            duplicates ? duplicates->data() + i + 1 : nullptr, mode, optimizer, kept);
+
+        std::vector<const PartProxy*> stayed;
+        std::vector<const PartProxy*> moved;
+        for (const PartProxy* part : parts) {
+            if (!cancelled && cleanup && optimizer.IsCancelRequested())
+                cancelled = true;
+            const bool ok = !cancelled && offers.Offer(part);
+            (ok ? moved : stayed).push_back(part);
+            if (!cancelled && optimizer.IsCancelRequested())
+                cancelled = true;
+        }
+        offers.Finish();
+        if (!moved.empty()) {
+            anyMoved = true;
+            kept.Clear();
+            KeepStayedCopies(*sheet, stayed, moved, optimizer);
+            if (cleanup) {
+                sheet->Policy() = optimizer.Job().Policy().localOpt;
+                sheet->Policy().SetStyleWord(StandardLayout);
+                sheet->FileStyleLayout(StandardLayout, sheet);
+            }
+            cancelled = cancelled || optimizer.IsCancelRequested();
+        }
+        if (cancelled)
+            break;
+        const bool quiet = moved.empty();
+        const bool repeat = regroup.Repeats(set, quiet);
+        // The check mode works out the long way as well: the set grouped
+        // anew in the order it was found, then partitioned and sorted anew.
+        const bool check = state.FailureMemo().CheckMode();
+        std::vector<OptTopLevelLayout*> found;
+        if (check)
+            found = layouts;
+        regroup.Group(set, repeat);
+        if (check) {
+            if (layouts != found)
+                TryOCDMemo::Mismatch("a regrouping moved the set's sheets");
+            CheckGrouping(layouts);
+        }
+        if (optimizer.IsCancelRequested())
+            break;
+        if (cleanup && !moved.empty() && !sheet->IsDuplicate() && !sheet->HasNoBlock()) {
+            RunSpecialLocalSteps(*sheet, optimizer);
+            if (optimizer.IsCancelRequested())
+                break;
+        }
+        if (repeat)
+            order.Forget();
+        std::vector<OptTopLevelLayout*> sorted;
+        if (check) {
+            sorted = layouts;
+            OrderSheetsForPass(sorted, true, MeasureFor(mode), cleanup, optimizer);
+        }
+        regroup.Order(
+            set, repeat, quiet, [&] { ReorderForImprovement(optimizer, mode, quiet, order, regroup); });
+        if (check && layouts != sorted)
+            TryOCDMemo::Mismatch(
+                "the order after a sheet differs from partitioning and sorting the set anew");
+        if (optimizer.IsCancelRequested())
+            break;
+    }
+    if (!anyMoved)
+        return;
+    // Whole sheets only: an emptied sheet leaves the set, the counts follow.
+    set.RemoveLayoutsWithoutBlock();
+    GroupIdenticalSheets(set);
+    state.MarkInventory();
+    if (mode == ImprovementMode::Third && !optimizer.IsCancelRequested())
+        RunLocalOptimization(optimizer);
+}
+
+namespace {
+
+// One sheet whose copies are offered to the other sheets.
+struct EliminationAttempt
+{
+    std::size_t index = 0;
+    std::vector<const PartProxy*> parts;
+    bool offCutOnly = false;
+    // The other sheets' copies, with the offered copies placed when `all`.
+    CLayoutSet trial { true };
+    bool all = false;
+    // The special local steps of the trial's sheets that took a copy; most
+    // trials are thrown away before anything reads what they would make.
+    DeferredStyleSteps steps;
+};
+
+// The free area of every sheet of a set together, and how far the free area
+// of all sheets but one taken from it may lie from the sum of the others
+// added sheet by sheet (each addition and the subtraction round by at most
+// one unit in the last place of the magnitudes summed; twice that is
+// allowed). Only where the two may fall on different sides of a sheet's
+// placed area is the sheet-by-sheet sum worked out, so each sheet costs no
+// walk over all the others.
+struct FreeAreaTotal
+{
+    explicit FreeAreaTotal(const CLayoutSet& set)
+    {
+        double magnitude = 0.0;
+        for (const OptTopLevelLayout* sheet : set.Layouts()) {
+            const double free = sheet->FreeArea();
+            total += free;
+            magnitude += std::abs(free);
+        }
+        bound = 4.0 * double(set.Size() + 2) * std::numeric_limits<double>::epsilon() * magnitude;
+    }
+    // FreeAreaOfOthers(sheet) < placed, as the set works it out.
+    bool OthersHoldLess(const CLayoutSet& set, const OptTopLevelLayout& sheet, double placed) const
+    {
+        const double others = total - sheet.FreeArea();
+        if (std::abs(others - placed) > bound)
+            return others < placed;
+        return set.FreeAreaOfOthers(sheet) < placed;
+    }
+    double total = 0.0;
+    double bound = 0.0;
+};
+
+// The attempt for the sheet at `index` of the ordered set, or null when the
+// sheet is passed over; the set is only read.
+std::unique_ptr<EliminationAttempt> PrepareElimination(const CLayoutSet& set, const FreeAreaTotal& free,
+    const RoomOnSheets& room, std::size_t index, const ParallelOptimizer& optimizer)
+{
+    const std::vector<OptTopLevelLayout*>& layouts = set.Layouts();
+    OptTopLevelLayout* sheet = layouts[index];
+    if (sheet->IsDuplicate())
+        return nullptr;
+    if (free.OthersHoldLess(set, *sheet, sheet->PlacedArea()))
+        return nullptr;
+    std::vector<const PartProxy*> parts = sheet->GetPlacedCopies();
+    SortPartSequence(parts, optimizer.Job().RunState().GetPartOrderKind());
+    const ParStockComparer& comparer = *optimizer.Job().Policy().stockComparer;
+    const bool offCutOnly = comparer.IsOffCutsFirst() && sheet->GetStockProxy()->GetInventory().offCut;
+    // Placing copies only takes room: a part that no other sheet has the
+    // area for now will find none later either, so the attempt would fail;
+    // it is not made.
+    if (!std::all_of(parts.begin(), parts.end(),
+            [&](const PartProxy* part) { return room.SomeOtherLeavesRoomFor(*part, sheet, offCutOnly); }))
+        return nullptr;
+    auto attempt = std::make_unique<EliminationAttempt>();
+    attempt->index = index;
+    attempt->parts = std::move(parts);
+    attempt->offCutOnly = offCutOnly;
+    return attempt;
+}
+
+// The cancel question of one attempt of a round: besides the user's cancel,
+// an attempt after one that placed every copy can no longer be chosen, so
+// whatever it does is stopped at the next cancel point.
+class AttemptCancel final : public IOptProgressDlg
+{
+public:
+    AttemptCancel(const ParallelOptimizer& run, const std::atomic<std::size_t>& winner, std::size_t index)
+        : m_run(run)
+        , m_winner(winner)
+        , m_index(index)
+    { }
+    bool IsCancelRequested() const override
+    {
+        return m_winner.load(std::memory_order_relaxed) < m_index || m_run.IsCancelRequested();
+    }
+
+private:
+    const ParallelOptimizer& m_run;
+    const std::atomic<std::size_t>& m_winner;
+    std::size_t m_index;
+};
+
+// Offers every copy of the attempt's sheet to copies of the other sheets;
+// the set itself is only read. `winner` holds the lowest index of an attempt
+// of the round that placed every copy so far: an attempt after it cannot be
+// chosen, so it stops.
+// With `light` (the set holds no duplicate sheets) the trial holds light
+// copies of the other sheets, which read the set's trees in place: most
+// sheets of an attempt only take a tried mark, and the few that take a copy
+// get a tree of their own as they change. A set with duplicates is copied
+// whole, group links and all.
+void RunEliminationAttempt(EliminationAttempt& attempt, const std::vector<OptTopLevelLayout*>& layouts,
+    ParallelOptimizer& optimizer, std::atomic<std::size_t>& winner, bool light, bool mayDefer)
+{
+    if (winner.load(std::memory_order_relaxed) < attempt.index)
+        return;
+    attempt.steps = DeferredStyleSteps(mayDefer);
+    if (light) {
+        attempt.trial.DeleteAll();
+        for (std::size_t k = 0; k < layouts.size(); ++k) {
+            // A large set takes a while to copy, even lightly.
+            if (k % 256 == 255 && optimizer.IsCancelRequested()) {
+                attempt.all = false;
+                return;
+            }
+            if (k != attempt.index)
+                attempt.trial.Add(layouts[k]->LightCopy().release());
+        }
+    } else {
+        CLayoutSet others(false);
+        for (OptTopLevelLayout* other : layouts)
+            if (other != layouts[attempt.index])
+                others.Add(other);
+        others.CopyInto(attempt.trial, true);
+    }
+    attempt.all = true;
+    for (const PartProxy* part : attempt.parts) {
+        if (winner.load(std::memory_order_relaxed) < attempt.index
+            || !PlaceInAnyStyle(part, attempt.trial.Layouts(), attempt.offCutOnly, optimizer, attempt.trial,
+                &attempt.steps)) {
+            attempt.all = false;
+            return;
+        }
+    }
+    std::size_t current = winner.load(std::memory_order_relaxed);
+    while (attempt.index < current && !winner.compare_exchange_weak(current, attempt.index))
+        ;
+}
+
+// How many sheets per thread are read for attempts at a time.
+constexpr std::size_t kEliminationReadAhead = 32;
+
+} // namespace
+
+bool RunEliminateLayouts(ParallelOptimizer& optimizer)
+{
+    OptRunState& state = optimizer.Job().RunState();
+    CLayoutSet& set = state.Layouts();
+    if (set.Size() < 2)
+        return false;
+    // The attempts of one round read the set and write only their own
+    // copies, so as many run side by side as there are threads, each with a
+    // scratch optimizer of its own (the rebuilds of a sheet set the run
+    // state's part order for a while). An attempt moves copies between
+    // sheets and never reads or counts the trackers, so the scratch holds
+    // none. The first attempt in order that
+    // places every copy wins, as one after the other would have it; the
+    // later ones of its round are dropped.
+    const std::size_t batch = static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
+    const bool mayDefer = MayDeferStyleSteps(state);
+    bool eliminated = false;
+    bool attempted = false;
+    bool restart = true;
+    while (restart) {
+        restart = false;
+        auto& layouts = set.Layouts();
+        OrderSheetsForPass(layouts, false, SheetMeasure::PlacedAreaSmallestFirst, true, optimizer);
+        // The set's sheets stay as they are until an attempt wins.
+        const FreeAreaTotal free(set);
+        const RoomOnSheets room(layouts);
+        std::size_t i = 0;
+        // Attempts read off the set ahead of their round, in order.
+        std::deque<std::unique_ptr<EliminationAttempt>> ready;
+        while ((i + 1 < layouts.size() || !ready.empty()) && !restart) {
+            if (optimizer.IsCancelRequested())
+                break;
+            std::vector<std::unique_ptr<EliminationAttempt>> round;
+            // Which sheets are worth an attempt is read off the set for
+            // many sheets at a time, side by side, and the round takes them
+            // in order. Most sheets of a large set are passed over, and a
+            // reading of as few sheets as a round takes would cost more in
+            // handing out than in reading. The set stays as it is until an
+            // attempt wins, so what is read ahead holds for the next rounds.
+            while (round.size() < batch && (i + 1 < layouts.size() || !ready.empty())) {
+                if (!ready.empty()) {
+                    round.push_back(std::move(ready.front()));
+                    ready.pop_front();
+                    continue;
+                }
+                if (optimizer.IsCancelRequested())
+                    break;
+                const std::size_t end = std::min(layouts.size() - 1, i + kEliminationReadAhead * batch);
+                std::vector<std::unique_ptr<EliminationAttempt>> chunk(end - i);
+                tbb::parallel_for(std::size_t(i), end,
+                    [&](std::size_t k) { chunk[k - i] = PrepareElimination(set, free, room, k, optimizer); });
+                for (std::unique_ptr<EliminationAttempt>& attempt : chunk)
+                    if (attempt)
+                        ready.push_back(std::move(attempt));
+                i = end;
+            }
+            if (optimizer.IsCancelRequested())
+                break;
+            std::atomic<std::size_t> winner { std::numeric_limits<std::size_t>::max() };
+            const bool light
+                = std::none_of(layouts.begin(), layouts.end(), [](const OptTopLevelLayout* sheet) {
+                      return sheet->IsDuplicate() || sheet->GetDuplicateCount() > 0;
+                  });
+            attempted = attempted || !round.empty();
+            if (round.size() == 1) {
+                RunEliminationAttempt(*round.front(), layouts, optimizer, winner, light, mayDefer);
+            } else if (round.size() > 1) {
+                std::vector<std::unique_ptr<AttemptCancel>> cancels;
+                std::vector<std::unique_ptr<ParallelOptimizer>> own;
+                for (std::size_t k = 0; k < round.size(); ++k) {
+                    cancels.push_back(std::make_unique<AttemptCancel>(optimizer, winner, round[k]->index));
+                    own.push_back(std::make_unique<ParallelOptimizer>(
+                        optimizer.Job().CloneKindOnly(), cancels.back().get()));
+                }
+                tbb::parallel_for(std::size_t(0), round.size(), [&](std::size_t k) {
+                    RunEliminationAttempt(*round[k], layouts, *own[k], winner, light, mayDefer);
+                });
+            }
+            // A cancel leaves the set as it is: taking a winner in builds
+            // style variants and copies every sheet's tree.
+            if (optimizer.IsCancelRequested())
+                break;
+            for (std::unique_ptr<EliminationAttempt>& attempt : round) {
+                if (!attempt->all)
+                    continue; // the copies go with its trial set
+                // The copies replace the whole set, with every style
+                // variant made; the old sheets go with the trial set, so
+                // the copies that still read their trees take copies of
+                // their own first.
+                attempt->steps.BuildAll(attempt->trial.Layouts(), optimizer);
+                for (OptTopLevelLayout* sheet : attempt->trial.Layouts())
+                    sheet->OwnTree();
+                layouts.swap(attempt->trial.Layouts());
+                GroupIdenticalSheets(set);
+                eliminated = true;
+                restart = true;
+                break;
+            }
+        }
+    }
+    if (eliminated)
+        state.MarkInventory();
+    return attempted;
+}
+
+void RunImprovementDispatcher(ParallelOptimizer& optimizer, ImprovementMode mode, bool afterCleanup)
+{
+    CLayoutSet& set = optimizer.Job().RunState().Layouts();
+    if (set.Size() < 2)
+        return;
+    const JobPolicy& policy = optimizer.Job().Policy();
+    const bool unitArea = policy.stockComparer->GetUnitAreaFlag();
+    if (mode == ImprovementMode::EliminateLayouts) {
+        // Sheets that CLEANUP's refresh left and that no attempt since read
+        // into a trial are as a refresh would leave them again: it walks
+        // every tree of the set for nothing.
+        if (!RunEliminateLayouts(optimizer) && afterCleanup)
+            return;
+    } else if (policy.localOpt.GetMode() == 1
+        || (policy.layoutsComparer.IsStockSelectionPrimary() && unitArea)) {
+        RunTargetedImprovement(optimizer, mode);
+    } else {
+        GatherIsolatedCopies(optimizer);
+    }
+    if (mode == ImprovementMode::Third)
+        return;
+    RefreshSheets(optimizer.Job().RunState().Layouts());
+}
+
+} // namespace optimization

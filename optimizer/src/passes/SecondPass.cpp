@@ -1,0 +1,241 @@
+#include "passes/SecondPass.h"
+
+#include "layout/FreeRectangleSearch.h"
+#include "layout/LayoutGrouping.h"
+#include "layout/OptTopLevelLayout.h"
+#include "layout/Placement.h"
+#include "passes/ResizeSheets.h"
+#include "run/ParallelOptimizer.h"
+#include "run/RunPasses.h"
+#include "speedups/PooledRegionIndex.h"
+#include "speedups/RefillChecks.h"
+#include "speedups/SheetWalk.h"
+#include "speedups/TryOCDMemo.h"
+
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+#include <tbb/task_group.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace optimization {
+
+namespace {
+
+// The pooled refill (search mode 0) with its regions indexed; where the
+// index cannot keep the preference's order it hands over to the plain
+// search at once. Answers whether every copy went in; `placed` counts the
+// copies it placed.
+bool RefillPooled(ParallelOptimizer& trial, PlacementRequest request, std::size_t& placedCopies)
+{
+    OptRunState& state = trial.Job().RunState();
+    CLayoutSet& set = state.Layouts();
+    RegionFilter filter;
+    filter.skipExcluded = trial.Job().Policy().localOpt.GetOption();
+    PooledRegionIndex index(set.Layouts(), filter);
+    const bool check = state.FailureMemo().CheckMode();
+    OptTopLevelLayout* heir = nullptr;
+    request.heir = &heir;
+    for (const auto& tracker : state.PartSequence()) {
+        request.part = tracker->GetPartProxy();
+        const std::uint32_t copies = tracker->GetPlacedCopiesCount();
+        if (copies == 0)
+            continue;
+        index.UsePart(request.part);
+        for (std::uint32_t i = 0; i < copies; ++i) {
+            if (!index.Sound())
+                return true;
+            CFreeRectangle* region = index.Best();
+            if (check)
+                CheckPooledAnswer(set.Layouts(), *request.part, filter, region);
+            if (region == nullptr)
+                return false;
+            // The region is the index's own copy, which the placement may
+            // read while the index changes: it goes in from a copy.
+            CFreeRectangle chosen = *region;
+            OptTopLevelLayout& taker = PlaceInRegion(request, chosen);
+            ++placedCopies;
+            if (trial.IsCancelRequested())
+                return false;
+            index.Changed(&taker, heir);
+        }
+    }
+    return true;
+}
+
+// The refill sheet by sheet (search mode 1): each copy goes to the first
+// sheet in the placement's order that takes it (see SheetWalk).
+bool RefillBySheet(ParallelOptimizer& trial, PlacementRequest request)
+{
+    OptRunState& state = trial.Job().RunState();
+    RegionFilter filter;
+    filter.skipExcluded = trial.Job().Policy().localOpt.GetOption();
+    const std::vector<OptTopLevelLayout*>& sheets = state.Layouts().Layouts();
+    SheetWalk walk(sheets, filter);
+    const bool check = state.FailureMemo().CheckMode();
+    OptTopLevelLayout* heir = nullptr;
+    request.heir = &heir;
+    for (const auto& tracker : state.PartSequence()) {
+        request.part = tracker->GetPartProxy();
+        const std::uint32_t copies = tracker->GetPlacedCopiesCount();
+        if (copies == 0)
+            continue;
+        walk.UsePart(request.part);
+        for (std::uint32_t i = 0; i < copies; ++i) {
+            std::optional<WalkCheck> walkCheck;
+            if (check)
+                walkCheck.emplace(walk, sheets, *request.part, filter);
+            CFreeRectangle* region = walk.Next();
+            if (walkCheck)
+                walkCheck->Answered(region);
+            if (region == nullptr)
+                return false;
+            CFreeRectangle chosen = *region;
+            heir = nullptr;
+            OptTopLevelLayout& taker = PlaceInRegion(request, chosen);
+            if (trial.IsCancelRequested())
+                return false;
+            walk.Changed(&taker, heir);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReplaceAllParts(ParallelOptimizer& trial, int searchMode)
+{
+    OptRunState& state = trial.Job().RunState();
+    CLayoutSet& set = state.Layouts();
+    PlacementRequest request;
+    request.searchExistingSheets = searchMode == 1;
+    request.regroupSet = &set;
+    request.regroup = true;
+    request.noTryOCD = true;
+    request.optimizer = &trial;
+    // The placement reads the sheets in its order, which follows the one
+    // sheet each copy changes; the refill places copies only, so the set
+    // keeps its sheets.
+    OptTopLevelLayout* taker = nullptr;
+    request.taker = &taker;
+    SheetGroupIndex groups(set);
+    request.groups = &groups;
+    // Copies the pooled refill placed before it handed over are passed.
+    std::size_t skip = 0;
+    if (searchMode == 0 && !RefillPooled(trial, request, skip))
+        return false;
+    if (searchMode == 1) {
+        if (!RefillBySheet(trial, request))
+            return false;
+        groups.Settle();
+        set.RemoveLayoutsWithoutBlock();
+        return true;
+    }
+    // Taken after the indexed refill, which leaves the sheets' places in the
+    // set as they were, so the order is the one kept copy by copy.
+    SheetsByWaste order(set.Layouts());
+    request.sheetsInWasteOrder = true;
+    for (const auto& tracker : state.PartSequence()) {
+        request.part = tracker->GetPartProxy();
+        for (std::uint32_t i = 0; i < tracker->GetPlacedCopiesCount(); ++i) {
+            if (skip > 0) {
+                --skip;
+                continue;
+            }
+            request.sheets = order.Sheets();
+            const bool placed = PlacePart(request);
+            if (trial.IsCancelRequested() || !placed)
+                return false;
+            order.Changed(taker);
+        }
+    }
+    groups.Settle();
+    set.RemoveLayoutsWithoutBlock();
+    return true;
+}
+
+namespace {
+
+// One trial: a detached copy refilled, then its sheets moved and combined.
+// A cancelled trial is thrown away, so its refreshes stop at a cancel too.
+bool RunTrial(ParallelOptimizer& trial, int searchMode)
+{
+    if (!ReplaceAllParts(trial, searchMode) || trial.IsCancelRequested())
+        return false;
+    return ResizeSheets(trial, true) && EmptySheets(trial, true);
+}
+
+// Takes apart the trials that a cancel or a failure leaves, their sheets
+// side by side: the sheets of a large trial take a while to free, and each
+// owns its tree alone (what duplicates share is counted).
+void LetGo(std::unique_ptr<ParallelOptimizer>& first, std::unique_ptr<ParallelOptimizer>& second)
+{
+    std::vector<OptTopLevelLayout*> sheets;
+    for (std::unique_ptr<ParallelOptimizer>* trial : { &first, &second }) {
+        if (!*trial)
+            continue;
+        CLayoutSet& set = (*trial)->Job().RunState().Layouts();
+        if (!set.OwnsLayouts())
+            continue;
+        sheets.insert(sheets.end(), set.Layouts().begin(), set.Layouts().end());
+        set.Layouts().clear();
+    }
+    tbb::parallel_for(std::size_t(0), sheets.size(), [&](std::size_t i) { delete sheets[i]; });
+    first.reset();
+    second.reset();
+}
+
+} // namespace
+
+void RunSecondPass(ParallelOptimizer& optimizer)
+{
+    // The two trials work on their own detached copies, so with more than
+    // one thread they run side by side.
+    if (optimizer.IsCancelRequested())
+        return;
+    std::unique_ptr<ParallelOptimizer> bySheet = optimizer.MakeDetachedCopy();
+    std::unique_ptr<ParallelOptimizer> pooled = optimizer.MakeDetachedCopy();
+    bool bySheetDone = false;
+    bool pooledDone = false;
+    if (tbb::this_task_arena::max_concurrency() > 1) {
+        tbb::task_group group;
+        group.run([&] { bySheetDone = RunTrial(*bySheet, 1); });
+        group.run([&] { pooledDone = RunTrial(*pooled, 0); });
+        group.wait();
+        if (optimizer.IsCancelRequested()) {
+            LetGo(bySheet, pooled);
+            return;
+        }
+    } else {
+        bySheetDone = RunTrial(*bySheet, 1);
+        if (optimizer.IsCancelRequested())
+            return;
+        pooledDone = RunTrial(*pooled, 0);
+    }
+    if (optimizer.IsCancelRequested())
+        return;
+    if (!bySheetDone)
+        bySheet.reset();
+    if (!pooledDone)
+        pooled.reset();
+
+    ParallelOptimizer* chosen = nullptr;
+    if (bySheet && pooled)
+        chosen
+            = optimizer.CompareSets(pooled->Job().RunState().Layouts(), bySheet->Job().RunState().Layouts())
+                == 1
+            ? bySheet.get()
+            : pooled.get();
+    else
+        chosen = bySheet ? bySheet.get() : pooled.get();
+    if (!chosen)
+        return;
+    if (optimizer.CompareSets(optimizer.Job().RunState().Layouts(), chosen->Job().RunState().Layouts()) != 1)
+        return;
+    chosen->Job().RunState().MarkInventory();
+    optimizer.AdoptJobOf(*chosen);
+}
+
+} // namespace optimization

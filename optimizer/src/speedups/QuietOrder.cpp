@@ -1,0 +1,236 @@
+#include "speedups/QuietOrder.h"
+
+#include "layout/OptTopLevelLayout.h"
+
+#include <algorithm>
+
+namespace optimization {
+
+bool QuietOrder::Order(Sheets& sheets, bool keysKept, const std::vector<OptTopLevelLayout*>* masters,
+    std::vector<std::uint32_t>* tags, const std::function<void(Sheets&)>& sort, const Held& asHeld)
+{
+    if (!keysKept)
+        m_known = false;
+    if (tags && tags->size() != sheets.size())
+        tags = nullptr;
+    // The set as the classes last ordered it: each class where it was, so
+    // the classes by place stay as they are.
+    if (m_known && AsOrderedLast(sheets, asHeld) && BucketPartitioned(sheets, masters, tags))
+        return TakeBucketed(sheets, tags);
+    Partition(sheets, masters);
+    if (m_known && ClassesByPlace(sheets) && Bucket(m_class, m_scratch, tags)) {
+        m_class.swap(m_sortedClass);
+        return TakeBucketed(sheets, tags);
+    }
+    m_ordered.reset();
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        sheets[i] = m_entries[i].sheet;
+    // After a sheet whose copies moved, the next one may move copies too:
+    // the classes are learned only once a quiet sheet is worked on.
+    if (keysKept)
+        Learn(sheets, sort);
+    else
+        sort(sheets);
+    return false;
+}
+
+void QuietOrder::Partition(const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters)
+{
+    // PartitionDuplicates on entries: the partition moves each one by its
+    // flag alone, so the entries come out in the order the sheets would.
+    m_entries.resize(sheets.size());
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        m_entries[i] = Entry { sheets[i], masters ? (*masters)[i] != nullptr : sheets[i]->IsDuplicate(),
+            std::uint32_t(i) };
+    std::partition(m_entries.begin(), m_entries.end(), [](const Entry& entry) { return entry.duplicate; });
+}
+
+bool QuietOrder::TakeBucketed(Sheets& sheets, std::vector<std::uint32_t>* tags)
+{
+    sheets.swap(m_scratch);
+    m_ordered = std::make_shared<const Sheets>(sheets);
+    if (tags)
+        tags->swap(m_tagScratch);
+    ++m_bucketed;
+    return tags != nullptr;
+}
+
+bool QuietOrder::AsOrderedLast(const Sheets& sheets, const Held& asHeld) const
+{
+    return m_ordered && m_class.size() == sheets.size() && sheets.size() == m_classOf.Noted()
+        && m_classStarts.size() == std::size_t(m_classes) + 1 && m_classStarts.back() == sheets.size()
+        && (asHeld == m_ordered || *m_ordered == sheets);
+}
+
+bool QuietOrder::BucketPartitioned(const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters,
+    const std::vector<std::uint32_t>* tags)
+{
+    // The partition pairs the duplicates' places: the k-th sheet from the
+    // front that is none with the k-th duplicate from the back, and swaps
+    // them. Each place is read here from its pair, as the partition would
+    // leave it, and bucketed straight away.
+    const std::size_t n = sheets.size();
+    m_isDuplicate.resize(n);
+    // Flags and counts with no branch on them: the duplicates lie scattered.
+    std::size_t duplicates = 0;
+    const auto flag = [&](auto isDuplicate) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const char duplicate = isDuplicate(i);
+            m_isDuplicate[i] = duplicate;
+            duplicates += std::size_t(duplicate);
+        }
+    };
+    if (masters)
+        flag([master = masters->data()](std::size_t i) { return master[i] != nullptr; });
+    else
+        flag([&sheets](std::size_t i) { return sheets[i]->IsDuplicate(); });
+    m_front.clear();
+    m_back.clear();
+    for (std::size_t i = 0; i < duplicates; ++i)
+        if (!m_isDuplicate[i])
+            m_front.push_back(std::uint32_t(i));
+    for (std::size_t i = n; i-- > duplicates;)
+        if (m_isDuplicate[i])
+            m_back.push_back(std::uint32_t(i));
+    if (m_front.size() != m_back.size())
+        return false;
+    m_starts = m_classStarts;
+    m_scratch.resize(n);
+    m_duplicate.resize(n);
+    if (tags)
+        m_tagScratch.resize(n);
+    std::size_t fromBack = 0;
+    std::size_t fromFront = m_front.size();
+    // The places mostly come class by class: the next place of the class
+    // at hand is counted here, not through the table at every sheet.
+    std::uint32_t current = 0;
+    std::uint32_t next = m_starts[0];
+    std::uint32_t* tagOut = tags ? m_tagScratch.data() : nullptr;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t place = i;
+        if (i < duplicates ? !m_isDuplicate[i] : m_isDuplicate[i] != 0)
+            place = i < duplicates ? m_back[fromBack++] : m_front[--fromFront];
+        const std::uint32_t c = m_class[place];
+        if (c != current) {
+            if (c >= m_classes)
+                return false;
+            m_starts[current] = next;
+            current = c;
+            next = m_starts[c];
+        }
+        const std::uint32_t at = next++;
+        if (at >= n)
+            return false;
+        m_scratch[at] = sheets[place];
+        m_duplicate[at] = m_isDuplicate[place];
+        if (tagOut)
+            tagOut[at] = (*tags)[place];
+    }
+    return true;
+}
+
+bool QuietOrder::ClassesByPlace(const Sheets& sheets)
+{
+    if (sheets.size() != m_classOf.Noted())
+        return false;
+    // The set as the last order left it: the classes moved with the sheets.
+    if (m_ordered && *m_ordered == sheets && m_class.size() == sheets.size())
+        return true;
+    m_class.resize(sheets.size());
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const std::int64_t c = m_classOf.Of(sheets[i]);
+        if (c < 0)
+            return false;
+        m_class[i] = std::uint32_t(c);
+    }
+    return true;
+}
+
+void QuietOrder::Learn(Sheets& sheets, const std::function<void(Sheets&)>& sort)
+{
+    m_known = false;
+    const Sheets partitioned = sheets;
+    sort(sheets);
+    Sheets reversed(partitioned.rbegin(), partitioned.rend());
+    sort(reversed);
+    SheetNumbers placeInReversed;
+    placeInReversed.Reset(reversed.size());
+    for (std::size_t i = 0; i < reversed.size(); ++i)
+        placeInReversed.Note(reversed[i], std::uint32_t(i));
+    m_classOf.Reset(sheets.size());
+    m_classes = 0;
+    m_classStarts.clear();
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const std::int64_t here = placeInReversed.Of(sheets[i]);
+        if (here < 0 || placeInReversed.Noted() != sheets.size())
+            return;
+        // A sheet after one it comes before in the reversed run is of the
+        // same class; else a new class begins.
+        if (i > 0 && here > placeInReversed.Of(sheets[i - 1]))
+            ++m_classes;
+        m_classOf.Note(sheets[i], m_classes);
+    }
+    ++m_classes;
+    // Sorts that are no stable sort by keys (a comparison that is no
+    // order) would give other orders; the classes are kept only where they
+    // give back both runs.
+    const Sheets back(partitioned.rbegin(), partitioned.rend());
+    if (!Reproduces(partitioned, sheets) || !Reproduces(back, reversed))
+        return;
+    m_known = true;
+    m_ordered.reset();
+}
+
+bool QuietOrder::Reproduces(const Sheets& in, const Sheets& expected)
+{
+    m_entries.resize(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i)
+        m_entries[i] = Entry { in[i], false, std::uint32_t(i) };
+    m_ordered.reset();
+    return ClassesByPlace(in) && Bucket(m_class, m_scratch, nullptr) && m_scratch == expected;
+}
+
+bool QuietOrder::Bucket(
+    const std::vector<std::uint32_t>& classByPlace, Sheets& out, const std::vector<std::uint32_t>* tags)
+{
+    // Each class starts where the classes before it end; the sizes of the
+    // classes are those of the sheets noted, whatever their order, so they
+    // are counted once for them.
+    if (m_classStarts.size() != std::size_t(m_classes) + 1 || m_classStarts.back() != m_entries.size()) {
+        m_classStarts.assign(std::size_t(m_classes) + 1, 0);
+        for (const Entry& entry : m_entries) {
+            const std::uint32_t c = classByPlace[entry.place];
+            if (c >= m_classes) {
+                m_classStarts.clear();
+                return false;
+            }
+            ++m_classStarts[std::size_t(c) + 1];
+        }
+        for (std::size_t c = 1; c < m_classStarts.size(); ++c)
+            m_classStarts[c] += m_classStarts[c - 1];
+    }
+    m_starts = m_classStarts;
+    out.resize(m_entries.size());
+    m_sortedClass.resize(m_entries.size());
+    m_duplicate.resize(m_entries.size());
+    if (tags)
+        m_tagScratch.resize(m_entries.size());
+    for (const Entry& entry : m_entries) {
+        const std::uint32_t c = classByPlace[entry.place];
+        if (c >= m_classes)
+            return false;
+        const std::uint32_t at = m_starts[c]++;
+        // Counts that do not fit the sheets (never, while the classes are
+        // those of these sheets) leave the order to the sorts.
+        if (at >= out.size())
+            return false;
+        out[at] = entry.sheet;
+        m_sortedClass[at] = c;
+        m_duplicate[at] = entry.duplicate ? 1 : 0;
+        if (tags)
+            m_tagScratch[at] = (*tags)[entry.place];
+    }
+    return true;
+}
+
+} // namespace optimization

@@ -1,0 +1,109 @@
+#pragma once
+// The improvement passes order the whole set after every sheet they work
+// on: duplicates first, then sorts by the sheets' waste, cost and
+// preferences. After a sheet whose copies all stayed, no sheet's keys have
+// changed; only which sheet leads a group has. The sorts after the
+// partition are stable sorts by keys, so together they are one stable sort
+// by the sheets' classes of equal keys. Learned once from two runs of the
+// sorts (the partitioned set and its reverse: two sheets of one class come
+// out in opposite orders, two of different classes in the same), the
+// classes then give each order as the partition followed by a stable
+// bucketing by class, with no key worked out and no comparison made.
+//
+// The classes are used only where they give both learning runs' orders
+// back, and only while no copy moved since they were learned. Each sheet's
+// class, and a tag the caller gives each sheet, follow the sheets to their
+// new places, so the next order reads neither from a table while the set is
+// as this one left it.
+
+#include "speedups/SheetNumbers.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace optimization {
+
+class OptTopLevelLayout;
+
+class QuietOrder
+{
+public:
+    using Sheets = std::vector<OptTopLevelLayout*>;
+    // An order of the sheets held by whoever shares it.
+    using Held = std::shared_ptr<const Sheets>;
+    // Orders `sheets`: the duplicates first (by `masters`, each sheet's
+    // master by its place, where given; else as the sheets say), then the
+    // stable sorts `sort` does. `keysKept` tells that no sheet's copies
+    // changed since the last call. Where `tags` (by place) is given and the
+    // classes gave the order, the tags are moved with their sheets and true
+    // is returned; else they are left as they were.
+    // `asHeld`, where given, holds the sheets as they are (by value).
+    bool Order(Sheets& sheets, bool keysKept, const std::vector<OptTopLevelLayout*>* masters,
+        std::vector<std::uint32_t>* tags, const std::function<void(Sheets&)>& sort,
+        const Held& asHeld = nullptr);
+    // The order the classes made last, while no other was made since.
+    const Held& Ordered() const { return m_ordered; }
+
+    // Whether each sheet is a duplicate, by its place in `sheets`, where
+    // these are the sheets as the classes last ordered them; else null.
+    const std::vector<char>* DuplicatesOf(const Sheets& sheets) const
+    {
+        return m_ordered && *m_ordered == sheets ? &m_duplicate : nullptr;
+    }
+
+    // The set was ordered otherwise (an order put back): what moved with
+    // the sheets no longer follows them.
+    void Forget() { m_ordered.reset(); }
+
+    // How many orders the classes gave.
+    std::size_t Bucketed() const { return m_bucketed; }
+
+private:
+    struct Entry
+    {
+        OptTopLevelLayout* sheet;
+        bool duplicate;
+        std::uint32_t place; // before the partition
+    };
+    void Partition(const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters);
+    void Learn(Sheets& sheets, const std::function<void(Sheets&)>& sort);
+    // The partitioned entries stably bucketed by class into `out` (and
+    // `tags`, where given, by their former places into m_tagScratch); false
+    // when one has no class.
+    bool Bucket(
+        const std::vector<std::uint32_t>& classByPlace, Sheets& out, const std::vector<std::uint32_t>* tags);
+    bool ClassesByPlace(const Sheets& sheets);
+    // The order bucketed into m_scratch (and the tags into m_tagScratch)
+    // becomes the sheets' and is held; true where the tags moved.
+    bool TakeBucketed(Sheets& sheets, std::vector<std::uint32_t>* tags);
+    // The sheets are the set as the classes last ordered it (each class
+    // over the places it took then).
+    bool AsOrderedLast(const Sheets& sheets, const Held& asHeld) const;
+    // The partition and the bucketing of such a set in one, into m_scratch
+    // (and the tags into m_tagScratch); false where it cannot be made.
+    bool BucketPartitioned(const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters,
+        const std::vector<std::uint32_t>* tags);
+    // The classes bucket `in`, taken as partitioned, into `expected`.
+    bool Reproduces(const Sheets& in, const Sheets& expected);
+
+    bool m_known = false;
+    SheetNumbers m_classOf;
+    std::uint32_t m_classes = 0;
+    std::vector<Entry> m_entries; // the partition's
+    std::vector<std::uint32_t> m_class; // by place in the set ordered last, or as looked up
+    Held m_ordered; // the set as ordered last
+    std::vector<std::uint32_t> m_classStarts; // by class, for the sheets the classes were learned of
+    std::vector<std::uint32_t> m_starts; // scratch, by class
+    std::vector<std::uint32_t> m_sortedClass;
+    std::vector<char> m_duplicate; // by place in m_ordered
+    Sheets m_scratch;
+    std::vector<std::uint32_t> m_tagScratch;
+    std::vector<char> m_isDuplicate; // by place, before the partition
+    std::vector<std::uint32_t> m_front; // the places the partition pairs
+    std::vector<std::uint32_t> m_back;
+    std::size_t m_bucketed = 0;
+};
+
+} // namespace optimization

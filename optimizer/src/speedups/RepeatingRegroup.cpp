@@ -1,0 +1,286 @@
+#include "speedups/RepeatingRegroup.h"
+
+#include "layout/LayoutGrouping.h"
+#include "layout/OptTopLevelLayout.h"
+#include "policy/CLayoutSet.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace optimization {
+
+bool RepeatingRegroup::Repeats(const CLayoutSet& set, bool quiet)
+{
+    m_repeating.reset();
+    m_quiet = quiet;
+    if (!quiet)
+        m_groupsKnown = false;
+    if (!quiet)
+        return false;
+    // Only the outcomes after which no copy moved can come back.
+    const std::size_t known = std::min(m_quietRun, m_last.size());
+    for (std::size_t back = 1; back <= known; ++back) {
+        const std::shared_ptr<const Outcome>& outcome = m_last[m_last.size() - back];
+        if (*outcome->found == set.Layouts()) {
+            m_repeating = outcome;
+            return true;
+        }
+    }
+    return false;
+}
+
+void RepeatingRegroup::Group(CLayoutSet& set, bool repeat)
+{
+    const auto& layouts = set.Layouts();
+    if (!repeat || !m_repeating) {
+        // The outcome forgotten last lends its storage to the new one.
+        m_current = m_spare ? std::move(m_spare) : std::make_shared<Outcome>();
+        m_spare.reset();
+        // Found as the last order left it, where the groups were read.
+        if (m_groupsFor && *m_groupsFor == layouts)
+            m_current->found = m_groupsFor;
+        else
+            m_current->found = std::make_shared<const std::vector<OptTopLevelLayout*>>(layouts);
+        m_current->masters.resize(layouts.size());
+        m_current->counts.resize(layouts.size());
+        GroupAnew(set);
+        return;
+    }
+    // What the regrouping does to the same sheets in the same order: every
+    // list of copies sorted, the links and counts, each duplicate sharing
+    // its master's map.
+    ++m_repeated;
+    const Outcome& before = *m_repeating;
+    if (PutBackLeads(set, before))
+        return;
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        layouts[i]->SetMaster(before.masters[i]);
+        layouts[i]->SetDuplicateCount(before.counts[i]);
+        layouts[i]->SortPlacedCopies();
+    }
+    for (std::size_t i = 0; i < layouts.size(); ++i)
+        if (OptTopLevelLayout* master = before.masters[i])
+            if (layouts[i]->GetStyleMap() != master->GetStyleMap())
+                layouts[i]->ShareStyleMap(master->GetStyleMap());
+    if (m_groupsKnown && layouts.size() == m_groupOf.Noted())
+        FollowLeads(set);
+}
+
+void RepeatingRegroup::GroupAnew(CLayoutSet& set)
+{
+    if (m_quiet && m_groupsKnown && Relead(set)) {
+        ++m_reled;
+        return;
+    }
+    GroupIdenticalSheets(set);
+    const auto& layouts = set.Layouts();
+    m_groupOf.Reset(layouts.size());
+    m_groupsFor.reset();
+    m_groupSize.clear();
+    for (const OptTopLevelLayout* sheet : layouts)
+        if (!sheet->IsDuplicate()) {
+            m_groupOf.Note(sheet, std::uint32_t(m_groupSize.size()));
+            m_groupSize.push_back(sheet->GetDuplicateCount() + 1);
+        }
+    for (const OptTopLevelLayout* sheet : layouts)
+        if (const OptTopLevelLayout* master = sheet->GetMaster())
+            m_groupOf.Note(sheet, std::uint32_t(m_groupOf.Of(master)));
+    m_groupsKnown = true;
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        m_current->masters[i] = layouts[i]->GetMaster();
+        m_current->counts[i] = layouts[i]->GetDuplicateCount();
+    }
+    FollowLeads(set);
+    ReadGroups(layouts, true);
+}
+
+void RepeatingRegroup::FollowLeads(CLayoutSet& set)
+{
+    // No sheet may follow the leads about to be replaced.
+    LetGo(set);
+    m_leads.assign(m_groupSize.size(), OptTopLevelLayout::GroupLead {});
+    std::size_t leaders = 0;
+    for (OptTopLevelLayout* sheet : set.Layouts()) {
+        const std::int64_t group = m_groupOf.Of(sheet);
+        if (group < 0 || std::size_t(group) >= m_leads.size())
+            return;
+        if (!sheet->IsDuplicate()) {
+            OptTopLevelLayout::GroupLead& lead = m_leads[std::size_t(group)];
+            if (lead.leader != nullptr || sheet->GetDuplicateCount() + 1 != m_groupSize[std::size_t(group)])
+                return;
+            lead = { sheet, m_groupSize[std::size_t(group)], false };
+            ++leaders;
+        }
+    }
+    // Each group with one leader, counting the group as noted, and every
+    // other sheet of the group linked to it.
+    if (leaders != m_leads.size())
+        return;
+    for (const OptTopLevelLayout* sheet : set.Layouts())
+        if (sheet->IsDuplicate() && sheet->GetMaster() != m_leads[std::size_t(m_groupOf.Of(sheet))].leader)
+            return;
+    for (OptTopLevelLayout* sheet : set.Layouts())
+        sheet->FollowLead(&m_leads[std::size_t(m_groupOf.Of(sheet))]);
+    m_following = true;
+}
+
+bool RepeatingRegroup::LeadsHold() const
+{
+    return m_following
+        && std::none_of(m_leads.begin(), m_leads.end(), [](const auto& lead) { return lead.changed; });
+}
+
+bool RepeatingRegroup::PutBackLeads(const CLayoutSet& set, const Outcome& before)
+{
+    if (!LeadsHold())
+        return false;
+    const auto& layouts = set.Layouts();
+    // The leaders put back: the sheets without a master, one for each group.
+    m_leader.assign(m_leads.size(), nullptr);
+    std::size_t leaders = 0;
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        if (before.masters[i] != nullptr)
+            continue;
+        const std::int64_t group = m_groupOf.Of(layouts[i]);
+        if (group < 0 || m_leader[std::size_t(group)] != nullptr
+            || before.counts[i] != m_leads[std::size_t(group)].size - 1)
+            return false;
+        m_leader[std::size_t(group)] = layouts[i];
+        ++leaders;
+    }
+    if (leaders != m_leads.size())
+        return false;
+    for (std::size_t g = 0; g < m_leads.size(); ++g)
+        m_leads[g].leader = m_leader[g];
+    ++m_byLeads;
+    return true;
+}
+
+void RepeatingRegroup::LetGo(CLayoutSet& set)
+{
+    if (!m_following)
+        return;
+    for (OptTopLevelLayout* sheet : set.Layouts())
+        sheet->LeaveLead();
+    m_following = false;
+}
+
+bool RepeatingRegroup::ReadGroups(const std::vector<OptTopLevelLayout*>& sheets, bool asFound)
+{
+    // The order since the groups were read moved them with their sheets.
+    if (m_groupsFor && m_groups.size() == sheets.size()
+        && ((asFound && m_current && m_current->found == m_groupsFor) || *m_groupsFor == sheets))
+        return true;
+    m_groupsFor.reset();
+    m_groups.clear();
+    for (const OptTopLevelLayout* sheet : sheets) {
+        const std::int64_t group = m_groupOf.Of(sheet);
+        if (group < 0)
+            return false;
+        m_groups.push_back(std::uint32_t(group));
+    }
+    m_groupsFor = asFound && m_current ? m_current->found
+                                       : std::make_shared<const std::vector<OptTopLevelLayout*>>(sheets);
+    return true;
+}
+
+RepeatingRegroup::ByPlace RepeatingRegroup::ReadBy(const std::vector<OptTopLevelLayout*>& sheets)
+{
+    ByPlace read;
+    if (!m_current || *m_current->found != sheets)
+        return read;
+    read.masters = &m_current->masters;
+    read.held = m_current->found;
+    // The groups were read for the set as found (the same order held).
+    if (m_groupsFor == m_current->found && m_groups.size() == sheets.size())
+        read.groups = &m_groups;
+    return read;
+}
+
+bool RepeatingRegroup::Relead(CLayoutSet& set)
+{
+    const auto& layouts = set.Layouts();
+    if (layouts.size() != m_groupOf.Noted())
+        return false;
+    // What GroupIdenticalSheets makes of the same groups: the first sheet of
+    // a group in set order leads it and counts the others, each of which
+    // links to it and shares its map; every list of copies sorted.
+    if (!ReadGroups(layouts, true))
+        return false;
+    m_leader.assign(m_groupSize.size(), nullptr);
+    if (LeadsHold() && m_leads.size() == m_groupSize.size()) {
+        for (std::size_t i = 0; i < layouts.size(); ++i) {
+            const std::uint32_t group = m_groups[i];
+            OptTopLevelLayout*& leader = m_leader[group];
+            if (leader == nullptr) {
+                leader = layouts[i];
+                m_current->masters[i] = nullptr;
+                m_current->counts[i] = m_groupSize[group] - 1;
+            } else {
+                m_current->masters[i] = leader;
+                m_current->counts[i] = 0;
+            }
+        }
+        for (std::size_t g = 0; g < m_leads.size(); ++g)
+            m_leads[g].leader = m_leader[g];
+        ++m_byLeads;
+        return true;
+    }
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        OptTopLevelLayout* sheet = layouts[i];
+        const std::uint32_t group = m_groups[i];
+        sheet->SortPlacedCopies();
+        OptTopLevelLayout*& leader = m_leader[group];
+        if (leader == nullptr) {
+            leader = sheet;
+            sheet->SetMaster(nullptr);
+            sheet->SetDuplicateCount(m_groupSize[group] - 1);
+            m_current->masters[i] = nullptr;
+            m_current->counts[i] = m_groupSize[group] - 1;
+            continue;
+        }
+        sheet->SetMaster(leader);
+        sheet->SetDuplicateCount(0);
+        m_current->masters[i] = leader;
+        m_current->counts[i] = 0;
+        if (sheet->GetStyleMap() != leader->GetStyleMap())
+            sheet->ShareStyleMap(leader->GetStyleMap());
+    }
+    // Every sheet has its links, sorted copies and shared map as grouping
+    // anew leaves them: the next steps may follow the leads again.
+    FollowLeads(set);
+    return true;
+}
+
+void RepeatingRegroup::PutBackOrder(CLayoutSet& set)
+{
+    set.Layouts() = *m_repeating->ordered;
+    Remember(std::move(m_repeating), true);
+}
+
+void RepeatingRegroup::Record(const CLayoutSet& set, bool quiet)
+{
+    const bool moved = m_movedWith == &set.Layouts();
+    m_current->ordered = moved && m_movedHeld
+        ? std::move(m_movedHeld)
+        : std::make_shared<const std::vector<OptTopLevelLayout*>>(set.Layouts());
+    // The groups moved with this order: they are read by its places.
+    if (moved)
+        m_groupsFor = m_current->ordered;
+    m_movedWith = nullptr;
+    m_movedHeld.reset();
+    Remember(std::move(m_current), quiet);
+}
+
+void RepeatingRegroup::Remember(std::shared_ptr<const Outcome> outcome, bool quiet)
+{
+    m_last.push_back(std::move(outcome));
+    if (m_last.size() > kRemembered) {
+        if (m_last.front().use_count() == 1)
+            m_spare = std::const_pointer_cast<Outcome>(m_last.front());
+        m_last.pop_front();
+    }
+    m_quietRun = quiet ? m_quietRun + 1 : 0;
+}
+
+} // namespace optimization

@@ -1,0 +1,341 @@
+// The improvement dispatcher: the Third Pass, CLEANUP and ELIMINATE LAYOUTS.
+
+#include "layout/StyleVariants.h"
+#include "passes/ImprovementPass.h"
+#include "speedups/TryOCDMemo.h"
+#include "support/MemoryMode.h"
+#include "support/PassFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace optimization::testing {
+namespace {
+
+class ImprovementPassTest : public ::testing::Test
+{
+protected:
+    void SetUpRun(std::int32_t localMode, std::int32_t comparer = 0)
+    {
+        auto args = Args({ stock }, { big, half, small, ten }, Rules());
+        args.localOptMode = localMode;
+        args.stockComparerKind = comparer;
+        args.progressDlg = &dialog;
+        optimizer = Make(args);
+        ASSERT_TRUE(optimizer);
+    }
+
+    CancelAfter dialog;
+    std::shared_ptr<StockProxy> stock = Stock(48, 96, 50);
+    std::shared_ptr<PartProxy> big = Part(1, 40, 90, 2);
+    std::shared_ptr<PartProxy> half = Part(2, 24, 48, 4);
+    std::shared_ptr<PartProxy> small = Part(3, 12, 12, 6);
+    std::shared_ptr<PartProxy> ten = Part(4, 10, 10, 1);
+    std::unique_ptr<ParallelOptimizer> optimizer;
+};
+
+// When the copies that stayed cannot be laid anew on an empty sheet (the
+// greedy re-lay may fail where the old tree held them; here the list of
+// stayed copies is more than a sheet holds), the sheet keeps its tree without
+// the moved copy, rather than the whole old tree with the moved copy on two
+// sheets.
+TEST_F(ImprovementPassTest, StayedCopiesThatDoNotFitAnEmptySheetLoseOnlyTheMovedCopies)
+{
+    SetUpRun(1);
+    OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), {half.get(), half.get(), small.get()});
+    ASSERT_NE(sheet, nullptr);
+    const std::vector<const PartProxy*> stayed = Copies(half, 5);
+    KeepStayedCopies(*sheet, stayed, {small.get()}, *optimizer);
+    std::vector<const PartProxy*> left;
+    for (const PlacedPart* placed : sheet->GetPlacedParts())
+        left.push_back(placed->GetPartProxy());
+    EXPECT_EQ(left, Copies(half, 2));
+    EXPECT_EQ(sheet->GetPlacedCopies().size(), 2u);
+}
+
+TEST_F(ImprovementPassTest, SingleSheetIsLeftAloneByEveryMode)
+{
+    for (ImprovementMode mode : {ImprovementMode::Third, ImprovementMode::Cleanup, ImprovementMode::EliminateLayouts}) {
+        SCOPED_TRACE(int(mode));
+        SetUpRun(1);
+        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get()}));
+        const std::string before = Snapshot(*optimizer);
+        RunImprovementDispatcher(*optimizer, mode);
+        EXPECT_EQ(Snapshot(*optimizer), before);
+    }
+}
+
+// Two half-empty sheets: the targeted improvement and the elimination end
+// with one sheet holding every copy.
+// +------+------+      +------+------+
+// | half |      |  +   | half |      |   ->  one sheet with both halves
+// +------+------+      +------+------+
+TEST_F(ImprovementPassTest, EmptiesASheetIntoAnother)
+{
+    struct Case {
+        const char* name;
+        std::int32_t localMode;
+        ImprovementMode mode;
+    } cases[] = {{"third targeted", 1, ImprovementMode::Third},
+                 {"cleanup targeted", 1, ImprovementMode::Cleanup},
+                 {"eliminate", 0, ImprovementMode::EliminateLayouts}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUpRun(c.localMode);
+        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get()}));
+        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get()}));
+        RunImprovementDispatcher(*optimizer, c.mode);
+        EXPECT_EQ(SetProblems(*optimizer), "");
+        EXPECT_EQ(optimizer->Job().RunState().Layouts().Size(), 1u) << Snapshot(*optimizer);
+    }
+}
+
+// A sheet that gave some copies away and kept others is laid anew, and the
+// Local Optimization that ends the Third Pass takes it up again even though
+// it had been dealt with before (its own part order becomes the run's when
+// it is re-laid). Three halves leave room for a fourth:
+// +----+----+      +----+----+
+// |half|half|      |half|    |
+// +----+----+  +   +----+----+  ->  the half moves, the small copy stays
+// |half|    |      |smal|    |
+// +----+----+      +----+----+
+TEST_F(ImprovementPassTest, ThirdPassReopensASheetThatGaveCopiesAway)
+{
+    SetUpRun(1);
+    OptTopLevelLayout* full = AddSheet(*optimizer, stock.get(), {half.get(), half.get(), half.get()});
+    OptTopLevelLayout* giver = AddSheet(*optimizer, stock.get(), {half.get(), small.get()});
+    ASSERT_TRUE(full && giver);
+    full->SetDoneMark(1);
+    giver->SetDoneMark(1);
+    giver->SetPartOrderKind(3);
+    ASSERT_EQ(optimizer->Job().RunState().GetPartOrderKind(), 0);
+    RunImprovementDispatcher(*optimizer, ImprovementMode::Third);
+    EXPECT_EQ(SetProblems(*optimizer), "");
+    ASSERT_EQ(optimizer->Job().RunState().Layouts().Size(), 2u) << Snapshot(*optimizer);
+    EXPECT_EQ(std::count(full->GetPlacedCopies().begin(), full->GetPlacedCopies().end(), half.get()), 4);
+    EXPECT_EQ(giver->GetPlacedCopies(), std::vector<const PartProxy*>{small.get()});
+    EXPECT_EQ(optimizer->Job().RunState().GetPartOrderKind(), 3);
+}
+
+TEST_F(ImprovementPassTest, EliminateSkipsASheetThatCannotFitInTheOthersFreeArea)
+{
+    SetUpRun(0);
+    OptTopLevelLayout* a = AddSheet(*optimizer, stock.get(), {big.get()});
+    OptTopLevelLayout* b = AddSheet(*optimizer, stock.get(), {big.get()});
+    ASSERT_TRUE(a && b);
+    const std::string before = Snapshot(*optimizer);
+    RunImprovementDispatcher(*optimizer, ImprovementMode::EliminateLayouts);
+    EXPECT_EQ(Snapshot(*optimizer), before);
+    // No placement was even tried: a failed try would mark the sheets.
+    EXPECT_EQ(a->GetTriedMark(), nullptr);
+    EXPECT_EQ(b->GetTriedMark(), nullptr);
+}
+
+// The finishing refresh after CLEANUP and ELIMINATE LAYOUTS: a sheet that
+// changed keeps no layout style that still shows its old parts (the program
+// would offer it as the same sheet in another style). So does ELIMINATE
+// LAYOUTS without CLEANUP before it, where it empties no sheet (a full sheet
+// beside this one).
+TEST_F(ImprovementPassTest, FinishingRefreshDropsStylesOfOldParts)
+{
+    for (bool byEliminate : { false, true }) {
+        SCOPED_TRACE(byEliminate ? "eliminate" : "refresh");
+        SetUpRun(1);
+        OptTopLevelLayout* sheet
+            = AddSheet(*optimizer, stock.get(), { half.get(), small.get(), small.get() });
+        ASSERT_TRUE(sheet);
+        if (byEliminate) {
+            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { big.get() }));
+        }
+        RunSpecialLocalSteps(*sheet, *optimizer);
+        ASSERT_TRUE(sheet->TakeCopyOut(small.get()));
+        sheet->RebuildLists();
+        sheet->Relay();
+        auto stale = [&] {
+            int n = 0;
+            for (const auto& [style, variant] : *sheet->GetStyleMap())
+                n += variant && !variant->SamePartsAs(*sheet);
+            return n;
+        };
+        ASSERT_GT(stale(), 0);
+        if (byEliminate)
+            RunImprovementDispatcher(*optimizer, ImprovementMode::EliminateLayouts);
+        else
+            RefreshSheets(optimizer->Job().RunState().Layouts());
+        EXPECT_EQ(stale(), 0);
+        EXPECT_EQ(sheet->GetPlacedParts().size(), 2u);
+    }
+}
+
+// What the finishing refresh rebuilds of each sheet, besides what Snapshot
+// shows: the list of copies in its order, the regions with what was last
+// evaluated in them, the style variants kept and the tree.
+std::string RefreshedState(const ParallelOptimizer& optimizer)
+{
+    std::string text = Snapshot(optimizer);
+    for (const OptTopLevelLayout* sheet : optimizer.Job().RunState().Layouts().Layouts()) {
+        text += "copies:";
+        for (const PartProxy* part : sheet->GetPlacedCopies())
+            text += " " + std::to_string(part->GetDescriptor().partNumber);
+        text += "\nregions:";
+        for (const CFreeRectangle& r : sheet->GetRegions())
+            text += " " + std::to_string(r.x) + "," + std::to_string(r.y) + ","
+                + std::to_string(r.width.ToEncodedInt()) + "x" + std::to_string(r.length.ToEncodedInt()) + "/"
+                + std::to_string(int(r.side)) + "/" + std::to_string(r.excluded) + "/"
+                + std::to_string(r.value) + "/" + std::to_string(r.flags) + "/"
+                + std::to_string(r.stripEvaluated);
+        int variants = 0;
+        for (const auto& [style, variant] : *sheet->GetStyleMap())
+            variants += variant != nullptr;
+        const MemoKey tree = TreeHash(*sheet);
+        text += "\nvariants " + std::to_string(variants) + " tree " + std::to_string(tree.a) + ":"
+            + std::to_string(tree.b) + "\n";
+    }
+    return text;
+}
+
+// After CLEANUP, whose refresh ends it, ELIMINATE LAYOUTS leaves the sheets
+// as a refresh of its own would, whether it skips that refresh (no attempt
+// was made: two full sheets) or not (an attempt empties a sheet). Without
+// CLEANUP before it, it refreshes (FinishingRefreshDropsStylesOfOldParts).
+TEST_F(ImprovementPassTest, EliminateAfterCleanupLeavesTheSheetsAsARefreshWould)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::vector<const PartProxy*>> sheets;
+    } cases[] = { { "no attempt", { { big.get() }, { big.get() } } },
+        { "an attempt", { { half.get(), small.get() }, { half.get(), small.get() } } } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string states[2];
+        for (bool afterCleanup : { false, true }) {
+            SetUpRun(1);
+            for (const auto& copies : c.sheets)
+                ASSERT_TRUE(AddSheet(*optimizer, stock.get(), copies));
+            RunImprovementDispatcher(*optimizer, ImprovementMode::Cleanup);
+            RunImprovementDispatcher(*optimizer, ImprovementMode::EliminateLayouts, afterCleanup);
+            EXPECT_EQ(SetProblems(*optimizer), "");
+            states[afterCleanup] = RefreshedState(*optimizer);
+        }
+        EXPECT_EQ(states[true], states[false]);
+    }
+}
+
+// A sheet the Third Pass offers a part to, whose regions all lie too narrow
+// or too short for it and whose rebuild with it the memory knows to fail, is
+// refused without a search: a second pass over the same sheets answers the
+// offer so (unless the memory is off, or checked, which searches all the
+// same), probes as often as the first and leaves the sheets as it did.
+// +--------+---+         +--------+---+
+// |  half  |sm |         |        |   |
+// +--------+---+   ->    |  big   |   |  the small copy is offered; no
+// |  half  |sm |         |        |   |  region of the big sheet holds it
+// +--------+---+         +--------+---+
+TEST_F(ImprovementPassTest, ThirdPassRefusesAKnownFailureUnsearched)
+{
+    const struct
+    {
+        MemoryMode::Mode memory;
+        std::uint64_t unsearched; // in the second round
+    } cases[] = { { MemoryMode::On, 1 }, { MemoryMode::Off, 0 }, { MemoryMode::Check, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.memory));
+        const MemoryMode mode(c.memory);
+        SetUpRun(1);
+        OptTopLevelLayout* giver
+            = AddSheet(*optimizer, stock.get(), { half.get(), half.get(), small.get(), small.get() });
+        OptTopLevelLayout* full = AddSheet(*optimizer, stock.get(), { big.get() });
+        ASSERT_TRUE(giver && full);
+        const TryOCDMemo& memo = optimizer->Job().RunState().FailureMemo();
+        const std::string before = Snapshot(*optimizer);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            giver->SetTriedMark(nullptr);
+            full->SetTriedMark(nullptr);
+            RunImprovementDispatcher(*optimizer, ImprovementMode::Third);
+            EXPECT_EQ(Snapshot(*optimizer), before);
+            EXPECT_EQ(full->GetTriedMark(), small.get());
+            EXPECT_EQ(memo.Counted(MemoCount::ForcedProbes), round + 1u);
+            EXPECT_EQ(memo.Counted(MemoCount::RefusedUnsearched), round == 0 ? 0u : c.unsearched);
+        }
+    }
+}
+
+// CLEANUP offers two copies to a sheet that has the area for each but no
+// room: what is read of the sheet's variants before the memory is asked is
+// read once, not once for each copy.
+TEST_F(ImprovementPassTest, CleanupReadsASheetsVariantsOnceForManyCopies)
+{
+    const MemoryMode mode(MemoryMode::On);
+    SetUpRun(1);
+    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { half.get(), half.get(), small.get(), ten.get() }));
+    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { big.get() }));
+    const std::string before = Snapshot(*optimizer);
+    RunImprovementDispatcher(*optimizer, ImprovementMode::Cleanup);
+    EXPECT_EQ(Snapshot(*optimizer), before);
+    const TryOCDMemo& memo = optimizer->Job().RunState().FailureMemo();
+    EXPECT_GE(memo.Counted(MemoCount::StyleProbes), 2u);
+    EXPECT_EQ(memo.Counted(MemoCount::StylesRead), 1u);
+}
+
+// Three lines alike (the same size and copies, other numbers) are offered
+// in turn to a sheet that has the area for each but no room: the first is
+// searched, the memory turns the second away, and the third is turned away
+// by what was kept of that answer with the sheet, with no key worked out.
+// Neither with the memory off nor in its check mode is anything kept; the
+// sheets stay as they were in every case.
+// +--------+---+         +--------+---+
+// |  half  |sm |         |        |   |
+// +--------+---+   ->    |  big   |   |
+// |  half  |sm |         |        |   |
+// +--------+---+         +--------+---+
+TEST_F(ImprovementPassTest, PartsAlikeAreTurnedAwayByWhatIsKeptWithTheSheet)
+{
+    const auto alike = Part(5, 12, 12, 6);
+    const auto alsoAlike = Part(6, 12, 12, 6);
+    const struct
+    {
+        ImprovementMode pass;
+        MemoryMode::Mode memory;
+        std::uint64_t kept;
+    } cases[] = { { ImprovementMode::Third, MemoryMode::On, 1 },
+        { ImprovementMode::Third, MemoryMode::Off, 0 }, { ImprovementMode::Third, MemoryMode::Check, 0 },
+        { ImprovementMode::Cleanup, MemoryMode::On, 1 }, { ImprovementMode::Cleanup, MemoryMode::Off, 0 },
+        { ImprovementMode::Cleanup, MemoryMode::Check, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "pass " << int(c.pass) << ", memory " << int(c.memory));
+        const MemoryMode mode(c.memory);
+        auto args = Args({ stock }, { big, half, small, ten, alike, alsoAlike }, Rules());
+        args.localOptMode = 1;
+        args.progressDlg = &dialog;
+        optimizer = Make(args);
+        ASSERT_TRUE(optimizer);
+        ASSERT_TRUE(AddSheet(
+            *optimizer, stock.get(), { half.get(), half.get(), small.get(), alike.get(), alsoAlike.get() }));
+        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { big.get() }));
+        const std::string before = Snapshot(*optimizer);
+        RunImprovementDispatcher(*optimizer, c.pass);
+        EXPECT_EQ(Snapshot(*optimizer), before);
+        EXPECT_EQ(optimizer->Job().RunState().FailureMemo().Counted(MemoCount::KeptRefusals), c.kept);
+    }
+}
+
+TEST_F(ImprovementPassTest, CancelLeavesEveryModeConsistent)
+{
+    for (ImprovementMode mode : {ImprovementMode::Third, ImprovementMode::Cleanup, ImprovementMode::EliminateLayouts}) {
+        for (long queries : {0L, 1L, 2L, 3L, 5L, 8L, 13L}) {
+            SCOPED_TRACE(std::to_string(int(mode)) + " after " + std::to_string(queries));
+            SetUpRun(1);
+            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get(), small.get()}));
+            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get()}));
+            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get()}));
+            dialog.Arm(queries);
+            RunImprovementDispatcher(*optimizer, mode);
+            EXPECT_EQ(SetProblems(*optimizer), "");
+            dialog.Arm(std::numeric_limits<long>::max());
+        }
+    }
+}
+
+} // namespace
+} // namespace optimization::testing

@@ -1,0 +1,198 @@
+// The Second Pass: all copies placed again into emptied copies of the sheets.
+
+#include "passes/SecondPass.h"
+#include "run/RunPasses.h"
+#include "support/CancelWork.h"
+#include "support/PassFixture.h"
+
+#include <gtest/gtest.h>
+#include <tbb/task_arena.h>
+
+namespace optimization::testing {
+namespace {
+
+class SecondPassTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto args = Args({stock}, {half, small}, Rules());
+        args.localOptMode = 1;
+        args.progressDlg = &dialog;
+        optimizer = Make(args);
+        ASSERT_TRUE(optimizer);
+        // Two sheets, each a quarter full: one sheet holds them all.
+        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get()}));
+        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get()}));
+    }
+
+    CancelAfter dialog;
+    std::shared_ptr<StockProxy> stock = Stock(48, 96, 50, Limited(5));
+    std::shared_ptr<PartProxy> half = Part(1, 24, 48, 2);
+    std::shared_ptr<PartProxy> small = Part(2, 12, 12, 2);
+    std::unique_ptr<ParallelOptimizer> optimizer;
+};
+
+TEST_F(SecondPassTest, AdoptsTheRefilledSetWhenItIsBetter)
+{
+    RunSecondPass(*optimizer);
+    EXPECT_EQ(SetProblems(*optimizer), "");
+    const OptRunState& state = optimizer->Job().RunState();
+    ASSERT_EQ(state.Layouts().Size(), 1u) << Snapshot(*optimizer);
+    EXPECT_EQ(state.Layouts().Layouts()[0]->GetWithinInventory(), 1);
+    EXPECT_EQ(state.StockTrackers().begin()->second->GetSheetsUsed(), 1u);
+}
+
+TEST_F(SecondPassTest, ReplaceAllPartsPlacesTheCountedCopies)
+{
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        auto trial = optimizer->MakeDetachedCopy();
+        ASSERT_TRUE(ReplaceAllParts(*trial, mode));
+        // The stock counts follow the set when the pass adopts the trial.
+        trial->Job().RunState().MarkInventory();
+        EXPECT_EQ(SetProblems(*trial), "");
+        // Sheet by sheet the fullest sheet takes everything; the pooled search
+        // may spread the copies over both sheets.
+        EXPECT_LE(trial->Job().RunState().Layouts().Size(), mode == 1 ? 1u : 2u);
+    }
+}
+
+TEST_F(SecondPassTest, CancelLeavesTheRunningSetUnchanged)
+{
+    for (long queries : {0L, 1L, 2L, 3L}) {
+        SCOPED_TRACE(queries);
+        SetUp();
+        const std::string before = Snapshot(*optimizer);
+        const long asked = dialog.Queries();
+        dialog.Arm(queries);
+        RunSecondPass(*optimizer);
+        if (dialog.Queries() - asked > queries) {
+            EXPECT_EQ(Snapshot(*optimizer), before);
+        }
+        EXPECT_EQ(SetProblems(*optimizer), "");
+        dialog.Arm(std::numeric_limits<long>::max());
+    }
+}
+
+// Widths 5+3+2 and 4+3+3 fill two 10-wide sheets exactly, but laid again in
+// the run's order (5, 4, 3, 3, 3, 2) the 2 finds no room in either sheet,
+// whether the sheets are searched one by one or pooled.
+TEST(SecondPassNoTrial, BothTrialsFailingLeaveTheSetAsItWas)
+{
+    auto stock = Stock(10, 48, 50, Limited(2));
+    auto p5 = Part(1, 5, 48, 1);
+    auto p4 = Part(2, 4, 48, 1);
+    auto p3 = Part(3, 3, 48, 3);
+    auto p2 = Part(4, 2, 48, 1);
+    CancelAfter dialog;
+    auto args = Args({stock}, {p5, p4, p3, p2}, Rules());
+    args.localOptMode = 1;
+    args.progressDlg = &dialog;
+    auto optimizer = Make(args);
+    ASSERT_TRUE(optimizer);
+    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {p5.get(), p3.get(), p2.get()}));
+    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {p4.get(), p3.get(), p3.get()}));
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        EXPECT_FALSE(ReplaceAllParts(*optimizer->MakeDetachedCopy(), mode));
+    }
+    const std::string before = Snapshot(*optimizer);
+    RunSecondPass(*optimizer);
+    EXPECT_EQ(Snapshot(*optimizer), before);
+    EXPECT_EQ(SetProblems(*optimizer), "");
+    EXPECT_EQ(optimizer->Job().RunState().StockTrackers().begin()->second->GetSheetsUsed(), 2u);
+}
+
+// Sixteen sheets of a stock that holds one copy, each with a copy of its own
+// part; a cheaper stock that also holds one comes first in the stock order,
+// and one twice as long costs less than two of it: each trial lays the
+// sixteen copies again, moves every sheet and then combines them in pairs.
+std::unique_ptr<ParallelOptimizer> OneCopyASheet(IOptProgressDlg& dialog)
+{
+    auto large = Stock(25, 49, 40);
+    auto small = Stock(21, 41, 10);
+    auto twice = Stock(21, 82, 15);
+    std::vector<std::shared_ptr<PartProxy>> parts;
+    for (int i = 0; i < 16; ++i)
+        parts.push_back(Part(i + 1, 20, 24 + i, 1));
+    auto args = Args({ large, small, twice }, parts, Rules());
+    args.localOptMode = 1;
+    args.progressDlg = &dialog;
+    auto optimizer = Make(args);
+    for (const auto& part : parts)
+        EXPECT_TRUE(AddSheet(*optimizer, large.get(), { part.get() }));
+    return optimizer;
+}
+
+// One sheet holding 120 copies: each trial lays them all again.
+std::unique_ptr<ParallelOptimizer> ManyCopiesOnASheet(IOptProgressDlg& dialog)
+{
+    auto stock = Stock(48, 96, 40);
+    auto part = Part(1, 4, 8, 120);
+    auto args = Args({ stock }, { part }, Rules());
+    args.localOptMode = 1;
+    args.progressDlg = &dialog;
+    auto optimizer = Make(args);
+    EXPECT_TRUE(AddSheet(*optimizer, stock.get(), Copies(part, 120)));
+    return optimizer;
+}
+
+// The work of the whole pass, uncancelled, in allocations.
+std::uint64_t PassWork(std::unique_ptr<ParallelOptimizer> (*make)(IOptProgressDlg&), long* queries = nullptr)
+{
+    CountingCancel counter;
+    auto optimizer = make(counter);
+    counter.Arm();
+    const std::uint64_t before = kwl::testing::AllocationsOfThisThread();
+    RunSecondPass(*optimizer);
+    if (queries)
+        *queries = counter.Queries();
+    return kwl::testing::AllocationsOfThisThread() - before;
+}
+
+// The pass as the run calls it, cancelled at each of its questions in turn:
+// after the first "cancelled" answer it builds next to nothing (a hundredth
+// of its work is less than one sheet moved), whether the question came from
+// a trial's refill, from a trial's moves and combinations of its sheets, or
+// from the pass itself; a trial that went on would lay copies or build
+// sheets anew. A cancel that stands when the pass begins costs no copy of
+// the set for the trials.
+TEST(SecondPassCancel, BuildsNothingMoreAfterTheAnswer)
+{
+    tbb::task_arena oneSlot(1);
+    oneSlot.execute([] {
+        long total = 0;
+        const std::uint64_t work = PassWork(OneCopyASheet, &total);
+        ASSERT_GT(total, 48) << "the trials must move the sheets";
+        for (long queries = 0; queries < total; ++queries) {
+            SCOPED_TRACE("cancel after " + std::to_string(queries));
+            CountingCancel dialog;
+            auto optimizer = OneCopyASheet(dialog);
+            const std::string before = Snapshot(*optimizer);
+            dialog.Arm(queries);
+            RunSecondPass(*optimizer);
+            EXPECT_LE(queries == 0 ? dialog.Built() : dialog.SinceCancelled(), work / 100) << work;
+            EXPECT_EQ(Snapshot(*optimizer), before);
+            EXPECT_EQ(SetProblems(*optimizer), "");
+        }
+    });
+}
+
+// The trials' refills ask between two copies: the pass never builds more
+// than a twentieth of its work without a question (one trial's refill is
+// about half of it).
+TEST(SecondPassCancel, AsksBetweenTheCopiesItLays)
+{
+    tbb::task_arena oneSlot(1);
+    oneSlot.execute([] {
+        const std::uint64_t work = PassWork(ManyCopiesOnASheet);
+        CountingCancel dialog;
+        auto optimizer = ManyCopiesOnASheet(dialog);
+        dialog.Arm();
+        RunSecondPass(*optimizer);
+        EXPECT_LE(dialog.LongestStretch(), work / 20) << work;
+    });
+}
+} // namespace
+} // namespace optimization::testing

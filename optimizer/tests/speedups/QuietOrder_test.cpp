@@ -1,0 +1,105 @@
+// The order after a quiet sheet, by classes of equal keys: the same order
+// as the partition and the stable sorts give, step after step while the
+// leaders change; the tags move with their sheets; and a sort that is no
+// stable sort by keys is never taken for one.
+
+#include "passes/ImprovementPass.h"
+#include "speedups/QuietOrder.h"
+#include "support/PassFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+namespace optimization::testing {
+namespace {
+
+struct Case
+{
+    const char* name;
+    int keys; // distinct keys among the sheets (few: many ties)
+    bool stableSort; // a stable sort by the keys, or one that breaks ties by place backwards
+};
+
+class QuietOrderTest : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(QuietOrderTest, GivesThePartitionAndSortsOrderWhileLeadersChange)
+{
+    const Case c = GetParam();
+    static auto stock = Stock(48, 96, 50);
+    static auto part = Part(1, 10, 10, 1);
+    auto optimizer = Make(Args({ stock }, { part }, Rules()));
+    std::vector<OptTopLevelLayout*> sheets;
+    for (int i = 0; i < 40; ++i)
+        sheets.push_back(AddSheet(*optimizer, stock.get(), { part.get() }));
+    std::mt19937 random(1234);
+    std::map<const OptTopLevelLayout*, int> key;
+    std::map<const OptTopLevelLayout*, std::uint32_t> tagOf;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        key[sheets[i]] = int(random() % std::uint32_t(c.keys));
+        tagOf[sheets[i]] = std::uint32_t(1000 + i);
+    }
+    auto sort = [&](std::vector<OptTopLevelLayout*>& list) {
+        if (c.stableSort) {
+            std::stable_sort(list.begin(), list.end(),
+                [&](const OptTopLevelLayout* a, const OptTopLevelLayout* b) { return key[a] < key[b]; });
+        } else {
+            // Ties come out in the reverse of their order in: no stable sort.
+            std::reverse(list.begin(), list.end());
+            std::stable_sort(list.begin(), list.end(),
+                [&](const OptTopLevelLayout* a, const OptTopLevelLayout* b) { return key[a] < key[b]; });
+        }
+    };
+    QuietOrder order;
+    std::vector<OptTopLevelLayout*> quick = sheets;
+    std::vector<OptTopLevelLayout*> plain = sheets;
+    std::size_t tagged = 0;
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE(step);
+        // New leaders: a random half of the sheets are duplicates of the first.
+        for (OptTopLevelLayout* sheet : sheets)
+            sheet->SetMaster(sheet != sheets[0] && random() % 2 ? sheets[0] : nullptr);
+        std::vector<OptTopLevelLayout*> masters;
+        for (const OptTopLevelLayout* sheet : quick)
+            masters.push_back(sheet->GetMaster());
+        std::vector<std::uint32_t> tags;
+        for (const OptTopLevelLayout* sheet : quick)
+            tags.push_back(tagOf[sheet]);
+        // Every tenth step follows one in which copies moved, and the keys
+        // of some sheets changed with them.
+        const bool quiet = step % 10 != 0;
+        if (!quiet && step > 0)
+            for (int changed = 0; changed < 8; ++changed)
+                key[sheets[random() % sheets.size()]] = int(random() % std::uint32_t(c.keys));
+        if (order.Order(quick, quiet, step % 3 ? &masters : nullptr, &tags, sort)) {
+            ++tagged;
+            for (std::size_t i = 0; i < quick.size(); ++i)
+                ASSERT_EQ(tags[i], tagOf[quick[i]]);
+        }
+        PartitionDuplicates(plain, true);
+        sort(plain);
+        ASSERT_EQ(quick, plain);
+        // What the pass reads of the order to list the sheets after one.
+        if (const std::vector<char>* duplicates = order.DuplicatesOf(quick))
+            for (std::size_t i = 0; i < quick.size(); ++i)
+                ASSERT_EQ((*duplicates)[i] != 0, quick[i]->IsDuplicate()) << i;
+    }
+    if (c.stableSort) {
+        EXPECT_GE(order.Bucketed(), 40u);
+        EXPECT_GE(tagged, 40u);
+    } else {
+        EXPECT_EQ(order.Bucketed(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, QuietOrderTest,
+    ::testing::Values(Case { "FewKeys", 3, true }, Case { "ManyKeys", 25, true }, Case { "OneKey", 1, true },
+        Case { "NoStableSort", 3, false }),
+    [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
+
+} // namespace
+} // namespace optimization::testing

@@ -1,0 +1,101 @@
+// The regrouping and ordering after each sheet of an improvement pass, put
+// back where it would repeat itself: the same groups, links, shared maps and
+// order as working them out every time, with most of them put back on a set
+// where nothing moves and the rest led anew from the groups known before.
+
+#include "layout/LayoutGrouping.h"
+#include "passes/ImprovementPass.h"
+#include "speedups/RepeatingRegroup.h"
+#include "support/PassFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace optimization::testing {
+namespace {
+
+// Groups of identical sheets of two sizes, and sheets alone.
+std::unique_ptr<ParallelOptimizer> Sheets()
+{
+    static auto stock = Stock(48, 96, 50);
+    static auto large = Part(1, 24, 90, 12);
+    static auto small = Part(2, 12, 20, 12);
+    auto optimizer = Make(Args({ stock }, { large, small }, Rules()));
+    const std::vector<std::vector<const PartProxy*>> contents { { large.get() }, { small.get() },
+        { large.get(), small.get() }, { large.get() }, { small.get(), small.get() }, { small.get() },
+        { large.get() }, { large.get(), small.get() }, { small.get() } };
+    for (const auto& copies : contents)
+        EXPECT_NE(AddSheet(*optimizer, stock.get(), copies), nullptr);
+    return optimizer;
+}
+
+// Each sheet (by its place in the first set) with its master's place and
+// count, and whether it shares its master's map, in the set's order.
+std::string State(const CLayoutSet& set, const std::vector<OptTopLevelLayout*>& first)
+{
+    auto at = [&](const OptTopLevelLayout* sheet) {
+        return std::to_string(std::find(first.begin(), first.end(), sheet) - first.begin());
+    };
+    std::string text;
+    for (const OptTopLevelLayout* sheet : set.Layouts()) {
+        text += at(sheet) + ":" + (sheet->GetMaster() ? at(sheet->GetMaster()) : "-") + "/"
+            + std::to_string(sheet->GetDuplicateCount());
+        if (sheet->GetMaster())
+            text += sheet->GetStyleMap() == sheet->GetMaster()->GetStyleMap() ? "s" : "x";
+        text += " ";
+    }
+    return text;
+}
+
+TEST(RepeatingRegroup, PutsBackWhatRegroupingAnUnchangedSetMakes)
+{
+    for (SheetMeasure measure : { SheetMeasure::PlacedAreaSmallestFirst, SheetMeasure::WasteHighestFirst }) {
+        SCOPED_TRACE(int(measure));
+        auto plain = Sheets();
+        auto spared = Sheets();
+        CLayoutSet& plainSet = plain->Job().RunState().Layouts();
+        CLayoutSet& sparedSet = spared->Job().RunState().Layouts();
+        const std::vector<OptTopLevelLayout*> plainFirst = plainSet.Layouts();
+        const std::vector<OptTopLevelLayout*> sparedFirst = sparedSet.Layouts();
+        const bool arrangement = measure == SheetMeasure::PlacedAreaSmallestFirst;
+        RepeatingRegroup regroup;
+        for (int step = 0; step < 24; ++step) {
+            SCOPED_TRACE(step);
+            // At step 6 a copy leaves a sheet of both sets (as the pass
+            // moves copies), and at steps 9 (led anew) and 14 (put back)
+            // the duplicates drop their maps.
+            const bool quiet = step != 6;
+            for (auto [set, first] :
+                { std::pair { &plainSet, &plainFirst }, std::pair { &sparedSet, &sparedFirst } }) {
+                if (step == 6) {
+                    OptTopLevelLayout& sheet = *(*first)[4];
+                    sheet.TakeCopyOut(sheet.GetPlacedCopies().front());
+                    sheet.RebuildLists();
+                    sheet.Relay();
+                }
+                if (step == 9 || step == 14)
+                    for (OptTopLevelLayout* sheet : set->Layouts())
+                        if (sheet->IsDuplicate())
+                            sheet->ResetStyleMap();
+            }
+            GroupIdenticalSheets(plainSet);
+            OrderSheetsForPass(plainSet.Layouts(), true, measure, arrangement, *plain);
+            const bool repeat = regroup.Repeats(sparedSet, quiet);
+            regroup.Group(sparedSet, repeat);
+            regroup.Order(sparedSet, repeat, quiet,
+                [&] { OrderSheetsForPass(sparedSet.Layouts(), true, measure, arrangement, *spared); });
+            ASSERT_EQ(State(sparedSet, sparedFirst), State(plainSet, plainFirst));
+        }
+        regroup.LetGo(sparedSet);
+        EXPECT_EQ(State(sparedSet, sparedFirst), State(plainSet, plainFirst));
+        EXPECT_GE(regroup.Repeated(), 8u);
+        // The other quiet steps read the groups known from before rather
+        // than grouping anew.
+        EXPECT_GE(regroup.Reled(), 6u);
+        // Where no sheet changed since the groups were made, both changed
+        // the groups' leads alone.
+        EXPECT_GE(regroup.ByLeads(), 10u);
+    }
+}
+
+} // namespace
+} // namespace optimization::testing

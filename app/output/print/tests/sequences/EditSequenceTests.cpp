@@ -149,6 +149,15 @@ const char* const kShrunkSequences[] = {
     // sheet its Manual Edit layout.
     "PanelsAndDrawers: DragAsOneStep 259 469; Lock 985 121; MaterialKerf 316 939; Unlock 597 946; UndoAll "
     "172 16",
+    // A material renamed: the print kept the letters' old order.
+    "TwoPricesOfOneSize: MaterialRenamed 185 184",
+    "LimitedWithAnOffCut: PartDeleted 754 90; MaterialRenamed 277 510",
+    // A locked project's own row made thicker: a copy counted placed on no
+    // sheet shown, and the print out of the labels' order.
+    "BacksAndShelf: Lock 982 818; RowThickness 951 851; DragAsOneStep 667 883",
+    "LimitedWithAnOffCut: Lock 12 493; RowThickness 806 440; PartRotated 449 310",
+    "TwoPricesOfOneSize: Lock 182 14; DragOnSheet 353 57; RowThickness 4 884",
+    "TwoPricesOfOneSize: Lock 704 542; RowDeleted 701 310; RowThickness 743 768",
 };
 
 // Failures still open: faults outside the undo history that the steps of
@@ -156,17 +165,10 @@ const char* const kShrunkSequences[] = {
 // so they run on demand (--gtest_also_run_disabled_tests) and move to the
 // table above once they pass.
 const char* const kOpenShrunkSequences[] = {
-    // A material renamed: the print kept the letters' old order.
-    "TwoPricesOfOneSize: MaterialRenamed 185 184",
-    "LimitedWithAnOffCut: PartDeleted 754 90; MaterialRenamed 277 510",
+    // A material renamed in a locked project, then unlocked: the Parts
+    // list's Diagram #s differ from the thumbnails.
     "PanelsAndDrawers: PartSize 702 898; DragToUnplaced 689 743; PinAll 138 16; Unpin 385 915; Lock 101 501; "
     "MaterialRenamed 529 949; Unlock 849 871",
-    // A locked project's own row made thicker: a copy counted placed on no
-    // sheet shown, and the print out of the labels' order.
-    "BacksAndShelf: Lock 982 818; RowThickness 951 851; DragAsOneStep 667 883",
-    "LimitedWithAnOffCut: Lock 12 493; RowThickness 806 440; PartRotated 449 310",
-    "TwoPricesOfOneSize: Lock 182 14; DragOnSheet 353 57; RowThickness 4 884",
-    "TwoPricesOfOneSize: Lock 704 542; RowDeleted 701 310; RowThickness 743 768",
     // A part pasted into the list and a copy of it dragged off, then a part
     // added: the Skipped Parts report counts the added part's copy skipped.
     "TwoPricesOfOneSize: PartDeleted 405 702; PartsPasted 506 762; DragToUnplaced 677 631; PartAdded 784 196",

@@ -18,12 +18,13 @@ scratch=$(mktemp -d /tmp/kwo.XXXXXX 2>/dev/null || mktemp -d /dev/shm/kwo.XXXXXX
 trap 'rm -rf "$scratch"' EXIT
 
 # Runs own-home in the background on the command; waits until the command
-# wrote "pid home" to the file.
+# wrote "pid home" to the file (on a loaded machine that may take long: the
+# wait ends as soon as it has).
 start_beside() {
   local file=$1
   shift
   TMPDIR=$scratch bash "$own_home" sh -c 'echo "$$ $HOME" >"$0.new" && mv "$0.new" "$0" && exec "$@"' "$file" "$@" 2>/dev/null &
-  for _ in $(seq 100); do
+  for _ in $(seq 3000); do
     [[ -s $file ]] && return 0
     sleep 0.1
   done
@@ -63,7 +64,7 @@ done
 
 # 2. A test process killed with SIGKILL, as a time-out kills it, leaves its
 # folder; the next start removes it, and nothing that is not a dead own-home's.
-start_beside "$scratch/killed" sleep 60 || exit 1
+start_beside "$scratch/killed" sleep 3600 || exit 1
 read -r killed_pid killed_home <"$scratch/killed"
 killed_own=$(dirname "$killed_home")
 {
@@ -72,7 +73,7 @@ killed_own=$(dirname "$killed_home")
 } 2>/dev/null
 [[ -d $killed_own ]] || fail "the killed process's folder $killed_own was not there to be removed"
 
-start_beside "$scratch/live" sleep 60 || exit 1
+start_beside "$scratch/live" sleep 3600 || exit 1
 live_launcher=$!
 read -r live_pid live_home <"$scratch/live"
 live_own=$(dirname "$live_home")

@@ -24,7 +24,8 @@ public:
     // The document takes the part over at the list position; the parts
     // numbered from its number on move up one.
     virtual void InsertPart(CMilledPart* part, int index) = 0;
-    // The document takes the part over at the end, numbered count + 1.
+    // The document takes the part over at the end, numbered after the
+    // highest number in use (count + 1 while the numbers are 1..count).
     virtual void AppendPart(CMilledPart* part) = 0;
     // Puts parts back, each at its own position (see InsertPart).
     virtual void InsertParts(std::vector<std::pair<CMilledPart*, int>> parts) = 0;

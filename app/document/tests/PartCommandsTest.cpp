@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 class PartCommandsTest : public ProjectDocumentTest
@@ -71,6 +73,19 @@ TEST_F(PartCommandsTest, ReoptimizingForgetsDraggedOffCopiesUntilUndone)
     HistoryRedo();
     EXPECT_EQ(m_part->GetDraggedOffCopies(), 0U);
     EXPECT_EQ(GetUndoMenuText(), QStringLiteral("&Undo Reoptimize Unplaced Parts\tCtrl+Z"));
+}
+
+TEST_F(PartCommandsTest, AnAppendedPartTakesANumberNoOtherPartHas)
+{
+    // Numbers with a gap, as a pasted part or a project file can leave them.
+    CMilledPart* second = Append(m_oak, 10, 20, 1, QStringLiteral("Shelf"));
+    m_doc->RenumberParts({ { second, 3 } }, true);
+    CMilledPart* appended = Append(m_ash, 10, 20, 1, QStringLiteral("Door"));
+    std::set<int> numbers;
+    for (const CMilledPart* part : m_doc->GetPartList())
+        numbers.insert(part->GetID().GetNumber());
+    EXPECT_EQ(numbers.size(), m_doc->GetPartList().size());
+    EXPECT_EQ(appended->GetID().GetNumber(), 4);
 }
 
 } // namespace

@@ -255,12 +255,20 @@ void CKWLDoc::UpdatePart(CMilledPart* part, const CMilledPart& values)
 {
     if (!part)
         return;
+    // The values' placement counts are those of the moment they were copied
+    // (an undo's old values, a grid row's clone): the layouts have moved on
+    // since, so the part keeps its own.
+    const auto assignValues = [part, &values] {
+        const CMilledPart::Placement placement = part->GetPlacement();
+        part->Assign(values);
+        part->SetPlacement(placement);
+    };
     if (part->OptimizationDataChanged(values)) {
         m_bom->RemovePart(part);
-        part->Assign(values);
+        assignValues();
         m_bom->AddPart(part);
     } else {
-        part->Assign(values);
+        assignValues();
     }
     SetModifiedFlag(true);
 }

@@ -37,8 +37,9 @@ public:
     // order modifies the project. An order that is not the list's own parts
     // changes nothing.
     virtual void ReorderParts(const std::vector<CMilledPart*>& order) = 0;
-    // The part takes the values; it is re-targeted when its optimization
-    // data changed. The project is modified.
+    // The part takes the values but keeps its placement counts; it is
+    // re-targeted when its optimization data changed. The project is
+    // modified.
     virtual void UpdatePart(CMilledPart* part, const CMilledPart& values) = 0;
     // Stores the copies dragged off the layouts and sends the part's target
     // back for optimization. The project is modified.

@@ -61,6 +61,22 @@ TEST_F(PartCommandsTest, ANotesEditChangesNoMaskAndKeepsTheResults)
     EXPECT_TRUE(m_doc->IsFullyOptimized());
 }
 
+TEST_F(PartCommandsTest, UndoAndRedoOfAnEditKeepThePartsPlacementOfNow)
+{
+    const auto edit = Edit([](CMilledPart& part) { part.SetDescription(QStringLiteral("Stile")); });
+    GetCmdHistory()->Add(edit);
+    // The layouts move on after the edit: a copy dragged off the sheets.
+    m_part->SetOptimizerPlacedCopies(1);
+    m_part->SetDraggedOffCopies(1);
+    const CMilledPart::Placement now = m_part->GetPlacement();
+    HistoryUndo();
+    EXPECT_EQ(m_part->GetDescription(), QStringLiteral("Rail"));
+    EXPECT_TRUE(m_part->GetPlacement() == now);
+    HistoryRedo();
+    EXPECT_EQ(m_part->GetDescription(), QStringLiteral("Stile"));
+    EXPECT_TRUE(m_part->GetPlacement() == now);
+}
+
 TEST_F(PartCommandsTest, ReoptimizingForgetsDraggedOffCopiesUntilUndone)
 {
     m_part->SetCopies(5);

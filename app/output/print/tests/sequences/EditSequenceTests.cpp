@@ -164,6 +164,9 @@ const char* const kShrunkSequences[] = {
     "839",
     "TwoMaterialsAlike: PartDeleted 832 74; PartsPasted 490 768; PartAdded 671 746; DragToUnplaced 258 226",
     "TwoPricesOfOneSize: PartDeleted 481 772; RowDeleted 545 358; PartsPasted 277 599; PartAdded 134 166",
+    // An undone part edit put back the placement counts of its own moment.
+    "LimitedWithAnOffCut: PartsPasted 616 60; DropBack 283 109; PartDeleted 223 773; PartName 430 696; Undo "
+    "884 729",
 };
 
 // Failures still open: faults outside the undo history that the steps of

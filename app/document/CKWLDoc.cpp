@@ -214,7 +214,14 @@ void CKWLDoc::AppendPart(CMilledPart* part)
 {
     if (!part)
         return;
-    part->GetIDForEdit().SetNumber(static_cast<int>(m_parts.size()) + 1);
+    // After every number in use: count + 1 while the numbers are 1..count,
+    // but a list with a gap (a part pasted or loaded with a higher number)
+    // would otherwise get a number twice, and a saved layout finds its parts
+    // again by number.
+    int number = static_cast<int>(m_parts.size());
+    for (const CMilledPart* other : m_parts)
+        number = std::max(number, other->GetID().GetNumber());
+    part->GetIDForEdit().SetNumber(number + 1);
     m_parts.push_back(part);
     m_bom->AddPart(part);
     SetModifiedFlag(true);
@@ -248,12 +255,20 @@ void CKWLDoc::UpdatePart(CMilledPart* part, const CMilledPart& values)
 {
     if (!part)
         return;
+    // The values' placement counts are those of the moment they were copied
+    // (an undo's old values, a grid row's clone): the layouts have moved on
+    // since, so the part keeps its own.
+    const auto assignValues = [part, &values] {
+        const CMilledPart::Placement placement = part->GetPlacement();
+        part->Assign(values);
+        part->SetPlacement(placement);
+    };
     if (part->OptimizationDataChanged(values)) {
         m_bom->RemovePart(part);
-        part->Assign(values);
+        assignValues();
         m_bom->AddPart(part);
     } else {
-        part->Assign(values);
+        assignValues();
     }
     SetModifiedFlag(true);
 }

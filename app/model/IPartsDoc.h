@@ -24,7 +24,8 @@ public:
     // The document takes the part over at the list position; the parts
     // numbered from its number on move up one.
     virtual void InsertPart(CMilledPart* part, int index) = 0;
-    // The document takes the part over at the end, numbered count + 1.
+    // The document takes the part over at the end, numbered after the
+    // highest number in use (count + 1 while the numbers are 1..count).
     virtual void AppendPart(CMilledPart* part) = 0;
     // Puts parts back, each at its own position (see InsertPart).
     virtual void InsertParts(std::vector<std::pair<CMilledPart*, int>> parts) = 0;
@@ -36,8 +37,9 @@ public:
     // order modifies the project. An order that is not the list's own parts
     // changes nothing.
     virtual void ReorderParts(const std::vector<CMilledPart*>& order) = 0;
-    // The part takes the values; it is re-targeted when its optimization
-    // data changed. The project is modified.
+    // The part takes the values but keeps its placement counts; it is
+    // re-targeted when its optimization data changed. The project is
+    // modified.
     virtual void UpdatePart(CMilledPart* part, const CMilledPart& values) = 0;
     // Stores the copies dragged off the layouts and sends the part's target
     // back for optimization. The project is modified.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 class PartCommandsTest : public ProjectDocumentTest
@@ -59,6 +61,22 @@ TEST_F(PartCommandsTest, ANotesEditChangesNoMaskAndKeepsTheResults)
     EXPECT_TRUE(m_doc->IsFullyOptimized());
 }
 
+TEST_F(PartCommandsTest, UndoAndRedoOfAnEditKeepThePartsPlacementOfNow)
+{
+    const auto edit = Edit([](CMilledPart& part) { part.SetDescription(QStringLiteral("Stile")); });
+    GetCmdHistory()->Add(edit);
+    // The layouts move on after the edit: a copy dragged off the sheets.
+    m_part->SetOptimizerPlacedCopies(1);
+    m_part->SetDraggedOffCopies(1);
+    const CMilledPart::Placement now = m_part->GetPlacement();
+    HistoryUndo();
+    EXPECT_EQ(m_part->GetDescription(), QStringLiteral("Rail"));
+    EXPECT_TRUE(m_part->GetPlacement() == now);
+    HistoryRedo();
+    EXPECT_EQ(m_part->GetDescription(), QStringLiteral("Stile"));
+    EXPECT_TRUE(m_part->GetPlacement() == now);
+}
+
 TEST_F(PartCommandsTest, ReoptimizingForgetsDraggedOffCopiesUntilUndone)
 {
     m_part->SetCopies(5);
@@ -71,6 +89,19 @@ TEST_F(PartCommandsTest, ReoptimizingForgetsDraggedOffCopiesUntilUndone)
     HistoryRedo();
     EXPECT_EQ(m_part->GetDraggedOffCopies(), 0U);
     EXPECT_EQ(GetUndoMenuText(), QStringLiteral("&Undo Reoptimize Unplaced Parts\tCtrl+Z"));
+}
+
+TEST_F(PartCommandsTest, AnAppendedPartTakesANumberNoOtherPartHas)
+{
+    // Numbers with a gap, as a pasted part or a project file can leave them.
+    CMilledPart* second = Append(m_oak, 10, 20, 1, QStringLiteral("Shelf"));
+    m_doc->RenumberParts({ { second, 3 } }, true);
+    CMilledPart* appended = Append(m_ash, 10, 20, 1, QStringLiteral("Door"));
+    std::set<int> numbers;
+    for (const CMilledPart* part : m_doc->GetPartList())
+        numbers.insert(part->GetID().GetNumber());
+    EXPECT_EQ(numbers.size(), m_doc->GetPartList().size());
+    EXPECT_EQ(appended->GetID().GetNumber(), 4);
 }
 
 } // namespace

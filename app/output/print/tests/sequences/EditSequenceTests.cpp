@@ -158,6 +158,15 @@ const char* const kShrunkSequences[] = {
     "LimitedWithAnOffCut: Lock 12 493; RowThickness 806 440; PartRotated 449 310",
     "TwoPricesOfOneSize: Lock 182 14; DragOnSheet 353 57; RowThickness 4 884",
     "TwoPricesOfOneSize: Lock 704 542; RowDeleted 701 310; RowThickness 743 768",
+    // A part added after a paste left a gap in the numbers took a number in use.
+    "TwoPricesOfOneSize: PartDeleted 405 702; PartsPasted 506 762; DragToUnplaced 677 631; PartAdded 784 196",
+    "BacksAndShelf: PartAdded 742 554; UndoAll 85 994; RowDeleted 26 820; PartsPasted 178 563; PartAdded 234 "
+    "839",
+    "TwoMaterialsAlike: PartDeleted 832 74; PartsPasted 490 768; PartAdded 671 746; DragToUnplaced 258 226",
+    "TwoPricesOfOneSize: PartDeleted 481 772; RowDeleted 545 358; PartsPasted 277 599; PartAdded 134 166",
+    // An undone part edit put back the placement counts of its own moment.
+    "LimitedWithAnOffCut: PartsPasted 616 60; DropBack 283 109; PartDeleted 223 773; PartName 430 696; Undo "
+    "884 729",
 };
 
 // Failures still open: faults outside the undo history that the steps of
@@ -169,11 +178,6 @@ const char* const kOpenShrunkSequences[] = {
     // list's Diagram #s differ from the thumbnails.
     "PanelsAndDrawers: PartSize 702 898; DragToUnplaced 689 743; PinAll 138 16; Unpin 385 915; Lock 101 501; "
     "MaterialRenamed 529 949; Unlock 849 871",
-    // A part pasted into the list and a copy of it dragged off, then a part
-    // added: the Skipped Parts report counts the added part's copy skipped.
-    "TwoPricesOfOneSize: PartDeleted 405 702; PartsPasted 506 762; DragToUnplaced 677 631; PartAdded 784 196",
-    "BacksAndShelf: PartAdded 742 554; UndoAll 85 994; RowDeleted 26 820; PartsPasted 178 563; PartAdded 234 "
-    "839",
 };
 
 class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>

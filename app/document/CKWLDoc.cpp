@@ -6,6 +6,7 @@
 #include "foundation/DomainUpdateInfo.h"
 #include "foundation/UpdateMasks.h"
 #include "model/CMilledPart.h"
+#include "model/CSheetGoodEx.h"
 #include "model/MaterialUpdateInfo.h"
 #include "model/MaterialsBase.h"
 #include "optimization/BOMOptMgr.h"
@@ -333,15 +334,17 @@ void CKWLDoc::UnlockProject()
 {
     if (m_locked == 0)
         return;
-    ReleaseLock();
+    ReleaseLock(DeletedMaterials::StayWithTheirParts);
     SetModifiedFlag(true);
 }
 
-void CKWLDoc::ReleaseLock()
+void CKWLDoc::ReleaseLock(DeletedMaterials deleted)
 {
     for (CMilledPart* part : m_parts) {
         part->SetLocked(false);
-        part->RelinkMaterialToLibrary();
+        const auto material = part->GetMaterial();
+        if (deleted == DeletedMaterials::LeaveTheirParts || !material || !material->IsPlaceholder())
+            part->RelinkMaterialToLibrary();
         part->ClearHandPlacedCopies();
     }
     m_locked = 0;

@@ -159,8 +159,13 @@ private:
     enum class OpenStage { None, Leaving, Reading };
 
     // The parts back on the library's materials and the results rebuilt
-    // from the parts; the project is not marked modified here.
-    void ReleaseLock();
+    // from the parts; the project is not marked modified here. An unlock
+    // leaves a part on a material the library deleted, as it was before the
+    // lock, so that undoing the delete gives the material back to its parts;
+    // a file's deleted material is gone for good and its parts take the
+    // default material.
+    enum class DeletedMaterials { StayWithTheirParts, LeaveTheirParts };
+    void ReleaseLock(DeletedMaterials deleted);
     void ResetProject();
     void TakeParts(std::vector<CMilledPart*> parts);
     void DeleteParts();

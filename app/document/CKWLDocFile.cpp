@@ -78,7 +78,7 @@ void CKWLDoc::LoadFromBytes(std::vector<std::uint8_t> bytes, const QString& path
         // its pinned layouts come from the file.
         m_bom->ClearPinnedUsage();
         m_bom->RestoreTargetsAfterLoad(false);
-        ReleaseLock();
+        ReleaseLock(DeletedMaterials::LeaveTheirParts);
     }
     m_pending.AddChangeFlags(kPartsAndResultsChanged);
     SetModifiedFlag(false);

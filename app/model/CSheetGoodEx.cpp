@@ -236,6 +236,11 @@ bool CSheetGoodEx::IsDefaultMaterial() const
 std::shared_ptr<IManagedIdentity> CSheetGoodEx::MakeLockProjectCopy(
     const std::shared_ptr<IdentityMapper>& mapper)
 {
+    // A material deleted from the library stays itself: the library can no
+    // longer change it, and an undo of the delete must give it back to the
+    // same parts once the lock is undone.
+    if (IsPlaceholder())
+        return shared_from_this();
     // The copy keeps the stamp: the history finds a sheet of the locked
     // project again by it after the lock is undone and redone.
     EnsureAssigned();

@@ -13,6 +13,9 @@
 #include <nestcore/IParallelOptFactory.h>
 #include <nestcore/OptProgressDlgBase.h>
 
+#include <algorithm>
+#include <unordered_map>
+
 std::shared_ptr<IOptJobFactory> OptimizationTarget::GetJobFactory()
 {
     return std::make_shared<OptJobFactory>(shared_from_this());
@@ -23,6 +26,7 @@ std::shared_ptr<IOptimizationMgr> OptJobFactory::CreateJob(const MaterialBOMPtr&
 {
     optimization::OptFactoryArgs args;
     FillFactoryArgs(args, usage);
+    OrderAsListed(args.parts, doc.GetPartList());
     args.progressDlg = doc.GetProgressDialog();
 
     OptimizationJobInputs inputs;
@@ -112,6 +116,19 @@ PartProxyList MakePartProxies(const OptimizationTarget& target, const optimizati
             proxies.push_back(std::make_shared<optimization::PartProxy>(part, MakePartDescriptor(*part, rules)));
     }
     return proxies;
+}
+
+void OrderAsListed(PartProxyList& proxies, const std::vector<CMilledPart*>& listed)
+{
+    std::unordered_map<const CMilledPart*, std::size_t> position;
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        position.emplace(listed[i], i);
+    const auto placeOf = [&](const std::shared_ptr<optimization::PartProxy>& proxy) {
+        const auto found = position.find(proxy->GetPart());
+        return found == position.end() ? listed.size() : found->second;
+    };
+    std::stable_sort(proxies.begin(), proxies.end(),
+        [&](const auto& a, const auto& b) { return placeOf(a) < placeOf(b); });
 }
 
 optimization::PartDescriptor MakePartDescriptor(const CMilledPart& part, const optimization::CuttingRules& rules)

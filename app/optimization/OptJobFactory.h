@@ -13,6 +13,7 @@
 #include <nestcore/PartDescriptor.h>
 
 #include <memory>
+#include <vector>
 
 class CMilledPart;
 class IOptimizableMaterial;
@@ -54,6 +55,10 @@ std::shared_ptr<optimization::StockProxy> MakeStockProxy(const PinnedUsage& usag
 optimization::InitialInventory MakeInitialInventory(const PinnedUsage& usage, const IOptimizableSize& size);
 // Every part of the target, also one with no copies left to place.
 PartProxyList MakePartProxies(const OptimizationTarget& target, const optimization::CuttingRules& rules);
+// The proxies in the order the project's parts list gives their parts (a part
+// the list lacks goes last): a target gathers its parts in the order edits and
+// undos brought them, which results must not follow.
+void OrderAsListed(PartProxyList& proxies, const std::vector<CMilledPart*>& listed);
 optimization::PartDescriptor MakePartDescriptor(const CMilledPart& part, const optimization::CuttingRules& rules);
 // No material, the placeholder, or one named "Not Specified".
 bool IsMaterialUnspecifiedOrDeleted(const IOptimizableMaterial* material);

@@ -205,6 +205,23 @@ TEST_F(JobFactoryTest, APartWithNoCopiesLeftIsStillPassed)
     EXPECT_EQ(proxies[1]->GetDescriptor().copies, 0U);
 }
 
+// A part moved to another target and back by an edit and its undo joins the
+// end of its target; the optimizer must still see the parts as listed.
+TEST_F(JobFactoryTest, PartsReachTheOptimizerAsTheProjectListsThem)
+{
+    CMilledPart* second = AddPart(m_material, Inches(0.75));
+    CMilledPart* unlisted = AddPart(m_material, Inches(0.75));
+    CMilledPart* third = AddPart(m_material, Inches(0.75));
+    for (CMilledPart* part : { unlisted, third, second })
+        m_target->AddPart(part);
+    PartProxyList proxies = MakePartProxies(*m_target, MakeCuttingRules(m_material.get()));
+    OrderAsListed(proxies, { m_part, second, third });
+    std::vector<const CMilledPart*> order;
+    for (const auto& proxy : proxies)
+        order.push_back(proxy->GetPart());
+    EXPECT_EQ(order, (std::vector<const CMilledPart*> { m_part, second, third, unlisted }));
+}
+
 TEST_F(JobFactoryTest, CuttingRulesFollowTheSawSetupAndGrain)
 {
     CSawSetupEx& saw = m_material->GetSawSetupForEdit();

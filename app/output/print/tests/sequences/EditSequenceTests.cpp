@@ -167,6 +167,19 @@ const char* const kShrunkSequences[] = {
     // An undone part edit put back the placement counts of its own moment.
     "LimitedWithAnOffCut: PartsPasted 616 60; DropBack 283 109; PartDeleted 223 773; PartName 430 696; Undo "
     "884 729",
+    // A material deleted, the project locked, Undo all: the parts lost it.
+    "LimitedWithAnOffCut: MaterialDeleted 282 790; Lock 567 850; UndoAll 495 630",
+    "LimitedWithAnOffCut: MaterialDeleted 420 90; Lock 28 203; UndoAll 858 754",
+    "PanelsAndDrawers: MaterialDeleted 506 437; Lock 10 933; UndoAll 538 149",
+    "TwoMaterialsAlike: MaterialDeleted 235 771; Lock 409 66; UndoAll 926 387",
+    "TwoPricesOfOneSize: MaterialDeleted 207 478; Lock 874 394; UndoAll 994 749",
+    // A style shown between an undo and a redo: the check wanted the undo's
+    // rebuilt layouts to show it again.
+    "LimitedWithAnOffCut: MaterialDeleted 917 446; RowSize 647 581; Undo 798 936; ShowStyle 489 781; Redo 4 "
+    "66",
+    // A part back in its target after an undo came last there, not where the
+    // parts list has it: parts of one size traded places on the sheet.
+    "TwoMaterialsAlike: PartsPasted 898 213; SaveAndReopen 70 895; PartMaterial 294 512; UndoAll 411 520",
 };
 
 // Failures still open: faults outside the undo history that the steps of

@@ -225,7 +225,7 @@ void EditSequenceWorld::NewProject(Project project)
     GetCmdHistory()->Clear();
     m_thumbnails = std::make_unique<ThumbnailsZoneMgr>(&m_page);
     m_start = m_end = Snap();
-    m_styleShownSinceStart = m_styleShownSinceEnd = false;
+    m_styleShownSinceStart = m_styleShownSinceEnd = m_styleShownSinceHistoryMoved = false;
 }
 
 namespace {
@@ -403,6 +403,8 @@ void EditRow(const std::shared_ptr<CSheetGoodEx>& material, const std::shared_pt
 
 void EditSequenceWorld::Take(const Step& step)
 {
+    const std::vector<QString> stepsBefore = GetCmdHistory()->GetStepNames();
+    const std::size_t doneBefore = GetCmdHistory()->GetDoneStepCount();
     const std::vector<ScreenLabels> screen = doc_print_test::ReadScreen(*m_doc, *m_thumbnails);
     const std::vector<DisplayDiagramPtr> thumbnails = Flatten(screen);
     const std::vector<CMilledPart*> parts = m_doc->GetPartList();
@@ -686,6 +688,8 @@ void EditSequenceWorld::Take(const Step& step)
     }
     }
     RunPending();
+    if (GetCmdHistory()->GetStepNames() != stepsBefore || GetCmdHistory()->GetDoneStepCount() != doneBefore)
+        m_styleShownSinceHistoryMoved = false;
     // A step that leaves nothing to redo made the history's last state.
     const bool walksTheHistory = step.kind == StepKind::Undo || step.kind == StepKind::Redo
         || step.kind == StepKind::UndoAll || step.kind == StepKind::RedoAll;
@@ -699,7 +703,10 @@ void EditSequenceWorld::Redo(bool checked)
 {
     if (!GetCmdHistory()->CanRedo())
         return;
-    const QString before = checked ? State() : QString();
+    // A style shown since the history last moved is the user's choice,
+    // which the undo's rebuilt layouts need not show again.
+    const bool drawn = !m_styleShownSinceHistoryMoved;
+    const QString before = checked ? State(drawn) : QString();
     UndoOrRedo(false);
     if (!checked || m_failure)
         return;
@@ -709,9 +716,9 @@ void EditSequenceWorld::Redo(bool checked)
     UndoOrRedo(true);
     if (m_failure)
         return;
-    if (State() != before) {
+    if (State(drawn) != before) {
         Fail(QStringLiteral("undo after redo returns the same state"),
-            QStringLiteral("before the redo:\n%1\nafter redo and undo:\n%2").arg(before, State()));
+            QStringLiteral("before the redo:\n%1\nafter redo and undo:\n%2").arg(before, State(drawn)));
         return;
     }
     UndoOrRedo(false);
@@ -745,7 +752,7 @@ void EditSequenceWorld::SaveAndReopen()
             QStringLiteral("saved:\n%1\nreopened:\n%2").arg(before, State()));
     // A project opened starts a history of its own.
     m_start = m_end = Snap();
-    m_styleShownSinceStart = m_styleShownSinceEnd = false;
+    m_styleShownSinceStart = m_styleShownSinceEnd = m_styleShownSinceHistoryMoved = false;
 }
 
 void EditSequenceWorld::UndoOrRedo(bool undo)
@@ -753,6 +760,7 @@ void EditSequenceWorld::UndoOrRedo(bool undo)
     const std::vector<QString> steps = GetCmdHistory()->GetStepNames();
     const std::size_t done = GetCmdHistory()->GetDoneStepCount();
     const QString offered = undo ? GetUndoMenuText() : GetRedoMenuText();
+    m_styleShownSinceHistoryMoved = false;
     if (undo)
         HistoryUndo();
     else

@@ -109,7 +109,10 @@ private:
     // The state now against a snapshot: in full unless a style was shown
     // since it was taken.
     void CheckReturnedTo(const Snapshot& snapshot, bool styleShown, const QString& check);
-    void StyleShown() { m_styleShownSinceStart = m_styleShownSinceEnd = true; }
+    void StyleShown()
+    {
+        m_styleShownSinceStart = m_styleShownSinceEnd = m_styleShownSinceHistoryMoved = true;
+    }
 
     // Every check of the outputs; the first failure is kept.
     void CheckOutputs();
@@ -136,6 +139,9 @@ private:
     Snapshot m_end;
     bool m_styleShownSinceStart = false;
     bool m_styleShownSinceEnd = false;
+    // A style shown since the last step that did, undid or redid a command:
+    // an undo after a redo rebuilds the layouts the redo touched, without it.
+    bool m_styleShownSinceHistoryMoved = false;
     // The preferences every sequence starts from: a step may switch units.
     GeneralSettings m_settingsAtStart;
 };

@@ -158,6 +158,10 @@ const char* const kShrunkSequences[] = {
     "LimitedWithAnOffCut: Lock 12 493; RowThickness 806 440; PartRotated 449 310",
     "TwoPricesOfOneSize: Lock 182 14; DragOnSheet 353 57; RowThickness 4 884",
     "TwoPricesOfOneSize: Lock 704 542; RowDeleted 701 310; RowThickness 743 768",
+    // A part dropped on a sheet shown in another style than Manual Edit: the
+    // command turned the sheet before the state it undoes to was taken.
+    "TwoMaterialsAlike: DragToUnplaced 30 891; PartSize 547 517; DragOnSheet 560 662; ShowStyle 259 424; "
+    "SaveAndReopen 8 396; DropBack 277 974; UndoAll 505 945",
 };
 
 // Failures still open: faults outside the undo history that the steps of

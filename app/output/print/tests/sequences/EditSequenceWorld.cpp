@@ -225,7 +225,7 @@ void EditSequenceWorld::NewProject(Project project)
     GetCmdHistory()->Clear();
     m_thumbnails = std::make_unique<ThumbnailsZoneMgr>(&m_page);
     m_start = m_end = Snap();
-    m_styleShownSinceStart = m_styleShownSinceEnd = false;
+    m_styleShownSinceStart = m_styleShownSinceEnd = m_styleShownSinceWalk = false;
 }
 
 namespace {
@@ -403,6 +403,8 @@ void EditRow(const std::shared_ptr<CSheetGoodEx>& material, const std::shared_pt
 
 void EditSequenceWorld::Take(const Step& step)
 {
+    const std::vector<QString> stepsBefore = GetCmdHistory()->GetStepNames();
+    const std::size_t doneBefore = GetCmdHistory()->GetDoneStepCount();
     const std::vector<ScreenLabels> screen = doc_print_test::ReadScreen(*m_doc, *m_thumbnails);
     const std::vector<DisplayDiagramPtr> thumbnails = Flatten(screen);
     const std::vector<CMilledPart*> parts = m_doc->GetPartList();
@@ -691,7 +693,13 @@ void EditSequenceWorld::Take(const Step& step)
         || step.kind == StepKind::UndoAll || step.kind == StepKind::RedoAll;
     if (!walksTheHistory && !GetCmdHistory()->CanRedo()) {
         m_end = Snap();
-        m_styleShownSinceEnd = false;
+        // A command made that state: its redo gives back the styles shown
+        // before it. A style shown with no command after it is the user's
+        // pick, which a redo that re-runs the optimizer does not keep.
+        const bool commandDone = GetCmdHistory()->GetDoneStepCount() != doneBefore
+            || GetCmdHistory()->GetStepNames() != stepsBefore;
+        if (commandDone)
+            m_styleShownSinceEnd = false;
     }
 }
 
@@ -699,7 +707,11 @@ void EditSequenceWorld::Redo(bool checked)
 {
     if (!GetCmdHistory()->CanRedo())
         return;
-    const QString before = checked ? State() : QString();
+    // A style shown since the last undo or redo is the user's pick, kept
+    // only on the sheets the redo and undo leave alone: with one shown, the
+    // sheets are compared without their layouts.
+    const bool drawn = !m_styleShownSinceWalk;
+    const QString before = checked ? State(drawn) : QString();
     UndoOrRedo(false);
     if (!checked || m_failure)
         return;
@@ -709,9 +721,9 @@ void EditSequenceWorld::Redo(bool checked)
     UndoOrRedo(true);
     if (m_failure)
         return;
-    if (State() != before) {
+    if (State(drawn) != before) {
         Fail(QStringLiteral("undo after redo returns the same state"),
-            QStringLiteral("before the redo:\n%1\nafter redo and undo:\n%2").arg(before, State()));
+            QStringLiteral("before the redo:\n%1\nafter redo and undo:\n%2").arg(before, State(drawn)));
         return;
     }
     UndoOrRedo(false);
@@ -745,7 +757,7 @@ void EditSequenceWorld::SaveAndReopen()
             QStringLiteral("saved:\n%1\nreopened:\n%2").arg(before, State()));
     // A project opened starts a history of its own.
     m_start = m_end = Snap();
-    m_styleShownSinceStart = m_styleShownSinceEnd = false;
+    m_styleShownSinceStart = m_styleShownSinceEnd = m_styleShownSinceWalk = false;
 }
 
 void EditSequenceWorld::UndoOrRedo(bool undo)
@@ -766,6 +778,7 @@ void EditSequenceWorld::UndoOrRedo(bool undo)
         return lines.join(QLatin1Char('\n'));
     };
     const std::size_t doneAfter = GetCmdHistory()->GetDoneStepCount();
+    m_styleShownSinceWalk = false;
     if (after != steps)
         Fail(QStringLiteral("an undo or redo keeps every other step of the history"),
             QStringLiteral("%1\nbefore:\n%2\nafter:\n%3")

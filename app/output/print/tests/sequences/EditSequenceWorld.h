@@ -109,7 +109,7 @@ private:
     // The state now against a snapshot: in full unless a style was shown
     // since it was taken.
     void CheckReturnedTo(const Snapshot& snapshot, bool styleShown, const QString& check);
-    void StyleShown() { m_styleShownSinceStart = m_styleShownSinceEnd = true; }
+    void StyleShown() { m_styleShownSinceStart = m_styleShownSinceEnd = m_styleShownSinceWalk = true; }
 
     // Every check of the outputs; the first failure is kept.
     void CheckOutputs();
@@ -136,6 +136,9 @@ private:
     Snapshot m_end;
     bool m_styleShownSinceStart = false;
     bool m_styleShownSinceEnd = false;
+    // Since the last undo or redo: a redo then undo re-runs what a sheet
+    // shown in another style since may be rebuilt by, in the style a run gives.
+    bool m_styleShownSinceWalk = false;
     // The preferences every sequence starts from: a step may switch units.
     GeneralSettings m_settingsAtStart;
 };

@@ -30,8 +30,10 @@ void DropOptimizerLayouts(Diagram& diagram)
             diagram.RemoveGeometry(style);
 }
 
-// Hand edits work on the Manual Edit layout: the stack shows it from the
-// start (a stack without one gets it, from the edited copy, when the edit runs).
+// Hand edits work on the Manual Edit layout. The edited stack turns to it
+// when the edit first runs, not when the command is made: the state taken
+// before the edit keeps the style the user had shown, which the undo gives
+// back, and copies that are not edited keep theirs.
 void ShowManualLayout(IdenticalDiagramStack& stack)
 {
     if (stack.HasGeometry(GeometryStyles::ManualEdit))
@@ -94,7 +96,6 @@ PartRemoveCmd::PartRemoveCmd(StackPtr stack, int copyIndex, DrawnPartPtr part)
     AddChangeFlags(UpdateMask::Change800000 | UpdateMask::Change0008);
     AddDetailFlags(UpdateMask::Detail0800 | UpdateMask::Detail4000);
     SetUpdateInfo(RefreshBOMInfo());
-    ShowManualLayout(*GetStack());
 }
 
 QString PartRemoveCmd::GetName() const
@@ -140,7 +141,6 @@ UnplacedPartDragToDiagramCmd::UnplacedPartDragToDiagramCmd(StackPtr stack, int c
     AddChangeFlags(UpdateMask::Change0008);
     AddDetailFlags(UpdateMask::Detail0800 | UpdateMask::Detail4000);
     SetUpdateInfo(RefreshBOMInfo());
-    ShowManualLayout(*GetStack());
 }
 
 QString UnplacedPartDragToDiagramCmd::GetName() const

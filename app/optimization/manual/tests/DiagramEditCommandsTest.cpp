@@ -4,6 +4,8 @@
 #include "optimization/DiagramIndex.h"
 #include "optimization/manual/DiagramEditCommands.h"
 
+#include <functional>
+
 namespace {
 
 class DiagramEditTest : public ManualEditCmdTest
@@ -195,6 +197,42 @@ TEST_P(DiagramEditTest, AnUnplacedPartGoesOnAsManySheetsAsItHasCopiesLeft)
     HistoryUndo();
     EXPECT_EQ(c->GetDraggedOffCopies(), 1U);
     EXPECT_EQ(c->GetSkippedPartInfo().GetReason(), CSkippedPartInfo::NoInventory);
+}
+
+// A sheet that has its Manual Edit layout but shows another style, as the
+// user picked it: the edit turns the edited sheet to Manual Edit, the undo
+// shows the picked style again, and copies the edit split off from leave
+// the others showing it meanwhile.
+TEST_P(DiagramEditTest, UndoingAnAddOrRemoveShowsTheStyleThatWasShown)
+{
+    const struct
+    {
+        const char* name;
+        std::function<std::shared_ptr<SpawningDiagramCmdBase>()> make;
+    } cases[] = {
+        { "remove",
+            [this] { return std::make_shared<PartRemoveCmd>(m_three, 0, ManualPartOf(m_three, m_b)); } },
+        { "add",
+            [this] {
+                return std::make_shared<UnplacedPartDragToDiagramCmd>(m_three, 0, Drawn(m_c, 30, 0, 10, 20));
+            } },
+    };
+    MakeManual(m_three);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_three->SetCurrentGeoStyle(GeometryStyles::PreferCrossCuts);
+        const auto command = c.make();
+        EXPECT_EQ(m_three->GetCurrentGeoStyle(), GeometryStyles::PreferCrossCuts)
+            << "making the command shows nothing";
+        GetCmdHistory()->Add(command);
+        const StackPtr edited = command->GetEditedStack();
+        EXPECT_EQ(edited->GetCurrentGeoStyle(), GeometryStyles::ManualEdit);
+        if (edited != m_three) {
+            EXPECT_EQ(m_three->GetCurrentGeoStyle(), GeometryStyles::PreferCrossCuts);
+        }
+        HistoryUndo();
+        EXPECT_EQ(m_three->GetCurrentGeoStyle(), GeometryStyles::PreferCrossCuts);
+    }
 }
 
 TEST_P(DiagramEditTest, ASheetWithEnoughCopiesLeftIsEditedInPlace)

@@ -180,6 +180,19 @@ const char* const kShrunkSequences[] = {
     // A part back in its target after an undo came last there, not where the
     // parts list has it: parts of one size traded places on the sheet.
     "TwoMaterialsAlike: PartsPasted 898 213; SaveAndReopen 70 895; PartMaterial 294 512; UndoAll 411 520",
+    // A style shown with no command after it: the check wanted it back from
+    // a redo that re-runs the optimizer, which gives a rebuilt sheet the
+    // material's preferred style.
+    "LimitedWithAnOffCut: ProjectSettings 553 137; ShowStyle 638 363; UndoAll 699 17; RedoAll 884 711",
+    "TwoMaterialsAlike: RowDeleted 587 89; PinAll 749 254; PartMaterial 658 730; ShowStyle 162 392; UndoAll "
+    "971 765; RedoAll 520 514",
+    "TwoPricesOfOneSize: DragToUnplaced 179 503; Rerun 195 743; ShowStyle 279 631; Undo 877 120; RedoAll "
+    "229 591",
+    "TwoPricesOfOneSize: PartDeleted 827 824; PartSize 80 755; Undo 949 764; ShowStyle 179 134; Redo 483 677",
+    // A part dropped on a sheet shown in another style than Manual Edit: the
+    // command turned the sheet before the state it undoes to was taken.
+    "TwoMaterialsAlike: DragToUnplaced 30 891; PartSize 547 517; DragOnSheet 560 662; ShowStyle 259 424; "
+    "SaveAndReopen 8 396; DropBack 277 974; UndoAll 505 945",
 };
 
 // Failures still open: faults outside the undo history that the steps of

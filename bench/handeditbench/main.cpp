@@ -131,6 +131,8 @@ std::string Kinds(const std::map<std::string, EditFigures>& kinds)
 bool Measure(CKerfwellPlusApp& program, const std::vector<std::shared_ptr<CSheetGoodEx>>& plywoods, int count,
     std::size_t steps)
 {
+    // The project before is left unsaved, unasked.
+    program.GetDocument()->SetModifiedFlag(false);
     program.OnFileNew();
     CKWLDoc& doc = *program.GetDocument();
     const long long emptyBytes = HeldBytes();

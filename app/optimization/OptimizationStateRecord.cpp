@@ -46,7 +46,9 @@ std::shared_ptr<const OptimizationStateRecord> OptimizationStateRecord::Take(
         record->m_sharedWith.push_back(last.get());
     record->TakeAll(manager, earlier);
     record->m_sharedWith.clear();
-    record->m_seen.clear();
+    // Cleared, a set keeps its buckets: one for every object of the project,
+    // kept by every step of the history.
+    std::unordered_set<const void*>().swap(record->m_seen);
     LastTaken() = record;
     return record;
 }
@@ -56,13 +58,18 @@ void OptimizationStateRecord::TakeAll(const BOMOptMgr& manager, const Optimizati
     m_billList = manager.m_topLevelBOM->m_boms;
     m_targetList = manager.m_targets->GetTargetList();
     m_usage = manager.m_pinnedUsage;
-    for (const auto& bill : m_billList)
-        TakeBill(bill);
+    // The targets first: their parts are then taken with them, not one by
+    // one from the sheets that show them.
     for (const auto& base : m_targetList)
         TakeTarget(std::dynamic_pointer_cast<OptimizationTarget>(base));
+    for (const auto& bill : m_billList)
+        TakeBill(bill);
     if (earlier) {
         for (const SheetStatePtr& sheet : earlier->m_sheets)
             TakeSheet(sheet->stack);
+        for (const TargetStatePtr& target : earlier->m_targets)
+            for (CMilledPart* part : target->parts)
+                TakePart(part);
         for (const auto& part : earlier->m_parts)
             TakePart(part.first);
     }
@@ -91,15 +98,43 @@ void OptimizationStateRecord::TakeBill(const std::shared_ptr<NamedSheetGoodBOM>&
     }
 }
 
+OptimizationStateRecord::TargetState::TargetState(const OptimizationTargetPtr& taken)
+    : target(taken)
+    , criteria(taken->m_criteria)
+    , material(criteria ? criteria->GetMaterial() : nullptr)
+    , parts(taken->GetParts())
+    , pinned(taken->m_pinned)
+    , stock(taken->m_stock)
+    , optimized(taken->IsOptimized())
+{
+    placements.reserve(parts.size());
+    for (const CMilledPart* part : parts)
+        placements.push_back(part->GetPlacement());
+}
+
+OptimizationStateRecord::TargetStatePtr OptimizationStateRecord::FindTarget(
+    const OptimizationTarget* target) const
+{
+    for (const TargetStatePtr& state : m_targets)
+        if (state->target.get() == target)
+            return state;
+    return nullptr;
+}
+
 void OptimizationStateRecord::TakeTarget(const OptimizationTargetPtr& target)
 {
     if (!FirstSight(target.get()))
         return;
-    const auto& criteria = target->m_criteria;
-    m_targets.push_back({ target, criteria, criteria ? criteria->GetMaterial() : nullptr, target->GetParts(),
-        target->m_pinned, target->m_stock, target->IsOptimized() });
-    for (CMilledPart* part : target->GetParts())
-        TakePart(part);
+    TargetStatePtr state = std::make_shared<const TargetState>(target);
+    for (const OptimizationStateRecord* other : m_sharedWith)
+        if (TargetStatePtr shared = other->FindTarget(target.get()); shared && *shared == *state) {
+            state = std::move(shared);
+            break;
+        }
+    // The target's parts are taken with it; a part it holds twice once.
+    for (CMilledPart* part : state->parts)
+        m_seen.insert(part);
+    m_targets.push_back(state);
     for (const StackPtr& stack : target->m_pinned)
         TakeSheet(stack);
 }
@@ -216,20 +251,23 @@ void OptimizationStateRecord::PutBack(BOMOptMgr& manager, const OptimizationStat
         state.line->m_sheetsFromStock = state.sheetsFromStock;
         state.line->m_layouts = state.layouts;
     }
-    for (const TargetState& state : m_targets) {
-        OptimizationTarget& target = *state.target;
-        target.m_criteria = state.criteria;
+    for (const TargetStatePtr& state : m_targets) {
+        OptimizationTarget& target = *state->target;
+        target.m_criteria = state->criteria;
         // A lock moves the criteria to the locked copy of the material in place.
-        if (state.criteria && state.material && state.criteria->GetMaterial() != state.material)
+        if (state->criteria && state->material && state->criteria->GetMaterial() != state->material)
             ApplyResolvedReference(
-                *state.criteria, std::dynamic_pointer_cast<IManagedIdentity>(state.material));
-        target.m_parts = state.parts;
-        target.m_pinned = state.pinned;
-        target.m_stock = state.stock;
-        target.SetOptimized(state.optimized);
+                *state->criteria, std::dynamic_pointer_cast<IManagedIdentity>(state->material));
+        target.m_parts = state->parts;
+        target.m_pinned = state->pinned;
+        target.m_stock = state->stock;
+        target.SetOptimized(state->optimized);
     }
     for (const SheetStatePtr& state : m_sheets)
         PutBackSheet(*state, left);
+    for (const TargetStatePtr& state : m_targets)
+        for (std::size_t i = 0; i < state->parts.size(); ++i)
+            state->parts[i]->SetPlacement(state->placements[i]);
     for (const auto& [part, placement] : m_parts)
         part->SetPlacement(placement);
     // The letters, the numbering and the project's totals follow the

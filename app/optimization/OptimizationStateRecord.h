@@ -94,16 +94,25 @@ private:
         std::vector<std::shared_ptr<SGBOMLineItem>> lines;
         CostPriceDTO totals;
     };
+    // A target with its parts' placed and dragged-off counts: most edits
+    // change one target, and the others share their state with the record
+    // before, so that a step keeps no copy of the whole project's parts.
     struct TargetState
     {
         OptimizationTargetPtr target;
         std::shared_ptr<OptTargetCriteria> criteria;
         std::shared_ptr<IOptimizableMaterial> material; // the criteria's
         PartList parts;
+        std::vector<CMilledPart::Placement> placements; // of parts, in their order
         StackList pinned;
         std::vector<std::shared_ptr<IOptimizableSize>> stock;
         bool optimized = false;
+
+        // Taken from the target as it stands.
+        explicit TargetState(const OptimizationTargetPtr& target);
+        bool operator==(const TargetState& other) const = default;
     };
+    using TargetStatePtr = std::shared_ptr<const TargetState>;
 
     void TakeAll(const BOMOptMgr& manager, const OptimizationStateRecord* earlier);
     bool FirstSight(const void* object);
@@ -115,6 +124,7 @@ private:
 
     static void PutBackSheet(const SheetState& state, const OptimizationStateRecord* left);
     const SheetState* FindSheet(const IdenticalDiagramStack* stack) const;
+    TargetStatePtr FindTarget(const OptimizationTarget* target) const;
 
     std::vector<std::shared_ptr<NamedSheetGoodBOM>> m_billList;
     OptTargetList m_targetList;
@@ -122,8 +132,9 @@ private:
     std::vector<BillState> m_bills;
     std::vector<EntryState> m_entries;
     std::vector<LineState> m_lines;
-    std::vector<TargetState> m_targets;
+    std::vector<TargetStatePtr> m_targets;
     std::vector<SheetStatePtr> m_sheets;
+    // Parts no target of the record holds.
     std::vector<std::pair<CMilledPart*, CMilledPart::Placement>> m_parts;
     // Each sheet's state in the record, only looked up.
     std::unordered_map<const IdenticalDiagramStack*, SheetStatePtr> m_sheetIndex;

@@ -244,14 +244,14 @@ void BOMOptMgr::RefreshAfterManualEdit(std::shared_ptr<DomainUpdateInfo>)
 void BOMOptMgr::PinDiagram(const StackPtr& stack)
 {
     stack->Pin(m_pinnedUsage);
-    if (const OptimizationTargetPtr target = m_targets->FindTargetForStock(stack->GetStockSpec()))
+    if (const OptimizationTargetPtr target = FindTargetOfStack(stack))
         target->AddPinnedLayout(stack);
 }
 
 void BOMOptMgr::UnpinDiagram(const StackPtr& stack)
 {
     stack->Unpin(m_pinnedUsage);
-    if (const OptimizationTargetPtr target = m_targets->FindTargetForStock(stack->GetStockSpec()))
+    if (const OptimizationTargetPtr target = FindTargetOfStack(stack))
         target->RemovePinnedLayout(stack);
 }
 
@@ -268,19 +268,24 @@ void BOMOptMgr::SendBackForOptimization(const OptimizationTargetPtr& target)
 void BOMOptMgr::RepinDiagramAndReoptimize(const StackPtr& stack)
 {
     PinDiagram(stack);
-    SendBackForOptimization(m_targets->FindTargetForStock(stack->GetStockSpec()));
+    SendBackForOptimization(FindTargetOfStack(stack));
 }
 
 void BOMOptMgr::UnpinDiagramAndReoptimize(const StackPtr& stack)
 {
+    // Found while it is still pinned: the target of a sheet whose row was
+    // made thicker in a locked project is the one that pins it.
+    const OptimizationTargetPtr target = FindTargetOfStack(stack);
     UnpinDiagram(stack);
-    SendBackForOptimization(m_targets->FindTargetForStock(stack->GetStockSpec()));
+    SendBackForOptimization(target);
 }
 
 OptimizationTargetPtr BOMOptMgr::FindTargetOfStack(const StackPtr& stack) const
 {
     const StockSpec& stock = stack->GetStockSpec();
     if (const OptimizationTargetPtr target = m_targets->FindTargetForStock(stock))
+        return target;
+    if (const OptimizationTargetPtr target = m_targets->FindTargetPinning(stack))
         return target;
     // A locked project keeps its sheets when a row of their material is
     // made thicker: no target takes that row's stock any more, but the

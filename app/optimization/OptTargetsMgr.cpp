@@ -87,6 +87,17 @@ OptimizationTargetPtr OptTargetsMgr::FindTargetForStock(const StockSpec& stock) 
     return found;
 }
 
+OptimizationTargetPtr OptTargetsMgr::FindTargetPinning(const StackPtr& stack) const
+{
+    OptimizationTargetPtr found;
+    ForEachTarget([&](const OptimizationTargetPtr& target) {
+        const StackList& pinned = target->GetPinnedLayouts();
+        if (!found && std::find(pinned.begin(), pinned.end(), stack) != pinned.end())
+            found = target;
+    });
+    return found;
+}
+
 void OptTargetsMgr::RemoveTarget(const std::shared_ptr<OptTargetBase>& target)
 {
     const auto criteria = target ? target->GetCriteria() : nullptr;

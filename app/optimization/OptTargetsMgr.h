@@ -46,6 +46,8 @@ public:
     // in none when they ask for none.
     bool IsPartInItsTarget(const CMilledPart& part) const;
     OptimizationTargetPtr FindTargetForStock(const StockSpec& stock) const;
+    // The target whose pinned layouts hold the stack, if any.
+    OptimizationTargetPtr FindTargetPinning(const StackPtr& stack) const;
     // Removes every target whose criteria equal the target's.
     void RemoveTarget(const std::shared_ptr<OptTargetBase>& target);
     // 0 and 1 drop every target (1 leaves the numbering as it was); 2 keeps

@@ -193,6 +193,16 @@ const char* const kShrunkSequences[] = {
     // command turned the sheet before the state it undoes to was taken.
     "TwoMaterialsAlike: DragToUnplaced 30 891; PartSize 547 517; DragOnSheet 560 662; ShowStyle 259 424; "
     "SaveAndReopen 8 396; DropBack 277 974; UndoAll 505 945",
+    // A locked project's row made thicker, then unlocked: its pinned sheet
+    // was unpinned with no target found for it and stayed on the screen.
+    "BacksAndShelf: Pin 417 837; Lock 915 188; RowThickness 342 953; Unlock 185 405; PartMaterial 814 6",
+    "PanelsAndDrawers: HideDupes 124 867; Lock 720 551; DragToUnplaced 807 310; RowThickness 60 668; "
+    "Unpin 250 259; Unlock 974 224; Pin 553 287",
+    "PanelsAndDrawers: Pin 389 49; Lock 220 291; RowThickness 529 123; MaterialRenamed 138 797; "
+    "UnpinAll 849 244; Unlock 350 203; Pin 249 864",
+    "TwoMaterialsAlike: DragToUnplaced 860 375; DragToUnplaced 463 918; Lock 230 585; Unpin 353 130; "
+    "RowDeleted 171 945; DropBack 190 548; RowThickness 941 134; Unpin 736 478; Unlock 523 151; "
+    "PinAll 595 277",
 };
 
 // Failures still open: faults outside the undo history that the steps of

@@ -226,7 +226,6 @@ void EditSequenceWorld::NewProject(Project project)
     m_thumbnails = std::make_unique<ThumbnailsZoneMgr>(&m_page);
     m_start = m_end = Snap();
     m_styleShownSinceStart = m_styleShownSinceEnd = m_styleShownSinceHistoryMoved = false;
-    m_styleShownSinceStart = m_styleShownSinceEnd = m_styleShownSinceWalk = false;
 }
 
 namespace {
@@ -713,10 +712,6 @@ void EditSequenceWorld::Redo(bool checked)
     // A style shown since the history last moved is the user's choice,
     // which the undo's rebuilt layouts need not show again.
     const bool drawn = !m_styleShownSinceHistoryMoved;
-    // A style shown since the last undo or redo is the user's pick, kept
-    // only on the sheets the redo and undo leave alone: with one shown, the
-    // sheets are compared without their layouts.
-    const bool drawn = !m_styleShownSinceWalk;
     const QString before = checked ? State(drawn) : QString();
     UndoOrRedo(false);
     if (!checked || m_failure)
@@ -764,7 +759,6 @@ void EditSequenceWorld::SaveAndReopen()
     // A project opened starts a history of its own.
     m_start = m_end = Snap();
     m_styleShownSinceStart = m_styleShownSinceEnd = m_styleShownSinceHistoryMoved = false;
-    m_styleShownSinceStart = m_styleShownSinceEnd = m_styleShownSinceWalk = false;
 }
 
 void EditSequenceWorld::UndoOrRedo(bool undo)
@@ -786,7 +780,6 @@ void EditSequenceWorld::UndoOrRedo(bool undo)
         return lines.join(QLatin1Char('\n'));
     };
     const std::size_t doneAfter = GetCmdHistory()->GetDoneStepCount();
-    m_styleShownSinceWalk = false;
     if (after != steps)
         Fail(QStringLiteral("an undo or redo keeps every other step of the history"),
             QStringLiteral("%1\nbefore:\n%2\nafter:\n%3")

@@ -113,7 +113,6 @@ private:
     {
         m_styleShownSinceStart = m_styleShownSinceEnd = m_styleShownSinceHistoryMoved = true;
     }
-    void StyleShown() { m_styleShownSinceStart = m_styleShownSinceEnd = m_styleShownSinceWalk = true; }
 
     // Every check of the outputs; the first failure is kept.
     void CheckOutputs();
@@ -143,9 +142,6 @@ private:
     // A style shown since the last step that did, undid or redid a command:
     // an undo after a redo rebuilds the layouts the redo touched, without it.
     bool m_styleShownSinceHistoryMoved = false;
-    // Since the last undo or redo: a redo then undo re-runs what a sheet
-    // shown in another style since may be rebuilt by, in the style a run gives.
-    bool m_styleShownSinceWalk = false;
     // The preferences every sequence starts from: a step may switch units.
     GeneralSettings m_settingsAtStart;
 };

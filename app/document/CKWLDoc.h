@@ -4,6 +4,7 @@
 // and close run here; every edit reaches the project through the IDoc
 // operations, and the views hear of it through the pending update.
 
+#include "document/LockedProjectState.h"
 #include "foundation/UpdateHint.h"
 #include "foundation/UpdateMasks.h"
 #include "model/IPartsDoc.h"
@@ -126,6 +127,10 @@ public:
     // False when the optimization locking needs was cancelled.
     bool LockProject();
     void UnlockProject();
+    // The project as it stands while locked; empty while unlocked.
+    LockedProjectState TakeLockedState() const;
+    // Locks the project again with the state taken, running no optimization.
+    void RestoreLock(const LockedProjectState& state);
 
     // --- new, open, save, close
     bool OnNewDocument();

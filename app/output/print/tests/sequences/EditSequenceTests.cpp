@@ -158,6 +158,12 @@ const char* const kShrunkSequences[] = {
     "LimitedWithAnOffCut: Lock 12 493; RowThickness 806 440; PartRotated 449 310",
     "TwoPricesOfOneSize: Lock 182 14; DragOnSheet 353 57; RowThickness 4 884",
     "TwoPricesOfOneSize: Lock 704 542; RowDeleted 701 310; RowThickness 743 768",
+    // Going back to locked optimized again: the frozen layouts, a style shown
+    // on them, were lost.
+    "PanelsAndDrawers: DragOnSheet 105 184; DragToUnplaced 439 540; Lock 695 543; Undo 122 34; RedoAll 529 "
+    "67",
+    "TwoMaterialsAlike: Lock 354 380; ShowStyle 178 818; Undo 760 834; RedoAll 427 967",
+    "BacksAndShelf: Lock 4 410; ShowStyle 801 524; SaveAndReopen 221 585; Unlock 282 92; UndoAll 990 367",
 };
 
 // Failures still open: faults outside the undo history that the steps of

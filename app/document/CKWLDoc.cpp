@@ -316,17 +316,35 @@ void CKWLDoc::DeleteParts()
 
 void CKWLDoc::UnlockProject()
 {
+    UnlockProject({});
+}
+
+void CKWLDoc::UnlockProject(const PartMaterials& unlocked)
+{
     if (m_locked == 0)
         return;
-    ReleaseLock();
+    ReleaseLock(unlocked);
     SetModifiedFlag(true);
 }
 
-void CKWLDoc::ReleaseLock()
+PartMaterials CKWLDoc::TakePartMaterials() const
+{
+    PartMaterials materials;
+    for (CMilledPart* part : m_parts)
+        materials.emplace_back(part, part->GetMaterial());
+    return materials;
+}
+
+void CKWLDoc::ReleaseLock(const PartMaterials& unlocked)
 {
     for (CMilledPart* part : m_parts) {
         part->SetLocked(false);
-        part->RelinkMaterialToLibrary();
+        const auto known = std::find_if(
+            unlocked.begin(), unlocked.end(), [part](const auto& entry) { return entry.first == part; });
+        if (known != unlocked.end())
+            part->SetMaterial(known->second);
+        else
+            part->RelinkMaterialToLibrary();
         part->ClearHandPlacedCopies();
     }
     m_locked = 0;

@@ -127,6 +127,11 @@ public:
     // False when the optimization locking needs was cancelled.
     bool LockProject();
     void UnlockProject();
+    // The undo of a lock: as UnlockProject, with the parts listed back on
+    // the materials they used before the lock rather than found again by
+    // name (an unlock in between may have put a locked copy in the library).
+    void UnlockProject(const PartMaterials& unlocked);
+    PartMaterials TakePartMaterials() const;
     // The project as it stands while locked; empty while unlocked.
     LockedProjectState TakeLockedState() const;
     // Locks the project again with the state taken, running no optimization.
@@ -165,7 +170,7 @@ private:
 
     // The parts back on the library's materials and the results rebuilt
     // from the parts; the project is not marked modified here.
-    void ReleaseLock();
+    void ReleaseLock(const PartMaterials& unlocked = {});
     void ResetProject();
     void TakeParts(std::vector<CMilledPart*> parts);
     void DeleteParts();

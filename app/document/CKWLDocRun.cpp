@@ -90,8 +90,7 @@ LockedProjectState CKWLDoc::TakeLockedState() const
     if (!m_locked)
         return state;
     state.layouts = OptimizationStateRecord::Take(*m_bom);
-    for (CMilledPart* part : m_parts)
-        state.materials.emplace_back(part, part->GetMaterial());
+    state.materials = TakePartMaterials();
     return state;
 }
 

@@ -28,9 +28,13 @@ void LockProjectCmd::LockOrDrop()
     CKWLDoc* document = Document();
     if (!document)
         return;
-    if (m_lockedState.layouts)
+    if (m_lockedState.layouts) {
         document->RestoreLock(m_lockedState);
-    else if (!document->LockProject())
+        return;
+    }
+    if (m_direction == Lock && !document->IsProjectLocked())
+        m_unlockedMaterials = document->TakePartMaterials();
+    if (!document->LockProject())
         MarkCancelled();
 }
 
@@ -38,7 +42,7 @@ void LockProjectCmd::UnlockKeepingState()
 {
     if (CKWLDoc* document = Document()) {
         m_lockedState = document->TakeLockedState();
-        document->UnlockProject();
+        document->UnlockProject(m_unlockedMaterials);
     }
 }
 

@@ -32,4 +32,6 @@ private:
 
     Direction m_direction;
     LockedProjectState m_lockedState;
+    // The parts' materials before the lock, for its undo.
+    PartMaterials m_unlockedMaterials;
 };

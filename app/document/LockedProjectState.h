@@ -13,8 +13,11 @@ class CMilledPart;
 class CSheetGoodEx;
 class OptimizationStateRecord;
 
+// Each part with the material it uses.
+using PartMaterials = std::vector<std::pair<CMilledPart*, std::shared_ptr<CSheetGoodEx>>>;
+
 struct LockedProjectState
 {
     std::shared_ptr<const OptimizationStateRecord> layouts;
-    std::vector<std::pair<CMilledPart*, std::shared_ptr<CSheetGoodEx>>> materials;
+    PartMaterials materials;
 };

@@ -164,6 +164,12 @@ const char* const kShrunkSequences[] = {
     "67",
     "TwoMaterialsAlike: Lock 354 380; ShowStyle 178 818; Undo 760 834; RedoAll 427 967",
     "BacksAndShelf: Lock 4 410; ShowStyle 801 524; SaveAndReopen 221 585; Unlock 282 92; UndoAll 990 367",
+    // A material edited while locked, then unlocked and all undone: the undo
+    // of the lock found the parts' material by the name the unlock gave the
+    // locked copy, not the library's material they had.
+    "BacksAndShelf: Lock 476 55; MaterialGrain 55 415; Pin 889 15; Unlock 938 123; UndoAll 436 763",
+    "TwoMaterialsAlike: MaterialKerf 181 495; DragOnSheet 144 394; Lock 16 875; MaterialGrain 894 698; "
+    "Unlock 965 907; UndoAll 775 555",
 };
 
 // Failures still open: faults outside the undo history that the steps of

@@ -332,6 +332,11 @@ void CKWLDoc::DeleteParts()
 
 void CKWLDoc::UnlockProject()
 {
+    UnlockProject({});
+}
+
+void CKWLDoc::UnlockProject(const PartMaterials& unlocked)
+{
     if (m_locked == 0)
         return;
     ReleaseLock(DeletedMaterials::StayWithTheirParts);
@@ -344,6 +349,27 @@ void CKWLDoc::ReleaseLock(DeletedMaterials deleted)
         part->SetLocked(false);
         const auto material = part->GetMaterial();
         if (deleted == DeletedMaterials::LeaveTheirParts || !material || !material->IsPlaceholder())
+    ReleaseLock(unlocked);
+    SetModifiedFlag(true);
+}
+
+PartMaterials CKWLDoc::TakePartMaterials() const
+{
+    PartMaterials materials;
+    for (CMilledPart* part : m_parts)
+        materials.emplace_back(part, part->GetMaterial());
+    return materials;
+}
+
+void CKWLDoc::ReleaseLock(const PartMaterials& unlocked)
+{
+    for (CMilledPart* part : m_parts) {
+        part->SetLocked(false);
+        const auto known = std::find_if(
+            unlocked.begin(), unlocked.end(), [part](const auto& entry) { return entry.first == part; });
+        if (known != unlocked.end())
+            part->SetMaterial(known->second);
+        else
             part->RelinkMaterialToLibrary();
         part->ClearHandPlacedCopies();
     }

@@ -4,6 +4,7 @@
 // and close run here; every edit reaches the project through the IDoc
 // operations, and the views hear of it through the pending update.
 
+#include "document/LockedProjectState.h"
 #include "foundation/UpdateHint.h"
 #include "foundation/UpdateMasks.h"
 #include "model/IPartsDoc.h"
@@ -126,6 +127,15 @@ public:
     // False when the optimization locking needs was cancelled.
     bool LockProject();
     void UnlockProject();
+    // The undo of a lock: as UnlockProject, with the parts listed back on
+    // the materials they used before the lock rather than found again by
+    // name (an unlock in between may have put a locked copy in the library).
+    void UnlockProject(const PartMaterials& unlocked);
+    PartMaterials TakePartMaterials() const;
+    // The project as it stands while locked; empty while unlocked.
+    LockedProjectState TakeLockedState() const;
+    // Locks the project again with the state taken, running no optimization.
+    void RestoreLock(const LockedProjectState& state);
 
     // --- new, open, save, close
     bool OnNewDocument();
@@ -166,6 +176,8 @@ private:
     // default material.
     enum class DeletedMaterials { StayWithTheirParts, LeaveTheirParts };
     void ReleaseLock(DeletedMaterials deleted);
+    // from the parts; the project is not marked modified here.
+    void ReleaseLock(const PartMaterials& unlocked = {});
     void ResetProject();
     void TakeParts(std::vector<CMilledPart*> parts);
     void DeleteParts();

@@ -8,6 +8,7 @@
 #include "model/CMilledPart.h"
 #include "model/MaterialsBase.h"
 #include "optimization/BOMOptMgr.h"
+#include "optimization/OptimizationStateRecord.h"
 #include "optimization/OptimizationTarget.h"
 #include "optimization/OptimizationTask.h"
 #include "optimization/RunProgressDialog.h"
@@ -81,4 +82,31 @@ bool CKWLDoc::LockProject()
     if (MaterialsBase* library = GetMaterialsLibrary())
         library->SetLockedProjectFlag();
     return true;
+}
+
+LockedProjectState CKWLDoc::TakeLockedState() const
+{
+    LockedProjectState state;
+    if (!m_locked)
+        return state;
+    state.layouts = OptimizationStateRecord::Take(*m_bom);
+    state.materials = TakePartMaterials();
+    return state;
+}
+
+void CKWLDoc::RestoreLock(const LockedProjectState& state)
+{
+    if (m_locked || !state.layouts)
+        return;
+    for (const auto& [part, material] : state.materials) {
+        part->SetLocked(true);
+        part->SetMaterial(material);
+    }
+    // The sheets keep the style the user last showed on them while locked.
+    state.layouts->PutBack(*m_bom, state.layouts.get());
+    m_bom->MarkProjectLocked();
+    m_locked = 1;
+    SetModifiedFlag(true);
+    if (MaterialsBase* library = GetMaterialsLibrary())
+        library->SetLockedProjectFlag();
 }

@@ -25,26 +25,39 @@ CKWLDoc* LockProjectCmd::Document() const
 
 void LockProjectCmd::LockOrDrop()
 {
-    if (CKWLDoc* document = Document(); document && !document->LockProject())
+    CKWLDoc* document = Document();
+    if (!document)
+        return;
+    if (m_lockedState.layouts) {
+        document->RestoreLock(m_lockedState);
+        return;
+    }
+    if (m_direction == Lock && !document->IsProjectLocked())
+        m_unlockedMaterials = document->TakePartMaterials();
+    if (!document->LockProject())
         MarkCancelled();
+}
+
+void LockProjectCmd::UnlockKeepingState()
+{
+    if (CKWLDoc* document = Document()) {
+        m_lockedState = document->TakeLockedState();
+        document->UnlockProject(m_unlockedMaterials);
+    }
 }
 
 void LockProjectCmd::Execute()
 {
-    if (m_direction == Unlock) {
-        if (CKWLDoc* document = Document())
-            document->UnlockProject();
-        return;
-    }
-    LockOrDrop();
+    if (m_direction == Unlock)
+        UnlockKeepingState();
+    else
+        LockOrDrop();
 }
 
 void LockProjectCmd::Undo()
 {
-    if (m_direction == Lock) {
-        if (CKWLDoc* document = Document())
-            document->UnlockProject();
-        return;
-    }
-    LockOrDrop();
+    if (m_direction == Lock)
+        UnlockKeepingState();
+    else
+        LockOrDrop();
 }

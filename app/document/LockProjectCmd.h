@@ -2,7 +2,11 @@
 // Locks or unlocks the project as one undoable step. A lock whose
 // optimization the user cancels did not happen: run as a new step it leaves
 // no undo step; run by an undo or redo it leaves the step where it was.
+// Whichever way the step goes, the unlock keeps the locked project as it
+// stood, and going back to locked puts exactly that back: the frozen layouts
+// are the user's, and optimizing again could give others.
 
+#include "document/LockedProjectState.h"
 #include "foundation/CommandBase.h"
 
 class CKWLDoc;
@@ -21,8 +25,13 @@ public:
 
 private:
     CKWLDoc* Document() const;
-    // Locks; a cancel marks the command so that the history sees it.
+    // Puts back the lock the step last left, or locks when there is none;
+    // a cancel marks the command so that the history sees it.
     void LockOrDrop();
+    void UnlockKeepingState();
 
     Direction m_direction;
+    LockedProjectState m_lockedState;
+    // The parts' materials before the lock, for its undo.
+    PartMaterials m_unlockedMaterials;
 };

@@ -135,6 +135,8 @@ public:
     std::shared_ptr<SheetGoodsBOM> GetSheetGoodsBOM() const { return m_topLevelBOM; }
     std::shared_ptr<OptTargetsMgr> GetTargetsMgr() const { return m_targets; }
     bool IsProjectLocked() const { return m_projectLocked; }
+    // A lock put back whole: the results it holds are the locked copies already.
+    void MarkProjectLocked() { m_projectLocked = true; }
 
 private:
     // Takes this object's state by value and puts it back for undo.

@@ -203,6 +203,18 @@ const char* const kShrunkSequences[] = {
     "TwoMaterialsAlike: DragToUnplaced 860 375; DragToUnplaced 463 918; Lock 230 585; Unpin 353 130; "
     "RowDeleted 171 945; DropBack 190 548; RowThickness 941 134; Unpin 736 478; Unlock 523 151; "
     "PinAll 595 277",
+    // Going back to locked optimized again: the frozen layouts, a style shown
+    // on them, were lost.
+    "PanelsAndDrawers: DragOnSheet 105 184; DragToUnplaced 439 540; Lock 695 543; Undo 122 34; RedoAll 529 "
+    "67",
+    "TwoMaterialsAlike: Lock 354 380; ShowStyle 178 818; Undo 760 834; RedoAll 427 967",
+    "BacksAndShelf: Lock 4 410; ShowStyle 801 524; SaveAndReopen 221 585; Unlock 282 92; UndoAll 990 367",
+    // A material edited while locked, then unlocked and all undone: the undo
+    // of the lock found the parts' material by the name the unlock gave the
+    // locked copy, not the library's material they had.
+    "BacksAndShelf: Lock 476 55; MaterialGrain 55 415; Pin 889 15; Unlock 938 123; UndoAll 436 763",
+    "TwoMaterialsAlike: MaterialKerf 181 495; DragOnSheet 144 394; Lock 16 875; MaterialGrain 894 698; "
+    "Unlock 965 907; UndoAll 775 555",
 };
 
 // Failures still open: faults outside the undo history that the steps of

@@ -1,0 +1,100 @@
+// Going back to a lock through the history, by the redo of a lock or the
+// undo of an unlock, shows the very layouts the lock froze, with the style
+// the user last showed on each sheet and the parts on the locked materials:
+// optimizing again could give other layouts than the frozen ones.
+#include "ProjectDocumentFixture.h"
+
+#include "document/LockProjectCmd.h"
+#include "foundation/CmdHistory.h"
+#include "model/CMilledPart.h"
+#include "optimization/Diagram.h"
+#include "optimization/IdenticalDiagramStack.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Frozen
+{
+    StackList stacks;
+    std::vector<int> styles;
+    std::shared_ptr<CSheetGoodEx> material;
+};
+
+class LockProjectCmdTest : public ProjectDocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        ProjectDocumentTest::SetUp();
+        m_part = Append(m_oak, 11, 17, 5, QStringLiteral("Shelf"));
+        RunJobs(*m_doc);
+        GetCmdHistory()->Clear();
+    }
+
+    void Run(LockProjectCmd::Direction direction)
+    {
+        GetCmdHistory()->Add(std::make_shared<LockProjectCmd>(direction));
+        RunJobs(*m_doc);
+    }
+
+    // The locked layouts as they stand, after the first sheet that has
+    // another style was turned to it.
+    Frozen ShowAnotherStyle()
+    {
+        Frozen frozen;
+        m_doc->GetBOMOptMgr()->GetAllDiagrams(frozen.stacks);
+        bool turned = false;
+        for (const StackPtr& stack : frozen.stacks)
+            for (int style = GeometryStyles::Standard; style <= GeometryStyles::MaxBottomOffCut && !turned;
+                 ++style)
+                if (style != stack->GetCurrentGeoStyle() && stack->HasGeometry(style)) {
+                    stack->SetCurrentGeoStyle(style);
+                    turned = true;
+                }
+        EXPECT_TRUE(turned) << "no sheet has a second style";
+        for (const StackPtr& stack : frozen.stacks)
+            frozen.styles.push_back(stack->GetCurrentGeoStyle());
+        frozen.material = m_part->GetMaterial();
+        return frozen;
+    }
+
+    void ExpectShown(const Frozen& frozen)
+    {
+        EXPECT_TRUE(m_doc->IsProjectLocked());
+        StackList stacks;
+        m_doc->GetBOMOptMgr()->GetAllDiagrams(stacks);
+        EXPECT_EQ(stacks, frozen.stacks) << "the frozen sheets, not new ones";
+        std::vector<int> styles;
+        for (const StackPtr& stack : stacks)
+            styles.push_back(stack->GetCurrentGeoStyle());
+        EXPECT_EQ(styles, frozen.styles);
+        EXPECT_EQ(m_part->GetMaterial(), frozen.material) << "the locked copy of the material";
+    }
+
+    CMilledPart* m_part = nullptr;
+};
+
+TEST_F(LockProjectCmdTest, TheRedoOfALockShowsTheLayoutsItFroze)
+{
+    Run(LockProjectCmd::Lock);
+    const Frozen frozen = ShowAnotherStyle();
+    HistoryUndo();
+    EXPECT_FALSE(m_doc->IsProjectLocked());
+    EXPECT_NE(m_part->GetMaterial(), frozen.material) << "back on the library's material";
+    RunJobs(*m_doc);
+    HistoryRedo();
+    ExpectShown(frozen);
+}
+
+TEST_F(LockProjectCmdTest, TheUndoOfAnUnlockShowsTheLayoutsItLeft)
+{
+    Run(LockProjectCmd::Lock);
+    const Frozen frozen = ShowAnotherStyle();
+    Run(LockProjectCmd::Unlock);
+    EXPECT_FALSE(m_doc->IsProjectLocked());
+    HistoryUndo();
+    ExpectShown(frozen);
+}
+
+} // namespace

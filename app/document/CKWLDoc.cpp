@@ -339,17 +339,7 @@ void CKWLDoc::UnlockProject(const PartMaterials& unlocked)
 {
     if (m_locked == 0)
         return;
-    ReleaseLock(DeletedMaterials::StayWithTheirParts);
-    SetModifiedFlag(true);
-}
-
-void CKWLDoc::ReleaseLock(DeletedMaterials deleted)
-{
-    for (CMilledPart* part : m_parts) {
-        part->SetLocked(false);
-        const auto material = part->GetMaterial();
-        if (deleted == DeletedMaterials::LeaveTheirParts || !material || !material->IsPlaceholder())
-    ReleaseLock(unlocked);
+    ReleaseLock(DeletedMaterials::StayWithTheirParts, unlocked);
     SetModifiedFlag(true);
 }
 
@@ -361,15 +351,16 @@ PartMaterials CKWLDoc::TakePartMaterials() const
     return materials;
 }
 
-void CKWLDoc::ReleaseLock(const PartMaterials& unlocked)
+void CKWLDoc::ReleaseLock(DeletedMaterials deleted, const PartMaterials& unlocked)
 {
     for (CMilledPart* part : m_parts) {
         part->SetLocked(false);
         const auto known = std::find_if(
             unlocked.begin(), unlocked.end(), [part](const auto& entry) { return entry.first == part; });
+        const auto material = part->GetMaterial();
         if (known != unlocked.end())
             part->SetMaterial(known->second);
-        else
+        else if (deleted == DeletedMaterials::LeaveTheirParts || !material || !material->IsPlaceholder())
             part->RelinkMaterialToLibrary();
         part->ClearHandPlacedCopies();
     }

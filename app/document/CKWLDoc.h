@@ -174,10 +174,9 @@ private:
     // lock, so that undoing the delete gives the material back to its parts;
     // a file's deleted material is gone for good and its parts take the
     // default material.
+    // The parts listed in unlocked go back to the materials given there.
     enum class DeletedMaterials { StayWithTheirParts, LeaveTheirParts };
-    void ReleaseLock(DeletedMaterials deleted);
-    // from the parts; the project is not marked modified here.
-    void ReleaseLock(const PartMaterials& unlocked = {});
+    void ReleaseLock(DeletedMaterials deleted, const PartMaterials& unlocked = {});
     void ResetProject();
     void TakeParts(std::vector<CMilledPart*> parts);
     void DeleteParts();

@@ -234,17 +234,21 @@ void HandOverServer::TakeConnections()
 void HandOverServer::Serve(QLocalSocket* socket)
 {
     m_connections.insert(socket);
-    auto* deadline = new QTimer(socket);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, this, [this, socket] { Finish(socket); });
-    deadline->start(m_limits.wholeMessage);
+    auto* silent = new QTimer(socket);
+    silent->setSingleShot(true);
+    connect(silent, &QTimer::timeout, this, [this, socket] { Finish(socket); });
+    silent->start(m_limits.silence);
     connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Finish(socket); });
     auto reader = std::make_shared<HandOverMessage::Reader>();
-    auto read = [this, socket, reader] {
+    auto read = [this, socket, reader, silent] {
         QStringList paths;
-        const HandOverMessage::Status status = reader->Append(socket->readAll(), paths);
-        if (status == HandOverMessage::Status::Incomplete)
+        const QByteArray bytes = socket->readAll();
+        const HandOverMessage::Status status = reader->Append(bytes, paths);
+        if (status == HandOverMessage::Status::Incomplete) {
+            if (!bytes.isEmpty())
+                silent->start(m_limits.silence);
             return;
+        }
         // The names count only once the answer is out: the sender then
         // reports a hand-over that failed exactly when nothing opens here.
         const bool answered = status == HandOverMessage::Status::Complete

@@ -41,8 +41,11 @@ bool StatSocket(const QString& path, struct stat& info);
 struct HandOverServerLimits
 {
     int connectionsAtOnce = 8;
-    // From a connection to its whole message.
-    std::chrono::milliseconds wholeMessage { 3000 };
+    // How long a connection may stay silent (from its start, or from its
+    // last bytes) before its message is whole: one that stops is closed,
+    // one still sending is not, however long a large message takes on a
+    // busy machine.
+    std::chrono::milliseconds silence { 3000 };
     // How often the server looks whether it still listens where it should.
     std::chrono::milliseconds listenCheck { 1000 };
 };

@@ -269,11 +269,15 @@ bool SingleInstance::SendOnce(const QByteArray& message, Clock::time_point deadl
     // wait for the turn at the lock's folder). It gets a whole hand-over
     // time from now, or the message would be lost to a program that was
     // about to take it.
-    const Clock::time_point answerBy = std::max(deadline, Clock::now() + m_timing.handOver);
+    Clock::time_point answerBy = std::max(deadline, Clock::now() + m_timing.handOver);
     socket.write(message);
-    while (socket.bytesToWrite() > 0)
+    // A large message taken in bit by bit on a busy machine keeps its
+    // time: the program reads it, so it is alive.
+    while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(RemainingMs(answerBy)))
             return false;
+        answerBy = std::max(answerBy, Clock::now() + m_timing.handOver);
+    }
     while (socket.bytesAvailable() == 0)
         if (!socket.waitForReadyRead(RemainingMs(answerBy)))
             return false;

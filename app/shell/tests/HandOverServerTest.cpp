@@ -41,7 +41,7 @@ SingleInstanceTiming ShortTiming()
     timing.handOver = 5s;
     timing.retry = 10ms;
     timing.server.connectionsAtOnce = 4;
-    timing.server.wholeMessage = 50ms;
+    timing.server.silence = 50ms;
     timing.server.listenCheck = 50ms;
     return timing;
 }
@@ -167,7 +167,7 @@ protected:
     {
         SingleInstanceTiming timing = ShortTiming();
         timing.handOver = 60s;
-        timing.server.wholeMessage = 30s;
+        timing.server.silence = 30s;
         return timing;
     }
 };
@@ -178,6 +178,45 @@ TEST_F(HandOverServerLargeMessageTest, TheLargestMessageArrivesWhole)
     for (quint32 i = 0; i < HandOverMessage::kMaxNames; ++i)
         names << QStringLiteral("/%1/").arg(i) + QString(4000, QLatin1Char('a' + i % 26));
     EXPECT_TRUE(LaterStartHandsOver(names));
+}
+
+// A message that keeps coming is read to its end, however long it takes
+// in all: only a connection that stops sending is closed.
+class HandOverServerSlowMessageTest : public HandOverServerTest
+{
+protected:
+    HandOverServerSlowMessageTest()
+        : HandOverServerTest(SlowTiming())
+    { }
+
+    static SingleInstanceTiming SlowTiming()
+    {
+        SingleInstanceTiming timing = ShortTiming();
+        timing.server.silence = 1s;
+        return timing;
+    }
+};
+
+TEST_F(HandOverServerSlowMessageTest, AMessageThatKeepsComingIsNotCutOff)
+{
+    const QStringList names { QStringLiteral("/projects/Slow.kwxe") };
+    const QByteArray whole = HandOverMessage::Encode(names);
+    const int client = Connect(m_first.ServerName(), true);
+    ASSERT_GE(client, 0);
+    m_clients.push_back(client);
+    // Six pieces, each well within the silence allowed, more than twice
+    // that in all.
+    const qsizetype pieces = 6;
+    ASSERT_GE(whole.size(), pieces);
+    const qsizetype size = whole.size() / pieces;
+    for (qsizetype i = 0; i < pieces; ++i) {
+        const qsizetype from = i * size;
+        const qsizetype length = i + 1 == pieces ? whole.size() - from : size;
+        ASSERT_EQ(::send(client, whole.constData() + from, static_cast<std::size_t>(length), MSG_NOSIGNAL), length)
+            << "closed after piece " << i;
+        QTest::qWait(400);
+    }
+    EXPECT_TRUE(WaitFor([&] { return m_received == names; }));
 }
 
 // Qt closes a server for good, and removes its socket, when an accept fails

@@ -158,6 +158,9 @@ const char* const kShrunkSequences[] = {
     "LimitedWithAnOffCut: Lock 12 493; RowThickness 806 440; PartRotated 449 310",
     "TwoPricesOfOneSize: Lock 182 14; DragOnSheet 353 57; RowThickness 4 884",
     "TwoPricesOfOneSize: Lock 704 542; RowDeleted 701 310; RowThickness 743 768",
+    // A locked project's row made longer: its sheets kept the old waste, so reopened they listed otherwise.
+    "BacksAndShelf: Lock 756 251; RowSize 750 680; Pin 97 467; PinAll 99 787; SaveAndReopen 905 353",
+    "LimitedWithAnOffCut: Lock 585 989; SlideBack 37 597; RowSize 618 225; Pin 410 596; SaveAndReopen 369 930",
 };
 
 // Failures still open: faults outside the undo history that the steps of

@@ -161,6 +161,9 @@ const char* const kShrunkSequences[] = {
     // A locked project's row made longer: its sheets kept the old waste, so reopened they listed otherwise.
     "BacksAndShelf: Lock 756 251; RowSize 750 680; Pin 97 467; PinAll 99 787; SaveAndReopen 905 353",
     "LimitedWithAnOffCut: Lock 585 989; SlideBack 37 597; RowSize 618 225; Pin 410 596; SaveAndReopen 369 930",
+    // A part left on a pinned sheet of another material after unlock: the Parts list gave it its own letter.
+    "PanelsAndDrawers: PartSize 702 898; DragToUnplaced 689 743; PinAll 138 16; Unpin 385 915; Lock 101 501; "
+    "MaterialRenamed 529 949; Unlock 849 871",
 };
 
 // Failures still open: faults outside the undo history that the steps of
@@ -168,10 +171,6 @@ const char* const kShrunkSequences[] = {
 // so they run on demand (--gtest_also_run_disabled_tests) and move to the
 // table above once they pass.
 const char* const kOpenShrunkSequences[] = {
-    // A material renamed in a locked project, then unlocked: the Parts
-    // list's Diagram #s differ from the thumbnails.
-    "PanelsAndDrawers: PartSize 702 898; DragToUnplaced 689 743; PinAll 138 16; Unpin 385 915; Lock 101 501; "
-    "MaterialRenamed 529 949; Unlock 849 871",
     // A part pasted into the list and a copy of it dragged off, then a part
     // added: the Skipped Parts report counts the added part's copy skipped.
     "TwoPricesOfOneSize: PartDeleted 405 702; PartsPasted 506 762; DragToUnplaced 677 631; PartAdded 784 196",

@@ -76,17 +76,21 @@ std::shared_ptr<Diagram> Diagram::Clone() const
 
 void Diagram::ComputeFixedStats()
 {
-    double partsArea = 0.0;
-    double partsPerimeter = 0.0;
+    m_partsArea = 0.0;
+    m_partsPerimeter = 0.0;
     for (const DrawnPartPtr& drawn : GetFirstGeometryParts()) {
         if (const CMilledPart* part = drawn->GetPart()) {
-            partsArea += part->GetArea();
-            partsPerimeter += part->GetPerimeter();
+            m_partsArea += part->GetArea();
+            m_partsPerimeter += part->GetPerimeter();
         }
     }
+}
+
+FixedStats Diagram::GetFixedStats() const
+{
     const double roughWidth = m_stock.GetRoughWidth().GetInches();
     const double roughLength = m_stock.GetRoughLength().GetInches();
-    m_fixed = FixedStats(partsArea, roughWidth * roughLength, partsPerimeter, roughLength);
+    return FixedStats(m_partsArea, roughWidth * roughLength, m_partsPerimeter, roughLength);
 }
 
 void Diagram::ResolveReferences(const std::shared_ptr<IdentityMapper>& mapper)

@@ -38,7 +38,9 @@ public:
     StockSpec& GetStockSpecForEdit();
     AltGeometriesPtr GetAltGeometries() const { return m_geometries; }
     const GeoStatsList& GetGeoStatsList() const { return m_stats; }
-    const FixedStats& GetFixedStats() const { return m_fixed; }
+    // The parts' sums as last computed, the sheet's figures as its row now
+    // is: a locked project's row may change size under sheets already cut.
+    FixedStats GetFixedStats() const;
 
     bool HasGeometry(int style) const { return m_geometries->count(style) != 0; }
     // The style must be present.
@@ -59,6 +61,7 @@ public:
 
     // New identity, the same stock, copies of every drawn part.
     std::shared_ptr<Diagram> Clone() const;
+    // The sums over the placed parts; due after any change of the parts.
     void ComputeFixedStats();
 
     void Serialize(ArchiveWrapper& ar, const std::shared_ptr<IdentityMapper>& mapper) override;
@@ -71,7 +74,8 @@ private:
 
     StockSpec m_stock;
     AltGeometriesPtr m_geometries;
-    FixedStats m_fixed;
+    double m_partsArea = 0.0;
+    double m_partsPerimeter = 0.0;
     GeoStatsList m_stats;
 };
 

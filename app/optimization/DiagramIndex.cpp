@@ -68,8 +68,12 @@ void DiagramIndex::Reletter() const
     std::stable_sort(targets.begin(), targets.end(), TargetKindGreater);
     m_letters.clear();
     int counter = 0;
-    for (const auto& target : targets)
-        m_letters[target.get()] = { target, FormatColumnLetters(++counter), target->GetMaterialName() };
+    for (const auto& target : targets) {
+        ++counter;
+        m_letters[target.get()] = { target, FormatColumnLetters(counter), target->GetMaterialName(), counter };
+    }
+    // The entries of a part are ordered by their targets' letters.
+    Renumber();
 }
 
 void DiagramIndex::ReletterIfRenamed() const
@@ -145,10 +149,12 @@ void DiagramIndex::Renumber() const
         // Numbered in the order the thumbnails and the printouts list them.
         StackList stacks = listed;
         SortStacksForResults(stacks);
+        const auto lettered = m_letters.find(target.get());
+        const int rank = lettered != m_letters.end() ? lettered->second.rank : 0;
         int ordinal = 0;
         int sheet = 1;
         for (const StackPtr& stack : stacks) {
-            const DiagramStackEntry entry { stack, ++ordinal, sheet, stack->GetCount() };
+            const DiagramStackEntry entry { stack, ++ordinal, sheet, stack->GetCount(), rank };
             sheet += static_cast<int>(stack->GetCount());
             std::vector<CMilledPart*> placed;
             stack->CollectPlacedParts(placed);
@@ -199,6 +205,8 @@ std::shared_ptr<OptimizationTarget> DiagramIndex::FindPartTarget(const CMilledPa
 
 const DiagramPartEntry* DiagramIndex::FindPartEntry(const CMilledPart* part) const
 {
+    // Before the entry is handed out: a reletter renumbers.
+    ReletterIfRenamed();
     RenumberIfChanged();
     const auto it = m_partStacks.find(part);
     return it != m_partStacks.end() ? &it->second : nullptr;
@@ -228,13 +236,19 @@ int DiagramIndex::FindDiagramNumber(const DisplayDiagram& diagram) const
 
 QString DiagramIndex::FormatDiagramNumbers(const QString& letter, const DiagramPartEntry& entry) const
 {
-    const std::vector<int> numbers = GetPartDiagramNumbers(entry);
-    const std::size_t shown = std::min(numbers.size(), static_cast<std::size_t>(MaxDiagramsListed()));
     QStringList labels;
-    for (std::size_t i = 0; i < shown; ++i)
-        labels << QStringLiteral("%1%2").arg(letter).arg(numbers[i]);
-    QString text = labels.join(QStringLiteral(", "));
-    if (shown < numbers.size())
+    for (const DiagramStackEntry& stack : entry) {
+        // Looked up without relettering: that would renumber under the entry.
+        const auto target = m_stackTargets.find(stack.stack.get());
+        const auto lettered
+            = target != m_stackTargets.end() ? m_letters.find(target->second.target.get()) : m_letters.end();
+        const QString own = lettered != m_letters.end() ? lettered->second.letter : QString();
+        for (const int number : GetPartDiagramNumbers({ stack }))
+            labels << QStringLiteral("%1%2").arg(own.isEmpty() ? letter : own).arg(number);
+    }
+    const qsizetype shown = std::min<qsizetype>(labels.size(), MaxDiagramsListed());
+    QString text = labels.mid(0, shown).join(QStringLiteral(", "));
+    if (shown < labels.size())
         text += QStringLiteral(", ...");
     return text;
 }

@@ -24,8 +24,15 @@ struct DiagramStackEntry
     int ordinal = 0; // 1-based within the target
     int firstSheet = 0; // 1-based within the target
     std::uint32_t copies = 0;
+    // Where the stack's target comes in the lettering, 0 when unlettered: a
+    // part may lie on a pinned sheet of another target (its material split
+    // from the sheet's on unlock), and lists it after its own, by letter.
+    int targetRank = 0;
 
-    friend bool operator<(const DiagramStackEntry& a, const DiagramStackEntry& b) { return a.ordinal < b.ordinal; }
+    friend bool operator<(const DiagramStackEntry& a, const DiagramStackEntry& b)
+    {
+        return a.targetRank != b.targetRank ? a.targetRank < b.targetRank : a.ordinal < b.ordinal;
+    }
 };
 using DiagramPartEntry = std::set<DiagramStackEntry>;
 
@@ -60,7 +67,8 @@ public:
     // lists: its stack's with identical sheets hidden, else its sheet's.
     // 0 for a stack the index does not know.
     int FindDiagramNumber(const DisplayDiagram& diagram) const;
-    // "A1, A2, A3", at most "Max Diagrams List" numbers, then ", ...".
+    // "A1, A2, A3", at most "Max Diagrams List" numbers, then ", ...". Each
+    // number has its own sheet's letter; letter serves a stack unlettered.
     QString FormatDiagramNumbers(const QString& letter, const DiagramPartEntry& entry) const;
 
 private:
@@ -105,6 +113,7 @@ private:
         std::shared_ptr<OptTargetBase> target;
         QString letter;
         QString name; // the material's name when lettered
+        int rank = 0; // 1 for "A"
     };
     // In the order the targets were handed over: the order ties keep.
     std::vector<std::shared_ptr<OptTargetBase>> m_letteredTargets;

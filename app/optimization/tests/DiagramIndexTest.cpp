@@ -182,6 +182,23 @@ TEST_F(TargetTest, TheNumbersFollowAStockRowEditedInPlace)
     EXPECT_EQ(FormatPartDiagramList(*left), QStringLiteral("A2"));
 }
 
+TEST_F(TargetTest, ASheetsWasteFollowsItsStockRowEditedInPlace)
+{
+    // A locked project's own row may change size under sheets already cut:
+    // their waste and sheet area are the row's as it is now, as they are
+    // once the project is saved and opened again.
+    auto plywood = AddMaterial(QStringLiteral("Plywood"));
+    const auto row = AddRow(*plywood, 0.75, 48, 96);
+    const auto [left, right, first, second] = NumberTwoTiedSheets(plywood, row, row);
+    SheetDimensions sheet = row->GetSheetDimensions();
+    sheet.SetLength(CDimension::FromInches(97));
+    row->SetSheetDimensions(sheet);
+    const FixedStats fixed = first->GetDiagram()->GetFixedStats();
+    EXPECT_DOUBLE_EQ(fixed.GetSheetArea(), 48.0 * 97.0);
+    EXPECT_DOUBLE_EQ(fixed.GetStockLength(), 97.0);
+    EXPECT_DOUBLE_EQ(first->GetYieldRatio(), 1.0 - left->GetArea() / (48.0 * 97.0));
+}
+
 TEST_F(TargetTest, TheNumbersFollowThePartsOnASheetAndItsWaste)
 {
     // Two sheets of one row, tied in size and waste, one part each. The

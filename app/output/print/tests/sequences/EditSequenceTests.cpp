@@ -215,15 +215,10 @@ const char* const kShrunkSequences[] = {
     "BacksAndShelf: Lock 476 55; MaterialGrain 55 415; Pin 889 15; Unlock 938 123; UndoAll 436 763",
     "TwoMaterialsAlike: MaterialKerf 181 495; DragOnSheet 144 394; Lock 16 875; MaterialGrain 894 698; "
     "Unlock 965 907; UndoAll 775 555",
-};
-
-// Failures still open: faults outside the undo history that the steps of
-// materials and of a locked project's rows found. They fail until mended,
-// so they run on demand (--gtest_also_run_disabled_tests) and move to the
-// table above once they pass.
-const char* const kOpenShrunkSequences[] = {
-    // A material renamed in a locked project, then unlocked: the Parts
-    // list's Diagram #s differ from the thumbnails.
+    // A locked project's row made longer: its sheets kept the old waste, so reopened they listed otherwise.
+    "BacksAndShelf: Lock 756 251; RowSize 750 680; Pin 97 467; PinAll 99 787; SaveAndReopen 905 353",
+    "LimitedWithAnOffCut: Lock 585 989; SlideBack 37 597; RowSize 618 225; Pin 410 596; SaveAndReopen 369 930",
+    // A part left on a pinned sheet of another material after unlock: the Parts list gave it its own letter.
     "PanelsAndDrawers: PartSize 702 898; DragToUnplaced 689 743; PinAll 138 16; Unpin 385 915; Lock 101 501; "
     "MaterialRenamed 529 949; Unlock 849 871",
 };
@@ -251,18 +246,6 @@ TEST_P(ShrunkEditSequencesTest, PassesEveryCheck)
 
 // Named by their place: a sequence's text makes no test name.
 INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditSequencesTest, ::testing::ValuesIn(kShrunkSequences),
-    [](const ::testing::TestParamInfo<const char*>& row) { return "Row" + std::to_string(row.index + 1); });
-
-class OpenShrunkEditSequencesTest : public ShrunkEditSequencesTest
-{
-};
-
-TEST_P(OpenShrunkEditSequencesTest, DISABLED_PassesEveryCheck)
-{
-    PassesAsWritten();
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, OpenShrunkEditSequencesTest, ::testing::ValuesIn(kOpenShrunkSequences),
     [](const ::testing::TestParamInfo<const char*>& row) { return "Row" + std::to_string(row.index + 1); });
 
 // A seed gives the same sequence everywhere, and a shrunk one still fails

@@ -224,8 +224,7 @@ void EditSequenceWorld::NewProject(Project project)
     RunPending();
     GetCmdHistory()->Clear();
     m_thumbnails = std::make_unique<ThumbnailsZoneMgr>(&m_page);
-    m_start = m_end = Snap();
-    m_styleShownSinceStart = m_styleShownSinceEnd = false;
+    m_states = { Snap() };
 }
 
 namespace {
@@ -409,6 +408,7 @@ void EditSequenceWorld::Take(const Step& step)
     const bool locked = m_doc->IsProjectLocked();
     const std::vector<std::shared_ptr<CSheetGoodEx>> materials = ProjectMaterials();
     const std::vector<MaterialRow> rows = RowsOf(materials);
+    const std::size_t doneBefore = GetCmdHistory()->GetDoneStepCount();
 
     const auto pickDiagram = [&](auto&& wanted) -> DisplayDiagramPtr {
         std::vector<DisplayDiagramPtr> choices;
@@ -550,14 +550,13 @@ void EditSequenceWorld::Take(const Step& step)
         for (int i = 0; i < 200 && GetCmdHistory()->CanUndo() && !m_failure; ++i)
             UndoOrRedo(true);
         if (!m_failure && !GetCmdHistory()->CanUndo())
-            CheckReturnedTo(m_start, m_styleShownSinceStart, QStringLiteral("Undo all returns the start"));
+            CheckReturnedTo(*m_states.front(), QStringLiteral("Undo all returns the start"));
         break;
     case StepKind::RedoAll:
         for (int i = 0; i < 200 && GetCmdHistory()->CanRedo() && !m_failure; ++i)
             Redo(false);
         if (!m_failure && !GetCmdHistory()->CanRedo())
-            CheckReturnedTo(
-                m_end, m_styleShownSinceEnd, QStringLiteral("Redo all returns the last step's state"));
+            CheckReturnedTo(*m_states.back(), QStringLiteral("Redo all returns the last step's state"));
         break;
     case StepKind::Lock:
         if (!locked)
@@ -686,13 +685,29 @@ void EditSequenceWorld::Take(const Step& step)
     }
     }
     RunPending();
-    // A step that leaves nothing to redo made the history's last state.
     const bool walksTheHistory = step.kind == StepKind::Undo || step.kind == StepKind::Redo
         || step.kind == StepKind::UndoAll || step.kind == StepKind::RedoAll;
-    if (!walksTheHistory && !GetCmdHistory()->CanRedo()) {
-        m_end = Snap();
-        m_styleShownSinceEnd = false;
-    }
+    if (!walksTheHistory)
+        RecordHistoryState(doneBefore);
+}
+
+void EditSequenceWorld::RecordHistoryState(std::size_t doneBefore)
+{
+    const std::size_t done = GetCmdHistory()->GetDoneStepCount();
+    // A new step drops the steps there were to redo, and the states they made.
+    if (!GetCmdHistory()->CanRedo())
+        m_states.resize(done + 1);
+    // Between the steps this one did, no state was seen.
+    for (std::size_t count = std::min(doneBefore, done) + 1; count < done; ++count)
+        m_states[count].reset();
+    m_states[done] = Snap();
+}
+
+void EditSequenceWorld::StyleShown()
+{
+    for (std::optional<Snapshot>& state : m_states)
+        if (state)
+            state->styleShownSince = true;
 }
 
 void EditSequenceWorld::Redo(bool checked)
@@ -744,8 +759,7 @@ void EditSequenceWorld::SaveAndReopen()
         Fail(QStringLiteral("a locked project saved and reopened shows the same"),
             QStringLiteral("saved:\n%1\nreopened:\n%2").arg(before, State()));
     // A project opened starts a history of its own.
-    m_start = m_end = Snap();
-    m_styleShownSinceStart = m_styleShownSinceEnd = false;
+    m_states = { Snap() };
 }
 
 void EditSequenceWorld::UndoOrRedo(bool undo)
@@ -777,6 +791,10 @@ void EditSequenceWorld::UndoOrRedo(bool undo)
                 .arg(done)
                 .arg(steps.size())
                 .arg(doneAfter));
+    else if (m_eachUndoAndRedoChecked && doneAfter < m_states.size() && m_states[doneAfter])
+        CheckReturnedTo(*m_states[doneAfter],
+            undo ? QStringLiteral("an undo returns the state before its step")
+                 : QStringLiteral("a redo returns the state after its step"));
 }
 
 EditSequenceWorld::Snapshot EditSequenceWorld::Snap()
@@ -792,8 +810,9 @@ EditSequenceWorld::Snapshot EditSequenceWorld::Snap()
     return snapshot;
 }
 
-void EditSequenceWorld::CheckReturnedTo(const Snapshot& snapshot, bool styleShown, const QString& check)
+void EditSequenceWorld::CheckReturnedTo(const Snapshot& snapshot, const QString& check)
 {
+    const bool styleShown = snapshot.styleShownSince;
     const int hidden = Prefs().GetFlag(kPrefHideLayoutDupes) ? 1 : 0;
     const QString expected = styleShown ? snapshot.sheets[hidden] : snapshot.drawn[hidden];
     const QString now = State(!styleShown);

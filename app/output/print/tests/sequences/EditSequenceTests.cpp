@@ -126,6 +126,10 @@ const char* const kShrunkSequences[] = {
     // Pinned stacks cut alike: an undo took the wrong one; Birch all
     // skipped once everything was undone.
     "LimitedWithAnOffCut: PartSize 901 830; PinAll 643 221; Unpin 682 967; UndoAll 678 481",
+    // The same, seen by the single undo that takes the wrong stack: the
+    // next undo puts the whole state back and hides it.
+    "LimitedWithAnOffCut: PartSize 901 830; PinAll 643 221; Unpin 682 967; Undo 0 0",
+    "BacksAndShelf: Pin 1 0; Pin 1 0; Undo 0 0",
     // Hand edits whose own run removed the sheet: their undo was dropped
     // with the steps before it.
     "LimitedWithAnOffCut: DragToUnplaced 343 62; Lock 536 639; RemoveEmptyDiagram 662 266; Unlock 169 202; "

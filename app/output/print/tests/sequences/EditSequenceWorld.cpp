@@ -700,7 +700,11 @@ void EditSequenceWorld::RecordHistoryState(std::size_t doneBefore)
     // Between the steps this one did, no state was seen.
     for (std::size_t count = std::min(doneBefore, done) + 1; count < done; ++count)
         m_states[count].reset();
+    // A style shown is no step: the state of this count keeps it, and no
+    // undo brings it back.
+    const bool styleShown = done == doneBefore && m_states[done] && m_states[done]->styleShownSince;
     m_states[done] = Snap();
+    m_states[done]->styleShownSince = styleShown;
 }
 
 void EditSequenceWorld::StyleShown()

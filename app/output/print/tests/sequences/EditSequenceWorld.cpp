@@ -224,8 +224,8 @@ void EditSequenceWorld::NewProject(Project project)
     RunPending();
     GetCmdHistory()->Clear();
     m_thumbnails = std::make_unique<ThumbnailsZoneMgr>(&m_page);
-    m_start = m_end = Snap();
-    m_styleShownSinceStart = m_styleShownSinceEnd = m_styleShownSinceHistoryMoved = false;
+    m_states = { Snap() };
+    m_styleShownSinceHistoryMoved = false;
 }
 
 namespace {
@@ -403,14 +403,14 @@ void EditRow(const std::shared_ptr<CSheetGoodEx>& material, const std::shared_pt
 
 void EditSequenceWorld::Take(const Step& step)
 {
-    const std::vector<QString> stepsBefore = GetCmdHistory()->GetStepNames();
-    const std::size_t doneBefore = GetCmdHistory()->GetDoneStepCount();
     const std::vector<ScreenLabels> screen = doc_print_test::ReadScreen(*m_doc, *m_thumbnails);
     const std::vector<DisplayDiagramPtr> thumbnails = Flatten(screen);
     const std::vector<CMilledPart*> parts = m_doc->GetPartList();
     const bool locked = m_doc->IsProjectLocked();
     const std::vector<std::shared_ptr<CSheetGoodEx>> materials = ProjectMaterials();
     const std::vector<MaterialRow> rows = RowsOf(materials);
+    const std::size_t doneBefore = GetCmdHistory()->GetDoneStepCount();
+    const std::vector<QString> stepsBefore = GetCmdHistory()->GetStepNames();
 
     const auto pickDiagram = [&](auto&& wanted) -> DisplayDiagramPtr {
         std::vector<DisplayDiagramPtr> choices;
@@ -552,14 +552,13 @@ void EditSequenceWorld::Take(const Step& step)
         for (int i = 0; i < 200 && GetCmdHistory()->CanUndo() && !m_failure; ++i)
             UndoOrRedo(true);
         if (!m_failure && !GetCmdHistory()->CanUndo())
-            CheckReturnedTo(m_start, m_styleShownSinceStart, QStringLiteral("Undo all returns the start"));
+            CheckReturnedTo(*m_states.front(), QStringLiteral("Undo all returns the start"));
         break;
     case StepKind::RedoAll:
         for (int i = 0; i < 200 && GetCmdHistory()->CanRedo() && !m_failure; ++i)
             Redo(false);
         if (!m_failure && !GetCmdHistory()->CanRedo())
-            CheckReturnedTo(
-                m_end, m_styleShownSinceEnd, QStringLiteral("Redo all returns the last step's state"));
+            CheckReturnedTo(*m_states.back(), QStringLiteral("Redo all returns the last step's state"));
         break;
     case StepKind::Lock:
         if (!locked)
@@ -690,19 +689,34 @@ void EditSequenceWorld::Take(const Step& step)
     RunPending();
     if (GetCmdHistory()->GetStepNames() != stepsBefore || GetCmdHistory()->GetDoneStepCount() != doneBefore)
         m_styleShownSinceHistoryMoved = false;
-    // A step that leaves nothing to redo made the history's last state.
     const bool walksTheHistory = step.kind == StepKind::Undo || step.kind == StepKind::Redo
         || step.kind == StepKind::UndoAll || step.kind == StepKind::RedoAll;
-    if (!walksTheHistory && !GetCmdHistory()->CanRedo()) {
-        m_end = Snap();
-        // A command made that state: its redo gives back the styles shown
-        // before it. A style shown with no command after it is the user's
-        // pick, which a redo that re-runs the optimizer does not keep.
-        const bool commandDone = GetCmdHistory()->GetDoneStepCount() != doneBefore
-            || GetCmdHistory()->GetStepNames() != stepsBefore;
-        if (commandDone)
-            m_styleShownSinceEnd = false;
-    }
+    if (!walksTheHistory)
+        RecordHistoryState(doneBefore);
+}
+
+void EditSequenceWorld::RecordHistoryState(std::size_t doneBefore)
+{
+    const std::size_t done = GetCmdHistory()->GetDoneStepCount();
+    // A new step drops the steps there were to redo, and the states they made.
+    if (!GetCmdHistory()->CanRedo())
+        m_states.resize(done + 1);
+    // Between the steps this one did, no state was seen.
+    for (std::size_t count = std::min(doneBefore, done) + 1; count < done; ++count)
+        m_states[count].reset();
+    // A style shown is no step: the state of this count keeps it, and no
+    // undo brings it back.
+    const bool styleShown = done == doneBefore && m_states[done] && m_states[done]->styleShownSince;
+    m_states[done] = Snap();
+    m_states[done]->styleShownSince = styleShown;
+}
+
+void EditSequenceWorld::StyleShown()
+{
+    m_styleShownSinceHistoryMoved = true;
+    for (std::optional<Snapshot>& state : m_states)
+        if (state)
+            state->styleShownSince = true;
 }
 
 void EditSequenceWorld::Redo(bool checked)
@@ -757,8 +771,8 @@ void EditSequenceWorld::SaveAndReopen()
         Fail(QStringLiteral("a locked project saved and reopened shows the same"),
             QStringLiteral("saved:\n%1\nreopened:\n%2").arg(before, State()));
     // A project opened starts a history of its own.
-    m_start = m_end = Snap();
-    m_styleShownSinceStart = m_styleShownSinceEnd = m_styleShownSinceHistoryMoved = false;
+    m_states = { Snap() };
+    m_styleShownSinceHistoryMoved = false;
 }
 
 void EditSequenceWorld::UndoOrRedo(bool undo)
@@ -791,6 +805,10 @@ void EditSequenceWorld::UndoOrRedo(bool undo)
                 .arg(done)
                 .arg(steps.size())
                 .arg(doneAfter));
+    else if (m_eachUndoAndRedoChecked && doneAfter < m_states.size() && m_states[doneAfter])
+        CheckReturnedTo(*m_states[doneAfter],
+            undo ? QStringLiteral("an undo returns the state before its step")
+                 : QStringLiteral("a redo returns the state after its step"));
 }
 
 EditSequenceWorld::Snapshot EditSequenceWorld::Snap()
@@ -806,8 +824,9 @@ EditSequenceWorld::Snapshot EditSequenceWorld::Snap()
     return snapshot;
 }
 
-void EditSequenceWorld::CheckReturnedTo(const Snapshot& snapshot, bool styleShown, const QString& check)
+void EditSequenceWorld::CheckReturnedTo(const Snapshot& snapshot, const QString& check)
 {
+    const bool styleShown = snapshot.styleShownSince;
     const int hidden = Prefs().GetFlag(kPrefHideLayoutDupes) ? 1 : 0;
     const QString expected = styleShown ? snapshot.sheets[hidden] : snapshot.drawn[hidden];
     const QString now = State(!styleShown);

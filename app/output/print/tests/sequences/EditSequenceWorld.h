@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace edit_sequences {
 
@@ -42,6 +43,11 @@ public:
 
     // Steps of these kinds are left out of the seeds' sequences that follow.
     void LeaveOut(std::vector<StepKind> kinds) { m_leftOut = std::move(kinds); }
+
+    // Whether each undo and redo is checked to bring back the state of the
+    // history it returns to; on unless a row that guards another fault
+    // still meets an open one there.
+    void CheckEachUndoAndRedo(bool checked) { m_eachUndoAndRedoChecked = checked; }
 
     // Told the state the outputs show after each step of the runs that
     // follow (a step of -1: the new project), to follow one sequence.
@@ -96,23 +102,23 @@ private:
     void UndoOrRedo(bool undo);
     void SaveAndReopen();
 
-    // The state at the start of the history and after its last step, as
-    // the outputs show it with identical sheets shown and hidden, with the
-    // layouts drawn and without them: a style shown is the user's choice,
-    // which no undo takes back.
+    // A state of the history, as the outputs show it with identical sheets
+    // shown and hidden, with the layouts drawn and without them: a style
+    // shown is the user's choice, which no undo takes back.
     struct Snapshot
     {
         QString drawn[2];
         QString sheets[2];
+        bool styleShownSince = false;
     };
     Snapshot Snap();
     // The state now against a snapshot: in full unless a style was shown
     // since it was taken.
-    void CheckReturnedTo(const Snapshot& snapshot, bool styleShown, const QString& check);
-    void StyleShown()
-    {
-        m_styleShownSinceStart = m_styleShownSinceEnd = m_styleShownSinceHistoryMoved = true;
-    }
+    void CheckReturnedTo(const Snapshot& snapshot, const QString& check);
+    void StyleShown();
+    // Records the state the history is in after a step that is no undo or
+    // redo; doneBefore: the steps done before it.
+    void RecordHistoryState(std::size_t doneBefore);
 
     // Every check of the outputs; the first failure is kept.
     void CheckOutputs();
@@ -135,10 +141,12 @@ private:
     std::function<void(int, const QString&)> m_follow;
     std::vector<StepKind> m_leftOut;
     int m_nextPartNumber = 1;
-    Snapshot m_start;
-    Snapshot m_end;
-    bool m_styleShownSinceStart = false;
-    bool m_styleShownSinceEnd = false;
+    // The state with each count of steps done, from none to all of the
+    // history's: an undo or redo must bring back the one of the count it
+    // leaves. None for a count that a step of the user's passed over (one
+    // step that did two commands).
+    std::vector<std::optional<Snapshot>> m_states;
+    bool m_eachUndoAndRedoChecked = true;
     // A style shown since the last step that did, undid or redid a command:
     // an undo after a redo rebuilds the layouts the redo touched, without it.
     bool m_styleShownSinceHistoryMoved = false;

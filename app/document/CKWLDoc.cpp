@@ -256,12 +256,15 @@ void CKWLDoc::UpdatePart(CMilledPart* part, const CMilledPart& values)
 {
     if (!part)
         return;
-    // The values' placement counts are those of the moment they were copied
+    // The values' placed counts are those of the moment they were copied
     // (an undo's old values, a grid row's clone): the layouts have moved on
-    // since, so the part keeps its own.
+    // since, so the part keeps its own. The copies dragged off are the
+    // user's, which an edit of the copies lowers with them: they come
+    // with the values.
     const auto assignValues = [part, &values] {
-        const CMilledPart::Placement placement = part->GetPlacement();
+        CMilledPart::Placement placement = part->GetPlacement();
         part->Assign(values);
+        placement.draggedOff = values.GetDraggedOffCopies();
         part->SetPlacement(placement);
     };
     if (part->OptimizationDataChanged(values)) {

@@ -65,9 +65,9 @@ TEST_F(PartCommandsTest, UndoAndRedoOfAnEditKeepThePartsPlacementOfNow)
 {
     const auto edit = Edit([](CMilledPart& part) { part.SetDescription(QStringLiteral("Stile")); });
     GetCmdHistory()->Add(edit);
-    // The layouts move on after the edit: a copy dragged off the sheets.
+    // The layouts move on after the edit: a run places a copy. (A copy
+    // dragged off is a step of its own, undone before this one.)
     m_part->SetOptimizerPlacedCopies(1);
-    m_part->SetDraggedOffCopies(1);
     const CMilledPart::Placement now = m_part->GetPlacement();
     HistoryUndo();
     EXPECT_EQ(m_part->GetDescription(), QStringLiteral("Rail"));

@@ -146,9 +146,11 @@ TEST_F(ProjectRunTest, ACancelledLockLeavesNoTrace)
     EXPECT_FALSE(GetCmdHistory()->CanUndo());
 }
 
-// Lock and unlock steps done, undone and redone, the lock's optimization
-// cancelled at one of them: what was cancelled did not happen, and the Edit
-// menu offers what the project's lock state allows.
+// Lock and unlock steps done, undone and redone. Only a first lock runs
+// the optimization: cancelled, it did not happen. Going back to locked
+// (a lock redone, an unlock undone) puts back the layouts the lock froze,
+// with no run to wait for or cancel. The Edit menu offers what the
+// project's lock state allows.
 TEST_F(ProjectRunTest, ALockCancelledInAnUndoOrRedoLeavesTheHistoryAsItWas)
 {
     enum Step { Lock, Unlock, Undo, Redo };
@@ -156,10 +158,10 @@ TEST_F(ProjectRunTest, ALockCancelledInAnUndoOrRedoLeavesTheHistoryAsItWas)
     {
         const char* name;
         bool lockedFirst;
-        std::vector<Step> steps; // the last one's lock is cancelled
+        std::vector<Step> steps; // the last one runs with a cancelling dialog
+        bool runs; // whether the last one runs the optimization
         QString undo;
         QString redo;
-        Step retry; // the cancelled lock, done again to its end
     };
     const QString cantUndo = QStringLiteral("Can't Undo");
     const QString cantRedo = QStringLiteral("Can't Redo");
@@ -168,12 +170,12 @@ TEST_F(ProjectRunTest, ALockCancelledInAnUndoOrRedoLeavesTheHistoryAsItWas)
     const QString redoLock = QStringLiteral("&Redo Lock Project\tCtrl+Y");
     const QString redoUnlock = QStringLiteral("&Redo Unlock Project\tCtrl+Y");
     const Case cases[] = {
-        { "lock", false, { Lock }, cantUndo, cantRedo, Lock },
-        { "redo of a lock", false, { Lock, Undo, Redo }, cantUndo, redoLock, Redo },
-        { "undo of an unlock", true, { Unlock, Undo }, undoUnlock, cantRedo, Undo },
-        { "undo of an unlock after a lock", false, { Lock, Unlock, Undo }, undoUnlock, cantRedo, Undo },
-        { "redo of a lock after an unlock", true, { Unlock, Lock, Undo, Undo, Redo, Redo }, undoUnlock,
-            redoLock, Redo },
+        { "lock", false, { Lock }, true, cantUndo, cantRedo },
+        { "redo of a lock", false, { Lock, Undo, Redo }, false, undoLock, cantRedo },
+        { "undo of an unlock", true, { Unlock, Undo }, false, cantUndo, redoUnlock },
+        { "undo of an unlock after a lock", false, { Lock, Unlock, Undo }, false, undoLock, redoUnlock },
+        { "redo of a lock after an unlock", true, { Unlock, Lock, Undo, Undo, Redo, Redo }, false, undoLock,
+            cantRedo },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,20 +202,19 @@ TEST_F(ProjectRunTest, ALockCancelledInAnUndoOrRedoLeavesTheHistoryAsItWas)
         const std::size_t steps = GetCmdHistory()->GetStepCount();
         UseCancellingDialog();
         run(c.steps.back());
-        EXPECT_FALSE(m_doc->IsProjectLocked());
-        EXPECT_EQ(m_doc->IsModified(), modified);
+        EXPECT_EQ(m_doc->IsProjectLocked(), !c.runs);
         EXPECT_EQ(GetCmdHistory()->GetStepCount(), steps);
         EXPECT_EQ(GetUndoMenuText(), c.undo);
         EXPECT_EQ(GetRedoMenuText(), c.redo);
+        if (!c.runs)
+            continue;
+        EXPECT_EQ(m_doc->IsModified(), modified);
 
         UseRealDialog();
-        run(c.retry);
+        run(c.steps.back());
         EXPECT_TRUE(m_doc->IsProjectLocked());
         EXPECT_TRUE(m_doc->IsFullyOptimized());
-        if (c.retry == Undo)
-            EXPECT_EQ(GetRedoMenuText(), redoUnlock);
-        else
-            EXPECT_EQ(GetUndoMenuText(), undoLock);
+        EXPECT_EQ(GetUndoMenuText(), undoLock);
     }
 }
 

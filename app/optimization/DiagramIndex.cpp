@@ -70,7 +70,8 @@ void DiagramIndex::Reletter() const
     int counter = 0;
     for (const auto& target : targets) {
         ++counter;
-        m_letters[target.get()] = { target, FormatColumnLetters(counter), target->GetMaterialName(), counter };
+        m_letters[target.get()]
+            = { target, FormatColumnLetters(counter), target->GetMaterialName(), counter };
     }
     // The entries of a part are ordered by their targets' letters.
     Renumber();

@@ -212,7 +212,8 @@ TEST_F(HandOverServerSlowMessageTest, AMessageThatKeepsComingIsNotCutOff)
     for (qsizetype i = 0; i < pieces; ++i) {
         const qsizetype from = i * size;
         const qsizetype length = i + 1 == pieces ? whole.size() - from : size;
-        ASSERT_EQ(::send(client, whole.constData() + from, static_cast<std::size_t>(length), MSG_NOSIGNAL), length)
+        ASSERT_EQ(
+            ::send(client, whole.constData() + from, static_cast<std::size_t>(length), MSG_NOSIGNAL), length)
             << "closed after piece " << i;
         QTest::qWait(400);
     }

@@ -17,7 +17,7 @@ class PartProxy;
 
 // Where the part goes relative to the owner node.
 enum RegionSide : std::int32_t {
-    SideWholeNode = 0,     // the whole of an empty node
+    SideWholeNode = 0, // the whole of an empty node
     SideLengthRemainder = 1,
     SideWidthRemainder = 2,
     SideNewStripAlongY = 3, // a new strip across the owner's whole content
@@ -66,10 +66,7 @@ public:
 
     // The avoid marks the rectangle preference looks at.
     bool CarriesAvoidMarks() const { return blockLocked || (stripContinuation && standsOut); }
-    std::int64_t Area() const
-    {
-        return std::int64_t(width.ToEncodedInt()) * length.ToEncodedInt();
-    }
+    std::int64_t Area() const { return std::int64_t(width.ToEncodedInt()) * length.ToEncodedInt(); }
     void ResetEvaluation();
 };
 

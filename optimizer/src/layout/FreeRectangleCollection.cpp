@@ -11,7 +11,8 @@ namespace optimization {
 
 namespace {
 
-struct Candidate {
+struct Candidate
+{
     std::int32_t direction;
     std::int32_t blockOrientation;
     std::int32_t side;
@@ -19,8 +20,14 @@ struct Candidate {
 
 // The order in which regions beside a block are offered.
 constexpr Candidate kBesideBlock[] = {
-    {1, 1, 1}, {2, 1, 1}, {1, 0, 1}, {2, 0, 1},
-    {1, 1, 2}, {2, 1, 2}, {1, 0, 2}, {2, 0, 2},
+    { 1, 1, 1 },
+    { 2, 1, 1 },
+    { 1, 0, 1 },
+    { 2, 0, 1 },
+    { 1, 1, 2 },
+    { 2, 1, 2 },
+    { 1, 0, 2 },
+    { 2, 0, 2 },
 };
 
 } // namespace
@@ -83,8 +90,8 @@ void OptLayout::CollectOwnRegions()
 
     if (!m_block) {
         const std::int32_t effective = EffectiveDirection();
-        const bool directionFlag = effective == 1
-                                   || (effective == DirectionFree && m_record.cutDirection == 1);
+        const bool directionFlag
+            = effective == 1 || (effective == DirectionFree && m_record.cutDirection == 1);
         CFreeRectangle r = make(directionFlag);
         r.width = m_width;
         r.length = m_length;

@@ -94,8 +94,8 @@ bool LiesInGroups(const PartProxy& part, std::int32_t turned)
         || (d.orientation != OrientationAsGiven && d.width.ToEncodedInt() != d.length.ToEncodedInt());
 }
 
-void BuildIsoDimGroups(const std::vector<const PartProxy*>& copies, IsoDimGroupMap& byWidth,
-                       IsoDimGroupMap& byLength)
+void BuildIsoDimGroups(
+    const std::vector<const PartProxy*>& copies, IsoDimGroupMap& byWidth, IsoDimGroupMap& byLength)
 {
     // Distinct parts in factory order, each with its number of copies, so
     // that the merging of keys does not depend on the order of the list.
@@ -106,7 +106,7 @@ void BuildIsoDimGroups(const std::vector<const PartProxy*>& copies, IsoDimGroupM
     KeyMerger widthKeys;
     KeyMerger lengthKeys;
     auto add = [](IsoDimGroupMap& map, bool direction, const OptDim& key, const PartProxy* part,
-                  const OptDim& other, std::int32_t turned, std::uint32_t count) {
+                   const OptDim& other, std::int32_t turned, std::uint32_t count) {
         auto it = map.try_emplace(key, key, direction).first;
         for (std::uint32_t i = 0; i < count; ++i)
             it->second.AddCopy(part, other, turned);
@@ -123,7 +123,7 @@ void BuildIsoDimGroups(const std::vector<const PartProxy*>& copies, IsoDimGroupM
             used.push_back(key.ToEncodedInt());
             return true;
         };
-        for (std::int32_t turned : {0, 1}) {
+        for (std::int32_t turned : { 0, 1 }) {
             if (!LiesInGroups(*part, turned))
                 continue;
             const OptDim w = OptPartLayout::PlacedWidth(*part, turned);
@@ -149,8 +149,8 @@ std::uint32_t CountGroupFit(
 {
     const bool alongY = group.GetDirectionFlag();
     const std::int64_t cross = (alongY ? rect.length : rect.width).ToEncodedInt();
-    std::int64_t available = std::int64_t((alongY ? rect.width : rect.length).ToEncodedInt())
-                             + spacing.ToEncodedInt();
+    std::int64_t available
+        = std::int64_t((alongY ? rect.width : rect.length).ToEncodedInt()) + spacing.ToEncodedInt();
     bool partial = false;
     bool stopped = cross + OptDim::INTERNAL_EPSILON < group.GetKey().ToEncodedInt();
     if (stopped && !fitted)

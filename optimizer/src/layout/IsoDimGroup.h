@@ -17,10 +17,11 @@ namespace optimization {
 
 class CFreeRectangle;
 
-struct IsoDimMember {
-    OptDim other;              // the dimension along the strip
-    std::uint32_t copies = 0;  // copies still to place
-    std::int32_t turned = 0;   // how the member lies in the strip
+struct IsoDimMember
+{
+    OptDim other; // the dimension along the strip
+    std::uint32_t copies = 0; // copies still to place
+    std::int32_t turned = 0; // how the member lies in the strip
     std::uint32_t fitCount = 0; // copies that fit, from FitGroupInRectangle
 };
 
@@ -30,7 +31,10 @@ public:
     using Members = std::map<const PartProxy*, IsoDimMember, ProxyOrder>;
 
     IsoDimGroup() = default;
-    IsoDimGroup(const OptDim& key, bool directionFlag) : m_key(key), m_direction(directionFlag) {}
+    IsoDimGroup(const OptDim& key, bool directionFlag)
+        : m_key(key)
+        , m_direction(directionFlag)
+    { }
 
     const OptDim& GetKey() const { return m_key; }
     bool GetDirectionFlag() const { return m_direction; }
@@ -73,14 +77,13 @@ bool LiesInGroups(const PartProxy& part, std::int32_t turned);
 // by width (direction clear) and by length (direction set). A part that may
 // turn enters, in each map, the groups of both its dimensions; a part fixed
 // one way enters only the group of the dimension it shows that way.
-void BuildIsoDimGroups(const std::vector<const PartProxy*>& copies,
-                       IsoDimGroupMap& byWidth, IsoDimGroupMap& byLength);
+void BuildIsoDimGroups(
+    const std::vector<const PartProxy*>& copies, IsoDimGroupMap& byWidth, IsoDimGroupMap& byLength);
 
 // How many copies of each member fit side by side in the rectangle, with
 // the spacing (kerf plus twice the padding) between them. Sets each member's
 // fit count and the group's partial mark; answers the copies that fit.
-std::uint32_t FitGroupInRectangle(const CFreeRectangle& rect, IsoDimGroup& group,
-                                  const OptDim& spacing);
+std::uint32_t FitGroupInRectangle(const CFreeRectangle& rect, IsoDimGroup& group, const OptDim& spacing);
 
 // The copies that fit as FitGroupInRectangle counts them, without marking
 // the group.

@@ -15,14 +15,15 @@ const OptDim kNoLength;
 
 // Every relay gets its own number, unique across threads, so that a cached
 // extent is only trusted within the relay that computed it.
-std::atomic<std::uint64_t> g_nextRelay{1};
+std::atomic<std::uint64_t> g_nextRelay { 1 };
 thread_local std::uint64_t t_relay = 0;
 
 // Marks the outermost relay of the calling thread.
 class RelayScope
 {
 public:
-    RelayScope() : m_outer(t_relay == 0)
+    RelayScope()
+        : m_outer(t_relay == 0)
     {
         if (m_outer)
             t_relay = g_nextRelay.fetch_add(1, std::memory_order_relaxed);
@@ -40,8 +41,8 @@ private:
 };
 } // namespace
 
-OptLayout::OptLayout(const OptDim& width, const OptDim& length, std::int32_t x, std::int32_t y,
-                     OptLayout* parent)
+OptLayout::OptLayout(
+    const OptDim& width, const OptDim& length, std::int32_t x, std::int32_t y, OptLayout* parent)
     : m_width(width)
     , m_length(length)
     , m_x(x)
@@ -49,8 +50,7 @@ OptLayout::OptLayout(const OptDim& width, const OptDim& length, std::int32_t x, 
     , m_parent(parent)
     , m_top(parent ? parent->m_top : nullptr)
     , m_depth(parent ? parent->m_depth + 1 : 1)
-{
-}
+{ }
 
 OptLayout::~OptLayout() = default;
 
@@ -115,7 +115,7 @@ void OptLayout::SetParent(OptLayout* parent)
 void OptLayout::SetTopLevel(OptTopLevelLayout* top)
 {
     m_top = top;
-    for (OptLayout* child : {m_block.get(), m_lengthRem.get(), m_widthRem.get()})
+    for (OptLayout* child : { m_block.get(), m_lengthRem.get(), m_widthRem.get() })
         if (child)
             child->SetTopLevel(top);
 }
@@ -127,7 +127,7 @@ OptDim OptLayout::GetContentExtent(bool alongLength) const
         return OptDim::FromInternalRep(m_extent[axis]);
     // How far the content reaches from this node's origin.
     std::int32_t reach = 0;
-    for (const OptLayout* child : {m_block.get(), m_lengthRem.get(), m_widthRem.get()}) {
+    for (const OptLayout* child : { m_block.get(), m_lengthRem.get(), m_widthRem.get() }) {
         if (!child || (child != m_block.get() && !child->m_block))
             continue; // an empty remainder holds no content
         const std::int32_t offset = alongLength ? child->m_x - m_x : child->m_y - m_y;
@@ -165,7 +165,7 @@ OptLayout* OptLayout::GetContinuationNode()
 
 OptLayout* OptLayout::FindLeafParent(const PartProxy* part)
 {
-    for (OptLayout* child : {m_block.get(), m_lengthRem.get(), m_widthRem.get()}) {
+    for (OptLayout* child : { m_block.get(), m_lengthRem.get(), m_widthRem.get() }) {
         if (!child)
             continue;
         if (!child->CanHoldChildren() && child->GetPart() == part)
@@ -178,7 +178,7 @@ OptLayout* OptLayout::FindLeafParent(const PartProxy* part)
 
 OptLayout* OptLayout::FindLeafParent(const PlacedPart* placed)
 {
-    for (OptLayout* child : {m_block.get(), m_lengthRem.get(), m_widthRem.get()}) {
+    for (OptLayout* child : { m_block.get(), m_lengthRem.get(), m_widthRem.get() }) {
         if (!child)
             continue;
         if (auto* leaf = dynamic_cast<OptPartLayout*>(child); leaf && &leaf->GetPlaced() == placed)
@@ -236,21 +236,21 @@ void OptLayout::RegisterPlaced(PlacedPart* placed)
 
 void OptLayout::CollectPlacedParts()
 {
-    for (OptLayout* child : {m_block.get(), m_lengthRem.get(), m_widthRem.get()})
+    for (OptLayout* child : { m_block.get(), m_lengthRem.get(), m_widthRem.get() })
         if (child)
             child->CollectPlacedParts();
 }
 
 void OptLayout::CollectPlacedCopies()
 {
-    for (OptLayout* child : {m_block.get(), m_lengthRem.get(), m_widthRem.get()})
+    for (OptLayout* child : { m_block.get(), m_lengthRem.get(), m_widthRem.get() })
         if (child)
             child->CollectPlacedCopies();
 }
 
 void OptLayout::RefreshAndCollect()
 {
-    for (OptLayout* child : {m_block.get(), m_lengthRem.get(), m_widthRem.get()})
+    for (OptLayout* child : { m_block.get(), m_lengthRem.get(), m_widthRem.get() })
         if (child)
             child->RefreshAndCollect();
 }
@@ -281,7 +281,7 @@ const RegionList& OptLayout::Relay()
 
 void OptLayout::CollectSubtreeRegions()
 {
-    for (OptLayout* child : {m_lengthRem.get(), m_widthRem.get(), m_block.get()})
+    for (OptLayout* child : { m_lengthRem.get(), m_widthRem.get(), m_block.get() })
         if (child && child->CanHoldChildren())
             child->CollectSubtreeRegions();
     CollectOwnRegions();
@@ -299,7 +299,7 @@ void OptLayout::GatherRegions(RegionList& out) const
             out.reserve(CountRegions());
     }
     out.insert(out.end(), m_ownRegions.begin(), m_ownRegions.end());
-    for (const OptLayout* child : {m_lengthRem.get(), m_widthRem.get(), m_block.get()})
+    for (const OptLayout* child : { m_lengthRem.get(), m_widthRem.get(), m_block.get() })
         if (child)
             child->GatherRegions(out);
 }
@@ -307,7 +307,7 @@ void OptLayout::GatherRegions(RegionList& out) const
 std::size_t OptLayout::CountRegions() const
 {
     std::size_t count = m_ownRegions.size();
-    for (const OptLayout* child : {m_lengthRem.get(), m_widthRem.get(), m_block.get()})
+    for (const OptLayout* child : { m_lengthRem.get(), m_widthRem.get(), m_block.get() })
         if (child)
             count += child->CountRegions();
     return count;
@@ -332,7 +332,7 @@ void OptLayout::MoveBy(std::int32_t dx, std::int32_t dy)
     Touch();
     m_x += dx;
     m_y += dy;
-    for (OptLayout* child : {m_block.get(), m_lengthRem.get(), m_widthRem.get()})
+    for (OptLayout* child : { m_block.get(), m_lengthRem.get(), m_widthRem.get() })
         if (child)
             child->MoveBy(dx, dy);
 }
@@ -341,7 +341,7 @@ void OptLayout::PassFurtherLength(const OptDim& length)
 {
     Touch();
     m_further = length;
-    for (OptLayout* child : {m_block.get(), m_lengthRem.get(), m_widthRem.get()})
+    for (OptLayout* child : { m_block.get(), m_lengthRem.get(), m_widthRem.get() })
         if (child)
             child->PassFurtherLength(length);
 }
@@ -394,9 +394,8 @@ std::unique_ptr<OptLayout> OptLayout::ReleaseWidthRemainder()
     return std::move(m_widthRem);
 }
 
-std::unique_ptr<OptLayout> OptLayout::MakeChild(ChildKind kind, const OptDim& width,
-                                                const OptDim& length, std::int32_t x,
-                                                std::int32_t y) const
+std::unique_ptr<OptLayout> OptLayout::MakeChild(
+    ChildKind kind, const OptDim& width, const OptDim& length, std::int32_t x, std::int32_t y) const
 {
     auto child = std::make_unique<OptLayout>(width, length, x, y, const_cast<OptLayout*>(this));
     NodeRecord& rec = child->m_record;
@@ -448,7 +447,7 @@ void OptLayout::SetDepth(std::int32_t depth)
     if (m_depth != depth)
         Touch();
     m_depth = depth;
-    for (OptLayout* child : {m_block.get(), m_lengthRem.get(), m_widthRem.get()})
+    for (OptLayout* child : { m_block.get(), m_lengthRem.get(), m_widthRem.get() })
         if (child)
             child->SetDepth(depth + 1);
 }

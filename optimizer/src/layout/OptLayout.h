@@ -28,7 +28,8 @@ constexpr std::int32_t CutWidthFirst = 2;
 constexpr std::int32_t DirectionFree = 0;
 constexpr std::int32_t DirectionBarred = -1; // the node admits no direction
 
-struct NodeRecord {
+struct NodeRecord
+{
     std::int32_t cutDirection = 0;
     std::uint8_t rootMark = 0;
     std::int32_t stageLevel = 0;
@@ -44,8 +45,7 @@ using RegionList = std::vector<CFreeRectangle>;
 class OptLayout
 {
 public:
-    OptLayout(const OptDim& width, const OptDim& length, std::int32_t x, std::int32_t y,
-              OptLayout* parent);
+    OptLayout(const OptDim& width, const OptDim& length, std::int32_t x, std::int32_t y, OptLayout* parent);
     OptLayout(const OptLayout&) = delete;
     OptLayout& operator=(const OptLayout&) = delete;
     virtual ~OptLayout();
@@ -72,8 +72,8 @@ public:
     virtual OptLayout* FindLeafParent(const PartProxy* part);
     virtual OptLayout* FindLeafParent(const PlacedPart* placed);
     virtual const StockProxy* GetStock() const;
-    virtual void SetTurned(std::int32_t) {}
-    virtual void SetPart(const PartProxy*, std::int32_t) {}
+    virtual void SetTurned(std::int32_t) { }
+    virtual void SetPart(const PartProxy*, std::int32_t) { }
     virtual void SetOrigin(std::int32_t x, std::int32_t y);
     // Also hands the new parent's sheet to the whole subtree.
     virtual void SetParent(OptLayout* parent);
@@ -138,9 +138,8 @@ public:
     std::unique_ptr<OptLayout> ReleaseWidthRemainder();
     // Makes an empty child node with the record of a new child.
     enum class ChildKind { Block, LengthRemainder, WidthRemainder, StripAlongY, StripAlongX };
-    std::unique_ptr<OptLayout> MakeChild(ChildKind kind, const OptDim& width,
-                                         const OptDim& length, std::int32_t x,
-                                         std::int32_t y) const;
+    std::unique_ptr<OptLayout> MakeChild(
+        ChildKind kind, const OptDim& width, const OptDim& length, std::int32_t x, std::int32_t y) const;
     // Renews stage level and inherited direction of the direct children.
     void RenewChildRecords();
     std::int32_t GetDepth() const { return m_depth; }
@@ -195,15 +194,15 @@ protected:
     // The sheet at the root of the tree, kept by every node so that finding
     // it does not walk up a deep tree (null while the node is detached).
     OptTopLevelLayout* m_top;
-    RegionList m_regions;    // the root's: every region of the tree
+    RegionList m_regions; // the root's: every region of the tree
     RegionList m_ownRegions; // this node's own regions
     std::int32_t m_depth;
 
 private:
     // Content extents computed during one relay of the tree, which does not
     // change the tree meanwhile; outside a relay nothing is cached.
-    mutable std::uint64_t m_extentRelay[2] = {0, 0};
-    mutable std::int32_t m_extent[2] = {0, 0};
+    mutable std::uint64_t m_extentRelay[2] = { 0, 0 };
+    mutable std::int32_t m_extent[2] = { 0, 0 };
 };
 
 } // namespace optimization

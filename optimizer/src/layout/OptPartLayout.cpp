@@ -16,8 +16,8 @@ OptDim OptPartLayout::PlacedLength(const PartProxy& part, std::int32_t turned)
     return turned == 1 ? part.GetDescriptor().width : part.GetDescriptor().length;
 }
 
-OptPartLayout::OptPartLayout(const PartProxy* part, std::int32_t turned, OptLayout* parent,
-                             std::int32_t x, std::int32_t y)
+OptPartLayout::OptPartLayout(
+    const PartProxy* part, std::int32_t turned, OptLayout* parent, std::int32_t x, std::int32_t y)
     : OptLayout(PlacedWidth(*part, turned), PlacedLength(*part, turned), x, y, parent)
     , m_part(part)
     , m_turned(turned)

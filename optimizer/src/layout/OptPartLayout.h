@@ -12,8 +12,8 @@ class OptPartLayout : public OptLayout
 public:
     // A leaf at (x, y), turned or not; it registers its placed record with
     // the sheet above its parent.
-    OptPartLayout(const PartProxy* part, std::int32_t turned, OptLayout* parent,
-                  std::int32_t x, std::int32_t y);
+    OptPartLayout(
+        const PartProxy* part, std::int32_t turned, OptLayout* parent, std::int32_t x, std::int32_t y);
 
     std::unique_ptr<OptLayout> CopyTree(OptLayout* parent, OptLayout** cursor) const override;
     bool CanHoldChildren() const override { return false; }

@@ -33,7 +33,8 @@ std::int32_t RestrictionFromRules(const StockProxy* stock)
 
 // The leaves' records and copies in the order RebuildLists collects them,
 // read without touching the tree.
-void CollectInTreeOrder(OptLayout* node, std::vector<PlacedPart*>& placed, std::vector<const PartProxy*>& copies)
+void CollectInTreeOrder(
+    OptLayout* node, std::vector<PlacedPart*>& placed, std::vector<const PartProxy*>& copies)
 {
     if (!node->CanHoldChildren()) {
         auto* leaf = static_cast<OptPartLayout*>(node);
@@ -43,7 +44,7 @@ void CollectInTreeOrder(OptLayout* node, std::vector<PlacedPart*>& placed, std::
         }
         return;
     }
-    for (OptLayout* child : {node->GetBlock(), node->GetLengthRemainder(), node->GetWidthRemainder()})
+    for (OptLayout* child : { node->GetBlock(), node->GetLengthRemainder(), node->GetWidthRemainder() })
         if (child)
             CollectInTreeOrder(child, placed, copies);
 }

@@ -14,8 +14,8 @@ namespace optimization {
 namespace {
 
 // Puts the part as the block of an empty node.
-void PlaceAsBlock(OptLayout& node, const PartProxy* part, std::int32_t turned,
-                  std::int32_t handedValue, bool countDecided)
+void PlaceAsBlock(
+    OptLayout& node, const PartProxy* part, std::int32_t turned, std::int32_t handedValue, bool countDecided)
 {
     auto leaf = std::make_unique<OptPartLayout>(part, turned, &node, node.GetX(), node.GetY());
     leaf->SetWorkingValues(handedValue, countDecided);
@@ -55,21 +55,21 @@ OptLayout* InsertBesideBlock(CFreeRectangle& rect, const PartProxy* part)
 
     node.ChangeRecord().cutDirection = rect.directionFlag ? CutLengthFirst : CutWidthFirst;
     const std::int32_t direction = node.Record().cutDirection;
-    for (std::int32_t side : {1, 2}) {
+    for (std::int32_t side : { 1, 2 }) {
         const RemainderResult test = RemainderTest(node, direction, blockOrientation, side, false);
         // The region's own side always gets its remainder: the part goes there.
         if (!test.passes && side != rect.side)
             continue;
-        const auto kind = side == 1 ? OptLayout::ChildKind::LengthRemainder
-                                    : OptLayout::ChildKind::WidthRemainder;
+        const auto kind
+            = side == 1 ? OptLayout::ChildKind::LengthRemainder : OptLayout::ChildKind::WidthRemainder;
         auto child = node.MakeChild(kind, test.width, test.length, test.x, test.y);
         if (side == 1)
             node.SetLengthRemainder(std::move(child));
         else
             node.SetWidthRemainder(std::move(child));
     }
-    OptLayout* target = rect.side == SideLengthRemainder ? node.GetLengthRemainder()
-                                                         : node.GetWidthRemainder();
+    OptLayout* target
+        = rect.side == SideLengthRemainder ? node.GetLengthRemainder() : node.GetWidthRemainder();
     PlaceAsBlock(*target, toInsert, turned, handed, rect.countDecided);
 
     const std::int32_t state = node.Record().itemState;
@@ -105,8 +105,8 @@ void ClipToBounds(OptLayout& node, std::int64_t xEnd, std::int64_t yEnd)
     auto clip = [&](OptLayout* child) -> bool { // false: nothing usable is left
         if (!child->CanHoldChildren())
             return true; // a placed copy: the strip never reaches it
-        const std::int64_t length = std::min<std::int64_t>(child->GetLength().ToEncodedInt(),
-                                                           xEnd - child->GetX());
+        const std::int64_t length
+            = std::min<std::int64_t>(child->GetLength().ToEncodedInt(), xEnd - child->GetX());
         const std::int64_t width
             = std::min<std::int64_t>(child->GetWidth().ToEncodedInt(), yEnd - child->GetY());
         child->SetLength(OptDim::FromInternalRep(std::int32_t(std::max<std::int64_t>(length, 0))));
@@ -148,20 +148,20 @@ OptLayout* InsertNewStrip(CFreeRectangle& rect, const PartProxy* part)
     m->SetLengthRemainder(std::move(lengthRem));
     m->SetWidthRemainder(std::move(widthRem));
     ClipToBounds(*m, std::int64_t(m->GetX()) + mLength.ToEncodedInt(),
-                 std::int64_t(m->GetY()) + mWidth.ToEncodedInt());
+        std::int64_t(m->GetY()) + mWidth.ToEncodedInt());
     node.SetBlock(std::move(m));
     if (OptTopLevelLayout* top = node.GetTopLevel())
         top->RenewChildRecords();
 
     OptLayout* strip = nullptr;
     if (alongY) {
-        auto w = node.MakeChild(OptLayout::ChildKind::StripAlongY, rect.width, node.GetLength(),
-                                node.GetX(), node.GetY() + mWidth.ToEncodedInt() + kerf);
+        auto w = node.MakeChild(OptLayout::ChildKind::StripAlongY, rect.width, node.GetLength(), node.GetX(),
+            node.GetY() + mWidth.ToEncodedInt() + kerf);
         strip = w.get();
         node.SetWidthRemainder(std::move(w));
     } else {
         auto w = node.MakeChild(OptLayout::ChildKind::StripAlongX, node.GetWidth(), rect.length,
-                                node.GetX() + mLength.ToEncodedInt() + kerf, node.GetY());
+            node.GetX() + mLength.ToEncodedInt() + kerf, node.GetY());
         strip = w.get();
         node.SetLengthRemainder(std::move(w));
     }
@@ -210,8 +210,7 @@ OptLayout* InsertPart(CFreeRectangle& rect, const PartProxy* part)
     if (grade != 0) {
         if (OptLayout* strip = StripNodeOf(node)) {
             const StockProxy* stock = node->GetStock();
-            const bool withGrain =
-                stock && stock->GetRules().GetFirstCutSpecification() == FirstCutWithGrain;
+            const bool withGrain = stock && stock->GetRules().GetFirstCutSpecification() == FirstCutWithGrain;
             strip->PassFurtherLength(withGrain ? strip->GetWidth() : strip->GetLength());
         }
     }
@@ -227,7 +226,7 @@ std::vector<const PartProxy*> LayGroup(CFreeRectangle& rect)
     const bool g = group.GetDirectionFlag();
     const std::int32_t effective = owner->EffectiveDirection();
     const bool alternate = rect.side == SideWholeNode && owner->Record().rootMark
-                           && effective != DirectionFree && (effective == 1) == g;
+        && effective != DirectionFree && (effective == 1) == g;
 
     std::vector<std::pair<const PartProxy*, std::int32_t>> sequence;
     for (const auto& [part, member] : group.GetMembers())
@@ -279,8 +278,8 @@ std::vector<const PartProxy*> LayGroup(CFreeRectangle& rect)
     return laid;
 }
 
-void InstallFirstBlockWithOffCut(OptTopLevelLayout& sheet, std::unique_ptr<OptLayout> region,
-                                 std::int32_t offCutDirection)
+void InstallFirstBlockWithOffCut(
+    OptTopLevelLayout& sheet, std::unique_ptr<OptLayout> region, std::int32_t offCutDirection)
 {
     region->MoveBy(sheet.GetX() - region->GetX(), sheet.GetY() - region->GetY());
     const OptDim regionWidth = region->GetWidth();
@@ -299,19 +298,17 @@ void InstallFirstBlockWithOffCut(OptTopLevelLayout& sheet, std::unique_ptr<OptLa
     const std::int64_t kerf = sheet.Kerf().ToEncodedInt();
     const std::int64_t limit = 2 * std::int64_t(sheet.Padding().ToEncodedInt()) + OptDim::INTERNAL_EPSILON;
     if (a == 1) {
-        const std::int64_t width = std::int64_t(sheet.GetWidth().ToEncodedInt())
-                                   - (regionWidth.ToEncodedInt() + kerf);
+        const std::int64_t width
+            = std::int64_t(sheet.GetWidth().ToEncodedInt()) - (regionWidth.ToEncodedInt() + kerf);
         if (width > limit)
-            sheet.SetWidthRemainder(sheet.MakeChild(
-                OptLayout::ChildKind::WidthRemainder, OptDim::FromInternalRep(std::int32_t(width)),
-                sheet.GetLength(), sheet.GetX(),
+            sheet.SetWidthRemainder(sheet.MakeChild(OptLayout::ChildKind::WidthRemainder,
+                OptDim::FromInternalRep(std::int32_t(width)), sheet.GetLength(), sheet.GetX(),
                 sheet.GetY() + regionWidth.ToEncodedInt() + std::int32_t(kerf)));
     } else {
-        const std::int64_t length = std::int64_t(sheet.GetLength().ToEncodedInt())
-                                    - (regionLength.ToEncodedInt() + kerf);
+        const std::int64_t length
+            = std::int64_t(sheet.GetLength().ToEncodedInt()) - (regionLength.ToEncodedInt() + kerf);
         if (length > limit)
-            sheet.SetLengthRemainder(sheet.MakeChild(
-                OptLayout::ChildKind::LengthRemainder, sheet.GetWidth(),
+            sheet.SetLengthRemainder(sheet.MakeChild(OptLayout::ChildKind::LengthRemainder, sheet.GetWidth(),
                 OptDim::FromInternalRep(std::int32_t(length)),
                 sheet.GetX() + regionLength.ToEncodedInt() + std::int32_t(kerf), sheet.GetY()));
     }

@@ -26,8 +26,8 @@ std::vector<const PartProxy*> LayGroup(CFreeRectangle& rect);
 // Installs `region` as the sheet's first block and keeps the strip beside it
 // (offCutDirection 1: across the width; 2: beyond it along the length) as
 // an empty off-cut, unless the stock's first-cut rule decides otherwise.
-void InstallFirstBlockWithOffCut(OptTopLevelLayout& sheet, std::unique_ptr<OptLayout> region,
-                                 std::int32_t offCutDirection);
+void InstallFirstBlockWithOffCut(
+    OptTopLevelLayout& sheet, std::unique_ptr<OptLayout> region, std::int32_t offCutDirection);
 
 // Resets the evaluation of every region of the sheet's list.
 void ResetRegionEvaluation(OptTopLevelLayout& sheet);

@@ -27,18 +27,19 @@ bool IsStyleAdmitted(GeometryStyle style, FirstCutSpecification firstCut);
 // Gives every duplicate of `sheet` (found in the running set) its own copy of
 // the variant, then gives the sheet the variant's tree and policy. Group
 // links, counts and within-inventory marks stay as they are.
-void PutVariantInPlace(OptTopLevelLayout& sheet, const OptTopLevelLayout& variant, ParallelOptimizer& optimizer);
+void PutVariantInPlace(
+    OptTopLevelLayout& sheet, const OptTopLevelLayout& variant, ParallelOptimizer& optimizer);
 
 // Orientation 1 gives style 1, orientation 0 style 2. True when the variant
 // exists (built now or found in the map) and, unless keepInMapOnly, was put
 // in the sheet's place.
 bool MakeOrientationVariant(int orientation, OptTopLevelLayout& sheet, ParallelOptimizer& optimizer,
-                            bool compare, bool keepInMapOnly);
+    bool compare, bool keepInMapOnly);
 
 // Setting 0 gives style 3, setting 1 style 4; `offCutMeasure` receives the
 // off-cut's area in square inches.
 bool MakeOffcutVariant(int setting, OptTopLevelLayout& sheet, ParallelOptimizer& optimizer,
-                       bool keepInMapOnly, double& offCutMeasure);
+    bool keepInMapOnly, double& offCutMeasure);
 
 // Builds the four variants into the map and lets the sheet take one style.
 // Stops after the first cancel. The variants the map lacks are built side by

@@ -34,9 +34,10 @@ public:
     {
         const JobPolicy& policy = m_optimizer.Job().Policy();
         const ParStockComparer& comparer = *policy.stockComparer;
-        const bool plain = comparer.IsByCost() != 0 && m_optimizer.Job().RunState().StockTrackers().size() > 1;
+        const bool plain
+            = comparer.IsByCost() != 0 && m_optimizer.Job().RunState().StockTrackers().size() > 1;
         const bool sizeRun = policy.layoutsComparer.IsStockSelectionPrimary() && comparer.IsByCost() != 0
-                             && !comparer.GetUnitAreaFlag();
+            && !comparer.GetUnitAreaFlag();
         // The creators work on separate full copies, so those that do not
         // wait for an earlier seed run side by side; seeds are judged below
         // in the serial order alone. Threads left over by those runs start
@@ -118,7 +119,8 @@ public:
     }
 
 private:
-    struct Run_ {
+    struct Run_
+    {
         std::size_t index;
         std::int32_t kind;
     };
@@ -131,8 +133,7 @@ private:
 
     bool Ran(std::size_t index) const { return m_ran[index]; }
 
-    template <typename Creator>
-    static void Make(ParallelOptimizer& trial)
+    template <typename Creator> static void Make(ParallelOptimizer& trial)
     {
         Creator creator(trial);
         creator.Create();

@@ -25,10 +25,10 @@ using Records = std::vector<const PlacedPart*>;
 // and `end` give a copy's extent along the line.
 template <typename Start, typename End>
 void WalkLine(Records line, std::int64_t gap, Start start, End end, std::map<const PlacedPart*, bool>& alone,
-              std::vector<std::pair<const PlacedPart*, const PlacedPart*>>& twoRuns)
+    std::vector<std::pair<const PlacedPart*, const PlacedPart*>>& twoRuns)
 {
-    std::stable_sort(line.begin(), line.end(),
-                     [&](const PlacedPart* a, const PlacedPart* b) { return end(a) < end(b); });
+    std::stable_sort(
+        line.begin(), line.end(), [&](const PlacedPart* a, const PlacedPart* b) { return end(a) < end(b); });
     std::size_t i = 0;
     while (i < line.size()) {
         // Copies that do not overlap by more than the gap are joined.
@@ -58,7 +58,7 @@ OptTopLevelLayout* GroupHead(OptTopLevelLayout* sheet)
 void NonDuplicatesFirst(CLayoutSet& set)
 {
     std::partition(set.Layouts().begin(), set.Layouts().end(),
-                   [](const OptTopLevelLayout* sheet) { return !sheet->IsDuplicate(); });
+        [](const OptTopLevelLayout* sheet) { return !sheet->IsDuplicate(); });
 }
 
 // A duplicate takes its master's counts.
@@ -72,15 +72,17 @@ void Erase(std::vector<OptTopLevelLayout*>& list, OptTopLevelLayout* sheet)
     list.erase(std::remove(list.begin(), list.end(), sheet), list.end());
 }
 
-struct Cancelled {};
+struct Cancelled
+{
+};
 
 class Gatherer
 {
 public:
     explicit Gatherer(ParallelOptimizer& optimizer)
-        : m_optimizer(optimizer), m_comparer(*optimizer.Job().Policy().stockComparer)
-    {
-    }
+        : m_optimizer(optimizer)
+        , m_comparer(*optimizer.Job().Policy().stockComparer)
+    { }
 
     // False when cancelled.
     bool Run();
@@ -88,10 +90,10 @@ public:
 private:
     enum class Phase { Singles, Pairs };
     void HandlePart(const PartProxy* part);
-    std::vector<OptTopLevelLayout*> Sources(const std::map<OptTopLevelLayout*, std::int64_t>& wanted,
-                                            const PartProxy* part) const;
+    std::vector<OptTopLevelLayout*> Sources(
+        const std::map<OptTopLevelLayout*, std::int64_t>& wanted, const PartProxy* part) const;
     void Exchange(std::vector<OptTopLevelLayout*>& sources, const PartProxy* part, Phase phase,
-                  std::int64_t phaseTotal);
+        std::int64_t phaseTotal);
     std::int64_t Wanted(OptTopLevelLayout* sheet, const PartProxy* part, Phase phase) const;
     void CheckCancel() const
     {
@@ -102,21 +104,23 @@ private:
 
     ParallelOptimizer& m_optimizer;
     const ParStockComparer& m_comparer;
-    CLayoutSet m_saved{true};
-    CLayoutSet m_work{true};
+    CLayoutSet m_saved { true };
+    CLayoutSet m_work { true };
     std::vector<OptTopLevelLayout*> m_targets;
     bool m_changed = false;
 };
 
-void Gatherer::SortByRoom(std::vector<OptTopLevelLayout*>& sheets, const PartProxy* part, bool largestFirst) const
+void Gatherer::SortByRoom(
+    std::vector<OptTopLevelLayout*>& sheets, const PartProxy* part, bool largestFirst) const
 {
     // Ties keep the sheets' order in the set, so every run gives the same order.
     std::map<const OptTopLevelLayout*, std::int64_t> room;
     for (OptTopLevelLayout* sheet : sheets)
         room[sheet] = PartRoom(*sheet, part);
-    std::stable_sort(sheets.begin(), sheets.end(), [&](const OptTopLevelLayout* a, const OptTopLevelLayout* b) {
-        return largestFirst ? room[a] > room[b] : room[a] < room[b];
-    });
+    std::stable_sort(
+        sheets.begin(), sheets.end(), [&](const OptTopLevelLayout* a, const OptTopLevelLayout* b) {
+            return largestFirst ? room[a] > room[b] : room[a] < room[b];
+        });
 }
 
 std::int64_t Gatherer::Wanted(OptTopLevelLayout* sheet, const PartProxy* part, Phase phase) const
@@ -125,8 +129,8 @@ std::int64_t Gatherer::Wanted(OptTopLevelLayout* sheet, const PartProxy* part, P
     return phase == Phase::Singles ? counts.singles : counts.singles + 2 * std::int64_t(counts.pairs);
 }
 
-std::vector<OptTopLevelLayout*> Gatherer::Sources(const std::map<OptTopLevelLayout*, std::int64_t>& wanted,
-                                                  const PartProxy* part) const
+std::vector<OptTopLevelLayout*> Gatherer::Sources(
+    const std::map<OptTopLevelLayout*, std::int64_t>& wanted, const PartProxy* part) const
 {
     std::vector<OptTopLevelLayout*> sources;
     for (OptTopLevelLayout* sheet : m_work.Layouts())
@@ -137,8 +141,8 @@ std::vector<OptTopLevelLayout*> Gatherer::Sources(const std::map<OptTopLevelLayo
     return sources;
 }
 
-void Gatherer::Exchange(std::vector<OptTopLevelLayout*>& sources, const PartProxy* part, Phase phase,
-                        std::int64_t phaseTotal)
+void Gatherer::Exchange(
+    std::vector<OptTopLevelLayout*>& sources, const PartProxy* part, Phase phase, std::int64_t phaseTotal)
 {
     const bool costRestriction = m_comparer.GetUnitAreaFlag();
     std::size_t position = 0;
@@ -173,7 +177,7 @@ void Gatherer::Exchange(std::vector<OptTopLevelLayout*>& sources, const PartProx
                 PlacementRequest request;
                 request.part = part;
                 request.searchExistingSheets = false;
-                request.sheets = {copy.get()};
+                request.sheets = { copy.get() };
                 request.optimizer = &m_optimizer;
                 std::int64_t took = 0;
                 while (std::int64_t(moved.size()) < wanted) {
@@ -236,8 +240,8 @@ void Gatherer::Exchange(std::vector<OptTopLevelLayout*>& sources, const PartProx
 
 void Gatherer::HandlePart(const PartProxy* part)
 {
-    const std::shared_ptr<PartUsageTracker>& tracker =
-        TrackerOf(m_optimizer.Job().RunState().PartTrackers(), part);
+    const std::shared_ptr<PartUsageTracker>& tracker
+        = TrackerOf(m_optimizer.Job().RunState().PartTrackers(), part);
     if (tracker->GetUnplacedCopiesCount() == 1)
         return;
     m_work.DeleteAll();
@@ -330,11 +334,13 @@ IsolatedCopies CountIsolatedCopies(const OptTopLevelLayout& sheet, const PartPro
     std::vector<std::pair<const PlacedPart*, const PlacedPart*>> rowPairs;
     std::vector<std::pair<const PlacedPart*, const PlacedPart*>> columnPairs;
     for (auto& [bottom, line] : rows)
-        WalkLine(line, gap, [](const PlacedPart* p) { return p->GetRect().left; },
-                 [](const PlacedPart* p) { return p->GetRect().right; }, aloneInRow, rowPairs);
+        WalkLine(
+            line, gap, [](const PlacedPart* p) { return p->GetRect().left; },
+            [](const PlacedPart* p) { return p->GetRect().right; }, aloneInRow, rowPairs);
     for (auto& [right, line] : columns)
-        WalkLine(line, gap, [](const PlacedPart* p) { return p->GetRect().top; },
-                 [](const PlacedPart* p) { return p->GetRect().bottom; }, aloneInColumn, columnPairs);
+        WalkLine(
+            line, gap, [](const PlacedPart* p) { return p->GetRect().top; },
+            [](const PlacedPart* p) { return p->GetRect().bottom; }, aloneInColumn, columnPairs);
 
     IsolatedCopies result;
     for (const PlacedPart* placed : sheet.GetPlacedParts()) {

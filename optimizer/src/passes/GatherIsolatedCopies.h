@@ -19,9 +19,10 @@ class ParallelOptimizer;
 class PartProxy;
 class PlacedPart;
 
-struct IsolatedCopies {
+struct IsolatedCopies
+{
     std::int32_t singles = 0; // c1: alone in their row and in their column
-    std::int32_t pairs = 0;   // c2: runs of two joined copies, both alone across
+    std::int32_t pairs = 0; // c2: runs of two joined copies, both alone across
     std::vector<const PlacedPart*> singleCopies;
     std::vector<const PlacedPart*> pairMembers;
 };

@@ -30,7 +30,7 @@ void RefreshSheets(CLayoutSet& set);
 // arrangement with the given flag.
 enum class SheetMeasure { PlacedAreaSmallestFirst, WasteHighestFirst };
 void OrderSheetsForPass(std::vector<OptTopLevelLayout*>& sheets, bool duplicatesFirst, SheetMeasure measure,
-                        bool arrangementFlag, const ParallelOptimizer& optimizer);
+    bool arrangementFlag, const ParallelOptimizer& optimizer);
 // Its two halves: the duplicates first or last (not a stable partition),
 // then the stable sorts.
 void PartitionDuplicates(std::vector<OptTopLevelLayout*>& sheets, bool duplicatesFirst);
@@ -41,7 +41,7 @@ void SortSheetsForPass(std::vector<OptTopLevelLayout*>& sheets, SheetMeasure mea
 // the copies that stayed: laid anew on an empty sheet when they all fit one,
 // else the moved copies are taken out of its present tree.
 void KeepStayedCopies(OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& stayed,
-                      const std::vector<const PartProxy*>& moved, ParallelOptimizer& optimizer);
+    const std::vector<const PartProxy*>& moved, ParallelOptimizer& optimizer);
 
 void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode);
 // False when no attempt was made: the set's sheets were only read (and

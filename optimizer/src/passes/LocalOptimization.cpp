@@ -17,8 +17,8 @@ namespace optimization {
 void RunLocalOptimization(ParallelOptimizer& optimizer)
 {
     auto& layouts = optimizer.Job().RunState().Layouts().Layouts();
-    std::stable_partition(layouts.begin(), layouts.end(),
-                          [](const OptTopLevelLayout* sheet) { return !sheet->IsDuplicate(); });
+    std::stable_partition(
+        layouts.begin(), layouts.end(), [](const OptTopLevelLayout* sheet) { return !sheet->IsDuplicate(); });
     const std::vector<OptTopLevelLayout*> sheets = layouts;
     // Each master's duplicates in set order, listed once: the walk changes no
     // sheet's links, and finding them anew for every sheet laid better would
@@ -38,8 +38,8 @@ void RunLocalOptimization(ParallelOptimizer& optimizer)
             return;
         if (sheet->GetDoneMark() != 0)
             continue;
-        std::unique_ptr<OptTopLevelLayout> better =
-            RelayoutSheet(sheet->Policy(), sheet->GetPartOrderKind(), *sheet, optimizer, flags);
+        std::unique_ptr<OptTopLevelLayout> better
+            = RelayoutSheet(sheet->Policy(), sheet->GetPartOrderKind(), *sheet, optimizer, flags);
         sheet->SetDoneMark(1);
         if (!better)
             continue;

@@ -18,8 +18,8 @@ void RunSpecialLocalPass(ParallelOptimizer& optimizer)
     CLayoutSet& set = optimizer.Job().RunState().Layouts();
     GroupIdenticalSheets(set);
     auto& layouts = set.Layouts();
-    std::stable_partition(layouts.begin(), layouts.end(),
-                          [](const OptTopLevelLayout* sheet) { return !sheet->IsDuplicate(); });
+    std::stable_partition(
+        layouts.begin(), layouts.end(), [](const OptTopLevelLayout* sheet) { return !sheet->IsDuplicate(); });
     const std::vector<OptTopLevelLayout*> sheets = layouts;
     for (OptTopLevelLayout* sheet : sheets) {
         if (sheet->IsDuplicate())

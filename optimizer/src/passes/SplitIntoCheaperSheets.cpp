@@ -26,7 +26,8 @@ std::uint32_t SheetsLeft(const StockUsageTracker& tracker)
     return tracker.GetSheetsUsed() < inventory.available ? inventory.available - tracker.GetSheetsUsed() : 0;
 }
 
-struct Candidate {
+struct Candidate
+{
     const StockUsageTracker* tracker;
     double cost;
     double area;
@@ -41,16 +42,18 @@ struct Candidate {
 // fit in a grid. Combinations short of a bound cannot take the parts; trying
 // them first would spend the capped trials on cheap sheets too small for the
 // larger parts.
-struct Bound {
+struct Bound
+{
     std::vector<double> perSheet; // per candidate
     double need = 0.0;
 };
 
-struct CopyKind {
+struct CopyKind
+{
     const PartProxy* part;
     std::vector<bool> fits; // per candidate
     std::int64_t shorterSide;
-    double area;   // of all its copies on the sheet
+    double area; // of all its copies on the sheet
     double copies; // on the sheet
 };
 
@@ -94,13 +97,15 @@ std::vector<CopyKind> KindsOnSheet(const OptTopLevelLayout& sheet, const std::ve
 {
     std::vector<CopyKind> kinds;
     for (const PartProxy* part : CopiesOnSheet(sheet)) {
-        auto known = std::find_if(kinds.begin(), kinds.end(), [part](const CopyKind& k) { return k.part == part; });
+        auto known
+            = std::find_if(kinds.begin(), kinds.end(), [part](const CopyKind& k) { return k.part == part; });
         if (known == kinds.end()) {
             const PartDescriptor& d = part->GetDescriptor();
             std::vector<bool> fits(candidates.size());
             for (std::size_t i = 0; i < candidates.size(); ++i)
                 fits[i] = FitsStock(*part, *candidates[i].tracker->GetStock());
-            kinds.push_back({part, std::move(fits), std::min(d.width.ToEncodedInt(), d.length.ToEncodedInt()), 0.0, 0.0});
+            kinds.push_back({ part, std::move(fits),
+                std::min(d.width.ToEncodedInt(), d.length.ToEncodedInt()), 0.0, 0.0 });
             known = kinds.end() - 1;
         }
         known->area += part->GetDescriptor().area;
@@ -116,13 +121,13 @@ std::vector<Bound> BoundsOf(const std::vector<CopyKind>& kinds, const std::vecto
     std::vector<Bound> bounds;
     auto add = [&bounds](Bound bound) {
         if (bound.need > 0.0 && std::find_if(bounds.begin(), bounds.end(), [&bound](const Bound& b) {
-                                    return !(b.need < bound.need || bound.need < b.need) && b.perSheet == bound.perSheet;
-                                }) == bounds.end())
+                return !(b.need < bound.need || bound.need < b.need) && b.perSheet == bound.perSheet;
+            }) == bounds.end())
             bounds.push_back(std::move(bound));
     };
     for (const CopyKind& outer : kinds) {
-        Bound byArea{std::vector<double>(candidates.size(), 0.0), 0.0};
-        Bound byCount{std::vector<double>(candidates.size(), 0.0), 0.0};
+        Bound byArea { std::vector<double>(candidates.size(), 0.0), 0.0 };
+        Bound byCount { std::vector<double>(candidates.size(), 0.0), 0.0 };
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             if (!outer.fits[i])
                 continue;
@@ -137,7 +142,8 @@ std::vector<Bound> BoundsOf(const std::vector<CopyKind>& kinds, const std::vecto
                 byCount.need += inner.copies;
         }
         add(std::move(byArea));
-        if (std::none_of(byCount.perSheet.begin(), byCount.perSheet.end(), [](double n) { return std::isinf(n); }))
+        if (std::none_of(
+                byCount.perSheet.begin(), byCount.perSheet.end(), [](double n) { return std::isinf(n); }))
             add(std::move(byCount));
     }
     return bounds;
@@ -153,7 +159,7 @@ class Enumerator
 {
 public:
     Enumerator(const std::vector<Candidate>& candidates, const std::vector<Bound>& bounds, double budget,
-               double partArea, std::uint32_t maxSheets, const SplitLimits& limits)
+        double partArea, std::uint32_t maxSheets, const SplitLimits& limits)
         : m_candidates(candidates)
         , m_bounds(bounds)
         , m_budget(budget)
@@ -169,8 +175,8 @@ public:
         for (std::size_t i = candidates.size(); i-- > 0;) {
             m_bestRatioFrom[i] = std::max(m_bestRatioFrom[i + 1], candidates[i].area / candidates[i].cost);
             for (std::size_t b = 0; b < bounds.size(); ++b)
-                m_boundRatioFrom[b][i] =
-                    std::max(m_boundRatioFrom[b][i + 1], bounds[b].perSheet[i] / candidates[i].cost);
+                m_boundRatioFrom[b][i]
+                    = std::max(m_boundRatioFrom[b][i + 1], bounds[b].perSheet[i] / candidates[i].cost);
         }
     }
 
@@ -178,10 +184,11 @@ public:
     {
         std::vector<double> room(m_bounds.size(), 0.0); // what each bound counts
         std::vector<double> grownRoom;
-        Push(State{kNoParent, 0, 0.0, 0.0, 0, 0}, room);
+        Push(State { kNoParent, 0, 0.0, 0.0, 0, 0 }, room);
         std::vector<std::uint32_t> counts(m_candidates.size());
         while (!m_open.empty() && m_steps < m_limits.maxSteps && m_kept.size() < m_limits.maxKept) {
-            std::pop_heap(m_open.begin(), m_open.end(), [this](std::size_t a, std::size_t b) { return Later(a, b); });
+            std::pop_heap(
+                m_open.begin(), m_open.end(), [this](std::size_t a, std::size_t b) { return Later(a, b); });
             const std::size_t index = m_open.back();
             m_open.pop_back();
             ++m_steps;
@@ -189,7 +196,7 @@ public:
             CountsOf(index, counts);
             RoomOf(counts, room);
             if (state.sheets > 0 && state.area >= m_partArea && Covers(room, 0.0, state.last))
-                m_kept.push_back({counts, state.cost});
+                m_kept.push_back({ counts, state.cost });
             for (std::size_t j = state.last; j < m_candidates.size(); ++j) {
                 const Candidate& c = m_candidates[j];
                 if (counts[j] >= c.maxCount || state.sheets >= m_maxSheets)
@@ -200,7 +207,7 @@ public:
                 grownRoom = room;
                 for (std::size_t b = 0; b < m_bounds.size(); ++b)
                     grownRoom[b] += m_bounds[b].perSheet[j];
-                Push(State{index, j, cost, state.area + c.area, state.sheets + 1, 0}, grownRoom);
+                Push(State { index, j, cost, state.area + c.area, state.sheets + 1, 0 }, grownRoom);
             }
         }
     }
@@ -211,9 +218,10 @@ public:
 private:
     static constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
 
-    struct State {
+    struct State
+    {
         std::size_t parent; // kNoParent for the empty combination
-        std::size_t last;   // the candidate grown last
+        std::size_t last; // the candidate grown last
         double cost;
         double area;
         std::uint32_t sheets;
@@ -266,7 +274,8 @@ private:
         state.sequence = m_states.size();
         m_states.push_back(state);
         m_open.push_back(m_states.size() - 1);
-        std::push_heap(m_open.begin(), m_open.end(), [this](std::size_t a, std::size_t b) { return Later(a, b); });
+        std::push_heap(
+            m_open.begin(), m_open.end(), [this](std::size_t a, std::size_t b) { return Later(a, b); });
     }
 
     const std::vector<Candidate>& m_candidates;
@@ -286,7 +295,7 @@ private:
 } // namespace
 
 SplitPlan PlanCheaperSheets(const OptTopLevelLayout& sheet, const StockTrackerList& stocks,
-                            const ParStockComparer& comparer, const SplitLimits& limits)
+    const ParStockComparer& comparer, const SplitLimits& limits)
 {
     SplitPlan plan;
     const StockProxy* own = sheet.GetStockProxy();
@@ -300,10 +309,9 @@ SplitPlan PlanCheaperSheets(const OptTopLevelLayout& sheet, const StockTrackerLi
     for (const auto& tracker : stocks)
         if (tracker->GetStock() == own)
             ownTracker = tracker.get();
-    const bool preferenceApplies =
-        (comparer.IsOffCutsFirst() && own->GetInventory().offCut) ||
-        (comparer.IsInventoryFirst() &&
-         (own->GetInventory().unlimited || (ownTracker != nullptr && ownTracker->HasSheetsLeft())));
+    const bool preferenceApplies = (comparer.IsOffCutsFirst() && own->GetInventory().offCut)
+        || (comparer.IsInventoryFirst()
+            && (own->GetInventory().unlimited || (ownTracker != nullptr && ownTracker->HasSheetsLeft())));
     const bool offCutsOnly = preferenceApplies && comparer.IsOffCutsFirst();
     const bool inventoryOnly = preferenceApplies && comparer.IsInventoryFirst();
 
@@ -323,9 +331,9 @@ SplitPlan PlanCheaperSheets(const OptTopLevelLayout& sheet, const StockTrackerLi
         // Prices add up in binary fractions: three sheets at 15.30 must count
         // as affordable for a sheet at 45.90.
         double byCost = std::floor((sheetCost + kCostEpsilon) / cost);
-        std::uint32_t maxCount =
-            byCost >= static_cast<double>(std::numeric_limits<std::uint32_t>::max()) ? std::numeric_limits<std::uint32_t>::max()
-                                                                                    : static_cast<std::uint32_t>(byCost);
+        std::uint32_t maxCount = byCost >= static_cast<double>(std::numeric_limits<std::uint32_t>::max())
+            ? std::numeric_limits<std::uint32_t>::max()
+            : static_cast<std::uint32_t>(byCost);
         // No use for more sheets than the sheet has copies.
         maxCount = std::min(maxCount, copies);
         if (!inventory.unlimited && !inventory.usableBeyondCount)
@@ -335,7 +343,7 @@ SplitPlan PlanCheaperSheets(const OptTopLevelLayout& sheet, const StockTrackerLi
         if (inventoryOnly && !inventory.unlimited)
             maxCount = std::min(maxCount, SheetsLeft(*tracker));
         plan.stocks.push_back(tracker.get());
-        candidates.push_back({tracker.get(), cost, stock->GetCanvas().GetTrimmedArea(), maxCount});
+        candidates.push_back({ tracker.get(), cost, stock->GetCanvas().GetTrimmedArea(), maxCount });
     }
     if (candidates.empty())
         return plan;
@@ -355,7 +363,7 @@ SplitPlan PlanCheaperSheets(const OptTopLevelLayout& sheet, const StockTrackerLi
 }
 
 bool SplitIntoCheaperSheets(const OptTopLevelLayout& sheet, const StockTrackerList& stocks, CLayoutSet& out,
-                            ParallelOptimizer& optimizer, const SplitLimits& limits)
+    ParallelOptimizer& optimizer, const SplitLimits& limits)
 {
     const JobPolicy& policy = optimizer.Job().Policy();
     const SplitPlan plan = PlanCheaperSheets(sheet, stocks, *policy.stockComparer, limits);
@@ -376,7 +384,8 @@ bool SplitIntoCheaperSheets(const OptTopLevelLayout& sheet, const StockTrackerLi
         for (std::size_t i = 0; i < plan.stocks.size(); ++i) {
             const StockUsageTracker& tracker = *plan.stocks[i];
             for (std::uint32_t n = 0; n < candidate.counts[i]; ++n) {
-                made.push_back(std::make_unique<OptTopLevelLayout>(tracker.GetStock(), kind, policy.localOpt));
+                made.push_back(
+                    std::make_unique<OptTopLevelLayout>(tracker.GetStock(), kind, policy.localOpt));
                 made.back()->Relay();
                 made.back()->SetWithinInventory(tracker.HasSheetsLeft() ? 1 : 0);
                 request.sheets.push_back(made.back().get());

@@ -22,34 +22,37 @@ class OptTopLevelLayout;
 class ParallelOptimizer;
 
 // Caps of the enumeration, the same for every run so that results repeat.
-struct SplitLimits {
-    std::size_t maxSteps = 20000;   // combinations looked at
-    std::size_t maxKept = 256;      // cheapest combinations kept
-    std::size_t maxTrials = 32;     // combinations tried by placing parts
+struct SplitLimits
+{
+    std::size_t maxSteps = 20000; // combinations looked at
+    std::size_t maxKept = 256; // cheapest combinations kept
+    std::size_t maxTrials = 32; // combinations tried by placing parts
 };
 
 // One combination: a sheet count per candidate stock.
-struct SplitCandidate {
+struct SplitCandidate
+{
     std::vector<std::uint32_t> counts;
     double cost = 0.0;
 };
 
 // The combinations worth trying, cheapest first (ties in enumeration order),
 // with the candidate stocks they count. Exposed for tests.
-struct SplitPlan {
+struct SplitPlan
+{
     std::vector<const StockUsageTracker*> stocks;
     std::vector<SplitCandidate> vectors;
-    std::size_t steps = 0;   // combinations looked at
-    bool giveUp = false;     // a candidate stock costs nothing
+    std::size_t steps = 0; // combinations looked at
+    bool giveUp = false; // a candidate stock costs nothing
 };
 SplitPlan PlanCheaperSheets(const OptTopLevelLayout& sheet, const StockTrackerList& stocks,
-                            const ParStockComparer& comparer, const SplitLimits& limits = SplitLimits());
+    const ParStockComparer& comparer, const SplitLimits& limits = SplitLimits());
 
 // True when the sheet's parts all went onto a combination of cheaper sheets,
 // which are then in `out` (sheets that took nothing are left out). On false,
 // `out` holds what it held before and every trial sheet has been freed. The
 // given sheet is never changed; no tracker counts anything.
 bool SplitIntoCheaperSheets(const OptTopLevelLayout& sheet, const StockTrackerList& stocks, CLayoutSet& out,
-                            ParallelOptimizer& optimizer, const SplitLimits& limits = SplitLimits());
+    ParallelOptimizer& optimizer, const SplitLimits& limits = SplitLimits());
 
 } // namespace optimization

@@ -126,8 +126,7 @@ std::vector<const PartProxy*> CLayoutSet::SortedCopies() const
 {
     std::vector<const PartProxy*> copies;
     for (const OptTopLevelLayout* layout : m_layouts)
-        copies.insert(copies.end(), layout->GetPlacedCopies().begin(),
-                      layout->GetPlacedCopies().end());
+        copies.insert(copies.end(), layout->GetPlacedCopies().begin(), layout->GetPlacedCopies().end());
     std::stable_sort(copies.begin(), copies.end(), ProxyOrder());
     return copies;
 }

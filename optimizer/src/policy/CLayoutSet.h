@@ -16,7 +16,9 @@ class PartProxy;
 class CLayoutSet
 {
 public:
-    explicit CLayoutSet(bool owns = false) : m_owns(owns) {}
+    explicit CLayoutSet(bool owns = false)
+        : m_owns(owns)
+    { }
     CLayoutSet(const CLayoutSet&) = delete;
     CLayoutSet& operator=(const CLayoutSet&) = delete;
     virtual ~CLayoutSet();

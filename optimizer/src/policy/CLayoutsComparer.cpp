@@ -32,16 +32,18 @@ bool ExactlyEqual(double a, double b)
 }
 } // namespace
 
-CLayoutsComparer::CLayoutsComparer() : m_wasteConstraint(0.1), m_objective(StockSelectionPrimary) {}
+CLayoutsComparer::CLayoutsComparer()
+    : m_wasteConstraint(0.1)
+    , m_objective(StockSelectionPrimary)
+{ }
 
 bool CLayoutsComparer::operator!=(const CLayoutsComparer& other) const
 {
-    return !ExactlyEqual(m_wasteConstraint, other.m_wasteConstraint)
-           || m_objective != other.m_objective;
+    return !ExactlyEqual(m_wasteConstraint, other.m_wasteConstraint) || m_objective != other.m_objective;
 }
 
-std::int32_t CLayoutsComparer::ComparePartsSet(const CLayoutSet& a, const CLayoutSet& b,
-                                               bool& sameParts) const
+std::int32_t CLayoutsComparer::ComparePartsSet(
+    const CLayoutSet& a, const CLayoutSet& b, bool& sameParts) const
 {
     const auto copiesA = a.SortedCopies();
     const auto copiesB = b.SortedCopies();
@@ -61,9 +63,8 @@ std::int32_t CLayoutsComparer::ComparePartsArea(const CLayoutSet& a, const CLayo
     return LowerWins(-a.PlacedArea(), -b.PlacedArea());
 }
 
-std::int32_t CLayoutsComparer::CompareObjective(const CLayoutSet& a, const CLayoutSet& b,
-                                                const ParLocalOpt& policy,
-                                                const ParStockComparer& stock) const
+std::int32_t CLayoutsComparer::CompareObjective(
+    const CLayoutSet& a, const CLayoutSet& b, const ParLocalOpt& policy, const ParStockComparer& stock) const
 {
     if (IsStockSelectionPrimary()) {
         if (std::int32_t r = stock.CompareSets(a, b))
@@ -75,9 +76,8 @@ std::int32_t CLayoutsComparer::CompareObjective(const CLayoutSet& a, const CLayo
     return stock.CompareSets(a, b);
 }
 
-std::int32_t CLayoutsComparer::CompareGeneral(const CLayoutSet& a, const CLayoutSet& b,
-                                              const ParLocalOpt& policy,
-                                              const ParStockComparer& stock) const
+std::int32_t CLayoutsComparer::CompareGeneral(
+    const CLayoutSet& a, const CLayoutSet& b, const ParLocalOpt& policy, const ParStockComparer& stock) const
 {
     bool sameParts = false;
     if (std::int32_t r = ComparePartsSet(a, b, sameParts))
@@ -91,11 +91,9 @@ std::int32_t CLayoutsComparer::CompareGeneral(const CLayoutSet& a, const CLayout
     return CompareObjective(a, b, policy, stock);
 }
 
-std::int32_t CLayoutsComparer::CompareObjective(const OptTopLevelLayout& a,
-                                                const OptTopLevelLayout& b, bool stockFirst,
-                                                const ParLocalOpt& policy,
-                                                const ParStockComparer& stock,
-                                                const StockTrackerMap& trackers) const
+std::int32_t CLayoutsComparer::CompareObjective(const OptTopLevelLayout& a, const OptTopLevelLayout& b,
+    bool stockFirst, const ParLocalOpt& policy, const ParStockComparer& stock,
+    const StockTrackerMap& trackers) const
 {
     const StockUsageTracker& ta = *TrackerOf(trackers, a.GetStockProxy());
     const StockUsageTracker& tb = *TrackerOf(trackers, b.GetStockProxy());
@@ -131,11 +129,8 @@ std::int32_t CLayoutsComparer::CompareObjective(const OptTopLevelLayout& a,
     return cheaperStock();
 }
 
-std::int32_t CLayoutsComparer::CompareGeneral(const OptTopLevelLayout& a,
-                                              const OptTopLevelLayout& b,
-                                              const ParLocalOpt& policy,
-                                              const ParStockComparer& stock,
-                                              const StockTrackerMap& trackers) const
+std::int32_t CLayoutsComparer::CompareGeneral(const OptTopLevelLayout& a, const OptTopLevelLayout& b,
+    const ParLocalOpt& policy, const ParStockComparer& stock, const StockTrackerMap& trackers) const
 {
     const double wasteA = a.GetWaste();
     const double wasteB = b.GetWaste();
@@ -149,11 +144,8 @@ std::int32_t CLayoutsComparer::CompareGeneral(const OptTopLevelLayout& a,
     return CompareObjective(a, b, bothOver || IsStockSelectionPrimary(), policy, stock, trackers);
 }
 
-std::int32_t CLayoutsComparer::CompareSameParts(const OptTopLevelLayout& a,
-                                                const OptTopLevelLayout& b,
-                                                const ParLocalOpt& policy,
-                                                const ParStockComparer& stock,
-                                                const StockTrackerMap& trackers) const
+std::int32_t CLayoutsComparer::CompareSameParts(const OptTopLevelLayout& a, const OptTopLevelLayout& b,
+    const ParLocalOpt& policy, const ParStockComparer& stock, const StockTrackerMap& trackers) const
 {
     const double wasteA = a.GetWaste();
     const double wasteB = b.GetWaste();
@@ -177,12 +169,9 @@ std::int32_t CLayoutsComparer::CompareSameParts(const OptTopLevelLayout& a,
     return stockSide();
 }
 
-std::int32_t CLayoutsComparer::CompareCombineLayouts(const OptTopLevelLayout& a,
-                                                     const OptTopLevelLayout& b,
-                                                     const OptTopLevelLayout& combined,
-                                                     const ParLocalOpt& policy,
-                                                     const ParStockComparer& stock,
-                                                     const StockTrackerMap& trackers) const
+std::int32_t CLayoutsComparer::CompareCombineLayouts(const OptTopLevelLayout& a, const OptTopLevelLayout& b,
+    const OptTopLevelLayout& combined, const ParLocalOpt& policy, const ParStockComparer& stock,
+    const StockTrackerMap& trackers) const
 {
     const bool overA = a.GetWaste() > m_wasteConstraint;
     const bool overB = b.GetWaste() > m_wasteConstraint;

@@ -31,13 +31,11 @@ double CStockCompByCost::SheetCost(const OptTopLevelLayout& sheet) const
 
 void CStockCompByCost::SortStockTrackers(StockTrackerList& stocks, bool flag) const
 {
-    std::stable_sort(stocks.begin(), stocks.end(), [](const auto& a, const auto& b) {
-        return StockByFullCost(*a->GetStock(), *b->GetStock());
-    });
+    std::stable_sort(stocks.begin(), stocks.end(),
+        [](const auto& a, const auto& b) { return StockByFullCost(*a->GetStock(), *b->GetStock()); });
     if (m_unitArea || !flag) {
-        std::stable_sort(stocks.begin(), stocks.end(), [](const auto& a, const auto& b) {
-            return StockByUnitAreaCost(*a->GetStock(), *b->GetStock());
-        });
+        std::stable_sort(stocks.begin(), stocks.end(),
+            [](const auto& a, const auto& b) { return StockByUnitAreaCost(*a->GetStock(), *b->GetStock()); });
     }
     PartitionByPreferences(stocks);
 }
@@ -68,9 +66,8 @@ void CStockCompByCost::SortSheets(SheetList& sheets, bool flag) const
     PartitionByPreferences(sheets);
 }
 
-std::int32_t CStockCompByCost::CompareCombine(const OptTopLevelLayout& a,
-                                              const OptTopLevelLayout& b,
-                                              const OptTopLevelLayout& combined) const
+std::int32_t CStockCompByCost::CompareCombine(
+    const OptTopLevelLayout& a, const OptTopLevelLayout& b, const OptTopLevelLayout& combined) const
 {
     auto value = [this](const OptTopLevelLayout& sheet) {
         return m_unitArea ? SheetCost(sheet) : sheet.GetStockProxy()->GetCanvas().GetFullStockCost();
@@ -79,21 +76,18 @@ std::int32_t CStockCompByCost::CompareCombine(const OptTopLevelLayout& a,
     return LowerWins(value(a) + value(b), value(combined));
 }
 
-std::int32_t CStockCompByCost::CompareTrackers(const StockUsageTracker& a,
-                                               const StockUsageTracker& b) const
+std::int32_t CStockCompByCost::CompareTrackers(const StockUsageTracker& a, const StockUsageTracker& b) const
 {
     const CanvasDescriptor& ca = a.GetStock()->GetCanvas();
     const CanvasDescriptor& cb = b.GetStock()->GetCanvas();
-    const std::int32_t byCost =
-        m_unitArea ? LowerWins(ca.GetUnitAreaCost(), cb.GetUnitAreaCost())
-                   : LowerWins(ca.GetFullStockCost(), cb.GetFullStockCost());
+    const std::int32_t byCost = m_unitArea ? LowerWins(ca.GetUnitAreaCost(), cb.GetUnitAreaCost())
+                                           : LowerWins(ca.GetFullStockCost(), cb.GetFullStockCost());
     if (byCost)
         return byCost;
     return LowerWins(ca.GetTrimmedArea(), cb.GetTrimmedArea());
 }
 
-std::int32_t CStockCompByCost::CompareSheets(const OptTopLevelLayout& a,
-                                             const OptTopLevelLayout& b) const
+std::int32_t CStockCompByCost::CompareSheets(const OptTopLevelLayout& a, const OptTopLevelLayout& b) const
 {
     if (std::int32_t r = LowerWins(SheetCost(a), SheetCost(b)))
         return r;
@@ -102,9 +96,8 @@ std::int32_t CStockCompByCost::CompareSheets(const OptTopLevelLayout& a,
 
 std::int32_t CStockCompByCost::CompareSets(const CLayoutSet& a, const CLayoutSet& b) const
 {
-    const std::int32_t byCost = m_unitArea
-                                    ? LowerWins(a.CostOfPlacedArea(), b.CostOfPlacedArea())
-                                    : LowerWins(a.CostPerPlacedArea(), b.CostPerPlacedArea());
+    const std::int32_t byCost = m_unitArea ? LowerWins(a.CostOfPlacedArea(), b.CostOfPlacedArea())
+                                           : LowerWins(a.CostPerPlacedArea(), b.CostPerPlacedArea());
     if (byCost)
         return byCost;
     return LowerWins(a.WasteArea(), b.WasteArea());

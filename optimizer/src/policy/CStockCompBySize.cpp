@@ -15,9 +15,8 @@ std::unique_ptr<ParStockComparer> CStockCompBySize::Clone() const
 
 void CStockCompBySize::SortStockTrackers(StockTrackerList& stocks, bool) const
 {
-    std::stable_sort(stocks.begin(), stocks.end(), [](const auto& a, const auto& b) {
-        return StockBySize(*a->GetStock(), *b->GetStock());
-    });
+    std::stable_sort(stocks.begin(), stocks.end(),
+        [](const auto& a, const auto& b) { return StockBySize(*a->GetStock(), *b->GetStock()); });
     PartitionByPreferences(stocks);
 }
 
@@ -26,8 +25,7 @@ void CStockCompBySize::SortSheets(SheetList& sheets, bool) const
     PartitionByPreferences(sheets);
 }
 
-std::int32_t CStockCompBySize::CompareTrackers(const StockUsageTracker& a,
-                                               const StockUsageTracker& b) const
+std::int32_t CStockCompBySize::CompareTrackers(const StockUsageTracker& a, const StockUsageTracker& b) const
 {
     const CanvasDescriptor& ca = a.GetStock()->GetCanvas();
     const CanvasDescriptor& cb = b.GetStock()->GetCanvas();
@@ -36,8 +34,7 @@ std::int32_t CStockCompBySize::CompareTrackers(const StockUsageTracker& a,
     return LowerWins(ca.GetFullStockCost(), cb.GetFullStockCost());
 }
 
-std::int32_t CStockCompBySize::CompareSheets(const OptTopLevelLayout& a,
-                                             const OptTopLevelLayout& b) const
+std::int32_t CStockCompBySize::CompareSheets(const OptTopLevelLayout& a, const OptTopLevelLayout& b) const
 {
     return LowerWins(a.GetWaste(), b.GetWaste());
 }

@@ -22,8 +22,7 @@ inline std::int32_t LowerWins(double a, double b)
 }
 
 // Exact comparison for counts: the larger one wins.
-template <typename T>
-std::int32_t LargerWins(T a, T b)
+template <typename T> std::int32_t LargerWins(T a, T b)
 {
     if (a > b)
         return -1;

@@ -32,8 +32,7 @@ std::int32_t SmallerSide(const PartDescriptor& d)
 }
 
 // Major and minor dimension of a part for the size order, in counts.
-std::pair<std::int32_t, std::int32_t> SizeKey(const PartProxy& part, bool firstFlag,
-                                              bool secondFlag)
+std::pair<std::int32_t, std::int32_t> SizeKey(const PartProxy& part, bool firstFlag, bool secondFlag)
 {
     const PartDescriptor& d = part.GetDescriptor();
     const std::int32_t w = Counts(d.width);
@@ -41,8 +40,8 @@ std::pair<std::int32_t, std::int32_t> SizeKey(const PartProxy& part, bool firstF
     if (d.orientation == OrientationFree || (firstFlag && secondFlag))
         return d.length < d.width ? std::make_pair(w, l) : std::make_pair(l, w);
     if (!firstFlag)
-        return {l, 0};
-    return {w, 0};
+        return { l, 0 };
+    return { w, 0 };
 }
 
 std::int32_t WidthKey(const PartProxy& part)
@@ -159,8 +158,7 @@ std::uint64_t PartKindKey(const PartProxy& part, std::int32_t kind)
 void SortPartSequence(std::vector<std::shared_ptr<PartUsageTracker>>& parts, std::int32_t kind)
 {
     std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) {
-        return a->GetPartProxy()->GetDescriptor().partNumber
-               < b->GetPartProxy()->GetDescriptor().partNumber;
+        return a->GetPartProxy()->GetDescriptor().partNumber < b->GetPartProxy()->GetDescriptor().partNumber;
     });
     std::stable_sort(parts.begin(), parts.end(), [kind](const auto& a, const auto& b) {
         return ByKind(*a->GetPartProxy(), *b->GetPartProxy(), kind);
@@ -172,9 +170,8 @@ void SortPartSequence(std::vector<const PartProxy*>& parts, std::int32_t kind)
     std::stable_sort(parts.begin(), parts.end(), [](const PartProxy* a, const PartProxy* b) {
         return a->GetDescriptor().partNumber < b->GetDescriptor().partNumber;
     });
-    std::stable_sort(parts.begin(), parts.end(), [kind](const PartProxy* a, const PartProxy* b) {
-        return ByKind(*a, *b, kind);
-    });
+    std::stable_sort(parts.begin(), parts.end(),
+        [kind](const PartProxy* a, const PartProxy* b) { return ByKind(*a, *b, kind); });
 }
 
 bool RegionByArea(const CFreeRectangle& a, const CFreeRectangle& b)

@@ -43,8 +43,7 @@ bool PartByKind(const PartProxy& a, const PartProxy& b, std::int32_t kind);
 // comes before the other) exactly when their keys are equal.
 std::uint64_t PartKindKey(const PartProxy& part, std::int32_t kind);
 // Sorts by part number (stable), then stably by the part order kind.
-void SortPartSequence(std::vector<std::shared_ptr<PartUsageTracker>>& parts,
-                      std::int32_t kind);
+void SortPartSequence(std::vector<std::shared_ptr<PartUsageTracker>>& parts, std::int32_t kind);
 void SortPartSequence(std::vector<const PartProxy*>& parts, std::int32_t kind);
 
 // Regions: larger area first.
@@ -56,8 +55,7 @@ bool IsStockUsable(const StockUsageTracker& stock, bool strict);
 bool IsSheetStillPossible(const OptTopLevelLayout& sheet, const PartUsageMap& trackers);
 
 // Sheets.
-bool SheetByWaste(const OptTopLevelLayout* a, const OptTopLevelLayout* b,
-                  bool emptyFirst = false);
+bool SheetByWaste(const OptTopLevelLayout* a, const OptTopLevelLayout* b, bool emptyFirst = false);
 // Sorts stably by SheetByWaste, each sheet's waste worked out once (a sum
 // over all its copies) rather than at every comparison.
 void SortSheetsByWaste(std::vector<OptTopLevelLayout*>& sheets);
@@ -95,7 +93,6 @@ void StableSortByKey(
 bool SheetByWasteHighestFirst(const OptTopLevelLayout* a, const OptTopLevelLayout* b);
 // Full stock cost over placed area; 2147483647 for an empty sheet.
 double CostPerPlacedArea(const OptTopLevelLayout& sheet);
-bool SheetByCostPerPlacedAreaHighestFirst(const OptTopLevelLayout* a,
-                                          const OptTopLevelLayout* b);
+bool SheetByCostPerPlacedAreaHighestFirst(const OptTopLevelLayout* a, const OptTopLevelLayout* b);
 
 } // namespace optimization

@@ -25,8 +25,7 @@ bool ParLocalOpt::IsLineMinded() const
     return m_style == PreferRipCuts || m_style == PreferCrossCuts || m_fourth != 0 || m_mode == 0;
 }
 
-std::int32_t ParLocalOpt::CompareSameParts(const OptTopLevelLayout& a,
-                                           const OptTopLevelLayout& b) const
+std::int32_t ParLocalOpt::CompareSameParts(const OptTopLevelLayout& a, const OptTopLevelLayout& b) const
 {
     if (m_mode == 1) {
         if (std::int32_t r = LargerWins(a.LargestFreeRectangleArea(), b.LargestFreeRectangleArea()))
@@ -39,8 +38,7 @@ std::int32_t ParLocalOpt::CompareSameParts(const OptTopLevelLayout& a,
     return LargerWins(a.TotalAlignedNeighbours(), b.TotalAlignedNeighbours());
 }
 
-std::int32_t ParLocalOpt::CompareSheets(const OptTopLevelLayout& a,
-                                        const OptTopLevelLayout& b) const
+std::int32_t ParLocalOpt::CompareSheets(const OptTopLevelLayout& a, const OptTopLevelLayout& b) const
 {
     CLayoutSet setA;
     CLayoutSet setB;
@@ -60,14 +58,13 @@ std::int32_t ParLocalOpt::CompareSets(const CLayoutSet& a, const CLayoutSet& b) 
     return LargerWins(a.AlignedNeighbours(), b.AlignedNeighbours());
 }
 
-std::int32_t ParLocalOpt::CompareCombine(const OptTopLevelLayout& a, const OptTopLevelLayout& b,
-                                         const OptTopLevelLayout& combined) const
+std::int32_t ParLocalOpt::CompareCombine(
+    const OptTopLevelLayout& a, const OptTopLevelLayout& b, const OptTopLevelLayout& combined) const
 {
-    if (std::int32_t r = LargerWins(a.AlignedPartEdges() + b.AlignedPartEdges(),
-                                    combined.AlignedPartEdges()))
+    if (std::int32_t r = LargerWins(a.AlignedPartEdges() + b.AlignedPartEdges(), combined.AlignedPartEdges()))
         return r;
-    return LargerWins(a.TotalAlignedNeighbours() + b.TotalAlignedNeighbours(),
-                      combined.TotalAlignedNeighbours());
+    return LargerWins(
+        a.TotalAlignedNeighbours() + b.TotalAlignedNeighbours(), combined.TotalAlignedNeighbours());
 }
 
 } // namespace optimization

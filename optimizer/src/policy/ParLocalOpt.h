@@ -32,15 +32,12 @@ public:
     virtual GeometryStyle GetStyleWord() const { return m_style; }
     virtual void SetStyleWord(GeometryStyle style) { m_style = style; }
 
-    virtual std::int32_t CompareSameParts(const OptTopLevelLayout& a,
-                                          const OptTopLevelLayout& b) const;
-    virtual std::int32_t CompareSheets(const OptTopLevelLayout& a,
-                                       const OptTopLevelLayout& b) const;
+    virtual std::int32_t CompareSameParts(const OptTopLevelLayout& a, const OptTopLevelLayout& b) const;
+    virtual std::int32_t CompareSheets(const OptTopLevelLayout& a, const OptTopLevelLayout& b) const;
     virtual std::int32_t CompareSets(const CLayoutSet& a, const CLayoutSet& b) const;
     // -1 keeps a and b apart, 1 prefers their combination.
-    virtual std::int32_t CompareCombine(const OptTopLevelLayout& a,
-                                        const OptTopLevelLayout& b,
-                                        const OptTopLevelLayout& combined) const;
+    virtual std::int32_t CompareCombine(
+        const OptTopLevelLayout& a, const OptTopLevelLayout& b, const OptTopLevelLayout& combined) const;
 
     std::int32_t GetBaseMode() const { return m_baseMode; }
     void SetBaseMode(std::int32_t mode) { m_baseMode = mode; }

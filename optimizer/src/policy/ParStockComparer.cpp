@@ -10,8 +10,8 @@ namespace optimization {
 
 ParStockComparer::~ParStockComparer() = default;
 
-std::int32_t ParStockComparer::ComparePreferences(const StockUsageTracker& a,
-                                                  const StockUsageTracker& b) const
+std::int32_t ParStockComparer::ComparePreferences(
+    const StockUsageTracker& a, const StockUsageTracker& b) const
 {
     if (m_offCutsFirst && a.IsOffCut() != b.IsOffCut())
         return a.IsOffCut() ? -1 : 1;
@@ -20,8 +20,8 @@ std::int32_t ParStockComparer::ComparePreferences(const StockUsageTracker& a,
     return 0;
 }
 
-bool ParStockComparer::RefusesCombine(const StockUsageTracker& a, const StockUsageTracker& b,
-                                      const StockUsageTracker& combined) const
+bool ParStockComparer::RefusesCombine(
+    const StockUsageTracker& a, const StockUsageTracker& b, const StockUsageTracker& combined) const
 {
     if (m_offCutsFirst && (a.IsOffCut() || b.IsOffCut()) && !combined.IsOffCut())
         return true;
@@ -47,26 +47,22 @@ std::int32_t ParStockComparer::ComparePreferences(const CLayoutSet& a, const CLa
 void ParStockComparer::PartitionByPreferences(StockTrackerList& stocks) const
 {
     if (m_inventoryFirst)
-        std::stable_partition(stocks.begin(), stocks.end(),
-                              [](const auto& t) { return t->HasSheetsLeft(); });
+        std::stable_partition(stocks.begin(), stocks.end(), [](const auto& t) { return t->HasSheetsLeft(); });
     if (m_offCutsFirst)
-        std::stable_partition(stocks.begin(), stocks.end(),
-                              [](const auto& t) { return t->IsOffCut(); });
+        std::stable_partition(stocks.begin(), stocks.end(), [](const auto& t) { return t->IsOffCut(); });
 }
 
 void ParStockComparer::PartitionByPreferences(SheetList& sheets) const
 {
     if (m_inventoryFirst)
         std::stable_partition(sheets.begin(), sheets.end(),
-                              [](const OptTopLevelLayout* s) { return s->GetWithinInventory() != 0; });
+            [](const OptTopLevelLayout* s) { return s->GetWithinInventory() != 0; });
     if (m_offCutsFirst)
-        std::stable_partition(sheets.begin(), sheets.end(), [](const OptTopLevelLayout* s) {
-            return s->GetStockProxy()->GetInventory().offCut;
-        });
+        std::stable_partition(sheets.begin(), sheets.end(),
+            [](const OptTopLevelLayout* s) { return s->GetStockProxy()->GetInventory().offCut; });
 }
 
-std::unique_ptr<ParStockComparer> MakeStockComparer(std::int32_t kind, bool offCutsFirst,
-                                                    bool inventoryFirst)
+std::unique_ptr<ParStockComparer> MakeStockComparer(std::int32_t kind, bool offCutsFirst, bool inventoryFirst)
 {
     if (kind == 0)
         return std::make_unique<CStockCompBySize>(offCutsFirst, inventoryFirst);

@@ -22,24 +22,32 @@ class ParStockComparer
 {
 public:
     ParStockComparer(bool offCutsFirst, bool inventoryFirst)
-        : m_offCutsFirst(offCutsFirst), m_inventoryFirst(inventoryFirst) {}
+        : m_offCutsFirst(offCutsFirst)
+        , m_inventoryFirst(inventoryFirst)
+    { }
     virtual ~ParStockComparer();
 
     virtual std::unique_ptr<ParStockComparer> Clone() const { return nullptr; }
-    virtual void SortStockTrackers(StockTrackerList& stocks, bool flag) const {}
-    virtual void SortSheets(SheetList& sheets, bool flag) const {}
+    virtual void SortStockTrackers(StockTrackerList& stocks, bool flag) const { }
+    virtual void SortSheets(SheetList& sheets, bool flag) const { }
     virtual std::int32_t IsBySize() const { return 0; }
     virtual std::int32_t GetKind() const { return 0; }
     virtual std::int32_t IsByCost() const { return 0; }
     virtual bool GetUnitAreaFlag() const { return false; }
-    virtual void SetUnitAreaFlag(bool) {}
-    virtual std::int32_t CompareCombine(const OptTopLevelLayout& a,
-                                        const OptTopLevelLayout& b,
-                                        const OptTopLevelLayout& combined) const { return 0; }
-    virtual std::int32_t CompareTrackers(const StockUsageTracker& a,
-                                         const StockUsageTracker& b) const { return 0; }
-    virtual std::int32_t CompareSheets(const OptTopLevelLayout& a,
-                                       const OptTopLevelLayout& b) const { return 0; }
+    virtual void SetUnitAreaFlag(bool) { }
+    virtual std::int32_t CompareCombine(
+        const OptTopLevelLayout& a, const OptTopLevelLayout& b, const OptTopLevelLayout& combined) const
+    {
+        return 0;
+    }
+    virtual std::int32_t CompareTrackers(const StockUsageTracker& a, const StockUsageTracker& b) const
+    {
+        return 0;
+    }
+    virtual std::int32_t CompareSheets(const OptTopLevelLayout& a, const OptTopLevelLayout& b) const
+    {
+        return 0;
+    }
     virtual std::int32_t CompareSets(const CLayoutSet& a, const CLayoutSet& b) const { return 0; }
 
     bool IsOffCutsFirst() const { return m_offCutsFirst; }
@@ -48,12 +56,11 @@ public:
     void SetInventoryFirst(bool on) { m_inventoryFirst = on; }
 
     // The stock preferences, applied before any comparison above.
-    std::int32_t ComparePreferences(const StockUsageTracker& a,
-                                    const StockUsageTracker& b) const;
+    std::int32_t ComparePreferences(const StockUsageTracker& a, const StockUsageTracker& b) const;
     // True when the preferences forbid putting the parts of the sheets on
     // stocks a and b onto one sheet of stock combined.
-    bool RefusesCombine(const StockUsageTracker& a, const StockUsageTracker& b,
-                        const StockUsageTracker& combined) const;
+    bool RefusesCombine(
+        const StockUsageTracker& a, const StockUsageTracker& b, const StockUsageTracker& combined) const;
     std::int32_t ComparePreferences(const CLayoutSet& a, const CLayoutSet& b) const;
 
 protected:
@@ -79,10 +86,8 @@ public:
     std::int32_t IsBySize() const override { return 1; }
     std::int32_t GetKind() const override { return 1; }
     std::int32_t IsByCost() const override { return 0; }
-    std::int32_t CompareTrackers(const StockUsageTracker& a,
-                                 const StockUsageTracker& b) const override;
-    std::int32_t CompareSheets(const OptTopLevelLayout& a,
-                               const OptTopLevelLayout& b) const override;
+    std::int32_t CompareTrackers(const StockUsageTracker& a, const StockUsageTracker& b) const override;
+    std::int32_t CompareSheets(const OptTopLevelLayout& a, const OptTopLevelLayout& b) const override;
     std::int32_t CompareSets(const CLayoutSet& a, const CLayoutSet& b) const override;
 };
 
@@ -92,7 +97,9 @@ class CStockCompByCost : public ParStockComparer
 {
 public:
     CStockCompByCost(bool offCutsFirst, bool inventoryFirst, bool unitArea)
-        : ParStockComparer(offCutsFirst, inventoryFirst), m_unitArea(unitArea) {}
+        : ParStockComparer(offCutsFirst, inventoryFirst)
+        , m_unitArea(unitArea)
+    { }
 
     std::unique_ptr<ParStockComparer> Clone() const override;
     void SortStockTrackers(StockTrackerList& stocks, bool flag) const override;
@@ -103,11 +110,9 @@ public:
     bool GetUnitAreaFlag() const override { return m_unitArea; }
     void SetUnitAreaFlag(bool on) override { m_unitArea = on; }
     std::int32_t CompareCombine(const OptTopLevelLayout& a, const OptTopLevelLayout& b,
-                                const OptTopLevelLayout& combined) const override;
-    std::int32_t CompareTrackers(const StockUsageTracker& a,
-                                 const StockUsageTracker& b) const override;
-    std::int32_t CompareSheets(const OptTopLevelLayout& a,
-                               const OptTopLevelLayout& b) const override;
+        const OptTopLevelLayout& combined) const override;
+    std::int32_t CompareTrackers(const StockUsageTracker& a, const StockUsageTracker& b) const override;
+    std::int32_t CompareSheets(const OptTopLevelLayout& a, const OptTopLevelLayout& b) const override;
     std::int32_t CompareSets(const CLayoutSet& a, const CLayoutSet& b) const override;
 
     // The sheet's cost value in the current mode (lower is better).
@@ -119,7 +124,7 @@ private:
 
 // Makes the comparer that the factory's comparer kind asks for: 0 by size,
 // else by cost, in unit-area mode for kind 2.
-std::unique_ptr<ParStockComparer> MakeStockComparer(std::int32_t kind, bool offCutsFirst,
-                                                    bool inventoryFirst);
+std::unique_ptr<ParStockComparer> MakeStockComparer(
+    std::int32_t kind, bool offCutsFirst, bool inventoryFirst);
 
 } // namespace optimization

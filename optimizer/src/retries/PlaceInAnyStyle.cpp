@@ -31,8 +31,8 @@ namespace optimization {
 
 namespace {
 
-constexpr GeometryStyle kStyles[] = {StandardLayout, PreferRipCuts, PreferCrossCuts, MaxSideOffCut,
-                                     MaxBottomOffCut};
+constexpr GeometryStyle kStyles[]
+    = { StandardLayout, PreferRipCuts, PreferCrossCuts, MaxSideOffCut, MaxBottomOffCut };
 
 // The layout of the sheet in one style. The sheet itself stands for its own
 // style when the map has no entry for it. A stored variant that no longer
@@ -70,7 +70,8 @@ std::unique_ptr<OptTopLevelLayout> VariantCopy(const OptTopLevelLayout& sheet, G
 // The sheet's answer to the part: the variant that took it (in the first
 // style that could), and whether a cancel came meanwhile. The sheet itself
 // is only read.
-struct Attempt {
+struct Attempt
+{
     std::unique_ptr<OptTopLevelLayout> taker;
     bool cancelled = false;
 };
@@ -235,14 +236,15 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
             continue;
         if (CFreeRectangle* region = SelectFreeRectangle(variant->GetRegions(), *part, nullptr, filter)) {
             if (knownFailure || allKnown)
-                TryOCDMemo::Mismatch("a part alike found no free rectangle in the same variant, yet this one does");
+                TryOCDMemo::Mismatch(
+                    "a part alike found no free rectangle in the same variant, yet this one does");
             CFreeRectangle chosen = *region;
             InsertPart(chosen, part);
             variant->RebuildLists();
             attempt.taker = std::move(variant);
             break;
         }
-        const bool placed = TryOCD(*variant, TryOCDContext{&optimizer, part});
+        const bool placed = TryOCD(*variant, TryOCDContext { &optimizer, part });
         if (placed)
             attempt.taker = std::move(variant);
         if (optimizer.IsCancelRequested()) {

@@ -15,8 +15,8 @@ namespace optimization {
 
 namespace {
 
-std::unique_ptr<OptTopLevelLayout> NewTrialSheet(const OptTopLevelLayout& sheet, const ParLocalOpt& policy,
-                                                 std::int32_t kind, const RelayoutFlags& flags)
+std::unique_ptr<OptTopLevelLayout> NewTrialSheet(
+    const OptTopLevelLayout& sheet, const ParLocalOpt& policy, std::int32_t kind, const RelayoutFlags& flags)
 {
     std::unique_ptr<OptTopLevelLayout> trial;
     if (flags.keepStyle) {
@@ -43,10 +43,10 @@ void EraseOne(std::vector<const PartProxy*>& parts, const PartProxy* part)
 } // namespace
 
 bool ChooseStrip(const RegionList& regions, const IsoDimGroupMap& byWidth, const IsoDimGroupMap& byLength,
-                 CFreeRectangle& chosen, bool found)
+    CFreeRectangle& chosen, bool found)
 {
     for (const CFreeRectangle& region : regions) {
-        for (const IsoDimGroupMap* groups : {&byWidth, &byLength}) {
+        for (const IsoDimGroupMap* groups : { &byWidth, &byLength }) {
             CFreeRectangle candidate = region;
             if (!EvaluateStrips(candidate, *groups))
                 continue;
@@ -64,10 +64,8 @@ namespace {
 // The loop on a list of parts; `input` (may be null) is what the result is
 // compared with.
 std::unique_ptr<OptTopLevelLayout> RelayoutParts(const ParLocalOpt& policy, std::int32_t kind,
-                                                 const OptTopLevelLayout& templ,
-                                                 std::vector<const PartProxy*> remaining,
-                                                 const OptTopLevelLayout* input, ParallelOptimizer& optimizer,
-                                                 const RelayoutFlags& flags)
+    const OptTopLevelLayout& templ, std::vector<const PartProxy*> remaining, const OptTopLevelLayout* input,
+    ParallelOptimizer& optimizer, const RelayoutFlags& flags)
 {
     OptRunState& state = optimizer.Job().RunState();
     if (state.GetPartOrderKind() != kind)
@@ -106,7 +104,7 @@ std::unique_ptr<OptTopLevelLayout> RelayoutParts(const ParLocalOpt& policy, std:
                     return nullptr;
                 SortPartSequence(left, kind);
                 PlacementRequest request;
-                request.sheets = {trial.get()};
+                request.sheets = { trial.get() };
                 request.optimizer = &optimizer;
                 for (std::size_t i = 0; i < left.size(); ++i) {
                     if (optimizer.IsCancelRequested())
@@ -156,11 +154,11 @@ std::unique_ptr<OptTopLevelLayout> RelayoutParts(const ParLocalOpt& policy, std:
 
 } // namespace
 
-bool PlaceAllInto(OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts,
-                  ParallelOptimizer& optimizer)
+bool PlaceAllInto(
+    OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts, ParallelOptimizer& optimizer)
 {
     PlacementRequest request;
-    request.sheets = {&sheet};
+    request.sheets = { &sheet };
     request.optimizer = &optimizer;
     // Placing a sheet's worth of copies one by one takes long on a sheet of
     // many copies: a cancel is answered between them.
@@ -175,8 +173,7 @@ bool PlaceAllInto(OptTopLevelLayout& sheet, const std::vector<const PartProxy*>&
 }
 
 std::unique_ptr<OptTopLevelLayout> RelayoutSheet(const ParLocalOpt& policy, std::int32_t partOrderKind,
-                                                 const OptTopLevelLayout& sheet,
-                                                 ParallelOptimizer& optimizer, const RelayoutFlags& flags)
+    const OptTopLevelLayout& sheet, ParallelOptimizer& optimizer, const RelayoutFlags& flags)
 {
     return RelayoutParts(policy, partOrderKind, sheet, sheet.GetPlacedCopies(), &sheet, optimizer, flags);
 }
@@ -189,7 +186,10 @@ namespace {
 class KeepRunPartOrder
 {
 public:
-    explicit KeepRunPartOrder(OptRunState& state) : m_state(state), m_kind(state.GetPartOrderKind()) {}
+    explicit KeepRunPartOrder(OptRunState& state)
+        : m_state(state)
+        , m_kind(state.GetPartOrderKind())
+    { }
     ~KeepRunPartOrder()
     {
         if (m_state.GetPartOrderKind() != m_kind)
@@ -205,8 +205,8 @@ private:
 
 } // namespace
 
-bool RebuildSheet(OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts,
-                  ParallelOptimizer& optimizer)
+bool RebuildSheet(
+    OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts, ParallelOptimizer& optimizer)
 {
     const KeepRunPartOrder keep(optimizer.Job().RunState());
     std::unique_ptr<OptTopLevelLayout> rebuilt;
@@ -214,7 +214,7 @@ bool RebuildSheet(OptTopLevelLayout& sheet, const std::vector<const PartProxy*>&
     // Orders that sort the parts alike place them alike: a sequence that
     // failed once is not placed again.
     std::vector<std::vector<const PartProxy*>> failed;
-    for (std::int32_t kind : {OrderLargestFirst, OrderWidestFirst, OrderLongestFirst, OrderIterative}) {
+    for (std::int32_t kind : { OrderLargestFirst, OrderWidestFirst, OrderLongestFirst, OrderIterative }) {
         std::vector<const PartProxy*> ordered = parts;
         SortPartSequence(ordered, kind);
         if (std::find(failed.begin(), failed.end(), ordered) != failed.end())
@@ -236,8 +236,8 @@ bool RebuildSheet(OptTopLevelLayout& sheet, const std::vector<const PartProxy*>&
     RelayoutFlags flags;
     flags.compare = won;
     flags.keepStyle = true;
-    std::unique_ptr<OptTopLevelLayout> relaid =
-        RelayoutParts(templ->Policy(), wonKind, *templ, parts, rebuilt.get(), optimizer, flags);
+    std::unique_ptr<OptTopLevelLayout> relaid
+        = RelayoutParts(templ->Policy(), wonKind, *templ, parts, rebuilt.get(), optimizer, flags);
     if (relaid)
         rebuilt = std::move(relaid);
     else if (!won)

@@ -26,7 +26,8 @@ class PartProxy;
 // The loop never starts a 51st iteration.
 constexpr int kRelayoutMaxIterations = 50;
 
-struct RelayoutFlags {
+struct RelayoutFlags
+{
     // Keep the new sheet only when the policy's same-parts comparison does
     // not prefer the input sheet.
     bool compare = false;
@@ -42,25 +43,24 @@ struct RelayoutFlags {
 // loop found no layout (or was cancelled, or the comparison preferred the
 // input). The new sheet stands alone (no group links, a fresh style map).
 std::unique_ptr<OptTopLevelLayout> RelayoutSheet(const ParLocalOpt& policy, std::int32_t partOrderKind,
-                                                 const OptTopLevelLayout& sheet,
-                                                 ParallelOptimizer& optimizer, const RelayoutFlags& flags);
+    const OptTopLevelLayout& sheet, ParallelOptimizer& optimizer, const RelayoutFlags& flags);
 
 // Lays `parts` anew on a sheet of the same stock and copies the result over
 // `sheet`. False, with `sheet` untouched, when neither a part order nor the
 // re-layout loop placed them all.
-bool RebuildSheet(OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts,
-                  ParallelOptimizer& optimizer);
+bool RebuildSheet(
+    OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts, ParallelOptimizer& optimizer);
 
 // The strip of either group map that the rectangle preference favours over
 // the regions, compared with `chosen` when `found` (the first of equally
 // preferred ones stays); true when there is one.
 bool ChooseStrip(const RegionList& regions, const IsoDimGroupMap& byWidth, const IsoDimGroupMap& byLength,
-                 CFreeRectangle& chosen, bool found);
+    CFreeRectangle& chosen, bool found);
 
 // Places each copy into `sheet` alone, in the given order (search existing
 // sheets, TryOCD allowed, no regrouping); false at the first copy that fails
 // and when a cancel comes before a copy.
-bool PlaceAllInto(OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts,
-                  ParallelOptimizer& optimizer);
+bool PlaceAllInto(
+    OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts, ParallelOptimizer& optimizer);
 
 } // namespace optimization

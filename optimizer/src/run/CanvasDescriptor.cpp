@@ -7,7 +7,9 @@
 
 namespace optimization {
 
-CanvasDescriptorArgs::CanvasDescriptorArgs() : fullStockCost(0.0) {}
+CanvasDescriptorArgs::CanvasDescriptorArgs()
+    : fullStockCost(0.0)
+{ }
 
 CanvasDescriptor::CanvasDescriptor(const CanvasDescriptorArgs& args)
     : m_trimmedWidth(args.trimmedWidth)
@@ -18,8 +20,8 @@ CanvasDescriptor::CanvasDescriptor(const CanvasDescriptorArgs& args)
     , m_roughArea(m_roughLength.GetInches() * m_roughWidth.GetInches())
     // A cost that is not a finite number would break every sort by cost
     // (and give NaN in sums); such a stock is taken as the dearest there is.
-    , m_fullStockCost(std::isfinite(args.fullStockCost) ? args.fullStockCost
-                                                        : std::numeric_limits<double>::max())
+    , m_fullStockCost(
+          std::isfinite(args.fullStockCost) ? args.fullStockCost : std::numeric_limits<double>::max())
     , m_unitAreaCost(0.0)
     , m_tbTrim(args.tbTrim)
     , m_lrTrim(args.lrTrim)
@@ -31,9 +33,8 @@ CanvasDescriptor::CanvasDescriptor(const CanvasDescriptorArgs& args)
     // Trims as large as the sheet leave no usable area (or a product of two
     // negative widths that looks positive); such a stock is never cheap.
     const bool usable = m_trimmedWidth.ToEncodedInt() > 0 && m_trimmedLength.ToEncodedInt() > 0
-                        && m_trimmedArea > kAreaEpsilon;
-    m_unitAreaCost = usable ? m_fullStockCost / m_trimmedArea
-                            : std::numeric_limits<double>::max();
+        && m_trimmedArea > kAreaEpsilon;
+    m_unitAreaCost = usable ? m_fullStockCost / m_trimmedArea : std::numeric_limits<double>::max();
 }
 
 bool CanvasDescriptor::HasTBTrim() const

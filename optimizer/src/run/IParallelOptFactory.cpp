@@ -31,7 +31,7 @@ std::vector<std::shared_ptr<Proxy>> Positioned(const std::vector<std::shared_ptr
 // the run reads the proxies from several threads at once, so every cache is
 // filled here, before any thread starts.
 void FillInchCaches(const std::vector<std::shared_ptr<StockProxy>>& stocks,
-                    const std::vector<std::shared_ptr<PartProxy>>& parts, const CuttingRules& rules)
+    const std::vector<std::shared_ptr<PartProxy>>& parts, const CuttingRules& rules)
 {
     auto fill = [](const OptDim& d) { d.GetInches(); };
     auto fillRules = [&](const CuttingRules& r) {
@@ -41,8 +41,8 @@ void FillInchCaches(const std::vector<std::shared_ptr<StockProxy>>& stocks,
     fillRules(rules);
     for (const auto& stock : stocks) {
         const CanvasDescriptor& c = stock->GetCanvas();
-        for (const OptDim* d : {&c.GetTrimmedWidth(), &c.GetTrimmedLength(), &c.GetRoughWidth(), &c.GetRoughLength(),
-                                &c.GetTBTrim(), &c.GetLRTrim()})
+        for (const OptDim* d : { &c.GetTrimmedWidth(), &c.GetTrimmedLength(), &c.GetRoughWidth(),
+                 &c.GetRoughLength(), &c.GetTBTrim(), &c.GetLRTrim() })
             fill(*d);
         fillRules(stock->GetRules());
     }
@@ -57,7 +57,7 @@ void FillInchCaches(const std::vector<std::shared_ptr<StockProxy>>& stocks,
 // Every length of a run lies from 0 to the largest the optimizer represents:
 // beyond it, positions plus lengths overflow the sheet's coordinates.
 bool LengthsInRange(const std::vector<std::shared_ptr<StockProxy>>& stocks,
-                    const std::vector<std::shared_ptr<PartProxy>>& parts, const CuttingRules& rules)
+    const std::vector<std::shared_ptr<PartProxy>>& parts, const CuttingRules& rules)
 {
     constexpr std::int64_t largest = static_cast<std::int64_t>(OptDim::MAX_INCHES) * OptDim::DIM_SCALE_FACTOR;
     auto ok = [](const OptDim& d) { return d.ToEncodedInt() >= 0 && d.ToEncodedInt() <= largest; };
@@ -66,8 +66,8 @@ bool LengthsInRange(const std::vector<std::shared_ptr<StockProxy>>& stocks,
         return false;
     for (const auto& stock : stocks) {
         const CanvasDescriptor& c = stock->GetCanvas();
-        for (const OptDim* d : {&c.GetTrimmedWidth(), &c.GetTrimmedLength(), &c.GetRoughWidth(), &c.GetRoughLength(),
-                                &c.GetTBTrim(), &c.GetLRTrim()})
+        for (const OptDim* d : { &c.GetTrimmedWidth(), &c.GetTrimmedLength(), &c.GetRoughWidth(),
+                 &c.GetRoughLength(), &c.GetTBTrim(), &c.GetLRTrim() })
             if (!ok(*d))
                 return false;
         if (!rulesOk(stock->GetRules()))
@@ -106,7 +106,8 @@ IParallelOptimizer* IParallelOptFactory::CreateOptimizer(const OptFactoryArgs* a
         policy.localOpt.SetBaseMode(1);
         policy.localOpt.SetMode(args->localOptMode);
         policy.localOpt.SetOption(args->localOptMode == 1 && args->modeOption);
-        policy.SetStockComparer(MakeStockComparer(args->stockComparerKind, args->offcutsFirst, args->inventoryFirst));
+        policy.SetStockComparer(
+            MakeStockComparer(args->stockComparerKind, args->offcutsFirst, args->inventoryFirst));
         policy.layoutsComparer.SetWasteConstraint(0.1);
         policy.layoutsComparer.SetPrimaryObjective(args->primaryObjective);
 

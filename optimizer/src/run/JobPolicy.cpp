@@ -6,8 +6,7 @@ JobPolicy::JobPolicy(const JobPolicy& other)
     : localOpt(other.localOpt)
     , stockComparer(other.stockComparer ? other.stockComparer->Clone() : nullptr)
     , layoutsComparer(other.layoutsComparer)
-{
-}
+{ }
 
 JobPolicy& JobPolicy::operator=(const JobPolicy& other)
 {

@@ -12,7 +12,8 @@
 
 namespace optimization {
 
-struct JobPolicy {
+struct JobPolicy
+{
     JobPolicy() = default;
     JobPolicy(const JobPolicy& other);
     JobPolicy& operator=(const JobPolicy& other);

@@ -35,12 +35,17 @@ std::int32_t ClampToCounts(std::int64_t counts)
 
 } // namespace
 
-OptDim::OptDim() : m_counts(0), m_inches(0.0), m_cacheValid(true) {}
+OptDim::OptDim()
+    : m_counts(0)
+    , m_inches(0.0)
+    , m_cacheValid(true)
+{ }
 
 OptDim::OptDim(double inches, std::int32_t counts, bool cacheValid)
-    : m_counts(counts), m_inches(inches), m_cacheValid(cacheValid)
-{
-}
+    : m_counts(counts)
+    , m_inches(inches)
+    , m_cacheValid(cacheValid)
+{ }
 
 std::int32_t OptDim::MakenValue(double inches)
 {

@@ -17,7 +17,9 @@ void OptProgressDlgBase::RequestCancel()
     m_cancelRequested.store(true, std::memory_order_relaxed);
 }
 
-void OptProgressDlgBase::OnRunStarted(std::uint32_t) {}
-void OptProgressDlgBase::OnRunEnded(std::uint32_t) {}
+void OptProgressDlgBase::OnRunStarted(std::uint32_t)
+{ }
+void OptProgressDlgBase::OnRunEnded(std::uint32_t)
+{ }
 
 } // namespace optimization

@@ -2,7 +2,9 @@
 
 namespace optimization {
 
-PartUsageTracker::PartUsageTracker(const PartProxy* part) : m_part(part) {}
+PartUsageTracker::PartUsageTracker(const PartProxy* part)
+    : m_part(part)
+{ }
 
 std::shared_ptr<PartUsageTracker> PartUsageTracker::Clone() const
 {

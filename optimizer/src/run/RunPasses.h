@@ -18,8 +18,7 @@ void RunSecondPass(ParallelOptimizer& optimizer);
 void RunLocalOptimization(ParallelOptimizer& optimizer);
 
 // The improvement dispatcher behind three passes of the run.
-enum class ImprovementMode
-{
+enum class ImprovementMode {
     Third = 0,
     Cleanup = 1,
     EliminateLayouts = 2,

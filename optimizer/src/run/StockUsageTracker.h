@@ -11,7 +11,9 @@ namespace optimization {
 class StockUsageTracker
 {
 public:
-    explicit StockUsageTracker(const StockProxy* stock) : m_stock(stock) {}
+    explicit StockUsageTracker(const StockProxy* stock)
+        : m_stock(stock)
+    { }
 
     std::shared_ptr<StockUsageTracker> Clone() const;
 

@@ -66,8 +66,7 @@ std::vector<const PartProxy*> CopyList(PartTrackerList&& trackers)
     return copies;
 }
 
-std::shared_ptr<PartUsageTracker> FindTracker(const PartTrackerList& trackers,
-                                              const PartProxy* part)
+std::shared_ptr<PartUsageTracker> FindTracker(const PartTrackerList& trackers, const PartProxy* part)
 {
     for (const auto& tracker : trackers) {
         if (tracker->GetPartProxy() == part)
@@ -76,8 +75,7 @@ std::shared_ptr<PartUsageTracker> FindTracker(const PartTrackerList& trackers,
     return nullptr;
 }
 
-const std::shared_ptr<StockUsageTracker>& TrackerOf(const StockTrackerMap& trackers,
-                                                    const StockProxy* stock)
+const std::shared_ptr<StockUsageTracker>& TrackerOf(const StockTrackerMap& trackers, const StockProxy* stock)
 {
     auto it = trackers.find(stock);
     if (it == trackers.end() || it->first != stock)
@@ -85,8 +83,7 @@ const std::shared_ptr<StockUsageTracker>& TrackerOf(const StockTrackerMap& track
     return it->second;
 }
 
-const std::shared_ptr<PartUsageTracker>& TrackerOf(const PartUsageMap& trackers,
-                                                   const PartProxy* part)
+const std::shared_ptr<PartUsageTracker>& TrackerOf(const PartUsageMap& trackers, const PartProxy* part)
 {
     auto it = trackers.find(part);
     if (it == trackers.end() || it->first != part)

@@ -24,13 +24,10 @@ PartTrackerList UnplacedTrackers(const PartUsageMap& trackers);
 // Each tracker's part once per unplaced copy, in tracker order; consumes the list.
 std::vector<const PartProxy*> CopyList(PartTrackerList&& trackers);
 // Linear search; null when the part is not in the list.
-std::shared_ptr<PartUsageTracker> FindTracker(const PartTrackerList& trackers,
-                                              const PartProxy* part);
+std::shared_ptr<PartUsageTracker> FindTracker(const PartTrackerList& trackers, const PartProxy* part);
 
 // Map lookups that fail the way the run's well-formedness check expects.
-const std::shared_ptr<StockUsageTracker>& TrackerOf(const StockTrackerMap& trackers,
-                                                    const StockProxy* stock);
-const std::shared_ptr<PartUsageTracker>& TrackerOf(const PartUsageMap& trackers,
-                                                   const PartProxy* part);
+const std::shared_ptr<StockUsageTracker>& TrackerOf(const StockTrackerMap& trackers, const StockProxy* stock);
+const std::shared_ptr<PartUsageTracker>& TrackerOf(const PartUsageMap& trackers, const PartProxy* part);
 
 } // namespace optimization

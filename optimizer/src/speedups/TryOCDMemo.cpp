@@ -37,7 +37,9 @@ std::uint64_t Pair(std::int32_t high, std::int32_t low)
 class Hasher
 {
 public:
-    explicit Hasher(MemoKey seed = MemoKey { 0x243f6a8885a308d3ULL, 0x13198a2e03707344ULL }) : m_key(seed) {}
+    explicit Hasher(MemoKey seed = MemoKey { 0x243f6a8885a308d3ULL, 0x13198a2e03707344ULL })
+        : m_key(seed)
+    { }
     void Add(std::uint64_t word)
     {
         m_key.a = ((m_key.a ^ word) * 0x9e3779b97f4a7c15ULL);

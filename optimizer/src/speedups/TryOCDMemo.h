@@ -65,7 +65,8 @@ class OptLayout;
 class OptTopLevelLayout;
 class PartProxy;
 
-struct MemoKey {
+struct MemoKey
+{
     std::uint64_t a = 0;
     std::uint64_t b = 0;
     bool operator==(const MemoKey& other) const { return a == other.a && b == other.b; }
@@ -217,7 +218,8 @@ private:
     private:
         std::atomic_flag m_flag = ATOMIC_FLAG_INIT;
     };
-    struct Shard {
+    struct Shard
+    {
         mutable ShardLock lock;
         std::vector<Slot> slots; // a power of two in size, or none
         std::size_t used = 0;

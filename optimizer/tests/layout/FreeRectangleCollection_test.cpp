@@ -9,7 +9,8 @@ namespace {
 
 using namespace treetest;
 
-struct Expected {
+struct Expected
+{
     bool directionFlag;
     std::int32_t blockOrientation;
     RegionSide side;
@@ -35,9 +36,9 @@ void ExpectRegions(const RegionList& regions, const std::vector<Expected>& expec
 
 TEST(FreeRegions, EmptySheetIsOneRegion)
 {
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto sheet = MakeSheet(*stock);
-    ExpectRegions(sheet->GetRegions(), {{false, 0, SideWholeNode, 1000, 2000, 0, 0}});
+    ExpectRegions(sheet->GetRegions(), { { false, 0, SideWholeNode, 1000, 2000, 0, 0 } });
     EXPECT_EQ(sheet->GetRegions()[0].grade, 0);
     EXPECT_EQ(sheet->GetRegions()[0].owner, sheet.get());
     sheet->SetCutOrientation(true, false, false);
@@ -53,21 +54,22 @@ TEST(FreeRegions, BlockAcrossTheLengthLeavesOnlyTheWidthRemainder)
     // +----------------+
     // | 600 x 2000     |
     // +----------------+
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto part = MakePart(400, 2000);
     auto sheet = MakeSheet(*stock);
     PutBlock(*sheet, *part);
     sheet->RebuildLists();
     sheet->Relay();
     // Turned, the block would be 2000 wide: the strict test drops those.
-    ExpectRegions(sheet->GetRegions(), {{true, 0, SideWidthRemainder, 600, 2000, 0, 400},
-                                        {false, 0, SideWidthRemainder, 600, 2000, 0, 400}});
+    ExpectRegions(sheet->GetRegions(),
+        { { true, 0, SideWidthRemainder, 600, 2000, 0, 400 },
+            { false, 0, SideWidthRemainder, 600, 2000, 0, 400 } });
 }
 
 TEST(FreeRegions, RemainderOfTwoCountsIsNotMadeThreeIs)
 {
-    auto stock = MakeStock(StockSpec{});
-    for (std::int32_t slack : {2, 3}) {
+    auto stock = MakeStock(StockSpec {});
+    for (std::int32_t slack : { 2, 3 }) {
         SCOPED_TRACE(slack);
         auto part = MakePart(1000, 2000 - slack, 1, OrientationAsGiven);
         auto sheet = MakeSheet(*stock);
@@ -78,8 +80,8 @@ TEST(FreeRegions, RemainderOfTwoCountsIsNotMadeThreeIs)
             EXPECT_TRUE(sheet->GetRegions().empty());
         } else {
             ExpectRegions(sheet->GetRegions(),
-                          {{true, 0, SideLengthRemainder, 1000, 3, 1997, 0},
-                           {false, 0, SideLengthRemainder, 1000, 3, 1997, 0}});
+                { { true, 0, SideLengthRemainder, 1000, 3, 1997, 0 },
+                    { false, 0, SideLengthRemainder, 1000, 3, 1997, 0 } });
         }
     }
 }
@@ -93,7 +95,7 @@ TEST(FreeRegions, KerfAndPaddingShrinkAndGateTheRemainders)
     // Free width after the kerf: 1000 - 400 - 10 = 590. Free length after the
     // kerf: 2000 - 1947 - 10 = 43, one count more than twice the padding plus
     // 2: made; at 1948 it is 42: too thin to keep.
-    for (std::int32_t length : {1947, 1948}) {
+    for (std::int32_t length : { 1947, 1948 }) {
         SCOPED_TRACE(length);
         auto part = MakePart(400, length, 1, OrientationAsGiven);
         auto sheet = MakeSheet(*stock);
@@ -102,34 +104,35 @@ TEST(FreeRegions, KerfAndPaddingShrinkAndGateTheRemainders)
         sheet->Relay();
         std::vector<Expected> expected;
         if (length == 1947) {
-            expected.push_back({true, 0, SideLengthRemainder, 400, 43, 1957, 0});
-            expected.push_back({false, 0, SideLengthRemainder, 1000, 43, 1957, 0});
+            expected.push_back({ true, 0, SideLengthRemainder, 400, 43, 1957, 0 });
+            expected.push_back({ false, 0, SideLengthRemainder, 1000, 43, 1957, 0 });
         }
-        expected.push_back({true, 0, SideWidthRemainder, 590, 2000, 0, 410});
-        expected.push_back({false, 0, SideWidthRemainder, 590, length, 0, 410});
+        expected.push_back({ true, 0, SideWidthRemainder, 590, 2000, 0, 410 });
+        expected.push_back({ false, 0, SideWidthRemainder, 590, length, 0, 410 });
         ExpectRegions(sheet->GetRegions(), expected);
     }
 }
 
 TEST(FreeRegions, TurnedCandidatesComeFirstForAPartThatMayTurn)
 {
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto part = MakePart(300, 500);
     auto sheet = MakeSheet(*stock);
     PutBlock(*sheet, *part);
     sheet->RebuildLists();
     sheet->Relay();
     // Turned the block is 500 x 300.
-    ExpectRegions(sheet->GetRegions(), {
-                                           {true, 1, SideLengthRemainder, 500, 1700, 300, 0},
-                                           {false, 1, SideLengthRemainder, 1000, 1700, 300, 0},
-                                           {true, 0, SideLengthRemainder, 300, 1500, 500, 0},
-                                           {false, 0, SideLengthRemainder, 1000, 1500, 500, 0},
-                                           {true, 1, SideWidthRemainder, 500, 2000, 0, 500},
-                                           {false, 1, SideWidthRemainder, 500, 300, 0, 500},
-                                           {true, 0, SideWidthRemainder, 700, 2000, 0, 300},
-                                           {false, 0, SideWidthRemainder, 700, 500, 0, 300},
-                                       });
+    ExpectRegions(sheet->GetRegions(),
+        {
+            { true, 1, SideLengthRemainder, 500, 1700, 300, 0 },
+            { false, 1, SideLengthRemainder, 1000, 1700, 300, 0 },
+            { true, 0, SideLengthRemainder, 300, 1500, 500, 0 },
+            { false, 0, SideLengthRemainder, 1000, 1500, 500, 0 },
+            { true, 1, SideWidthRemainder, 500, 2000, 0, 500 },
+            { false, 1, SideWidthRemainder, 500, 300, 0, 500 },
+            { true, 0, SideWidthRemainder, 700, 2000, 0, 300 },
+            { false, 0, SideWidthRemainder, 700, 500, 0, 300 },
+        });
 }
 
 TEST(FreeRegions, FirstCutRuleAdmitsOneDirectionOnly)
@@ -142,8 +145,9 @@ TEST(FreeRegions, FirstCutRuleAdmitsOneDirectionOnly)
     PutBlock(*sheet, *part);
     sheet->RebuildLists();
     sheet->Relay();
-    ExpectRegions(sheet->GetRegions(), {{false, 0, SideLengthRemainder, 1000, 1500, 500, 0},
-                                        {false, 0, SideWidthRemainder, 700, 500, 0, 300}});
+    ExpectRegions(sheet->GetRegions(),
+        { { false, 0, SideLengthRemainder, 1000, 1500, 500, 0 },
+            { false, 0, SideWidthRemainder, 700, 500, 0, 300 } });
 }
 
 TEST(FreeRegions, SplitNodeOffersAStripExtension)
@@ -157,7 +161,7 @@ TEST(FreeRegions, SplitNodeOffersAStripExtension)
     // +------+        |
     // |  (free strip) |
     // +---------------+
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto a = MakePart(400, 500, 1, OrientationAsGiven);
     auto b = MakePart(300, 500, 1, OrientationAsGiven);
     auto sheet = MakeSheet(*stock);

@@ -20,12 +20,12 @@ protected:
     {
         stock = Stock(48, 96, 10);
         part = Part(1, 10, 20, 3);
-        optimizer = Make(Args({stock}, {part}));
+        optimizer = Make(Args({ stock }, { part }));
         empty = NewSheet(*optimizer, stock.get());
         used = NewSheet(*optimizer, stock.get());
         PlacementRequest request;
         request.part = part.get();
-        request.sheets = {used.get()};
+        request.sheets = { used.get() };
         request.optimizer = optimizer.get();
         ASSERT_TRUE(PlacePart(request));
     }
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(FreeRectangleSearchTest, PoolRunsSheetBySheet)
 {
-    const RegionList pooled = PoolFreeRectangles({used.get(), empty.get()});
+    const RegionList pooled = PoolFreeRectangles({ used.get(), empty.get() });
     ASSERT_EQ(pooled.size(), used->GetRegions().size() + empty->GetRegions().size());
     ASSERT_FALSE(pooled.empty());
     EXPECT_EQ(pooled.front().owner->GetTopLevel(), used.get());
@@ -52,18 +52,18 @@ TEST_F(FreeRectangleSearchTest, PooledChoiceWithoutPoolingIsTheSameAndLeavesTheS
     auto second = Part(2, 30, 40, 1);
     PlacementRequest request;
     request.part = second.get();
-    request.sheets = {used.get()};
+    request.sheets = { used.get() };
     request.optimizer = optimizer.get();
     ASSERT_TRUE(PlacePart(request));
     auto huge = Part(3, 50, 100, 1);
     auto narrow = Part(4, 5, 90, 1);
-    const std::vector<std::vector<OptTopLevelLayout*>> orders = {
-        {used.get(), empty.get()}, {empty.get(), used.get()}, {used.get()}};
-    for (const PartProxy* probe : {part.get(), second.get(), huge.get(), narrow.get()}) {
+    const std::vector<std::vector<OptTopLevelLayout*>> orders
+        = { { used.get(), empty.get() }, { empty.get(), used.get() }, { used.get() } };
+    for (const PartProxy* probe : { part.get(), second.get(), huge.get(), narrow.get() }) {
         for (const auto& sheets : orders) {
-            for (bool skipExcluded : {false, true}) {
-                SCOPED_TRACE(::testing::Message() << probe->GetDescriptor().partNumber << " " << sheets.size()
-                                                  << " " << skipExcluded);
+            for (bool skipExcluded : { false, true }) {
+                SCOPED_TRACE(::testing::Message()
+                    << probe->GetDescriptor().partNumber << " " << sheets.size() << " " << skipExcluded);
                 RegionFilter filter;
                 filter.skipExcluded = skipExcluded;
                 used->GetRegions().front().excluded = true;
@@ -95,7 +95,7 @@ TEST_F(FreeRectangleSearchTest, PooledChoiceWithoutPoolingIsTheSameAndLeavesTheS
 
 TEST_F(FreeRectangleSearchTest, OwnerFilterKeepsToOneSheet)
 {
-    RegionList pooled = PoolFreeRectangles({empty.get(), used.get()});
+    RegionList pooled = PoolFreeRectangles({ empty.get(), used.get() });
     const CFreeRectangle* chosen = SelectFreeRectangle(pooled, *part, used.get(), RegionFilter());
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->owner->GetTopLevel(), used.get());
@@ -117,7 +117,7 @@ TEST_F(FreeRectangleSearchTest, DirectionFilterKeepsOneDirection)
     RegionList regions = used->GetRegions();
     RegionFilter filter;
     filter.byDirection = true;
-    for (bool want : {false, true}) {
+    for (bool want : { false, true }) {
         filter.wantDirection1 = want;
         if (const CFreeRectangle* chosen = SelectFreeRectangle(regions, *part, nullptr, filter)) {
             EXPECT_EQ(chosen->directionFlag, want);
@@ -128,13 +128,13 @@ TEST_F(FreeRectangleSearchTest, DirectionFilterKeepsOneDirection)
 TEST_F(FreeRectangleSearchTest, PartThatFitsNowhereGetsNothing)
 {
     auto huge = Part(2, 50, 100, 1);
-    RegionList pooled = PoolFreeRectangles({empty.get(), used.get()});
+    RegionList pooled = PoolFreeRectangles({ empty.get(), used.get() });
     EXPECT_EQ(SelectFreeRectangle(pooled, *huge, nullptr, RegionFilter()), nullptr);
 }
 
 TEST_F(FreeRectangleSearchTest, LargestRegionAndSheetFilter)
 {
-    const RegionList pooled = PoolFreeRectangles({used.get(), empty.get()});
+    const RegionList pooled = PoolFreeRectangles({ used.get(), empty.get() });
     const LargestRegion any = SelectLargestFreeRectangle(pooled, nullptr);
     ASSERT_NE(any.region, nullptr);
     EXPECT_EQ(any.region->owner->GetTopLevel(), empty.get());
@@ -156,7 +156,7 @@ TEST_F(FreeRectangleSearchTest, StripIsScoredInItsMembersOrientation)
 {
     const OptDim width = part->GetDescriptor().width;
     const OptDim length = part->GetDescriptor().length;
-    for (std::int32_t turned : {0, 1}) {
+    for (std::int32_t turned : { 0, 1 }) {
         SCOPED_TRACE(turned);
         IsoDimGroup group(turned ? length : width, false);
         group.AddCopy(part.get(), turned ? width : length, turned);

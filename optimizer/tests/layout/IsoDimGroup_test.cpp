@@ -29,36 +29,36 @@ std::vector<std::int32_t> Keys(const IsoDimGroupMap& map)
 
 TEST(IsoDimGroups, PartsJoinTheGroupsOfTheirDimensions)
 {
-    auto a = MakePart(300, 500, 2);                     // may turn
+    auto a = MakePart(300, 500, 2); // may turn
     auto b = MakePart(301, 800, 1, OrientationAsGiven); // within 2 counts of a's width
-    auto c = MakePart(500, 500, 1);                     // square: one way only
+    auto c = MakePart(500, 500, 1); // square: one way only
     a->SetPosition(0);
     b->SetPosition(1);
     c->SetPosition(2);
     // The copies list order does not matter; factory order does.
-    const std::vector<const PartProxy*> copies = {c.get(), b.get(), a.get(), a.get()};
+    const std::vector<const PartProxy*> copies = { c.get(), b.get(), a.get(), a.get() };
     IsoDimGroupMap byWidth, byLength;
     BuildIsoDimGroups(copies, byWidth, byLength);
 
-    EXPECT_EQ(Keys(byWidth), (std::vector<std::int32_t>{300, 500}));
+    EXPECT_EQ(Keys(byWidth), (std::vector<std::int32_t> { 300, 500 }));
     EXPECT_FALSE(byWidth.at(C(300)).GetDirectionFlag());
     EXPECT_EQ(Members(byWidth.at(C(300))),
-              (std::vector<std::pair<std::int32_t, std::uint32_t>>{{500, 2}, {800, 1}}));
+        (std::vector<std::pair<std::int32_t, std::uint32_t>> { { 500, 2 }, { 800, 1 } }));
     EXPECT_EQ(Members(byWidth.at(C(500))),
-              (std::vector<std::pair<std::int32_t, std::uint32_t>>{{300, 2}, {500, 1}}));
+        (std::vector<std::pair<std::int32_t, std::uint32_t>> { { 300, 2 }, { 500, 1 } }));
     EXPECT_EQ(byWidth.at(C(500)).GetMembers().at(a.get()).turned, 1);
 
-    EXPECT_EQ(Keys(byLength), (std::vector<std::int32_t>{300, 500, 800}));
+    EXPECT_EQ(Keys(byLength), (std::vector<std::int32_t> { 300, 500, 800 }));
     EXPECT_TRUE(byLength.at(C(500)).GetDirectionFlag());
     EXPECT_EQ(Members(byLength.at(C(500))),
-              (std::vector<std::pair<std::int32_t, std::uint32_t>>{{300, 2}, {500, 1}}));
+        (std::vector<std::pair<std::int32_t, std::uint32_t>> { { 300, 2 }, { 500, 1 } }));
 }
 
 TEST(IsoDimGroups, KeysMergeWithTheFirstKeyWithinTwoCounts)
 {
     std::vector<std::shared_ptr<PartProxy>> parts;
     std::vector<const PartProxy*> copies;
-    for (std::int32_t width : {100, 102, 104, 103}) {
+    for (std::int32_t width : { 100, 102, 104, 103 }) {
         parts.push_back(MakePart(width, 900, 1, OrientationAsGiven));
         parts.back()->SetPosition(parts.size());
         copies.push_back(parts.back().get());
@@ -67,17 +67,17 @@ TEST(IsoDimGroups, KeysMergeWithTheFirstKeyWithinTwoCounts)
     BuildIsoDimGroups(copies, byWidth, byLength);
     // 102 joins 100; 104 is 4 away from 100 and founds its own key; 103 is
     // 3 away from 100 and joins 104. Keys are compared with keys only.
-    EXPECT_EQ(Keys(byWidth), (std::vector<std::int32_t>{100, 104}));
+    EXPECT_EQ(Keys(byWidth), (std::vector<std::int32_t> { 100, 104 }));
     EXPECT_EQ(byWidth.at(C(100)).CountCopies(), 2u);
     EXPECT_EQ(byWidth.at(C(104)).CountCopies(), 2u);
-    EXPECT_EQ(Keys(byLength), (std::vector<std::int32_t>{900}));
+    EXPECT_EQ(Keys(byLength), (std::vector<std::int32_t> { 900 }));
 }
 
 TEST(IsoDimGroups, NearlySquarePartJoinsItsGroupOnce)
 {
     auto part = MakePart(500, 501, 3);
     IsoDimGroupMap byWidth, byLength;
-    BuildIsoDimGroups({part.get(), part.get(), part.get()}, byWidth, byLength);
+    BuildIsoDimGroups({ part.get(), part.get(), part.get() }, byWidth, byLength);
     ASSERT_EQ(byWidth.size(), 1u);
     EXPECT_EQ(byWidth.begin()->second.CountCopies(), 3u);
 }
@@ -92,16 +92,15 @@ TEST(FitGroupInRectangle, CountsCopiesSideBySideWithTheSpacing)
     group.AddCopy(a.get(), C(500), 0);
     group.AddCopy(a.get(), C(500), 0);
     group.AddCopy(b.get(), C(800), 0);
-    const struct {
+    const struct
+    {
         std::int32_t width, length;
         std::uint32_t total, fitA, fitB;
         bool partial;
     } cases[] = {
-        {300, 2000, 3, 2, 1, false}, // 2 x 510 + 810 <= 2010
-        {300, 1800, 2, 2, 0, true},
-        {298, 2000, 3, 2, 1, false}, // 2 counts narrower still fits
-        {297, 2000, 0, 0, 0, true},
-        {300, 400, 0, 0, 0, true},   // the first member does not fit: stop
+        { 300, 2000, 3, 2, 1, false }, // 2 x 510 + 810 <= 2010
+        { 300, 1800, 2, 2, 0, true }, { 298, 2000, 3, 2, 1, false }, // 2 counts narrower still fits
+        { 297, 2000, 0, 0, 0, true }, { 300, 400, 0, 0, 0, true }, // the first member does not fit: stop
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.length);

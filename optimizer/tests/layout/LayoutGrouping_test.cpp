@@ -18,8 +18,8 @@ class Grouping : public testing::Test
 protected:
     void SetUp() override
     {
-        stock = MakeStock(StockSpec{});
-        other = MakeStock(StockSpec{});
+        stock = MakeStock(StockSpec {});
+        other = MakeStock(StockSpec {});
         stock->SetPosition(0);
         other->SetPosition(1);
         for (int i = 0; i < 3; ++i) {
@@ -47,7 +47,7 @@ protected:
     std::shared_ptr<StockProxy> stock;
     std::shared_ptr<StockProxy> other;
     std::vector<std::shared_ptr<PartProxy>> parts;
-    CLayoutSet set{true};
+    CLayoutSet set { true };
 };
 
 TEST_F(Grouping, SameStockAndPartsInOtherPlacesMakeOneGroup)
@@ -57,8 +57,8 @@ TEST_F(Grouping, SameStockAndPartsInOtherPlacesMakeOneGroup)
     // | P1 |   ==   | P0 |
     // | P2 |        | P1 |
     // +----+        +----+
-    OptTopLevelLayout* first = Sheet(*stock, {0, 1, 2});
-    OptTopLevelLayout* second = Sheet(*stock, {2, 0, 1});
+    OptTopLevelLayout* first = Sheet(*stock, { 0, 1, 2 });
+    OptTopLevelLayout* second = Sheet(*stock, { 2, 0, 1 });
     GroupIdenticalSheets(set);
     EXPECT_FALSE(first->IsDuplicate());
     EXPECT_EQ(first->GetDuplicateCount(), 1);
@@ -70,12 +70,12 @@ TEST_F(Grouping, SameStockAndPartsInOtherPlacesMakeOneGroup)
 
 TEST_F(Grouping, DifferentStockOrPartsStayApart)
 {
-    OptTopLevelLayout* a = Sheet(*stock, {0, 1, 2});
-    OptTopLevelLayout* b = Sheet(*other, {0, 1, 2}); // same size, other stock
-    OptTopLevelLayout* c = Sheet(*stock, {0, 1, 1}); // other multiset
-    OptTopLevelLayout* d = Sheet(*stock, {0, 1});
+    OptTopLevelLayout* a = Sheet(*stock, { 0, 1, 2 });
+    OptTopLevelLayout* b = Sheet(*other, { 0, 1, 2 }); // same size, other stock
+    OptTopLevelLayout* c = Sheet(*stock, { 0, 1, 1 }); // other multiset
+    OptTopLevelLayout* d = Sheet(*stock, { 0, 1 });
     GroupIdenticalSheets(set);
-    for (OptTopLevelLayout* sheet : {a, b, c, d}) {
+    for (OptTopLevelLayout* sheet : { a, b, c, d }) {
         EXPECT_FALSE(sheet->IsDuplicate());
         EXPECT_EQ(sheet->GetDuplicateCount(), 0);
     }
@@ -85,25 +85,27 @@ TEST_F(Grouping, InterleavedGroupsTakeTheFirstIdenticalSheetAsMaster)
 {
     // Set order A B C D E F G; D and G are 3 counts shorter than A (too
     // far), F 2 counts shorter (within the tolerance).
-    OptTopLevelLayout* a = Sheet(*stock, {0, 1});
-    OptTopLevelLayout* b = Sheet(*stock, {2});
-    OptTopLevelLayout* c = Sheet(*stock, {1, 0});
-    OptTopLevelLayout* d = Sheet(*stock, {0, 1});
-    OptTopLevelLayout* e = Sheet(*stock, {2});
-    OptTopLevelLayout* f = Sheet(*stock, {0, 1});
-    OptTopLevelLayout* g = Sheet(*stock, {1, 0});
-    for (OptTopLevelLayout* shorter : {d, g})
+    OptTopLevelLayout* a = Sheet(*stock, { 0, 1 });
+    OptTopLevelLayout* b = Sheet(*stock, { 2 });
+    OptTopLevelLayout* c = Sheet(*stock, { 1, 0 });
+    OptTopLevelLayout* d = Sheet(*stock, { 0, 1 });
+    OptTopLevelLayout* e = Sheet(*stock, { 2 });
+    OptTopLevelLayout* f = Sheet(*stock, { 0, 1 });
+    OptTopLevelLayout* g = Sheet(*stock, { 1, 0 });
+    for (OptTopLevelLayout* shorter : { d, g })
         shorter->SetLength(C(shorter->GetLength().ToEncodedInt() - 3));
     f->SetLength(C(f->GetLength().ToEncodedInt() - 2));
     GroupIdenticalSheets(set);
-    const struct {
+    const struct
+    {
         OptTopLevelLayout* sheet;
         OptTopLevelLayout* master;
         std::int32_t duplicates;
-    } cases[] = {{a, nullptr, 2}, {b, nullptr, 1}, {c, a, 0}, {d, nullptr, 1},
-                 {e, b, 0},       {f, a, 0},       {g, d, 0}};
+    } cases[] = { { a, nullptr, 2 }, { b, nullptr, 1 }, { c, a, 0 }, { d, nullptr, 1 }, { e, b, 0 },
+        { f, a, 0 }, { g, d, 0 } };
     for (const auto& want : cases) {
-        SCOPED_TRACE(std::find(set.Layouts().begin(), set.Layouts().end(), want.sheet) - set.Layouts().begin());
+        SCOPED_TRACE(
+            std::find(set.Layouts().begin(), set.Layouts().end(), want.sheet) - set.Layouts().begin());
         EXPECT_EQ(want.sheet->GetMaster(), want.master);
         EXPECT_EQ(want.sheet->GetDuplicateCount(), want.duplicates);
         if (want.master) {
@@ -114,9 +116,9 @@ TEST_F(Grouping, InterleavedGroupsTakeTheFirstIdenticalSheetAsMaster)
 
 TEST_F(Grouping, RegroupingResetsEarlierLinks)
 {
-    OptTopLevelLayout* a = Sheet(*stock, {0, 1});
-    OptTopLevelLayout* b = Sheet(*stock, {1, 0});
-    OptTopLevelLayout* c = Sheet(*stock, {0, 1});
+    OptTopLevelLayout* a = Sheet(*stock, { 0, 1 });
+    OptTopLevelLayout* b = Sheet(*stock, { 1, 0 });
+    OptTopLevelLayout* c = Sheet(*stock, { 0, 1 });
     GroupIdenticalSheets(set);
     GroupIdenticalSheets(set);
     EXPECT_EQ(a->GetDuplicateCount(), 2);
@@ -126,9 +128,9 @@ TEST_F(Grouping, RegroupingResetsEarlierLinks)
 
 TEST_F(Grouping, UngroupingTheMasterOfThreeHandsTheGroupOn)
 {
-    OptTopLevelLayout* a = Sheet(*stock, {0, 1});
-    OptTopLevelLayout* b = Sheet(*stock, {1, 0});
-    OptTopLevelLayout* c = Sheet(*stock, {0, 1});
+    OptTopLevelLayout* a = Sheet(*stock, { 0, 1 });
+    OptTopLevelLayout* b = Sheet(*stock, { 1, 0 });
+    OptTopLevelLayout* c = Sheet(*stock, { 0, 1 });
     GroupIdenticalSheets(set);
     TakeOutOfGroup(*a, set, false);
     EXPECT_FALSE(a->IsDuplicate());
@@ -142,9 +144,9 @@ TEST_F(Grouping, UngroupingTheMasterOfThreeHandsTheGroupOn)
 
 TEST_F(Grouping, UngroupingADuplicateAndJoiningAnotherGroup)
 {
-    OptTopLevelLayout* a = Sheet(*stock, {0, 1});
-    OptTopLevelLayout* b = Sheet(*stock, {1, 0});
-    OptTopLevelLayout* c = Sheet(*stock, {2});
+    OptTopLevelLayout* a = Sheet(*stock, { 0, 1 });
+    OptTopLevelLayout* b = Sheet(*stock, { 1, 0 });
+    OptTopLevelLayout* c = Sheet(*stock, { 2 });
     GroupIdenticalSheets(set);
     ASSERT_EQ(b->GetMaster(), a);
 
@@ -190,8 +192,8 @@ TEST_F(Grouping, AMasterThatChangedHandsItsGroupOnAndJoinsAnother)
 
 TEST_F(Grouping, SetCopyKeepsOrDropsTheLinks)
 {
-    Sheet(*stock, {0, 1});
-    Sheet(*stock, {1, 0});
+    Sheet(*stock, { 0, 1 });
+    Sheet(*stock, { 1, 0 });
     GroupIdenticalSheets(set);
 
     CLayoutSet linked;

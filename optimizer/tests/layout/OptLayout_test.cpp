@@ -21,11 +21,12 @@ TEST(LayoutTree, LonePartCutsByTheTwoCountTolerance)
     // +---------------+      +---------------+
     // | P (fills it)  |      | P             |  <- 3 counts short: one cut
     // +---------------+      +---------------+
-    const struct {
+    const struct
+    {
         std::int32_t width, length, cuts;
-    } cases[] = {{1000, 2000, 0}, {998, 2000, 0}, {1000, 1998, 0}, {997, 2000, 1},
-                 {1000, 1997, 1}, {997, 1997, 2}};
-    auto stock = MakeStock(StockSpec{});
+    } cases[] = { { 1000, 2000, 0 }, { 998, 2000, 0 }, { 1000, 1998, 0 }, { 997, 2000, 1 }, { 1000, 1997, 1 },
+        { 997, 1997, 2 } };
+    auto stock = MakeStock(StockSpec {});
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.length);
         auto part = MakePart(c.width, c.length);
@@ -45,11 +46,12 @@ TEST(LayoutTree, FirstCutDirectionDecidesTheCutLength)
     // +--------+------+   whole length (2000) and the block's end cut
     // |               |   only its width (400); direction 2: the block's
     // +---------------+   length (1200) and the node's width (1000).
-    const struct {
+    const struct
+    {
         std::int32_t direction;
         double cutCounts;
-    } cases[] = {{CutLengthFirst, 2000 + 400}, {CutWidthFirst, 1200 + 1000}};
-    auto stock = MakeStock(StockSpec{});
+    } cases[] = { { CutLengthFirst, 2000 + 400 }, { CutWidthFirst, 1200 + 1000 } };
+    auto stock = MakeStock(StockSpec {});
     auto part = MakePart(400, 1200);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.direction);
@@ -72,12 +74,12 @@ TEST(LayoutTree, FirstCutDirectionDecidesTheCutLength)
 // | C 300x800 |   |
 // +-----------+---+
 // (kerf 10, so the third strip is 1000 - 2*310 = 380 wide)
-std::unique_ptr<OptTopLevelLayout> ThreeStrips(const StockProxy& stock, const PartProxy& a,
-                                               const PartProxy& b, const PartProxy& c)
+std::unique_ptr<OptTopLevelLayout> ThreeStrips(
+    const StockProxy& stock, const PartProxy& a, const PartProxy& b, const PartProxy& c)
 {
     auto sheet = MakeSheet(stock);
     OptLayout* node = sheet.get();
-    for (const PartProxy* part : {&a, &b, &c}) {
+    for (const PartProxy* part : { &a, &b, &c }) {
         node->ChangeRecord().cutDirection = CutLengthFirst;
         PutBlock(*node, *part);
         if (part != &c)
@@ -229,12 +231,17 @@ TEST(LayoutTree, CutsBesideBlocksOfNoSizePartNoMaterial)
 
 TEST(LayoutTree, TrimsAndPaddingAddSawCuts)
 {
-    const struct {
+    const struct
+    {
         std::int32_t tbTrim, lrTrim, padding;
         std::int32_t extraCuts, extraCutsWithPadding;
     } cases[] = {
-        {0, 0, 0, 0, 0},     {3, 3, 0, 4, 4},  {2, 2, 0, 0, 0},
-        {3, 0, 0, 2, 2},     {0, 0, 3, 0, 20}, {0, 0, 2, 0, 0},
+        { 0, 0, 0, 0, 0 },
+        { 3, 3, 0, 4, 4 },
+        { 2, 2, 0, 0, 0 },
+        { 3, 0, 0, 2, 2 },
+        { 0, 0, 3, 0, 20 },
+        { 0, 0, 2, 0, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tbTrim << "/" << c.lrTrim << "/" << c.padding);
@@ -281,10 +288,11 @@ TEST(LayoutTree, CutLengthAddsTrimsAndPaddedOutlines)
 
 TEST(LayoutTree, WasteOfASheet)
 {
-    const struct {
+    const struct
+    {
         std::int32_t roughWidth, partWidth;
         double waste;
-    } cases[] = {{1000, 500, 0.5}, {1000, 1000, 0.0}, {100, 1000, 0.0}};
+    } cases[] = { { 1000, 500, 0.5 }, { 1000, 1000, 0.0 }, { 100, 1000, 0.0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.roughWidth);
         StockSpec stockSpec;
@@ -371,7 +379,7 @@ TEST(LayoutTree, LightCopyReadsTheTreeInPlaceUntilItChangesIt)
         PutBlock(*other, *c);
         other->RebuildLists();
         light->AssignFrom(*other);
-        EXPECT_EQ(light->GetPlacedCopies(), std::vector<const PartProxy*>{c.get()});
+        EXPECT_EQ(light->GetPlacedCopies(), std::vector<const PartProxy*> { c.get() });
         auto owner = sheet->LightCopy();
         owner->OwnTree();
         EXPECT_EQ(owner->GetPlacedCopies(), full->GetPlacedCopies());
@@ -412,7 +420,7 @@ TEST(LayoutTree, TakingACopyOutLeavesAnEmptyNode)
 
 TEST(LayoutTree, EmptyCopyKeepsAShortenedOffCutSheet)
 {
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto part = MakePart(400, 400);
     auto sheet = MakeSheet(*stock);
     sheet->SetWithinInventory(1);
@@ -432,7 +440,7 @@ TEST(LayoutTree, EmptyCopyKeepsAShortenedOffCutSheet)
 
 TEST(LayoutTree, EmptyCopyKeepsTheCutOrientation)
 {
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto sheet = MakeSheet(*stock);
     sheet->SetCutOrientation(true, true, false);
     auto empty = sheet->EmptyCopy();
@@ -443,12 +451,13 @@ TEST(LayoutTree, EmptyCopyKeepsTheCutOrientation)
 
 TEST(LayoutTree, FirstCutRuleFixesTheSheetsDirection)
 {
-    const struct {
+    const struct
+    {
         FirstCutSpecification stockSpec;
         bool flag;
         std::int32_t direction;
-    } cases[] = {{FirstCutNone, true, 1}, {FirstCutNone, false, 2}, {FirstCutWithGrain, false, 1},
-                 {FirstCutAcrossGrain, true, 2}};
+    } cases[] = { { FirstCutNone, true, 1 }, { FirstCutNone, false, 2 }, { FirstCutWithGrain, false, 1 },
+        { FirstCutAcrossGrain, true, 2 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stockSpec << " " << c.flag);
         StockSpec stockSpec;
@@ -463,7 +472,7 @@ TEST(LayoutTree, FirstCutRuleFixesTheSheetsDirection)
 
 TEST(StyleMap, FiledLayoutsAreCopiesAndMissingStylesAnswerNull)
 {
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto part = MakePart(400, 400);
     auto sheet = MakeSheet(*stock);
     PutBlock(*sheet, *part);
@@ -490,7 +499,7 @@ TEST(StyleMap, FiledLayoutsAreCopiesAndMissingStylesAnswerNull)
 
 TEST(StyleMap, ClosingASheetFilesItUnderItsStyleOnce)
 {
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto part = MakePart(400, 400);
     auto sheet = MakeSheet(*stock);
     PutBlock(*sheet, *part);
@@ -555,7 +564,7 @@ TEST(LayoutTree, SamePartsAsComparesTheListsAsMultisets)
 TEST(LayoutTree, ClearedLeafLeavesNoGhostCopy)
 {
     using namespace treetest;
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto part = MakePart(300, 500);
     auto sheet = MakeSheet(*stock);
     OptPartLayout* leaf = PutBlock(*sheet, *part);

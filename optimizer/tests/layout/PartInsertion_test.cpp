@@ -15,8 +15,8 @@ namespace {
 
 using namespace treetest;
 
-const CFreeRectangle& FindRegion(const OptLayout& node, RegionSide side, bool directionFlag,
-                                 std::int32_t blockOrientation = 0)
+const CFreeRectangle& FindRegion(
+    const OptLayout& node, RegionSide side, bool directionFlag, std::int32_t blockOrientation = 0)
 {
     for (const CFreeRectangle& r : node.GetRegions())
         if (r.side == side && r.directionFlag == directionFlag && r.blockOrientation == blockOrientation)
@@ -26,7 +26,7 @@ const CFreeRectangle& FindRegion(const OptLayout& node, RegionSide side, bool di
 
 TEST(InsertPart, IntoAnEmptySheetMakesTheBlock)
 {
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto part = MakePart(300, 500);
     auto sheet = MakeSheet(*stock);
     CFreeRectangle r = sheet->GetRegions().at(0);
@@ -50,7 +50,7 @@ TEST(InsertPart, BesideTheBlockSplitsByGuillotineCuts)
     // +-----------------+
     // | B 600 x 2000    |
     // +-----------------+
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto a = MakePart(400, 2000);
     auto b = MakePart(600, 2000);
     auto sheet = MakeSheet(*stock);
@@ -104,7 +104,7 @@ TEST(InsertPart, WithKerfBothRemaindersAppear)
 
 TEST(InsertPart, APartStandingOutChangesPlacesWithTheBlock)
 {
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto a = MakePart(400, 500, 1, OrientationAsGiven);
     auto wide = MakePart(450, 500, 1, OrientationAsGiven);
     auto sheet = MakeSheet(*stock);
@@ -131,7 +131,7 @@ TEST(InsertPart, NewStripTakesTheContentIntoANewBlock)
     // +------+          |      +------+----------+
     // |                 |      | C 300 x 2000    |
     // +-----------------+      +-----------------+
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto a = MakePart(400, 500, 1, OrientationAsGiven);
     auto b = MakePart(300, 500, 1, OrientationAsGiven);
     auto c = MakePart(300, 2000, 1, OrientationAsGiven);
@@ -171,7 +171,7 @@ TEST(InsertPart, NewStripCutsBackEmptyRemaindersItCrosses)
     // +------+          |      +------+----------+
     // |      |          |      | C 300 x 2000    |
     // +------+----------+      +-----------------+
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto a = MakePart(400, 500, 1, OrientationAsGiven);
     auto b = MakePart(300, 500, 1, OrientationAsGiven);
     auto c = MakePart(300, 2000, 1, OrientationAsGiven);
@@ -198,16 +198,17 @@ TEST(InsertPart, NewStripCutsBackEmptyRemaindersItCrosses)
 
 TEST(FirstBlockWithOffCut, KeepsTheStripBesideTheRegion)
 {
-    const struct {
+    const struct
+    {
         FirstCutSpecification stockSpec;
         std::int32_t asked, direction;
         bool widthOffCut;
         std::int32_t offCutWidth, offCutLength, x, y;
     } cases[] = {
-        {FirstCutNone, 1, 1, true, 590, 2000, 0, 410},
-        {FirstCutNone, 2, 2, false, 1000, 790, 1210, 0},
-        {FirstCutAcrossGrain, 1, 2, false, 1000, 790, 1210, 0},
-        {FirstCutWithGrain, 2, 1, true, 590, 2000, 0, 410},
+        { FirstCutNone, 1, 1, true, 590, 2000, 0, 410 },
+        { FirstCutNone, 2, 2, false, 1000, 790, 1210, 0 },
+        { FirstCutAcrossGrain, 1, 2, false, 1000, 790, 1210, 0 },
+        { FirstCutWithGrain, 2, 1, true, 590, 2000, 0, 410 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stockSpec << " " << c.asked);
@@ -260,7 +261,7 @@ TEST(LayGroup, LaysTheCopiesOfAGroupAsOneStrip)
     // | P   | P   | P   |     |
     // +-----+-----+-----+-----+
     // |                       |
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto part = MakePart(300, 500, 3, OrientationAsGiven);
     auto sheet = MakeSheet(*stock);
     CFreeRectangle r = sheet->GetRegions().at(0);
@@ -279,7 +280,7 @@ TEST(LayGroup, LaysTheCopiesOfAGroupAsOneStrip)
         lefts.push_back(placed->GetRect().left);
     }
     std::sort(lefts.begin(), lefts.end());
-    EXPECT_EQ(lefts, (std::vector<std::int32_t>{0, 500, 1000}));
+    EXPECT_EQ(lefts, (std::vector<std::int32_t> { 0, 500, 1000 }));
     for (const CFreeRectangle& region : sheet->GetRegions())
         EXPECT_FALSE(region.stripEvaluated);
 }
@@ -290,7 +291,7 @@ TEST(LayGroup, CopyIsFittedInItsEntrysOrientationNotByAStaleEvaluation)
     // goes into the width remainder lying as given. A stale evaluation of the
     // region for P turned (600 long, beyond the block) must not make P and B
     // change places.
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto block = MakePart(300, 400, 1, OrientationAsGiven, 1);
     auto part = MakePart(600, 400, 1, OrientationFree, 2);
     auto sheet = MakeSheet(*stock);
@@ -344,8 +345,7 @@ std::string GeometryProblems(const OptTopLevelLayout& sheet)
     // A copy may exceed its region by the 2-count tolerance of the fit.
     auto overlaps = [](const OptRect& a, const OptRect& b) {
         constexpr std::int32_t e = OptDim::INTERNAL_EPSILON;
-        return a.left < b.right - e && b.left < a.right - e && a.top < b.bottom - e
-               && b.top < a.bottom - e;
+        return a.left < b.right - e && b.left < a.right - e && a.top < b.bottom - e && b.top < a.bottom - e;
     };
     const auto& placed = sheet.GetPlacedParts();
     for (std::size_t i = 0; i < placed.size(); ++i) {
@@ -361,20 +361,21 @@ std::string GeometryProblems(const OptTopLevelLayout& sheet)
         // yet: it is only sound once the block has turned.
         if (r.owner->GetBlock() && r.blockOrientation != r.owner->GetBlock()->GetTurned())
             continue;
-        const OptRect area{r.x, r.y, r.x + r.length.ToEncodedInt(), r.y + r.width.ToEncodedInt()};
+        const OptRect area { r.x, r.y, r.x + r.length.ToEncodedInt(), r.y + r.width.ToEncodedInt() };
         if (area.left < 0 || area.top < 0 || area.right > length + 2 || area.bottom > width + 2)
             return "region outside the sheet";
         for (const PlacedPart* p : placed)
             if (overlaps(area, p->GetRect()))
-                return "region over a copy: side " + std::to_string(r.side) + " at " + std::to_string(r.x) + ","
-                       + std::to_string(r.y) + " " + std::to_string(r.width.ToEncodedInt()) + "x"
-                       + std::to_string(r.length.ToEncodedInt()) + " dir " + std::to_string(r.directionFlag)
-                       + " copy [" + std::to_string(p->GetRect().left) + "," + std::to_string(p->GetRect().top) + ","
-                       + std::to_string(p->GetRect().right) + "," + std::to_string(p->GetRect().bottom) + "]"
-                       + " owner " + std::to_string(r.owner->GetX()) + "," + std::to_string(r.owner->GetY()) + " "
-                       + std::to_string(r.owner->GetWidth().ToEncodedInt()) + "x"
-                       + std::to_string(r.owner->GetLength().ToEncodedInt()) + " cd "
-                       + std::to_string(r.owner->Record().cutDirection);
+                return "region over a copy: side " + std::to_string(r.side) + " at " + std::to_string(r.x)
+                    + "," + std::to_string(r.y) + " " + std::to_string(r.width.ToEncodedInt()) + "x"
+                    + std::to_string(r.length.ToEncodedInt()) + " dir " + std::to_string(r.directionFlag)
+                    + " copy [" + std::to_string(p->GetRect().left) + "," + std::to_string(p->GetRect().top)
+                    + "," + std::to_string(p->GetRect().right) + "," + std::to_string(p->GetRect().bottom)
+                    + "]" + " owner " + std::to_string(r.owner->GetX()) + ","
+                    + std::to_string(r.owner->GetY()) + " "
+                    + std::to_string(r.owner->GetWidth().ToEncodedInt()) + "x"
+                    + std::to_string(r.owner->GetLength().ToEncodedInt()) + " cd "
+                    + std::to_string(r.owner->Record().cutDirection);
     }
     return "";
 }
@@ -469,7 +470,8 @@ TEST(InsertPart, NewStripKeepsANodeOfNoSizeWithACopyBelowIt)
 }
 
 // A small deterministic generator of sizes: a number below `range`.
-struct Lcg {
+struct Lcg
+{
     std::uint32_t state;
     std::uint32_t operator()(std::uint32_t range)
     {
@@ -478,7 +480,8 @@ struct Lcg {
     }
 };
 
-std::shared_ptr<StockProxy> LargeStock(std::int32_t kerf, std::int32_t padding, FirstCutSpecification firstCut)
+std::shared_ptr<StockProxy> LargeStock(
+    std::int32_t kerf, std::int32_t padding, FirstCutSpecification firstCut)
 {
     StockSpec stockSpec;
     stockSpec.width = 8000;
@@ -493,19 +496,24 @@ std::shared_ptr<StockProxy> LargeStock(std::int32_t kerf, std::int32_t padding, 
 // deterministic generator of part sizes, checking the geometry after each.
 TEST(InsertPart, RandomFillKeepsTheGeometrySound)
 {
-    const struct {
+    const struct
+    {
         std::int32_t kerf, padding;
         FirstCutSpecification firstCut;
         int orientation; // -1: none set, else the cut orientation flag
     } settings[] = {
-        {50, 0, FirstCutNone, -1}, {0, 0, FirstCutNone, -1}, {50, 30, FirstCutNone, 1},
-        {50, 0, FirstCutWithGrain, 0}, {20, 10, FirstCutAcrossGrain, -1}, {50, 0, FirstCutNone, 0},
+        { 50, 0, FirstCutNone, -1 },
+        { 0, 0, FirstCutNone, -1 },
+        { 50, 30, FirstCutNone, 1 },
+        { 50, 0, FirstCutWithGrain, 0 },
+        { 20, 10, FirstCutAcrossGrain, -1 },
+        { 50, 0, FirstCutNone, 0 },
     };
     for (const auto& setting : settings) {
-        for (std::uint32_t seed : {1u, 7u, 42u, 1234u, 99991u}) {
-            SCOPED_TRACE(testing::Message() << "seed " << seed << " kerf " << setting.kerf << " padding "
-                                            << setting.padding << " first cut " << setting.firstCut
-                                            << " orientation " << setting.orientation);
+        for (std::uint32_t seed : { 1u, 7u, 42u, 1234u, 99991u }) {
+            SCOPED_TRACE(testing::Message()
+                << "seed " << seed << " kerf " << setting.kerf << " padding " << setting.padding
+                << " first cut " << setting.firstCut << " orientation " << setting.orientation);
             auto stock = LargeStock(setting.kerf, setting.padding, setting.firstCut);
             ParLocalOpt policy;
             policy.SetMode(1);
@@ -514,11 +522,11 @@ TEST(InsertPart, RandomFillKeepsTheGeometrySound)
                 sheet->SetCutOrientation(setting.orientation == 1, false, false);
                 sheet->Relay();
             }
-            Lcg next{seed};
+            Lcg next { seed };
             std::vector<std::shared_ptr<PartProxy>> parts;
             for (int i = 0; i < 60; ++i) {
                 auto part = MakePart(std::int32_t(500 + next(2500)), std::int32_t(500 + next(4000)), 3,
-                                     std::int32_t(next(3)), i);
+                    std::int32_t(next(3)), i);
                 parts.push_back(part);
                 std::vector<CFreeRectangle> evaluated(sheet->GetRegions().begin(), sheet->GetRegions().end());
                 const CFreeRectangle* best = nullptr;
@@ -544,20 +552,21 @@ TEST(InsertPart, RandomFillKeepsTheGeometrySound)
 // until none fits, checking the geometry after each strip.
 TEST(LayGroup, RandomStripsKeepTheGeometrySound)
 {
-    const struct {
+    const struct
+    {
         std::int32_t kerf, padding;
         FirstCutSpecification firstCut;
-    } settings[] = {{50, 0, FirstCutNone}, {0, 0, FirstCutNone}, {40, 20, FirstCutWithGrain},
-                    {30, 0, FirstCutAcrossGrain}};
+    } settings[] = { { 50, 0, FirstCutNone }, { 0, 0, FirstCutNone }, { 40, 20, FirstCutWithGrain },
+        { 30, 0, FirstCutAcrossGrain } };
     for (const auto& setting : settings) {
-        for (std::uint32_t seed : {3u, 11u, 2024u, 77777u}) {
-            SCOPED_TRACE(testing::Message() << "seed " << seed << " kerf " << setting.kerf << " first cut "
-                                            << setting.firstCut);
+        for (std::uint32_t seed : { 3u, 11u, 2024u, 77777u }) {
+            SCOPED_TRACE(testing::Message()
+                << "seed " << seed << " kerf " << setting.kerf << " first cut " << setting.firstCut);
             auto stock = LargeStock(setting.kerf, setting.padding, setting.firstCut);
             auto sheet = MakeSheet(*stock);
-            Lcg next{seed};
+            Lcg next { seed };
             // Few distinct sizes, some within 2 counts of each other, so that groups form and merge.
-            const std::int32_t sizes[] = {900, 901, 1500, 1502, 2200, 3100};
+            const std::int32_t sizes[] = { 900, 901, 1500, 1502, 2200, 3100 };
             std::vector<std::shared_ptr<PartProxy>> parts;
             std::vector<const PartProxy*> remaining;
             for (int i = 0; i < 12; ++i) {
@@ -574,7 +583,7 @@ TEST(LayGroup, RandomStripsKeepTheGeometrySound)
                 CFreeRectangle best;
                 bool found = false;
                 for (const CFreeRectangle& region : sheet->GetRegions())
-                    for (const IsoDimGroupMap* groups : {&byWidth, &byLength}) {
+                    for (const IsoDimGroupMap* groups : { &byWidth, &byLength }) {
                         CFreeRectangle candidate = region;
                         if (EvaluateStrips(candidate, *groups) && (!found || IsPreferred(candidate, best))) {
                             best = candidate;

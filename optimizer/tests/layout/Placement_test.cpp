@@ -29,8 +29,8 @@ void ExpectSound(const OptTopLevelLayout& sheet)
         EXPECT_LE(a.bottom, w + 2);
         for (std::size_t j = i + 1; j < placed.size(); ++j) {
             const OptRect& b = placed[j]->GetRect();
-            const bool apart = a.right <= b.left + 2 || b.right <= a.left + 2 || a.bottom <= b.top + 2 ||
-                               b.bottom <= a.top + 2;
+            const bool apart = a.right <= b.left + 2 || b.right <= a.left + 2 || a.bottom <= b.top + 2
+                || b.bottom <= a.top + 2;
             EXPECT_TRUE(apart) << "copies " << i << " and " << j << " overlap";
         }
     }
@@ -45,12 +45,12 @@ protected:
         small = Part(1, 10, 20, 4);
         tiny = Part(2, 5, 5, 2);
         huge = Part(3, 50, 100, 1);
-        optimizer = Make(Args({stock}, {small, tiny, huge}));
+        optimizer = Make(Args({ stock }, { small, tiny, huge }));
         sheet = NewSheet(*optimizer, stock.get());
     }
 
     bool Place(const PartProxy* part, std::vector<OptTopLevelLayout*> sheets, bool existing = true,
-               bool noTryOCD = false)
+        bool noTryOCD = false)
     {
         PlacementRequest request;
         request.part = part;
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(PlacementTest, FailedPartMarksTheSheet)
 {
-    EXPECT_FALSE(Place(huge.get(), {sheet.get()}));
+    EXPECT_FALSE(Place(huge.get(), { sheet.get() }));
     EXPECT_EQ(sheet->GetTriedMark(), huge.get());
     EXPECT_TRUE(sheet->GetPlacedParts().empty());
 }
@@ -98,19 +98,19 @@ TEST_F(PlacementTest, ASheetWithoutTheAreaIsTurnedAwayUnsearched)
 TEST_F(PlacementTest, TriedMarkSkipsTheSheetUntilThePlacementSucceeds)
 {
     sheet->SetTriedMark(small.get());
-    EXPECT_FALSE(Place(small.get(), {sheet.get()}));
+    EXPECT_FALSE(Place(small.get(), { sheet.get() }));
     EXPECT_TRUE(sheet->GetPlacedParts().empty());
 
-    EXPECT_TRUE(Place(tiny.get(), {sheet.get()}));
+    EXPECT_TRUE(Place(tiny.get(), { sheet.get() }));
     EXPECT_EQ(sheet->GetTriedMark(), nullptr);
-    EXPECT_TRUE(Place(small.get(), {sheet.get()}));
+    EXPECT_TRUE(Place(small.get(), { sheet.get() }));
     EXPECT_EQ(sheet->GetPlacedParts().size(), 2u);
     ExpectSound(*sheet);
 }
 
 TEST_F(PlacementTest, PlacingDoesNotCount)
 {
-    ASSERT_TRUE(Place(small.get(), {sheet.get()}));
+    ASSERT_TRUE(Place(small.get(), { sheet.get() }));
     EXPECT_EQ(optimizer->Job().RunState().PartTrackers().at(small.get())->GetPlacedCopiesCount(), 0u);
 }
 
@@ -119,7 +119,7 @@ TEST_F(PlacementTest, DuplicateSheetsAreNotSearched)
     auto master = NewSheet(*optimizer, stock.get());
     sheet->SetMaster(master.get());
     master->SetTriedMark(small.get()); // the master itself refuses the part
-    EXPECT_FALSE(Place(small.get(), {sheet.get(), master.get()}));
+    EXPECT_FALSE(Place(small.get(), { sheet.get(), master.get() }));
     EXPECT_TRUE(sheet->GetPlacedParts().empty());
 }
 
@@ -127,8 +127,8 @@ TEST_F(PlacementTest, DuplicateSheetsAreNotSearched)
 TEST_F(PlacementTest, FullerSheetIsTriedFirst)
 {
     auto other = NewSheet(*optimizer, stock.get());
-    ASSERT_TRUE(Place(small.get(), {other.get()}));
-    ASSERT_TRUE(Place(tiny.get(), {sheet.get(), other.get()}));
+    ASSERT_TRUE(Place(small.get(), { other.get() }));
+    ASSERT_TRUE(Place(tiny.get(), { sheet.get(), other.get() }));
     EXPECT_EQ(other->GetPlacedParts().size(), 2u);
     EXPECT_TRUE(sheet->GetPlacedParts().empty());
 }
@@ -140,14 +140,14 @@ TEST_F(PlacementTest, PooledSearchPlacesOnceAndLeavesMarks)
     auto other = NewSheet(*optimizer, stock.get());
     sheet->SetTriedMark(huge.get());
     other->SetTriedMark(huge.get());
-    ASSERT_TRUE(Place(small.get(), {sheet.get(), other.get()}, false));
+    ASSERT_TRUE(Place(small.get(), { sheet.get(), other.get() }, false));
     EXPECT_EQ(sheet->GetPlacedParts().size() + other->GetPlacedParts().size(), 1u);
     OptTopLevelLayout* took = sheet->GetPlacedParts().empty() ? other.get() : sheet.get();
     OptTopLevelLayout* left = took == sheet.get() ? other.get() : sheet.get();
     EXPECT_EQ(took->GetTriedMark(), nullptr);
     EXPECT_EQ(left->GetTriedMark(), huge.get());
     left->SetTriedMark(nullptr);
-    EXPECT_FALSE(Place(huge.get(), {sheet.get(), other.get()}, false));
+    EXPECT_FALSE(Place(huge.get(), { sheet.get(), other.get() }, false));
     EXPECT_EQ(sheet->GetTriedMark(), nullptr);
     EXPECT_EQ(other->GetTriedMark(), nullptr);
 }
@@ -211,7 +211,7 @@ TEST(FillSheetRefusals, ASheetSearchesOnceForPartsAlikeAndNotAtAllForAContentTha
 TEST_F(PlacementTest, RegroupResetsTheStyleMapAndJoinsAnIdenticalSheet)
 {
     auto other = NewSheet(*optimizer, stock.get());
-    ASSERT_TRUE(Place(small.get(), {other.get()}));
+    ASSERT_TRUE(Place(small.get(), { other.get() }));
     sheet->FileStyleLayout(MaxSideOffCut, sheet.get());
     ASSERT_TRUE(sheet->HasStyleLayout(MaxSideOffCut));
 
@@ -220,7 +220,7 @@ TEST_F(PlacementTest, RegroupResetsTheStyleMapAndJoinsAnIdenticalSheet)
     set.Add(sheet.get());
     PlacementRequest request;
     request.part = small.get();
-    request.sheets = {sheet.get()};
+    request.sheets = { sheet.get() };
     request.regroupSet = &set;
     request.regroup = true;
     request.optimizer = optimizer.get();
@@ -238,7 +238,7 @@ TEST_F(PlacementTest, RegroupResetsTheStyleMapOfASheetAlone)
     set.Add(sheet.get());
     PlacementRequest request;
     request.part = tiny.get();
-    request.sheets = {sheet.get()};
+    request.sheets = { sheet.get() };
     request.regroupSet = &set;
     request.regroup = true;
     request.optimizer = optimizer.get();
@@ -252,12 +252,12 @@ TEST_F(PlacementTest, RegroupResetsTheStyleMapOfASheetAlone)
 TEST_F(PlacementTest, CancelDuringTryOCDStopsWithoutMarkingTheSheet)
 {
     RecordingDialog dialog;
-    OptFactoryArgs args = Args({stock}, {small, tiny, huge});
+    OptFactoryArgs args = Args({ stock }, { small, tiny, huge });
     args.progressDlg = &dialog;
     auto cancellable = Make(args);
     auto filled = NewSheet(*cancellable, stock.get());
     PlacementRequest request;
-    request.sheets = {filled.get()};
+    request.sheets = { filled.get() };
     request.optimizer = cancellable.get();
     request.part = small.get();
     ASSERT_TRUE(PlacePart(request));
@@ -272,11 +272,11 @@ TEST_F(PlacementTest, CancelDuringTryOCDStopsWithoutMarkingTheSheet)
 TEST_F(PlacementTest, PlaceEachStopsAtTheFirstPartThatDoesNotGoIn)
 {
     PlacementRequest request;
-    request.sheets = {sheet.get()};
+    request.sheets = { sheet.get() };
     request.noTryOCD = true;
     request.optimizer = optimizer.get();
-    EXPECT_TRUE(PlaceEach(request, {small.get(), tiny.get()}));
-    EXPECT_FALSE(PlaceEach(request, {small.get(), huge.get(), tiny.get()}));
+    EXPECT_TRUE(PlaceEach(request, { small.get(), tiny.get() }));
+    EXPECT_FALSE(PlaceEach(request, { small.get(), huge.get(), tiny.get() }));
     std::size_t tinyCount = 0;
     for (const PlacedPart* placed : sheet->GetPlacedParts())
         tinyCount += placed->GetPartProxy() == tiny.get();

@@ -11,8 +11,8 @@ namespace {
 
 using namespace treetest;
 
-CFreeRectangle Region(std::int32_t width, std::int32_t length, bool directionFlag = true,
-                      RegionSide side = SideWholeNode)
+CFreeRectangle Region(
+    std::int32_t width, std::int32_t length, bool directionFlag = true, RegionSide side = SideWholeNode)
 {
     CFreeRectangle r;
     r.width = C(width);
@@ -30,17 +30,18 @@ TEST(RemainderTest, GivesTheRemainderBesideTheBlock)
     auto part = MakePart(300, 500);
     auto sheet = MakeSheet(*stock);
     PutBlock(*sheet, *part);
-    const struct {
+    const struct
+    {
         std::int32_t direction, orientation, side;
         bool passes;
         std::int32_t width, length, x, y;
     } cases[] = {
-        {1, 0, 1, true, 300, 1490, 510, 0},
-        {2, 0, 1, true, 1000, 1490, 510, 0},
-        {1, 0, 2, true, 690, 2000, 0, 310},
-        {2, 0, 2, true, 690, 500, 0, 310},
-        {1, 1, 1, true, 500, 1690, 310, 0}, // the block turned: 500 wide, 300 long
-        {2, 1, 2, true, 490, 300, 0, 510},
+        { 1, 0, 1, true, 300, 1490, 510, 0 },
+        { 2, 0, 1, true, 1000, 1490, 510, 0 },
+        { 1, 0, 2, true, 690, 2000, 0, 310 },
+        { 2, 0, 2, true, 690, 500, 0, 310 },
+        { 1, 1, 1, true, 500, 1690, 310, 0 }, // the block turned: 500 wide, 300 long
+        { 2, 1, 2, true, 490, 300, 0, 510 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.direction << c.orientation << c.side);
@@ -55,7 +56,7 @@ TEST(RemainderTest, GivesTheRemainderBesideTheBlock)
 
 TEST(RemainderTest, StrictFormRefusesABlockLargerThanTheNode)
 {
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto part = MakePart(400, 2000);
     auto sheet = MakeSheet(*stock);
     PutBlock(*sheet, *part);
@@ -67,17 +68,18 @@ TEST(RemainderTest, StrictFormRefusesABlockLargerThanTheNode)
 
 TEST(FitPart, FitsWithinTwoCountsInTheOrientationsTheRulesAllow)
 {
-    const struct {
+    const struct
+    {
         std::int32_t width, length, orientation;
         bool fits;
         std::int32_t chosen;
     } cases[] = {
-        {1002, 500, OrientationFree, true, 0},
-        {1003, 500, OrientationFree, true, 1},   // only turned
-        {1003, 500, OrientationAsGiven, false, 0},
-        {400, 2002, OrientationTurnedOnly, false, 0},
-        {2002, 400, OrientationTurnedOnly, true, 1},
-        {1003, 2003, OrientationFree, false, 0},
+        { 1002, 500, OrientationFree, true, 0 },
+        { 1003, 500, OrientationFree, true, 1 }, // only turned
+        { 1003, 500, OrientationAsGiven, false, 0 },
+        { 400, 2002, OrientationTurnedOnly, false, 0 },
+        { 2002, 400, OrientationTurnedOnly, true, 1 },
+        { 1003, 2003, OrientationFree, false, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.length << " o" << c.orientation);
@@ -92,14 +94,15 @@ TEST(FitPart, FitsWithinTwoCountsInTheOrientationsTheRulesAllow)
 
 TEST(FitPart, AGivenOrientationIsTheOnlyOneTried)
 {
-    const struct {
+    const struct
+    {
         std::int32_t width, length, orientation, only;
         bool fits;
     } cases[] = {
-        {1002, 500, OrientationFree, 1, true},
-        {1003, 500, OrientationFree, 0, false}, // turned it would fit
-        {1003, 500, OrientationFree, 1, true},
-        {500, 1000, OrientationAsGiven, 1, false}, // the rules still apply
+        { 1002, 500, OrientationFree, 1, true },
+        { 1003, 500, OrientationFree, 0, false }, // turned it would fit
+        { 1003, 500, OrientationFree, 1, true },
+        { 500, 1000, OrientationAsGiven, 1, false }, // the rules still apply
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.length << " only " << c.only);
@@ -131,11 +134,12 @@ TEST(FitPart, ScoresAPartFillingTheRegionAcross)
 TEST(FitPart, GridCountDecidesTheOrientationWhenCopiesAreMany)
 {
     // 400 x 900: unturned 2 x 2 = 4 copies fit, turned 1 x 5 = 5.
-    const struct {
+    const struct
+    {
         std::uint32_t copies;
         bool decided;
         std::int32_t chosen;
-    } cases[] = {{10, true, 1}, {4, false, 0}};
+    } cases[] = { { 10, true, 1 }, { 4, false, 0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.copies);
         auto part = MakePart(400, 900, c.copies);
@@ -153,7 +157,7 @@ TEST(FitPart, AlignedNeighboursRaiseTheScore)
     // +-----+-----+
     // | A   | P?  |
     // +-----+-----+
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto a = MakePart(300, 500, 1, OrientationAsGiven);
     auto p = MakePart(300, 400, 1, OrientationAsGiven);
     auto sheet = MakeSheet(*stock);
@@ -179,7 +183,7 @@ TEST(FitPart, PartStandingOutOfTheStripCarriesTheAvoidMarks)
 {
     // Region beside a 400 x 500 block along x, cut width-wise first: a part
     // more than 2 counts wider than the block stands out of the strip.
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     auto block = MakePart(400, 500, 1, OrientationAsGiven);
     auto sheet = MakeSheet(*stock);
     PutBlock(*sheet, *block);
@@ -190,7 +194,7 @@ TEST(FitPart, PartStandingOutOfTheStripCarriesTheAvoidMarks)
         if (r.side == SideLengthRemainder && !r.directionFlag)
             beside = &r;
     ASSERT_NE(beside, nullptr);
-    for (std::int32_t extra : {2, 3}) {
+    for (std::int32_t extra : { 2, 3 }) {
         SCOPED_TRACE(extra);
         auto part = MakePart(400 + extra, 500, 1, OrientationAsGiven);
         CFreeRectangle r = *beside;

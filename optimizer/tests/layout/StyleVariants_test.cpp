@@ -13,12 +13,13 @@ namespace {
 
 TEST(StyleAdmission, FollowsTheFirstCutSpecification)
 {
-    struct Case {
+    struct Case
+    {
         FirstCutSpecification firstCut;
         bool admitted[5];
-    } cases[] = {{FirstCutNone, {true, true, true, true, true}},
-                 {FirstCutWithGrain, {true, true, false, false, true}},
-                 {FirstCutAcrossGrain, {true, false, true, true, false}}};
+    } cases[] = { { FirstCutNone, { true, true, true, true, true } },
+        { FirstCutWithGrain, { true, true, false, false, true } },
+        { FirstCutAcrossGrain, { true, false, true, true, false } } };
     for (const Case& c : cases)
         for (int style = 0; style < 5; ++style) {
             SCOPED_TRACE(std::to_string(c.firstCut) + "/" + std::to_string(style));
@@ -32,7 +33,7 @@ protected:
     void Build(FirstCutSpecification firstCut, std::int32_t localMode, std::vector<const PartProxy*> copies)
     {
         stock = Stock(48, 96, 50, Unlimited(), Rules(0, 0, firstCut));
-        auto args = Args({stock}, {half, small}, Rules(0, 0, firstCut));
+        auto args = Args({ stock }, { half, small }, Rules(0, 0, firstCut));
         args.localOptMode = localMode;
         optimizer = Make(args);
         ASSERT_TRUE(optimizer);
@@ -49,9 +50,9 @@ protected:
 
 TEST_F(SpecialStepsTest, VariantsHoldTheSheetsPartsAndOnlyAdmittedStyles)
 {
-    for (FirstCutSpecification firstCut : {FirstCutNone, FirstCutWithGrain, FirstCutAcrossGrain}) {
+    for (FirstCutSpecification firstCut : { FirstCutNone, FirstCutWithGrain, FirstCutAcrossGrain }) {
         SCOPED_TRACE(firstCut);
-        Build(firstCut, 1, {half.get(), small.get(), small.get()});
+        Build(firstCut, 1, { half.get(), small.get(), small.get() });
         RunSpecialLocalSteps(*sheet, *optimizer);
         EXPECT_EQ(SetProblems(*optimizer), "");
         for (const auto& [style, variant] : *sheet->GetStyleMap()) {
@@ -66,7 +67,7 @@ TEST_F(SpecialStepsTest, VariantsHoldTheSheetsPartsAndOnlyAdmittedStyles)
 
 TEST_F(SpecialStepsTest, OffcutVariantKeepsTheRestOfTheSheetFree)
 {
-    Build(FirstCutNone, 1, {half.get()});
+    Build(FirstCutNone, 1, { half.get() });
     double measure = 0.0;
     ASSERT_TRUE(MakeOffcutVariant(0, *sheet, *optimizer, true, measure));
     // The half part needs 48 of the 96 inches at most: at least 4 tenths of
@@ -79,7 +80,7 @@ TEST_F(SpecialStepsTest, OffcutVariantKeepsTheRestOfTheSheetFree)
 TEST_F(SpecialStepsTest, FullSheetNeverTakesAnOffcutStyle)
 {
     // Four halves fill the sheet: waste 0, below one tenth.
-    Build(FirstCutNone, 1, {half.get(), half.get(), half.get(), half.get()});
+    Build(FirstCutNone, 1, { half.get(), half.get(), half.get(), half.get() });
     RunSpecialLocalSteps(*sheet, *optimizer);
     EXPECT_NE(sheet->GetGeometryStyle(), MaxSideOffCut);
     EXPECT_NE(sheet->GetGeometryStyle(), MaxBottomOffCut);
@@ -90,10 +91,10 @@ TEST_F(SpecialStepsTest, FullSheetNeverTakesAnOffcutStyle)
 TEST_F(SpecialStepsTest, EqualOffcutsTakeTheSideOffcut)
 {
     stock = Stock(48, 48, 30);
-    auto args = Args({stock}, {half, small}, Rules());
+    auto args = Args({ stock }, { half, small }, Rules());
     args.localOptMode = 1;
     optimizer = Make(args);
-    sheet = AddSheet(*optimizer, stock.get(), {small.get()});
+    sheet = AddSheet(*optimizer, stock.get(), { small.get() });
     ASSERT_TRUE(sheet);
     double m3 = 0.0;
     double m4 = 0.0;

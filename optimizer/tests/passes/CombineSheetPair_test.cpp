@@ -246,8 +246,10 @@ TEST_P(CombineByJoin, JoinsTheTreesWhenPlacingOneByOneFails)
     EXPECT_EQ(SetProblems(*optimizer), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cost, CombineByJoin, ::testing::Values(15.0, 30.0),
-    [](const ::testing::TestParamInfo<double>& p) { return p.param < 20 ? std::string("Cheaper") : std::string("Dearer"); });
+INSTANTIATE_TEST_SUITE_P(
+    Cost, CombineByJoin, ::testing::Values(15.0, 30.0), [](const ::testing::TestParamInfo<double>& p) {
+        return p.param < 20 ? std::string("Cheaper") : std::string("Dearer");
+    });
 
 // Groups of identical sheets around a combine. Sheets of 24 x 48, each with
 // one 20 x 40 copy, and a 24 x 96 stock that takes two of them: the partner

@@ -14,7 +14,7 @@ class GatherTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto args = Args({stock}, {part, filler}, Rules());
+        auto args = Args({ stock }, { part, filler }, Rules());
         args.progressDlg = &dialog;
         optimizer = Make(args);
         ASSERT_TRUE(optimizer);
@@ -35,11 +35,12 @@ protected:
 // is neither.
 TEST_F(GatherTest, CountsSinglesAndPairs)
 {
-    struct Case {
+    struct Case
+    {
         int copies;
         std::int32_t singles;
         std::int32_t pairs;
-    } cases[] = {{1, 1, 0}, {2, 0, 1}, {3, 0, 0}};
+    } cases[] = { { 1, 1, 0 }, { 2, 0, 1 }, { 3, 0, 0 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.copies);
         OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), Copies(part, c.copies));
@@ -75,10 +76,11 @@ TEST_F(GatherTest, RoomCountsCopiesOnTheSheetAndTheLargestFreeRegion)
 // Removing copies takes that lone copy before any copy of the row.
 TEST_F(GatherTest, RemoveCopiesTakesTheLoneCopyFirst)
 {
-    struct Case {
+    struct Case
+    {
         int remove;
         std::vector<std::int32_t> leftStartingAt; // left edges of the copies that stay, in counts
-    } cases[] = {{1, {851968, 1048576, 1245184}}, {2, {1048576, 1245184}}, {4, {}}};
+    } cases[] = { { 1, { 851968, 1048576, 1245184 } }, { 2, { 1048576, 1245184 } }, { 4, {} } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remove);
         SetUp();
@@ -89,7 +91,8 @@ TEST_F(GatherTest, RemoveCopiesTakesTheLoneCopyFirst)
         std::unique_ptr<OptTopLevelLayout> sheet = built->Copy();
         const PlacedPart* first = nullptr;
         for (const PlacedPart* placed : sheet->GetPlacedParts())
-            if (placed->GetPart() == part.get() && placed->GetRect().left == 655360 && placed->GetRect().top == 0)
+            if (placed->GetPart() == part.get() && placed->GetRect().left == 655360
+                && placed->GetRect().top == 0)
                 first = placed;
         ASSERT_TRUE(first) << Snapshot(*optimizer);
         ASSERT_TRUE(sheet->TakeCopyOut(first));
@@ -105,30 +108,32 @@ TEST_F(GatherTest, RemoveCopiesTakesTheLoneCopyFirst)
             }
         std::sort(left.begin(), left.end());
         EXPECT_EQ(left, c.leftStartingAt);
-        EXPECT_EQ(std::count(sheet->GetPlacedCopies().begin(), sheet->GetPlacedCopies().end(), filler.get()), 1);
+        EXPECT_EQ(
+            std::count(sheet->GetPlacedCopies().begin(), sheet->GetPlacedCopies().end(), filler.get()), 1);
     }
 }
 
 TEST_F(GatherTest, MovesALoneCopyToTheSheetThatHoldsThePart)
 {
-    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {filler.get(), part.get()}));
-    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {filler.get(), part.get()}));
+    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { filler.get(), part.get() }));
+    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { filler.get(), part.get() }));
     GatherIsolatedCopies(*optimizer);
     EXPECT_EQ(SetProblems(*optimizer), "");
     const auto& sheets = optimizer->Job().RunState().Layouts().Layouts();
     ASSERT_EQ(sheets.size(), 2u);
     std::vector<std::int64_t> held;
     for (const OptTopLevelLayout* sheet : sheets)
-        held.push_back(std::count(sheet->GetPlacedCopies().begin(), sheet->GetPlacedCopies().end(), part.get()));
+        held.push_back(
+            std::count(sheet->GetPlacedCopies().begin(), sheet->GetPlacedCopies().end(), part.get()));
     std::sort(held.begin(), held.end());
-    EXPECT_EQ(held, (std::vector<std::int64_t>{0, 2})) << Snapshot(*optimizer);
+    EXPECT_EQ(held, (std::vector<std::int64_t> { 0, 2 })) << Snapshot(*optimizer);
 }
 
 TEST_F(GatherTest, PartWithExactlyOneUnplacedCopyStays)
 {
     // 8 copies wanted, 7 on the sheets: the tracker counts one unplaced copy.
-    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {filler.get(), part.get()}));
-    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {filler.get(), filler.get()}));
+    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { filler.get(), part.get() }));
+    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { filler.get(), filler.get() }));
     ASSERT_TRUE(AddSheet(*optimizer, stock.get(), Copies(part, 6)));
     const std::string before = Snapshot(*optimizer);
     GatherIsolatedCopies(*optimizer);
@@ -137,12 +142,12 @@ TEST_F(GatherTest, PartWithExactlyOneUnplacedCopyStays)
 
 TEST_F(GatherTest, CancelLeavesTheRunningSetExactlyAsItWas)
 {
-    for (long queries : {0L, 1L, 2L, 4L, 8L, 16L}) {
+    for (long queries : { 0L, 1L, 2L, 4L, 8L, 16L }) {
         SCOPED_TRACE(queries);
         SetUp();
-        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {filler.get(), part.get()}));
-        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {filler.get(), part.get()}));
-        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {filler.get(), part.get(), part.get()}));
+        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { filler.get(), part.get() }));
+        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { filler.get(), part.get() }));
+        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { filler.get(), part.get(), part.get() }));
         const std::vector<OptTopLevelLayout*> sheets = optimizer->Job().RunState().Layouts().Layouts();
         const std::string before = Snapshot(*optimizer);
         const long asked = dialog.Queries();
@@ -163,13 +168,14 @@ TEST_F(GatherTest, CancelLeavesTheRunningSetExactlyAsItWas)
 TEST_F(GatherTest, RoomTiesGoByPositionInTheSet)
 {
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {filler.get(), part.get()}));
+        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { filler.get(), part.get() }));
     GatherIsolatedCopies(*optimizer);
     EXPECT_EQ(SetProblems(*optimizer), "");
     std::vector<std::int64_t> held;
     for (const OptTopLevelLayout* sheet : optimizer->Job().RunState().Layouts().Layouts())
-        held.push_back(std::count(sheet->GetPlacedCopies().begin(), sheet->GetPlacedCopies().end(), part.get()));
-    EXPECT_EQ(held, (std::vector<std::int64_t>{0, 3, 0})) << Snapshot(*optimizer);
+        held.push_back(
+            std::count(sheet->GetPlacedCopies().begin(), sheet->GetPlacedCopies().end(), part.get()));
+    EXPECT_EQ(held, (std::vector<std::int64_t> { 0, 3, 0 })) << Snapshot(*optimizer);
 }
 
 // Ties in room are settled by the sheets' place in the set, so two runs on
@@ -180,7 +186,7 @@ TEST_F(GatherTest, SameResultOnEveryRun)
     for (int run = 0; run < 3; ++run) {
         SetUp();
         for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {filler.get(), part.get()}));
+            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { filler.get(), part.get() }));
         GatherIsolatedCopies(*optimizer);
         if (run == 0)
             first = Snapshot(*optimizer);

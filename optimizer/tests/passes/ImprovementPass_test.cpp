@@ -41,10 +41,10 @@ protected:
 TEST_F(ImprovementPassTest, StayedCopiesThatDoNotFitAnEmptySheetLoseOnlyTheMovedCopies)
 {
     SetUpRun(1);
-    OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), {half.get(), half.get(), small.get()});
+    OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), { half.get(), half.get(), small.get() });
     ASSERT_NE(sheet, nullptr);
     const std::vector<const PartProxy*> stayed = Copies(half, 5);
-    KeepStayedCopies(*sheet, stayed, {small.get()}, *optimizer);
+    KeepStayedCopies(*sheet, stayed, { small.get() }, *optimizer);
     std::vector<const PartProxy*> left;
     for (const PlacedPart* placed : sheet->GetPlacedParts())
         left.push_back(placed->GetPartProxy());
@@ -54,10 +54,11 @@ TEST_F(ImprovementPassTest, StayedCopiesThatDoNotFitAnEmptySheetLoseOnlyTheMoved
 
 TEST_F(ImprovementPassTest, SingleSheetIsLeftAloneByEveryMode)
 {
-    for (ImprovementMode mode : {ImprovementMode::Third, ImprovementMode::Cleanup, ImprovementMode::EliminateLayouts}) {
+    for (ImprovementMode mode :
+        { ImprovementMode::Third, ImprovementMode::Cleanup, ImprovementMode::EliminateLayouts }) {
         SCOPED_TRACE(int(mode));
         SetUpRun(1);
-        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get()}));
+        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { half.get(), small.get() }));
         const std::string before = Snapshot(*optimizer);
         RunImprovementDispatcher(*optimizer, mode);
         EXPECT_EQ(Snapshot(*optimizer), before);
@@ -71,18 +72,19 @@ TEST_F(ImprovementPassTest, SingleSheetIsLeftAloneByEveryMode)
 // +------+------+      +------+------+
 TEST_F(ImprovementPassTest, EmptiesASheetIntoAnother)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::int32_t localMode;
         ImprovementMode mode;
-    } cases[] = {{"third targeted", 1, ImprovementMode::Third},
-                 {"cleanup targeted", 1, ImprovementMode::Cleanup},
-                 {"eliminate", 0, ImprovementMode::EliminateLayouts}};
+    } cases[] = { { "third targeted", 1, ImprovementMode::Third },
+        { "cleanup targeted", 1, ImprovementMode::Cleanup },
+        { "eliminate", 0, ImprovementMode::EliminateLayouts } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUpRun(c.localMode);
-        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get()}));
-        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get()}));
+        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { half.get(), small.get() }));
+        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { half.get(), small.get() }));
         RunImprovementDispatcher(*optimizer, c.mode);
         EXPECT_EQ(SetProblems(*optimizer), "");
         EXPECT_EQ(optimizer->Job().RunState().Layouts().Size(), 1u) << Snapshot(*optimizer);
@@ -101,8 +103,8 @@ TEST_F(ImprovementPassTest, EmptiesASheetIntoAnother)
 TEST_F(ImprovementPassTest, ThirdPassReopensASheetThatGaveCopiesAway)
 {
     SetUpRun(1);
-    OptTopLevelLayout* full = AddSheet(*optimizer, stock.get(), {half.get(), half.get(), half.get()});
-    OptTopLevelLayout* giver = AddSheet(*optimizer, stock.get(), {half.get(), small.get()});
+    OptTopLevelLayout* full = AddSheet(*optimizer, stock.get(), { half.get(), half.get(), half.get() });
+    OptTopLevelLayout* giver = AddSheet(*optimizer, stock.get(), { half.get(), small.get() });
     ASSERT_TRUE(full && giver);
     full->SetDoneMark(1);
     giver->SetDoneMark(1);
@@ -112,15 +114,15 @@ TEST_F(ImprovementPassTest, ThirdPassReopensASheetThatGaveCopiesAway)
     EXPECT_EQ(SetProblems(*optimizer), "");
     ASSERT_EQ(optimizer->Job().RunState().Layouts().Size(), 2u) << Snapshot(*optimizer);
     EXPECT_EQ(std::count(full->GetPlacedCopies().begin(), full->GetPlacedCopies().end(), half.get()), 4);
-    EXPECT_EQ(giver->GetPlacedCopies(), std::vector<const PartProxy*>{small.get()});
+    EXPECT_EQ(giver->GetPlacedCopies(), std::vector<const PartProxy*> { small.get() });
     EXPECT_EQ(optimizer->Job().RunState().GetPartOrderKind(), 3);
 }
 
 TEST_F(ImprovementPassTest, EliminateSkipsASheetThatCannotFitInTheOthersFreeArea)
 {
     SetUpRun(0);
-    OptTopLevelLayout* a = AddSheet(*optimizer, stock.get(), {big.get()});
-    OptTopLevelLayout* b = AddSheet(*optimizer, stock.get(), {big.get()});
+    OptTopLevelLayout* a = AddSheet(*optimizer, stock.get(), { big.get() });
+    OptTopLevelLayout* b = AddSheet(*optimizer, stock.get(), { big.get() });
     ASSERT_TRUE(a && b);
     const std::string before = Snapshot(*optimizer);
     RunImprovementDispatcher(*optimizer, ImprovementMode::EliminateLayouts);
@@ -322,13 +324,14 @@ TEST_F(ImprovementPassTest, PartsAlikeAreTurnedAwayByWhatIsKeptWithTheSheet)
 
 TEST_F(ImprovementPassTest, CancelLeavesEveryModeConsistent)
 {
-    for (ImprovementMode mode : {ImprovementMode::Third, ImprovementMode::Cleanup, ImprovementMode::EliminateLayouts}) {
-        for (long queries : {0L, 1L, 2L, 3L, 5L, 8L, 13L}) {
+    for (ImprovementMode mode :
+        { ImprovementMode::Third, ImprovementMode::Cleanup, ImprovementMode::EliminateLayouts }) {
+        for (long queries : { 0L, 1L, 2L, 3L, 5L, 8L, 13L }) {
             SCOPED_TRACE(std::to_string(int(mode)) + " after " + std::to_string(queries));
             SetUpRun(1);
-            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get(), small.get()}));
-            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get()}));
-            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get()}));
+            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { half.get(), small.get(), small.get() }));
+            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { half.get(), small.get() }));
+            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { half.get(), small.get() }));
             dialog.Arm(queries);
             RunImprovementDispatcher(*optimizer, mode);
             EXPECT_EQ(SetProblems(*optimizer), "");

@@ -18,7 +18,7 @@ class LocalPassesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto args = Args({stock}, {half, small, huge}, Rules());
+        auto args = Args({ stock }, { half, small, huge }, Rules());
         args.localOptMode = 1;
         args.progressDlg = &dialog;
         optimizer = Make(args);
@@ -35,8 +35,8 @@ protected:
 
 TEST_F(LocalPassesTest, LocalOptimizationMarksEverySheetDoneOnce)
 {
-    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get()}));
-    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get(), small.get()}));
+    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { half.get(), small.get() }));
+    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { half.get(), small.get(), small.get() }));
     RunLocalOptimization(*optimizer);
     EXPECT_EQ(SetProblems(*optimizer), "");
     for (const OptTopLevelLayout* sheet : optimizer->Job().RunState().Layouts().Layouts())
@@ -52,8 +52,8 @@ TEST_F(LocalPassesTest, LocalOptimizationMarksEverySheetDoneOnce)
 
 TEST_F(LocalPassesTest, DuplicatesFollowTheirMasterAndKeepTheirMarks)
 {
-    OptTopLevelLayout* a = AddSheet(*optimizer, stock.get(), {half.get(), small.get()});
-    OptTopLevelLayout* b = AddSheet(*optimizer, stock.get(), {half.get(), small.get()});
+    OptTopLevelLayout* a = AddSheet(*optimizer, stock.get(), { half.get(), small.get() });
+    OptTopLevelLayout* b = AddSheet(*optimizer, stock.get(), { half.get(), small.get() });
     ASSERT_TRUE(a && b);
     RunSpecialLocalPass(*optimizer); // groups b under a
     ASSERT_EQ(b->GetMaster(), a);
@@ -105,7 +105,7 @@ TEST_F(LocalPassesTest, DuplicatesOfASheetLaidBetterTakeItsArrangement)
 
 TEST_F(LocalPassesTest, RetryPlacesUnplacedCopiesWithoutOpeningSheets)
 {
-    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get()}));
+    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { half.get(), small.get() }));
     // Three halves and five smalls are still unplaced; the huge part fits no
     // sheet and stays unplaced.
     RunRetrySkippedParts(*optimizer);
@@ -118,14 +118,15 @@ TEST_F(LocalPassesTest, RetryPlacesUnplacedCopiesWithoutOpeningSheets)
 
 TEST_F(LocalPassesTest, CancelInAnyLocalPassLeavesTheSetConsistent)
 {
-    const std::vector<std::pair<const char*, void (*)(ParallelOptimizer&)>> passes = {
-        {"local", RunLocalOptimization}, {"special", RunSpecialLocalPass}, {"retry", RunRetrySkippedParts}};
+    const std::vector<std::pair<const char*, void (*)(ParallelOptimizer&)>> passes
+        = { { "local", RunLocalOptimization }, { "special", RunSpecialLocalPass },
+              { "retry", RunRetrySkippedParts } };
     for (const auto& [name, pass] : passes) {
-        for (long queries : {0L, 1L, 3L, 7L, 15L}) {
+        for (long queries : { 0L, 1L, 3L, 7L, 15L }) {
             SCOPED_TRACE(std::string(name) + " after " + std::to_string(queries));
             SetUp();
-            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get()}));
-            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), half.get(), small.get()}));
+            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { half.get(), small.get() }));
+            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { half.get(), half.get(), small.get() }));
             dialog.Arm(queries);
             pass(*optimizer);
             EXPECT_EQ(SetProblems(*optimizer), "");

@@ -16,14 +16,14 @@ class SecondPassTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto args = Args({stock}, {half, small}, Rules());
+        auto args = Args({ stock }, { half, small }, Rules());
         args.localOptMode = 1;
         args.progressDlg = &dialog;
         optimizer = Make(args);
         ASSERT_TRUE(optimizer);
         // Two sheets, each a quarter full: one sheet holds them all.
-        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get()}));
-        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {half.get(), small.get()}));
+        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { half.get(), small.get() }));
+        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { half.get(), small.get() }));
     }
 
     CancelAfter dialog;
@@ -45,7 +45,7 @@ TEST_F(SecondPassTest, AdoptsTheRefilledSetWhenItIsBetter)
 
 TEST_F(SecondPassTest, ReplaceAllPartsPlacesTheCountedCopies)
 {
-    for (int mode : {0, 1}) {
+    for (int mode : { 0, 1 }) {
         SCOPED_TRACE(mode);
         auto trial = optimizer->MakeDetachedCopy();
         ASSERT_TRUE(ReplaceAllParts(*trial, mode));
@@ -60,7 +60,7 @@ TEST_F(SecondPassTest, ReplaceAllPartsPlacesTheCountedCopies)
 
 TEST_F(SecondPassTest, CancelLeavesTheRunningSetUnchanged)
 {
-    for (long queries : {0L, 1L, 2L, 3L}) {
+    for (long queries : { 0L, 1L, 2L, 3L }) {
         SCOPED_TRACE(queries);
         SetUp();
         const std::string before = Snapshot(*optimizer);
@@ -86,14 +86,14 @@ TEST(SecondPassNoTrial, BothTrialsFailingLeaveTheSetAsItWas)
     auto p3 = Part(3, 3, 48, 3);
     auto p2 = Part(4, 2, 48, 1);
     CancelAfter dialog;
-    auto args = Args({stock}, {p5, p4, p3, p2}, Rules());
+    auto args = Args({ stock }, { p5, p4, p3, p2 }, Rules());
     args.localOptMode = 1;
     args.progressDlg = &dialog;
     auto optimizer = Make(args);
     ASSERT_TRUE(optimizer);
-    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {p5.get(), p3.get(), p2.get()}));
-    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), {p4.get(), p3.get(), p3.get()}));
-    for (int mode : {0, 1}) {
+    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { p5.get(), p3.get(), p2.get() }));
+    ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { p4.get(), p3.get(), p3.get() }));
+    for (int mode : { 0, 1 }) {
         SCOPED_TRACE(mode);
         EXPECT_FALSE(ReplaceAllParts(*optimizer->MakeDetachedCopy(), mode));
     }

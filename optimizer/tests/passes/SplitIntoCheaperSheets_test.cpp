@@ -21,7 +21,7 @@ class SplitTest : public ::testing::Test
 protected:
     // A sheet of the first stock holding the given copies.
     void Build(std::vector<std::shared_ptr<StockProxy>> stocks, std::vector<std::shared_ptr<PartProxy>> parts,
-               bool offCutsFirst = false, bool inventoryFirst = false)
+        bool offCutsFirst = false, bool inventoryFirst = false)
     {
         OptFactoryArgs args = Args(stocks, parts);
         args.stockComparerKind = 1;
@@ -30,7 +30,7 @@ protected:
         optimizer = Make(args);
         sheet = NewSheet(*optimizer, stocks.front().get());
         PlacementRequest request;
-        request.sheets = {sheet.get()};
+        request.sheets = { sheet.get() };
         request.optimizer = optimizer.get();
         for (const auto& part : parts) {
             request.part = part.get();
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(SplitTest, NoCheaperStockLeavesTheOutputUntouched)
 {
-    Build({Stock(48, 96, 100), Stock(60, 120, 150)}, {Part(1, 20, 20, 2)});
+    Build({ Stock(48, 96, 100), Stock(60, 120, 150) }, { Part(1, 20, 20, 2) });
     CLayoutSet out(true);
     auto kept = NewSheet(*optimizer, sheet->GetStockProxy());
     OptTopLevelLayout* keptPointer = kept.get();
@@ -67,7 +67,7 @@ TEST_F(SplitTest, NoCheaperStockLeavesTheOutputUntouched)
 
 TEST_F(SplitTest, FreeStockMakesTheSplitGiveUp)
 {
-    Build({Stock(48, 96, 100), Stock(24, 24, 10), Stock(30, 30, 0)}, {Part(1, 20, 20, 2)});
+    Build({ Stock(48, 96, 100), Stock(24, 24, 10), Stock(30, 30, 0) }, { Part(1, 20, 20, 2) });
     EXPECT_TRUE(Plan().giveUp);
     CLayoutSet out(true);
     EXPECT_FALSE(SplitIntoCheaperSheets(*sheet, trackers, out, *optimizer));
@@ -78,10 +78,10 @@ TEST_F(SplitTest, FreeStockMakesTheSplitGiveUp)
 // each, so two of them (20) replace the sheet. The sheet itself stays.
 TEST_F(SplitTest, SplitsOntoCheaperSheets)
 {
-    Build({Stock(48, 96, 100), Stock(24, 24, 10)}, {Part(1, 20, 20, 2)});
+    Build({ Stock(48, 96, 100), Stock(24, 24, 10) }, { Part(1, 20, 20, 2) });
     const SplitPlan plan = Plan();
     ASSERT_FALSE(plan.vectors.empty());
-    EXPECT_EQ(plan.vectors.front().counts, std::vector<std::uint32_t>{2});
+    EXPECT_EQ(plan.vectors.front().counts, std::vector<std::uint32_t> { 2 });
     CLayoutSet out(true);
     ASSERT_TRUE(SplitIntoCheaperSheets(*sheet, trackers, out, *optimizer));
     ASSERT_EQ(out.Size(), 2u);
@@ -97,7 +97,7 @@ TEST_F(SplitTest, SplitsOntoCheaperSheets)
 
 TEST_F(SplitTest, PartsThatFitNoCheaperSheetFail)
 {
-    Build({Stock(48, 96, 100), Stock(10, 10, 1)}, {Part(1, 20, 20, 2)});
+    Build({ Stock(48, 96, 100), Stock(10, 10, 1) }, { Part(1, 20, 20, 2) });
     CLayoutSet out(true);
     EXPECT_FALSE(SplitIntoCheaperSheets(*sheet, trackers, out, *optimizer));
     EXPECT_EQ(out.Size(), 0u);
@@ -110,10 +110,10 @@ TEST_F(SplitTest, EnumerationStaysWithinItsBound)
 {
     // 10 x 10 at 0.01 takes four 5 x 5 copies exactly; the others cost more
     // per square inch.
-    std::vector<std::shared_ptr<StockProxy>> stocks = {Stock(48, 96, 1000), Stock(10, 10, 0.01)};
+    std::vector<std::shared_ptr<StockProxy>> stocks = { Stock(48, 96, 1000), Stock(10, 10, 0.01) };
     for (int i = 0; i < 7; ++i)
         stocks.push_back(Stock(11 + i, 13 + i, 0.05 + 0.001 * i));
-    Build(stocks, {Part(1, 5, 5, 40)});
+    Build(stocks, { Part(1, 5, 5, 40) });
     SplitLimits limits;
     limits.maxSteps = 5000;
     limits.maxKept = 16;
@@ -150,8 +150,8 @@ TEST_F(SplitTest, EnumerationStaysWithinItsBound)
 
 TEST_F(SplitTest, LimitedStockIsNotCountedBeyondItsSheetsLeft)
 {
-    Build({Stock(48, 96, 100), Stock(24, 24, 10, Limited(1)), Stock(24, 30, 12, Limited(1, true))},
-          {Part(1, 20, 20, 3)});
+    Build({ Stock(48, 96, 100), Stock(24, 24, 10, Limited(1)), Stock(24, 30, 12, Limited(1, true)) },
+        { Part(1, 20, 20, 3) });
     const SplitPlan plan = Plan();
     ASSERT_FALSE(plan.vectors.empty());
     for (const SplitCandidate& v : plan.vectors)
@@ -160,8 +160,9 @@ TEST_F(SplitTest, LimitedStockIsNotCountedBeyondItsSheetsLeft)
 
 TEST_F(SplitTest, OffCutsFirstKeepsASheetOnOffCutsOnOffCuts)
 {
-    Build({Stock(48, 96, 100, Limited(1, false, true)), Stock(24, 24, 10), Stock(24, 30, 12, Limited(5, false, true))},
-          {Part(1, 20, 20, 2)}, true);
+    Build({ Stock(48, 96, 100, Limited(1, false, true)), Stock(24, 24, 10),
+              Stock(24, 30, 12, Limited(5, false, true)) },
+        { Part(1, 20, 20, 2) }, true);
     const SplitPlan plan = Plan();
     ASSERT_FALSE(plan.vectors.empty());
     for (const SplitCandidate& v : plan.vectors)
@@ -172,10 +173,10 @@ TEST_F(SplitTest, OffCutsFirstKeepsASheetOnOffCutsOnOffCuts)
 // just above 45.90: the cheaper sheets that cost exactly as much were lost.
 TEST_F(SplitTest, SheetsCostingExactlyTheSheetCostAreKept)
 {
-    Build({Stock(48, 96, 45.9), Stock(24, 24, 15.3)}, {Part(1, 20, 20, 3)});
+    Build({ Stock(48, 96, 45.9), Stock(24, 24, 15.3) }, { Part(1, 20, 20, 3) });
     const SplitPlan plan = Plan();
     ASSERT_FALSE(plan.vectors.empty());
-    EXPECT_EQ(plan.vectors.front().counts, std::vector<std::uint32_t>{3});
+    EXPECT_EQ(plan.vectors.front().counts, std::vector<std::uint32_t> { 3 });
     CLayoutSet out(true);
     EXPECT_TRUE(SplitIntoCheaperSheets(*sheet, trackers, out, *optimizer));
     EXPECT_EQ(out.Size(), 3u);
@@ -186,7 +187,8 @@ TEST_F(SplitTest, SheetsCostingExactlyTheSheetCostAreKept)
 // only off-cuts within their sheets left may take the parts.
 TEST_F(SplitTest, PreferenceCheckLimitsByBothFlagsOnceEitherApplies)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool offCutsFirst;
         bool inventoryFirst;
@@ -195,18 +197,18 @@ TEST_F(SplitTest, PreferenceCheckLimitsByBothFlagsOnceEitherApplies)
         std::vector<std::uint32_t> wantMax;
     };
     const Case cases[] = {
-        {"NoPreference", false, false, {2, 2, 1}},
-        {"InventoryFirst", false, true, {2, 1, 1}},
-        {"BothFlags", true, true, {0, 0, 1}},
+        { "NoPreference", false, false, { 2, 2, 1 } },
+        { "InventoryFirst", false, true, { 2, 1, 1 } },
+        { "BothFlags", true, true, { 0, 0, 1 } },
         // Off-cuts first alone does not apply: the sheet is not an off-cut.
-        {"OffCutsFirstOnly", true, false, {2, 2, 1}},
+        { "OffCutsFirstOnly", true, false, { 2, 2, 1 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         trackers.clear();
-        Build({Stock(48, 96, 100, Limited(3)), Stock(24, 24, 10), Stock(24, 24, 11, Limited(1, true)),
-               Stock(24, 48, 12, Limited(1, false, true))},
-              {Part(1, 20, 20, 2)}, c.offCutsFirst, c.inventoryFirst);
+        Build({ Stock(48, 96, 100, Limited(3)), Stock(24, 24, 10), Stock(24, 24, 11, Limited(1, true)),
+                  Stock(24, 48, 12, Limited(1, false, true)) },
+            { Part(1, 20, 20, 2) }, c.offCutsFirst, c.inventoryFirst);
         const SplitPlan plan = Plan();
         std::vector<std::uint32_t> seenMax(plan.stocks.size(), 0);
         for (const SplitCandidate& v : plan.vectors)
@@ -223,8 +225,8 @@ TEST_F(SplitTest, PreferenceCheckLimitsByBothFlagsOnceEitherApplies)
 // copies, and stocks that fit no copy, are left out of the plan.
 TEST_F(SplitTest, CheapSheetsTooSmallForTheLargerPartsDoNotCrowdOutTheSplit)
 {
-    Build({Stock(48, 96, 1000), Stock(12, 12, 0.01), Stock(24, 48, 0.2), Stock(6, 6, 0.001)},
-          {Part(6, 21, 20, 6), Part(7, 8, 23, 3), Part(4, 7, 19, 5), Part(5, 18, 5, 6), Part(1, 10, 3, 2)});
+    Build({ Stock(48, 96, 1000), Stock(12, 12, 0.01), Stock(24, 48, 0.2), Stock(6, 6, 0.001) },
+        { Part(6, 21, 20, 6), Part(7, 8, 23, 3), Part(4, 7, 19, 5), Part(5, 18, 5, 6), Part(1, 10, 3, 2) });
     const double onlyOnMidSize = sheet->PlacedArea() - 2 * 10 * 3;
     const SplitPlan plan = Plan();
     ASSERT_FALSE(plan.vectors.empty());
@@ -256,7 +258,8 @@ TEST_F(SplitTest, CheapSheetsTooSmallForTheLargerPartsDoNotCrowdOutTheSplit)
 // 24 x 24 sheets and many 12 x 12 ones must not use up the trials.
 TEST_F(SplitTest, CopiesThatGoOneToASheetAreCountedBeforeTrying)
 {
-    Build({Stock(48, 96, 1000), Stock(12, 12, 0.01), Stock(24, 24, 0.05)}, {Part(1, 14, 15, 8), Part(2, 5, 5, 10)});
+    Build({ Stock(48, 96, 1000), Stock(12, 12, 0.01), Stock(24, 24, 0.05) },
+        { Part(1, 14, 15, 8), Part(2, 5, 5, 10) });
     const SplitPlan plan = Plan();
     ASSERT_FALSE(plan.vectors.empty());
     for (const SplitCandidate& v : plan.vectors)

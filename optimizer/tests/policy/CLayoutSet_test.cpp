@@ -25,7 +25,7 @@ TEST(CLayoutSet, MeasuresOverTheSheets)
     const double sheetArea = 1000.0 * 2000.0 / kSqInch;
 
     CLayoutSet set(true);
-    for (const StockProxy* s : {stock.get(), offCutStock.get()}) {
+    for (const StockProxy* s : { stock.get(), offCutStock.get() }) {
         auto sheet = MakeSheet(*s);
         PutBlock(*sheet, *part);
         sheet->RebuildLists();
@@ -55,7 +55,7 @@ TEST(CLayoutSet, MeasuresOverTheSheets)
 
 TEST(CLayoutSet, RelayInADirectionSetsTheStyleWord)
 {
-    auto stock = MakeStock(StockSpec{});
+    auto stock = MakeStock(StockSpec {});
     CLayoutSet set(true);
     set.Add(MakeSheet(*stock).release());
     set.RelayInDirection(false);

@@ -57,15 +57,16 @@ protected:
 TEST_F(Comparer, WasteGateDecidesBeforeAnyCost)
 {
     auto stock = NewStock();
-    const struct {
+    const struct
+    {
         double wasteA, wasteB;
         std::int32_t result;
     } cases[] = {
-        {0.11, 0.10, 1},  // the gate alone
-        {0.10, 0.11, -1},
-        {0.20, 0.30, -1}, // both over: the stock comparer's lower waste
-        {0.30, 0.20, 1},
-        {0.05, 0.05, 0},
+        { 0.11, 0.10, 1 }, // the gate alone
+        { 0.10, 0.11, -1 },
+        { 0.20, 0.30, -1 }, // both over: the stock comparer's lower waste
+        { 0.30, 0.20, 1 },
+        { 0.05, 0.05, 0 },
     };
     const CStockCompBySize bySize(false, false);
     for (const auto& c : cases) {
@@ -82,12 +83,10 @@ TEST_F(Comparer, OffCutsFirstPrefersTheOffCutOverABetterPackedSheet)
     auto offCut = NewStock(true);
     OptTopLevelLayout* onOffCut = SheetWithWaste(*offCut, 0.5);
     OptTopLevelLayout* onNew = SheetWithWaste(*fresh, 0.2);
-    EXPECT_EQ(comparer.CompareGeneral(*onOffCut, *onNew, policy, CStockCompBySize(true, false),
-                                      Trackers()),
-              -1);
-    EXPECT_EQ(comparer.CompareGeneral(*onOffCut, *onNew, policy, CStockCompBySize(false, false),
-                                      Trackers()),
-              1);
+    EXPECT_EQ(
+        comparer.CompareGeneral(*onOffCut, *onNew, policy, CStockCompBySize(true, false), Trackers()), -1);
+    EXPECT_EQ(
+        comparer.CompareGeneral(*onOffCut, *onNew, policy, CStockCompBySize(false, false), Trackers()), 1);
 }
 
 TEST_F(Comparer, InventoryFirstPrefersStockWithSheetsLeft)
@@ -130,9 +129,9 @@ TEST_F(Comparer, CombiningOntoNewStockIsRefusedWithOffCutsFirst)
     OptTopLevelLayout* a = SheetWithWaste(*offCut, 0.05);
     OptTopLevelLayout* b = SheetWithWaste(*offCut, 0.05);
     OptTopLevelLayout* joined = SheetWithWaste(*fresh, 0.04);
-    EXPECT_EQ(comparer.CompareCombineLayouts(*a, *b, *joined, policy, CStockCompBySize(true, false),
-                                             Trackers()),
-              -1);
+    EXPECT_EQ(
+        comparer.CompareCombineLayouts(*a, *b, *joined, policy, CStockCompBySize(true, false), Trackers()),
+        -1);
 }
 
 TEST_F(Comparer, SameParts)
@@ -142,8 +141,7 @@ TEST_F(Comparer, SameParts)
     OptTopLevelLayout* b = SheetWithWaste(*stock, 0.3);
     EXPECT_EQ(comparer.CompareSameParts(*a, *b, policy, CStockCompBySize(false, false), Trackers()), 0);
     OptTopLevelLayout* good = SheetWithWaste(*stock, 0.05);
-    EXPECT_EQ(comparer.CompareSameParts(*a, *good, policy, CStockCompBySize(false, false), Trackers()),
-              1);
+    EXPECT_EQ(comparer.CompareSameParts(*a, *good, policy, CStockCompBySize(false, false), Trackers()), 1);
 }
 
 TEST_F(Comparer, MissingStockTrackerIsAnError)
@@ -152,8 +150,8 @@ TEST_F(Comparer, MissingStockTrackerIsAnError)
     OptTopLevelLayout* a = SheetWithWaste(*stock, 0.3);
     OptTopLevelLayout* b = SheetWithWaste(*stock, 0.2);
     const StockTrackerMap none;
-    EXPECT_THROW(comparer.CompareGeneral(*a, *b, policy, CStockCompBySize(false, false), none),
-                 std::out_of_range);
+    EXPECT_THROW(
+        comparer.CompareGeneral(*a, *b, policy, CStockCompBySize(false, false), none), std::out_of_range);
 }
 
 TEST_F(Comparer, ASetPlacingMoreCopiesWinsWhateverItCosts)

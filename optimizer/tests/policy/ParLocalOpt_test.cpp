@@ -38,15 +38,15 @@ class SameParts : public testing::Test
 protected:
     void SetUp() override
     {
-        stock = MakeStock(StockSpec{});
+        stock = MakeStock(StockSpec {});
         a = MakePart(300, 500, 1, OrientationAsGiven, 1);
         b = MakePart(300, 500, 1, OrientationAsGiven, 2);
 
         aligned = MakeSheet(*stock);
         aligned->ChangeRecord().cutDirection = CutLengthFirst;
         PutBlock(*aligned, *a);
-        aligned->SetLengthRemainder(aligned->MakeChild(OptLayout::ChildKind::LengthRemainder, C(300),
-                                                       C(1500), 500, 0));
+        aligned->SetLengthRemainder(
+            aligned->MakeChild(OptLayout::ChildKind::LengthRemainder, C(300), C(1500), 500, 0));
         PutBlock(*aligned->GetLengthRemainder(), *b);
         aligned->SetWidthRemainder(
             aligned->MakeChild(OptLayout::ChildKind::WidthRemainder, C(700), C(2000), 0, 300));
@@ -56,11 +56,13 @@ protected:
         scattered = MakeSheet(*stock);
         scattered->ChangeRecord().cutDirection = CutLengthFirst;
         PutBlock(*scattered, *a);
-        OptLayout* rest = scattered->MakeChild(OptLayout::ChildKind::WidthRemainder, C(700), C(2000), 0, 300).release();
+        OptLayout* rest
+            = scattered->MakeChild(OptLayout::ChildKind::WidthRemainder, C(700), C(2000), 0, 300).release();
         scattered->SetWidthRemainder(std::unique_ptr<OptLayout>(rest));
         rest->ChangeRecord().cutDirection = CutWidthFirst;
         rest->SetBlock(rest->MakeChild(OptLayout::ChildKind::Block, C(700), C(1500), 0, 300));
-        rest->SetLengthRemainder(rest->MakeChild(OptLayout::ChildKind::LengthRemainder, C(700), C(500), 1500, 300));
+        rest->SetLengthRemainder(
+            rest->MakeChild(OptLayout::ChildKind::LengthRemainder, C(700), C(500), 1500, 300));
         rest->GetLengthRemainder()->ChangeRecord().cutDirection = CutWidthFirst;
         rest->GetLengthRemainder()->SetBlock(
             rest->GetLengthRemainder()->MakeChild(OptLayout::ChildKind::Block, C(400), C(500), 1500, 300));

@@ -12,9 +12,8 @@ namespace {
 
 using namespace treetest;
 
-std::shared_ptr<StockProxy> InchStock(double width, double length, double cost,
-                                      bool unlimited = true, std::uint32_t available = 0,
-                                      bool offCut = false)
+std::shared_ptr<StockProxy> InchStock(double width, double length, double cost, bool unlimited = true,
+    std::uint32_t available = 0, bool offCut = false)
 {
     StockSpec stockSpec;
     stockSpec.width = OptDim::FromInches(width).ToEncodedInt();
@@ -40,15 +39,16 @@ TEST(CStockCompByCost, UnitAreaModeOrdersByTheCostOfAnInch)
     auto a = InchStock(10.0, 20.0, 10.0);
     auto b = InchStock(10.0, 8.0 / 0.06 / 10.0, 8.0);
     ASSERT_LT(a->GetCanvas().GetUnitAreaCost(), b->GetCanvas().GetUnitAreaCost());
-    const struct {
+    const struct
+    {
         bool unitArea, sortFlag;
         const StockProxy* first;
-    } cases[] = {{true, true, a.get()}, {true, false, a.get()}, {false, true, b.get()},
-                 {false, false, a.get()}};
+    } cases[] = { { true, true, a.get() }, { true, false, a.get() }, { false, true, b.get() },
+        { false, false, a.get() } };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.unitArea << c.sortFlag);
-        StockTrackerList list = {std::make_shared<StockUsageTracker>(b.get()),
-                                 std::make_shared<StockUsageTracker>(a.get())};
+        StockTrackerList list
+            = { std::make_shared<StockUsageTracker>(b.get()), std::make_shared<StockUsageTracker>(a.get()) };
         CStockCompByCost(false, false, c.unitArea).SortStockTrackers(list, c.sortFlag);
         EXPECT_EQ(list.front()->GetStock(), c.first);
     }
@@ -64,15 +64,16 @@ TEST(ParStockComparer, OffCutsFirstDominatesInventoryFirst)
     auto newLeft = InchStock(12, 12, 1, false, 5);
     auto offCutLeft = InchStock(13, 13, 1, false, 5, true);
     StockTrackerList list;
-    for (auto* s : {newUsedUp.get(), offCutUsedUp.get(), newLeft.get(), offCutLeft.get()})
+    for (auto* s : { newUsedUp.get(), offCutUsedUp.get(), newLeft.get(), offCutLeft.get() })
         list.push_back(std::make_shared<StockUsageTracker>(s));
     list[0]->UseOneSheet();
     list[1]->UseOneSheet();
 
     StockTrackerList bySize = list;
     CStockCompBySize(true, true).SortStockTrackers(bySize, true);
-    EXPECT_EQ(Order(bySize), (std::vector<const StockProxy*>{offCutLeft.get(), offCutUsedUp.get(),
-                                                            newLeft.get(), newUsedUp.get()}));
+    EXPECT_EQ(Order(bySize),
+        (std::vector<const StockProxy*> {
+            offCutLeft.get(), offCutUsedUp.get(), newLeft.get(), newUsedUp.get() }));
     StockTrackerList plain = list;
     CStockCompBySize(false, false).SortStockTrackers(plain, true);
     EXPECT_EQ(Order(plain), Order(list)); // smallest first, as built
@@ -99,12 +100,11 @@ TEST(CStockCompBySize, SortsBySizeThenCostAndComparesByWaste)
     auto big = InchStock(48, 96, 30);
     auto smallDear = InchStock(24, 48, 20);
     auto smallCheap = InchStock(24, 48, 15);
-    StockTrackerList list = {std::make_shared<StockUsageTracker>(big.get()),
-                             std::make_shared<StockUsageTracker>(smallDear.get()),
-                             std::make_shared<StockUsageTracker>(smallCheap.get())};
+    StockTrackerList list = { std::make_shared<StockUsageTracker>(big.get()),
+        std::make_shared<StockUsageTracker>(smallDear.get()),
+        std::make_shared<StockUsageTracker>(smallCheap.get()) };
     CStockCompBySize(false, false).SortStockTrackers(list, true);
-    EXPECT_EQ(Order(list),
-              (std::vector<const StockProxy*>{smallCheap.get(), smallDear.get(), big.get()}));
+    EXPECT_EQ(Order(list), (std::vector<const StockProxy*> { smallCheap.get(), smallDear.get(), big.get() }));
     EXPECT_EQ(CStockCompBySize(false, false).CompareTrackers(*list[0], *list[1]), -1);
     EXPECT_EQ(CStockCompBySize(false, false).CompareTrackers(*list[2], *list[0]), 1);
 }

@@ -26,17 +26,17 @@ TEST(PlaceInAnyStyle, NeverPlacesIntoAStaleStyleVariant)
     auto large = Part(1, 40, 90, 1);
     auto small = Part(2, 5, 5, 1);
     auto wanted = Part(3, 30, 40, 1);
-    auto optimizer = Make(Args({stock}, {large, small, wanted}, Rules()));
-    OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), {large.get()});
+    auto optimizer = Make(Args({ stock }, { large, small, wanted }, Rules()));
+    OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), { large.get() });
     ASSERT_NE(sheet, nullptr);
     auto old = NewSheet(*optimizer, stock.get());
-    ASSERT_TRUE(PlaceAllInto(*old, {small.get()}, *optimizer));
+    ASSERT_TRUE(PlaceAllInto(*old, { small.get() }, *optimizer));
     sheet->FileStyleLayout(MaxSideOffCut, old.get());
     ASSERT_TRUE(sheet->HasStyleLayout(MaxSideOffCut));
 
     CLayoutSet& set = optimizer->Job().RunState().Layouts();
-    EXPECT_FALSE(PlaceInAnyStyle(wanted.get(), {sheet}, false, *optimizer, set));
-    EXPECT_EQ(PartsOn(*sheet), std::vector<const PartProxy*>{large.get()});
+    EXPECT_FALSE(PlaceInAnyStyle(wanted.get(), { sheet }, false, *optimizer, set));
+    EXPECT_EQ(PartsOn(*sheet), std::vector<const PartProxy*> { large.get() });
 }
 
 } // namespace

@@ -17,7 +17,7 @@ class RelayoutTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto args = Args({stock}, {half, small}, Rules());
+        auto args = Args({ stock }, { half, small }, Rules());
         args.progressDlg = &dialog;
         optimizer = Make(args);
         ASSERT_TRUE(optimizer);
@@ -32,9 +32,10 @@ protected:
 
 TEST_F(RelayoutTest, LaysTheSameCopiesAnew)
 {
-    OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), {half.get(), small.get(), small.get(), half.get()});
+    OptTopLevelLayout* sheet
+        = AddSheet(*optimizer, stock.get(), { half.get(), small.get(), small.get(), half.get() });
     ASSERT_TRUE(sheet);
-    for (bool compare : {false, true}) {
+    for (bool compare : { false, true }) {
         SCOPED_TRACE(compare);
         RelayoutFlags flags;
         flags.compare = compare;
@@ -48,7 +49,7 @@ TEST_F(RelayoutTest, LaysTheSameCopiesAnew)
 
 TEST_F(RelayoutTest, CancelGivesNoResult)
 {
-    OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), {half.get(), small.get()});
+    OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), { half.get(), small.get() });
     ASSERT_TRUE(sheet);
     dialog.Arm(0);
     EXPECT_FALSE(RelayoutSheet(sheet->Policy(), 0, *sheet, *optimizer, RelayoutFlags()));
@@ -56,7 +57,7 @@ TEST_F(RelayoutTest, CancelGivesNoResult)
 
 TEST_F(RelayoutTest, RebuildThatCannotPlaceEveryCopyLeavesTheSheetAlone)
 {
-    OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), {half.get(), half.get()});
+    OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), { half.get(), half.get() });
     ASSERT_TRUE(sheet);
     const std::string before = Snapshot(*optimizer);
     // Five halves never fit a sheet that holds four.
@@ -66,10 +67,10 @@ TEST_F(RelayoutTest, RebuildThatCannotPlaceEveryCopyLeavesTheSheetAlone)
 
 TEST_F(RelayoutTest, RebuildLaysTheGivenCopies)
 {
-    OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), {half.get(), half.get(), small.get()});
+    OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), { half.get(), half.get(), small.get() });
     ASSERT_TRUE(sheet);
     const std::int32_t runKind = optimizer->Job().RunState().GetPartOrderKind();
-    ASSERT_TRUE(RebuildSheet(*sheet, {half.get(), small.get()}, *optimizer));
+    ASSERT_TRUE(RebuildSheet(*sheet, { half.get(), small.get() }, *optimizer));
     EXPECT_EQ(sheet->GetPlacedCopies().size(), 2u);
     // The run's own part order is kept.
     EXPECT_EQ(optimizer->Job().RunState().GetPartOrderKind(), runKind);
@@ -94,7 +95,7 @@ TEST(RelayoutCap, NoFiftyFirstIteration)
         parts.push_back(Part(i + 1, width, length, 1, OrientationAsGiven));
     }
     CancelAfter dialog;
-    auto args = Args({stock}, parts, Rules());
+    auto args = Args({ stock }, parts, Rules());
     args.progressDlg = &dialog;
     auto optimizer = Make(args);
     ASSERT_TRUE(optimizer);
@@ -106,7 +107,7 @@ TEST(RelayoutCap, NoFiftyFirstIteration)
     SortPartSequence(copies, optimizer->Job().RunState().GetPartOrderKind());
     auto probe = NewSheet(*optimizer, stock.get());
     PlacementRequest request;
-    request.sheets = {probe.get()};
+    request.sheets = { probe.get() };
     request.optimizer = optimizer.get();
     request.noTryOCD = true;
     std::vector<const PartProxy*> kept;

@@ -10,11 +10,16 @@ namespace {
 
 TEST(OptDim, FromInchesRoundsHalfBeforeTruncatingTowardZero)
 {
-    const struct {
+    const struct
+    {
         double inches;
         std::int32_t counts;
     } cases[] = {
-        {1.0, 16384}, {0.00003, 0}, {-1.0, -16383}, {1.5, 24576}, {0.0, 0},
+        { 1.0, 16384 },
+        { 0.00003, 0 },
+        { -1.0, -16383 },
+        { 1.5, 24576 },
+        { 0.0, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.inches);
@@ -31,15 +36,16 @@ TEST(OptDim, OutOfRangeInchesClampInsteadOfOverflowing)
 
 TEST(OptDim, ComparisonsAllowTwoCounts)
 {
-    const struct {
+    const struct
+    {
         std::int32_t a, b;
         bool equal, less, greater;
     } cases[] = {
-        {100, 102, true, false, false},
-        {102, 100, true, false, false},
-        {100, 103, false, true, false},
-        {103, 100, false, false, true},
-        {-5, -2, false, true, false},
+        { 100, 102, true, false, false },
+        { 102, 100, true, false, false },
+        { 100, 103, false, true, false },
+        { 103, 100, false, false, true },
+        { -5, -2, false, true, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
@@ -79,8 +85,8 @@ TEST(OptDim, Arithmetic)
     EXPECT_EQ((five + OptDim::FromInternalRep(4)).ToEncodedInt(), 9);
     EXPECT_EQ((five - OptDim::FromInternalRep(9)).ToEncodedInt(), -4);
     // A product beyond the 32-bit count saturates rather than wrapping.
-    EXPECT_EQ((OptDim::FromInternalRep(1 << 20) * 4096u).ToEncodedInt(),
-              std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(
+        (OptDim::FromInternalRep(1 << 20) * 4096u).ToEncodedInt(), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST(OptDim, InchesFollowTheCountsAfterArithmetic)

@@ -62,7 +62,8 @@ TEST(OptimizerFactory, RefusesMissingArguments)
 TEST(OptimizerFactory, RefusesLengthsOutOfRange)
 {
     const double largest = OptDim::MAX_INCHES;
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::shared_ptr<StockProxy> stock;
         std::shared_ptr<PartProxy> part;
@@ -70,16 +71,17 @@ TEST(OptimizerFactory, RefusesLengthsOutOfRange)
         bool accepted;
     };
     const Case cases[] = {
-        {"LargestStockAndPart", Stock(largest, largest, 10), Part(1, largest, largest, 1), Rules(), true},
-        {"PartTooLong", Stock(48, 96, 10), Part(1, 10, largest + 1, 1), Rules(), false},
-        {"StockTooWide", Stock(largest + 1, 96, 10), Part(1, 10, 20, 1), Rules(), false},
-        {"NegativeTrim", Stock(48, 96, 10, Unlimited(), Rules(), -0.5, 0.0), Part(1, 10, 20, 1), Rules(), false},
-        {"KerfTooWide", Stock(48, 96, 10), Part(1, 10, 20, 1), Rules(largest + 1), false},
-        {"NegativePadding", Stock(48, 96, 10), Part(1, 10, 20, 1), Rules(0.125, -0.25), false},
+        { "LargestStockAndPart", Stock(largest, largest, 10), Part(1, largest, largest, 1), Rules(), true },
+        { "PartTooLong", Stock(48, 96, 10), Part(1, 10, largest + 1, 1), Rules(), false },
+        { "StockTooWide", Stock(largest + 1, 96, 10), Part(1, 10, 20, 1), Rules(), false },
+        { "NegativeTrim", Stock(48, 96, 10, Unlimited(), Rules(), -0.5, 0.0), Part(1, 10, 20, 1), Rules(),
+            false },
+        { "KerfTooWide", Stock(48, 96, 10), Part(1, 10, 20, 1), Rules(largest + 1), false },
+        { "NegativePadding", Stock(48, 96, 10), Part(1, 10, 20, 1), Rules(0.125, -0.25), false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const OptFactoryArgs args = Args({c.stock}, {c.part}, c.rules);
+        const OptFactoryArgs args = Args({ c.stock }, { c.part }, c.rules);
         std::unique_ptr<IParallelOptimizer> optimizer(IParallelOptFactory::CreateOptimizer(&args));
         EXPECT_EQ(optimizer != nullptr, c.accepted);
     }
@@ -90,17 +92,20 @@ TEST(OptimizerFactory, RefusesLengthsOutOfRange)
 TEST(OptimizerFactory, RefusesTooManyCopies)
 {
     const std::uint32_t half = IParallelOptFactory::MAX_COPIES / 2;
-    const OptFactoryArgs atCap = Args({Stock(48, 96, 10)}, {Part(1, 10, 20, half), Part(2, 10, 20, half)});
+    const OptFactoryArgs atCap
+        = Args({ Stock(48, 96, 10) }, { Part(1, 10, 20, half), Part(2, 10, 20, half) });
     std::unique_ptr<IParallelOptimizer> accepted(IParallelOptFactory::CreateOptimizer(&atCap));
     EXPECT_NE(accepted, nullptr);
-    const OptFactoryArgs beyond = Args({Stock(48, 96, 10)}, {Part(1, 10, 20, half), Part(2, 10, 20, half + 1)});
+    const OptFactoryArgs beyond
+        = Args({ Stock(48, 96, 10) }, { Part(1, 10, 20, half), Part(2, 10, 20, half + 1) });
     std::unique_ptr<IParallelOptimizer> refused(IParallelOptFactory::CreateOptimizer(&beyond));
     EXPECT_EQ(refused, nullptr);
 }
 
 TEST(OptimizerFactory, BuildsPolicyFromArguments)
 {
-    struct Case {
+    struct Case
+    {
         std::int32_t comparerKind;
         std::int32_t mode;
         bool option;
@@ -109,14 +114,14 @@ TEST(OptimizerFactory, BuildsPolicyFromArguments)
         bool wantOption;
     };
     const Case cases[] = {
-        {0, 1, true, 1, false, true},
-        {1, 0, true, 2, false, false}, // the option only lives in mode 1
-        {2, 1, false, 2, true, false},
-        {7, 2, true, 2, false, false},
+        { 0, 1, true, 1, false, true },
+        { 1, 0, true, 2, false, false }, // the option only lives in mode 1
+        { 2, 1, false, 2, true, false },
+        { 7, 2, true, 2, false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.comparerKind);
-        OptFactoryArgs args = Args({Stock(48, 96, 10)}, {Part(1, 10, 20, 1)});
+        OptFactoryArgs args = Args({ Stock(48, 96, 10) }, { Part(1, 10, 20, 1) });
         args.primaryObjective = PartDistributionPrimary;
         args.stockComparerKind = c.comparerKind;
         args.offcutsFirst = true;
@@ -143,28 +148,29 @@ TEST(OptimizerFactory, TrackersFollowTheOrderOfTheArguments)
 {
     auto late = Part(2, 5, 5, 1);
     auto early = Part(1, 5, 5, 1);
-    auto optimizer = Make(Args({Stock(48, 96, 10)}, {late, early}));
+    auto optimizer = Make(Args({ Stock(48, 96, 10) }, { late, early }));
     ASSERT_TRUE(optimizer);
     std::vector<const PartProxy*> order;
     for (const auto& [part, tracker] : optimizer->GetPartUsage())
         order.push_back(part);
-    EXPECT_EQ(order, (std::vector<const PartProxy*>{late.get(), early.get()}));
+    EXPECT_EQ(order, (std::vector<const PartProxy*> { late.get(), early.get() }));
 }
 
 TEST(OptimizerRun, CancelledBeforeThePreCheck)
 {
     RecordingDialog dialog;
     dialog.RequestCancel();
-    OptFactoryArgs args = Args({}, {Part(1, 10, 20, 2)}); // would be settled with reason 4
+    OptFactoryArgs args = Args({}, { Part(1, 10, 20, 2) }); // would be settled with reason 4
     args.progressDlg = &dialog;
     auto optimizer = Make(args);
     EXPECT_FALSE(optimizer->Run());
     EXPECT_TRUE(dialog.started.empty());
     EXPECT_TRUE(dialog.ended.empty());
-    EXPECT_EQ(Reasons(*optimizer), std::vector<SkipReason>{SkipNone});
+    EXPECT_EQ(Reasons(*optimizer), std::vector<SkipReason> { SkipNone });
 }
 
-struct PreCheckCase {
+struct PreCheckCase
+{
     const char* name;
     bool materialUnusable;
     bool withStock;
@@ -185,7 +191,7 @@ TEST_P(OptimizerPreCheck, SettlesTarget)
     std::vector<std::shared_ptr<StockProxy>> stocks;
     if (c.withStock)
         stocks.push_back(Stock(48, 96, 10));
-    OptFactoryArgs args = Args(stocks, {Part(1, 10, 20, c.copies), Part(2, 4, 4, c.copies)});
+    OptFactoryArgs args = Args(stocks, { Part(1, 10, 20, c.copies), Part(2, 4, 4, c.copies) });
     args.target = OptTargetProxy(nullptr, 42, c.materialUnusable);
     args.progressDlg = &dialog;
     auto optimizer = Make(args);
@@ -195,16 +201,15 @@ TEST_P(OptimizerPreCheck, SettlesTarget)
     std::vector<ITopLevelLayout*> layouts;
     optimizer->GetLayouts(layouts);
     EXPECT_TRUE(layouts.empty());
-    EXPECT_EQ(Reasons(*optimizer), (std::vector<SkipReason>{c.want, c.want}));
-    EXPECT_EQ(SkippedPreOpt(*optimizer), (std::vector<bool>{c.skipped, c.skipped}));
+    EXPECT_EQ(Reasons(*optimizer), (std::vector<SkipReason> { c.want, c.want }));
+    EXPECT_EQ(SkippedPreOpt(*optimizer), (std::vector<bool> { c.skipped, c.skipped }));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OptimizerPreCheck,
-    ::testing::Values(PreCheckCase{"NoCopies", false, true, 0, SkipNone, false},
-                      PreCheckCase{"NoCopiesBeatsUnusableMaterial", true, false, 0, SkipNone, false},
-                      PreCheckCase{"UnusableMaterialEvenWithStock", true, true, 3, SkipNoMaterial, true},
-                      PreCheckCase{"NoStock", false, false, 3, SkipNoStockThickness, true}),
+INSTANTIATE_TEST_SUITE_P(Cases, OptimizerPreCheck,
+    ::testing::Values(PreCheckCase { "NoCopies", false, true, 0, SkipNone, false },
+        PreCheckCase { "NoCopiesBeatsUnusableMaterial", true, false, 0, SkipNone, false },
+        PreCheckCase { "UnusableMaterialEvenWithStock", true, true, 3, SkipNoMaterial, true },
+        PreCheckCase { "NoStock", false, false, 3, SkipNoStockThickness, true }),
     [](const ::testing::TestParamInfo<PreCheckCase>& tp) { return std::string(tp.param.name); });
 
 TEST(OptimizerRun, ExcludedPartIsSkippedAndTheRunGoesOn)
@@ -214,12 +219,12 @@ TEST(OptimizerRun, ExcludedPartIsSkippedAndTheRunGoesOn)
     PartDescriptor d = excluded->GetDescriptor();
     d.excluded = 1;
     excluded = std::make_shared<PartProxy>(nullptr, d);
-    OptFactoryArgs args = Args({Stock(48, 96, 10)}, {Part(1, 10, 20, 2), excluded});
+    OptFactoryArgs args = Args({ Stock(48, 96, 10) }, { Part(1, 10, 20, 2), excluded });
     args.progressDlg = &dialog;
     auto optimizer = Make(args);
     EXPECT_TRUE(optimizer->Run());
-    EXPECT_EQ(dialog.started, std::vector<std::uint32_t>{kLowUid});
-    EXPECT_EQ(dialog.ended, std::vector<std::uint32_t>{kLowUid});
+    EXPECT_EQ(dialog.started, std::vector<std::uint32_t> { kLowUid });
+    EXPECT_EQ(dialog.ended, std::vector<std::uint32_t> { kLowUid });
     const auto& usage = optimizer->GetPartUsage();
     EXPECT_EQ(usage.at(excluded.get())->GetSkipReason(), SkipExcluded);
     EXPECT_TRUE(usage.at(excluded.get())->IsSkippedPreOpt());
@@ -245,7 +250,7 @@ TEST(OptimizerRun, UnplacedCopiesTellInventoryFromSize)
     auto tooLarge = Part(2, 50, 100, 1);
     InitialInventory one;
     one.available = 1;
-    OptFactoryArgs args = Args({Stock(48, 96, 10, one)}, {fits, tooLarge});
+    OptFactoryArgs args = Args({ Stock(48, 96, 10, one) }, { fits, tooLarge });
     auto optimizer = Make(args);
     ASSERT_TRUE(optimizer->Run());
     const auto& usage = optimizer->GetPartUsage();
@@ -258,17 +263,17 @@ TEST(OptimizerRun, UnplacedCopiesTellInventoryFromSize)
 TEST(OptimizerRun, CancelledMidRunReportsStartButNotEnd)
 {
     CancelOnStart dialog;
-    OptFactoryArgs args = Args({Stock(48, 96, 10)}, {Part(1, 10, 20, 2)});
+    OptFactoryArgs args = Args({ Stock(48, 96, 10) }, { Part(1, 10, 20, 2) });
     args.progressDlg = &dialog;
     auto optimizer = Make(args);
     EXPECT_FALSE(optimizer->Run());
-    EXPECT_EQ(dialog.started, std::vector<std::uint32_t>{kLowUid});
+    EXPECT_EQ(dialog.started, std::vector<std::uint32_t> { kLowUid });
     EXPECT_TRUE(dialog.ended.empty());
 }
 
 TEST(OptimizerRun, WithoutDialogRunsToTheEnd)
 {
-    auto optimizer = Make(Args({Stock(48, 96, 10)}, {Part(1, 10, 20, 2)}));
+    auto optimizer = Make(Args({ Stock(48, 96, 10) }, { Part(1, 10, 20, 2) }));
     EXPECT_TRUE(optimizer->Run());
     // One optimizer serves one run; asking again gives the same answer.
     EXPECT_TRUE(optimizer->Run());
@@ -279,7 +284,7 @@ TEST(OptimizerRun, WithoutDialogRunsToTheEnd)
 TEST(OptimizerRun, FailureInsideEndsTheRunAsFailed)
 {
     ThrowingQuery dialog;
-    OptFactoryArgs args = Args({Stock(48, 96, 10)}, {Part(1, 10, 20, 2)});
+    OptFactoryArgs args = Args({ Stock(48, 96, 10) }, { Part(1, 10, 20, 2) });
     args.progressDlg = &dialog;
     auto optimizer = Make(args);
     bool answer = true;
@@ -293,7 +298,7 @@ TEST(OptimizerRun, FailureInsideEndsTheRunAsFailed)
 TEST(OptimizerRun, TrialCopiesAreIndependent)
 {
     auto part = Part(1, 10, 20, 3);
-    auto optimizer = Make(Args({Stock(48, 96, 10)}, {part}));
+    auto optimizer = Make(Args({ Stock(48, 96, 10) }, { part }));
     OptRunState& state = optimizer->Job().RunState();
     state.PartTrackers().at(part.get())->IncrementPlacedCount();
     auto trial = optimizer->MakeFullCopy();
@@ -309,9 +314,9 @@ TEST(OptimizerRun, InventoryMarkingCountsSheetsInSetOrder)
 {
     auto limited = Stock(48, 96, 10, Limited(1));
     auto unlimited = Stock(24, 48, 5);
-    auto optimizer = Make(Args({limited, unlimited}, {Part(1, 10, 20, 2)}));
+    auto optimizer = Make(Args({ limited, unlimited }, { Part(1, 10, 20, 2) }));
     OptRunState& state = optimizer->Job().RunState();
-    for (const StockProxy* stock : {limited.get(), unlimited.get(), limited.get()})
+    for (const StockProxy* stock : { limited.get(), unlimited.get(), limited.get() })
         state.Layouts().Add(NewSheet(*optimizer, stock).release());
     state.MarkInventory();
     const auto& sheets = state.Layouts().Layouts();
@@ -325,7 +330,7 @@ TEST(OptimizerRun, DetachedCopyKeepsSheetsEmptyAndCounts)
 {
     auto part = Part(1, 10, 20, 3);
     auto stock = Stock(48, 96, 10);
-    auto optimizer = Make(Args({stock}, {part}));
+    auto optimizer = Make(Args({ stock }, { part }));
     OptRunState& state = optimizer->Job().RunState();
     state.Layouts().Add(NewSheet(*optimizer, stock.get()).release());
     state.Layouts().Layouts()[0]->SetWithinInventory(1);
@@ -342,7 +347,7 @@ TEST(OptimizerRun, DetachedCopyKeepsSheetsEmptyAndCounts)
 TEST(ResultLayout, StyleNeverEnteredIsNull)
 {
     auto stock = Stock(48, 96, 10);
-    auto optimizer = Make(Args({stock}, {Part(1, 10, 20, 1)}));
+    auto optimizer = Make(Args({ stock }, { Part(1, 10, 20, 1) }));
     auto sheet = NewSheet(*optimizer, stock.get());
     const ITopLevelLayout& result = *sheet;
     EXPECT_FALSE(result.HasStyleLayout(MaxSideOffCut));
@@ -355,12 +360,12 @@ namespace {
 
 // A sheet of the stock with the given copies placed by the placement.
 std::unique_ptr<OptTopLevelLayout> Filled(ParallelOptimizer& optimizer, const StockProxy* stock,
-                                          const std::shared_ptr<PartProxy>& part, std::uint32_t copies)
+    const std::shared_ptr<PartProxy>& part, std::uint32_t copies)
 {
     auto sheet = NewSheet(optimizer, stock);
     PlacementRequest request;
     request.part = part.get();
-    request.sheets = {sheet.get()};
+    request.sheets = { sheet.get() };
     request.noTryOCD = true;
     request.optimizer = &optimizer;
     for (std::uint32_t i = 0; i < copies; ++i)
@@ -374,20 +379,22 @@ std::unique_ptr<OptTopLevelLayout> Filled(ParallelOptimizer& optimizer, const St
 // both axes add two cuts each.
 TEST(ResultLayout, TrimsAddTheirCuts)
 {
-    struct Case {
+    struct Case
+    {
         double tbTrim, lrTrim;
         std::int32_t cuts;
     };
-    const Case cases[] = {{0.0, 0.0, 0}, {0.5, 0.0, 2}, {0.0, 0.5, 2}, {0.5, 0.5, 4}};
+    const Case cases[] = { { 0.0, 0.0, 0 }, { 0.5, 0.0, 2 }, { 0.0, 0.5, 2 }, { 0.5, 0.5, 4 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tbTrim + 10 * c.lrTrim);
-        auto stock = Stock(48 + 2 * c.tbTrim, 96 + 2 * c.lrTrim, 10, Unlimited(), Rules(), c.tbTrim, c.lrTrim);
+        auto stock
+            = Stock(48 + 2 * c.tbTrim, 96 + 2 * c.lrTrim, 10, Unlimited(), Rules(), c.tbTrim, c.lrTrim);
         auto part = Part(1, 48, 96, 1);
-        auto optimizer = Make(Args({stock}, {part}));
+        auto optimizer = Make(Args({ stock }, { part }));
         auto sheet = Filled(*optimizer, stock.get(), part, 1);
         EXPECT_EQ(sheet->GetNumberOfCuts(false), c.cuts);
         EXPECT_DOUBLE_EQ(sheet->GetCutLengthInches(false),
-                         (c.tbTrim > 0 ? 2 * (96 + 2 * c.lrTrim) : 0.0) + (c.lrTrim > 0 ? 2 * 48.0 : 0.0));
+            (c.tbTrim > 0 ? 2 * (96 + 2 * c.lrTrim) : 0.0) + (c.lrTrim > 0 ? 2 * 48.0 : 0.0));
     }
 }
 
@@ -396,7 +403,7 @@ TEST(ResultLayout, TrimOfTwoCountsIsNoTrim)
     const double twoCounts = 2.0 / 16384.0;
     auto stock = Stock(48, 96, 10, Unlimited(), Rules(), twoCounts, twoCounts);
     auto part = Part(1, 10, 20, 1);
-    auto optimizer = Make(Args({stock}, {part}));
+    auto optimizer = Make(Args({ stock }, { part }));
     auto sheet = NewSheet(*optimizer, stock.get());
     EXPECT_EQ(sheet->GetNumberOfCuts(true), 0);
     EXPECT_DOUBLE_EQ(sheet->GetCutLengthInches(true), 0.0);
@@ -409,10 +416,11 @@ TEST(ResultLayout, PaddingAddsFourCutsPerCopy)
     const double threeCounts = 3.0 / 16384.0;
     auto stock = Stock(48, 96, 10, Unlimited(), Rules(0.0, threeCounts));
     auto part = Part(1, 10, 20, 5);
-    OptFactoryArgs args = Args({stock}, {part}, Rules(0.0, threeCounts));
+    OptFactoryArgs args = Args({ stock }, { part }, Rules(0.0, threeCounts));
     auto optimizer = Make(args);
     auto sheet = Filled(*optimizer, stock.get(), part, 5);
     ASSERT_EQ(sheet->GetPlacedParts().size(), 5u);
     EXPECT_EQ(sheet->GetNumberOfCuts(true), sheet->GetNumberOfCuts(false) + 20);
-    EXPECT_NEAR(sheet->GetCutLengthInches(true), sheet->GetCutLengthInches(false) + 5 * (2 * 20.0 + 2 * 10.0), 1e-9);
+    EXPECT_NEAR(
+        sheet->GetCutLengthInches(true), sheet->GetCutLengthInches(false) + 5 * (2 * 20.0 + 2 * 10.0), 1e-9);
 }

@@ -42,7 +42,8 @@ std::vector<const PartProxy*> Resorted(const OptRunState& state, std::int32_t ki
     return out;
 }
 
-struct OrdersCase {
+struct OrdersCase
+{
     const char* name;
     std::vector<std::shared_ptr<PartProxy>> parts;
 };
@@ -57,7 +58,7 @@ class RunStateOrders : public ::testing::TestWithParam<OrdersCase>
 // outcome of a sort depends on the order sorted, and so on the history).
 TEST_P(RunStateOrders, KindChangesGiveTheSortedSequence)
 {
-    auto optimizer = Make(Args({Stock(48, 96, 10)}, GetParam().parts));
+    auto optimizer = Make(Args({ Stock(48, 96, 10) }, GetParam().parts));
     OptRunState& state = optimizer->Job().RunState();
     for (std::int32_t kind : { 2, 3, 1, 0, 3, 2, 0, 1, 7, 1, 7, 2, 3, 2 }) {
         SCOPED_TRACE(kind);
@@ -75,19 +76,18 @@ TEST_P(RunStateOrders, KindChangesGiveTheSortedSequence)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Parts, RunStateOrders,
-    ::testing::Values(
-        OrdersCase{"Distinct",
-                   {Part(3, 10, 20, 1), Part(1, 20, 10, 2), Part(2, 10, 20, 1), Part(5, 5, 40, 1), Part(4, 15, 15, 3)}},
-        OrdersCase{"SharedNumbers",
-                   {Part(1, 10, 20, 1), Part(1, 10, 20, 2, OrientationAsGiven), Part(2, 20, 10, 1),
-                    Part(2, 20, 10, 1, OrientationTurnedOnly), Part(1, 5, 30, 1)}}),
+INSTANTIATE_TEST_SUITE_P(Parts, RunStateOrders,
+    ::testing::Values(OrdersCase { "Distinct",
+                          { Part(3, 10, 20, 1), Part(1, 20, 10, 2), Part(2, 10, 20, 1), Part(5, 5, 40, 1),
+                              Part(4, 15, 15, 3) } },
+        OrdersCase { "SharedNumbers",
+            { Part(1, 10, 20, 1), Part(1, 10, 20, 2, OrientationAsGiven), Part(2, 20, 10, 1),
+                Part(2, 20, 10, 1, OrientationTurnedOnly), Part(1, 5, 30, 1) } }),
     [](const ::testing::TestParamInfo<OrdersCase>& p) { return std::string(p.param.name); });
 
 TEST(RunStateScratch, KindOnlyCloneHoldsNoTrackers)
 {
-    auto optimizer = Make(Args({Stock(48, 96, 10)}, {Part(1, 10, 20, 1), Part(2, 20, 10, 1)}));
+    auto optimizer = Make(Args({ Stock(48, 96, 10) }, { Part(1, 10, 20, 1), Part(2, 20, 10, 1) }));
     OptRunState& state = optimizer->Job().RunState();
     state.SetPartOrderKind(3);
     auto scratch = state.CloneKindOnly();
@@ -228,34 +228,35 @@ TEST(TryOCDMemory, AnswersOnlyAlikeParts)
     const auto fixed1 = Part(7, 30, 10, 1, OrientationAsGiven); // never fits across 20
     const auto fixed2 = Part(8, 30, 10, 1, OrientationAsGiven);
     const auto free = Part(9, 30, 10, 1);
-    for (bool withFree : {false, true}) {
+    for (bool withFree : { false, true }) {
         SCOPED_TRACE(withFree);
-        std::vector<std::shared_ptr<PartProxy>> parts {filler, fixed1, fixed2};
+        std::vector<std::shared_ptr<PartProxy>> parts { filler, fixed1, fixed2 };
         if (withFree)
             parts.push_back(free);
-        auto optimizer = Make(Args({stock}, parts, Rules(0.125)));
+        auto optimizer = Make(Args({ stock }, parts, Rules(0.125)));
         auto sheet = NewSheet(*optimizer, stock.get());
         PlacementRequest request;
-        request.sheets = {sheet.get()};
+        request.sheets = { sheet.get() };
         request.noTryOCD = true;
         request.optimizer = optimizer.get();
         request.part = filler.get();
         ASSERT_TRUE(PlacePart(request));
         ASSERT_TRUE(PlacePart(request));
 
-        EXPECT_FALSE(TryOCD(*sheet, TryOCDContext{optimizer.get(), fixed1.get()}));
-        EXPECT_FALSE(TryOCD(*sheet, TryOCDContext{optimizer.get(), fixed2.get()}));
+        EXPECT_FALSE(TryOCD(*sheet, TryOCDContext { optimizer.get(), fixed1.get() }));
+        EXPECT_FALSE(TryOCD(*sheet, TryOCDContext { optimizer.get(), fixed2.get() }));
         if (withFree) {
-            EXPECT_TRUE(TryOCD(*sheet, TryOCDContext{optimizer.get(), free.get()}));
+            EXPECT_TRUE(TryOCD(*sheet, TryOCDContext { optimizer.get(), free.get() }));
         }
     }
 }
 
 // A sheet that TryOCD can force the part into, and the key under which the
 // memory would remember the part as failing there.
-struct ForcedSheet {
+struct ForcedSheet
+{
     std::shared_ptr<StockProxy> stock = Stock(48, 96, 10, Unlimited(), Rules(0.125));
-    std::vector<std::shared_ptr<PartProxy>> parts {Part(1, 11, 23, 6), Part(2, 7, 13, 6), Part(3, 5, 9, 6)};
+    std::vector<std::shared_ptr<PartProxy>> parts { Part(1, 11, 23, 6), Part(2, 7, 13, 6), Part(3, 5, 9, 6) };
     std::shared_ptr<PartProxy> forced = Part(9, 12, 12, 1);
     std::unique_ptr<ParallelOptimizer> optimizer;
     std::unique_ptr<OptTopLevelLayout> sheet;
@@ -264,7 +265,7 @@ struct ForcedSheet {
     {
         std::vector<std::shared_ptr<PartProxy>> all = parts;
         all.push_back(forced);
-        optimizer = Make(Args({stock}, all, Rules(0.125)));
+        optimizer = Make(Args({ stock }, all, Rules(0.125)));
         sheet = NewSheet(*optimizer, stock.get());
         PlaceCopies(*optimizer, *sheet, parts);
     }
@@ -275,7 +276,7 @@ struct ForcedSheet {
         return WithForcedPart(SheetContentKey(*sheet, kind, optimizer->Job().Policy().localOpt.GetOption()),
             *forced, UnalikeTiesBefore(*sheet, *forced, kind));
     }
-    bool Force() { return TryOCD(*sheet, TryOCDContext{optimizer.get(), forced.get()}); }
+    bool Force() { return TryOCD(*sheet, TryOCDContext { optimizer.get(), forced.get() }); }
 };
 
 // TryOCD trusts a remembered failure of a part alike on the same content:

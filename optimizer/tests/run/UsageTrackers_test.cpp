@@ -75,7 +75,7 @@ TEST(StockUsageTracker, UseOneSheetReportsTakingTheLastAvailable)
     EXPECT_FALSE(tracker.IsUsable());
     EXPECT_EQ(tracker.Clone()->GetSheetsUsed(), 3u);
 
-    auto unlimited = MakeStock(StockSpec{});
+    auto unlimited = MakeStock(StockSpec {});
     StockUsageTracker free(unlimited.get());
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(free.HasSheetsLeft());
@@ -96,13 +96,13 @@ TEST(ProxyOrder, TrackerMapsFollowTheFactoryPositionsNotTheAddresses)
     std::vector<std::int32_t> numbers;
     for (const auto& entry : map)
         numbers.push_back(entry.first->GetDescriptor().partNumber);
-    EXPECT_EQ(numbers, (std::vector<std::int32_t>{5, 4, 3, 2, 1, 0}));
+    EXPECT_EQ(numbers, (std::vector<std::int32_t> { 5, 4, 3, 2, 1, 0 }));
 }
 
 TEST(ProxyOrder, UnplacedCopiesInTrackerOrder)
 {
-    std::vector<std::shared_ptr<PartProxy>> parts = {MakePart(10, 20, 2, 0, 1), MakePart(10, 20, 3, 0, 2),
-                                                     MakePart(10, 20, 1, 0, 3)};
+    std::vector<std::shared_ptr<PartProxy>> parts
+        = { MakePart(10, 20, 2, 0, 1), MakePart(10, 20, 3, 0, 2), MakePart(10, 20, 1, 0, 3) };
     for (std::size_t i = 0; i < parts.size(); ++i)
         parts[i]->SetPosition(i);
     const PartUsageMap map = BuildPartTrackers(parts);
@@ -115,18 +115,18 @@ TEST(ProxyOrder, UnplacedCopiesInTrackerOrder)
     EXPECT_EQ(FindTracker(unplaced, parts[1].get()), map.at(parts[1].get()));
     EXPECT_EQ(FindTracker(unplaced, parts[2].get()), nullptr);
     const auto copies = CopyList(std::move(unplaced));
-    const std::vector<const PartProxy*> expected = {parts[0].get(), parts[0].get(), parts[1].get(),
-                                                    parts[1].get()};
+    const std::vector<const PartProxy*> expected
+        = { parts[0].get(), parts[0].get(), parts[1].get(), parts[1].get() };
     EXPECT_EQ(copies, expected);
 }
 
 TEST(ProxyOrder, MissingStockRaisesTheMapKeyError)
 {
-    auto known = MakeStock(StockSpec{});
-    auto unknown = MakeStock(StockSpec{});
+    auto known = MakeStock(StockSpec {});
+    auto unknown = MakeStock(StockSpec {});
     known->SetPosition(0);
     unknown->SetPosition(0); // same position, other object: still missing
-    const StockTrackerMap map = BuildStockTrackers({known});
+    const StockTrackerMap map = BuildStockTrackers({ known });
     EXPECT_EQ(TrackerOf(map, known.get())->GetStock(), known.get());
     try {
         TrackerOf(map, unknown.get());
@@ -139,12 +139,12 @@ TEST(ProxyOrder, MissingStockRaisesTheMapKeyError)
 TEST(PlacedPart, EqualityIgnoresTheSizeAndOrderIsLeftThenTop)
 {
     auto part = MakePart(10, 20);
-    const PlacedPart narrow(part.get(), OptRect{5, 7, 15, 17}, false);
-    const PlacedPart wide(part.get(), OptRect{5, 7, 25, 27}, false);
+    const PlacedPart narrow(part.get(), OptRect { 5, 7, 15, 17 }, false);
+    const PlacedPart wide(part.get(), OptRect { 5, 7, 25, 27 }, false);
     EXPECT_TRUE(narrow == wide);
-    EXPECT_FALSE(narrow == PlacedPart(part.get(), OptRect{5, 7, 15, 17}, true));
-    EXPECT_TRUE(PlacedPart(part.get(), OptRect{4, 99, 0, 0}, false) < narrow);
-    EXPECT_TRUE(PlacedPart(part.get(), OptRect{5, 6, 0, 0}, false) < narrow);
+    EXPECT_FALSE(narrow == PlacedPart(part.get(), OptRect { 5, 7, 15, 17 }, true));
+    EXPECT_TRUE(PlacedPart(part.get(), OptRect { 4, 99, 0, 0 }, false) < narrow);
+    EXPECT_TRUE(PlacedPart(part.get(), OptRect { 5, 6, 0, 0 }, false) < narrow);
     EXPECT_FALSE(narrow < wide);
 }
 

@@ -32,9 +32,10 @@ TEST(CanvasDescriptor, DerivesAreasAndUnitCost)
 TEST(CanvasDescriptor, NoUsableAreaIsNeverCheapAndNeverNaN)
 {
     // Trims as large as the sheet, and a trimmed width two counts below zero.
-    const struct {
+    const struct
+    {
         std::int32_t width, length;
-    } cases[] = {{0, 16384 * 96}, {-2, 16384 * 96}, {-16384, -16384}, {16384 * 48, 0}};
+    } cases[] = { { 0, 16384 * 96 }, { -2, 16384 * 96 }, { -16384, -16384 }, { 16384 * 48, 0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.length);
         CanvasDescriptorArgs args = Args(1.0, 1.0, 50.0);
@@ -49,8 +50,8 @@ TEST(CanvasDescriptor, NoUsableAreaIsNeverCheapAndNeverNaN)
 TEST(CanvasDescriptor, CostThatIsNoFiniteNumberIsTheDearest)
 {
     // A NaN cost would make every sort by cost undefined behaviour.
-    const double costs[] = {std::nan(""), std::numeric_limits<double>::infinity(),
-                            -std::numeric_limits<double>::infinity()};
+    const double costs[]
+        = { std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity() };
     for (double cost : costs) {
         SCOPED_TRACE(cost);
         const CanvasDescriptor canvas(Args(47.0, 95.0, cost));
@@ -62,10 +63,12 @@ TEST(CanvasDescriptor, CostThatIsNoFiniteNumberIsTheDearest)
 
 TEST(CanvasDescriptor, TrimOfTwoCountsIsNoTrim)
 {
-    const struct {
+    const struct
+    {
         std::int32_t tb, lr;
         bool hasTB, hasLR;
-    } cases[] = {{0, 0, false, false}, {2, -2, false, false}, {3, 0, true, false}, {0, -3, false, true}};
+    } cases[]
+        = { { 0, 0, false, false }, { 2, -2, false, false }, { 3, 0, true, false }, { 0, -3, false, true } };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tb << "/" << c.lr);
         CanvasDescriptorArgs args = Args(47.0, 95.0, 1.0);
@@ -79,13 +82,14 @@ TEST(CanvasDescriptor, TrimOfTwoCountsIsNoTrim)
 
 TEST(CuttingRules, FirstCutChoiceDecidesTheSlices)
 {
-    const struct {
+    const struct
+    {
         FirstCutSpecification firstCut;
         bool specified, withGrain, horizontal, vertical;
     } cases[] = {
-        {FirstCutNone, false, false, true, true},
-        {FirstCutWithGrain, true, true, true, false},
-        {FirstCutAcrossGrain, true, false, false, true},
+        { FirstCutNone, false, false, true, true },
+        { FirstCutWithGrain, true, true, true, false },
+        { FirstCutAcrossGrain, true, false, false, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.firstCut);

@@ -101,7 +101,8 @@ TEST(SequenceCreator, OnlyTheSizeComparerMovesSheetsToLaterStocks)
 {
     for (std::int32_t kind : { 0, 1, 2 }) {
         SCOPED_TRACE(kind);
-        auto optimizer = Make(ArgsWith({ Stock(48, 96, 10), Stock(60, 120, 50) }, { Part(1, 20, 30, 1) }, kind));
+        auto optimizer
+            = Make(ArgsWith({ Stock(48, 96, 10), Stock(60, 120, 50) }, { Part(1, 20, 30, 1) }, kind));
         const bool bySize = kind == 0;
         EXPECT_EQ(CLargestFirstSequenceCreator(*optimizer).MovesSheetsToLaterStocks(), bySize);
         EXPECT_EQ(CWidestFirstSequenceCreator(*optimizer).MovesSheetsToLaterStocks(), bySize);

@@ -43,9 +43,14 @@ inline std::string SetProblems(const ParallelOptimizer& optimizer)
             for (std::size_t j = i + 1; j < placed.size(); ++j) {
                 const OptRect& b = placed[j]->GetRect();
                 if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
-                    report(s, "copies overlap: part " + std::to_string(placed[i]->GetPart()->GetDescriptor().partNumber)
-                                  + " [" + std::to_string(a.left) + "," + std::to_string(a.top) + "," + std::to_string(a.right) + "," + std::to_string(a.bottom) + "] part "
-                                  + std::to_string(placed[j]->GetPart()->GetDescriptor().partNumber) + " [" + std::to_string(b.left) + "," + std::to_string(b.top) + "," + std::to_string(b.right) + "," + std::to_string(b.bottom) + "]");
+                    report(s,
+                        "copies overlap: part "
+                            + std::to_string(placed[i]->GetPart()->GetDescriptor().partNumber) + " ["
+                            + std::to_string(a.left) + "," + std::to_string(a.top) + ","
+                            + std::to_string(a.right) + "," + std::to_string(a.bottom) + "] part "
+                            + std::to_string(placed[j]->GetPart()->GetDescriptor().partNumber) + " ["
+                            + std::to_string(b.left) + "," + std::to_string(b.top) + ","
+                            + std::to_string(b.right) + "," + std::to_string(b.bottom) + "]");
             }
         }
         std::int32_t linked = 0;
@@ -53,8 +58,9 @@ inline std::string SetProblems(const ParallelOptimizer& optimizer)
             if (other->GetMaster() == &sheet)
                 ++linked;
         if (!sheet.IsDuplicate() && linked != sheet.GetDuplicateCount())
-            report(s, "duplicate count " + std::to_string(sheet.GetDuplicateCount()) + " but "
-                          + std::to_string(linked) + " duplicates");
+            report(s,
+                "duplicate count " + std::to_string(sheet.GetDuplicateCount()) + " but "
+                    + std::to_string(linked) + " duplicates");
         if (sheet.IsDuplicate()) {
             if (std::find(layouts.begin(), layouts.end(), sheet.GetMaster()) == layouts.end())
                 report(s, "master not in the set");
@@ -68,13 +74,13 @@ inline std::string SetProblems(const ParallelOptimizer& optimizer)
     for (const auto& [stock, tracker] : state.StockTrackers())
         if (sheetsOf[stock] != tracker->GetSheetsUsed())
             problems += "stock " + std::to_string(stock->GetPosition()) + ": tracker counts "
-                        + std::to_string(tracker->GetSheetsUsed()) + " sheets, the set holds "
-                        + std::to_string(sheetsOf[stock]) + "\n";
+                + std::to_string(tracker->GetSheetsUsed()) + " sheets, the set holds "
+                + std::to_string(sheetsOf[stock]) + "\n";
     for (const auto& [part, tracker] : state.PartTrackers())
         if (onSheets[part] != std::int64_t(tracker->GetPlacedCopiesCount()))
             problems += "part " + std::to_string(part->GetDescriptor().partNumber) + ": tracker counts "
-                        + std::to_string(tracker->GetPlacedCopiesCount()) + ", sheets hold "
-                        + std::to_string(onSheets[part]) + "\n";
+                + std::to_string(tracker->GetPlacedCopiesCount()) + ", sheets hold "
+                + std::to_string(onSheets[part]) + "\n";
     return problems;
 }
 

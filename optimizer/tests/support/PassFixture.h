@@ -29,14 +29,14 @@ public:
     long Queries() const { return m_queries; }
 
 private:
-    mutable std::atomic<long> m_left{std::numeric_limits<long>::max()};
-    mutable std::atomic<long> m_queries{0};
+    mutable std::atomic<long> m_left { std::numeric_limits<long>::max() };
+    mutable std::atomic<long> m_queries { 0 };
 };
 
 // A new sheet of `stock` holding the given copies, counted on their trackers
 // and appended to the running set. Null when a copy does not fit.
-inline OptTopLevelLayout* AddSheet(ParallelOptimizer& optimizer, const StockProxy* stock,
-                                   const std::vector<const PartProxy*>& copies)
+inline OptTopLevelLayout* AddSheet(
+    ParallelOptimizer& optimizer, const StockProxy* stock, const std::vector<const PartProxy*>& copies)
 {
     OptRunState& state = optimizer.Job().RunState();
     auto sheet = NewSheet(optimizer, stock);
@@ -60,13 +60,14 @@ inline std::string Snapshot(const ParallelOptimizer& optimizer)
 {
     std::string text;
     for (const OptTopLevelLayout* sheet : optimizer.Job().RunState().Layouts().Layouts()) {
-        text += "sheet stock=" + std::to_string(sheet->GetStockProxy()->GetPosition())
-                + " dup=" + std::to_string(sheet->IsDuplicate()) + " count=" + std::to_string(sheet->GetDuplicateCount())
-                + " style=" + std::to_string(sheet->GetGeometryStyle()) + ":";
+        text += "sheet stock=" + std::to_string(sheet->GetStockProxy()->GetPosition()) + " dup="
+            + std::to_string(sheet->IsDuplicate()) + " count=" + std::to_string(sheet->GetDuplicateCount())
+            + " style=" + std::to_string(sheet->GetGeometryStyle()) + ":";
         for (const PlacedPart* placed : sheet->GetPlacedParts()) {
             const OptRect& r = placed->GetRect();
-            text += " " + std::to_string(placed->GetPart()->GetDescriptor().partNumber) + "@" + std::to_string(r.left)
-                    + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom);
+            text += " " + std::to_string(placed->GetPart()->GetDescriptor().partNumber) + "@"
+                + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + ","
+                + std::to_string(r.bottom);
         }
         text += "\n";
     }

@@ -15,9 +15,11 @@
 
 namespace optimization::testing {
 
-inline CuttingRules Rules(double kerf = 0.0, double padding = 0.0, FirstCutSpecification firstCut = FirstCutNone)
+inline CuttingRules Rules(
+    double kerf = 0.0, double padding = 0.0, FirstCutSpecification firstCut = FirstCutNone)
 {
-    return CuttingRules(OptDim::FromInches(kerf), firstCut, false, OptDim::FromInches(padding), StandardLayout);
+    return CuttingRules(
+        OptDim::FromInches(kerf), firstCut, false, OptDim::FromInches(padding), StandardLayout);
 }
 
 inline InitialInventory Unlimited()
@@ -37,8 +39,8 @@ inline InitialInventory Limited(std::uint32_t available, bool beyond = false, bo
 }
 
 inline std::shared_ptr<StockProxy> Stock(double width, double length, double cost,
-                                         const InitialInventory& inventory = Unlimited(),
-                                         const CuttingRules& rules = Rules(), double tbTrim = 0.0, double lrTrim = 0.0)
+    const InitialInventory& inventory = Unlimited(), const CuttingRules& rules = Rules(), double tbTrim = 0.0,
+    double lrTrim = 0.0)
 {
     CanvasDescriptorArgs c;
     c.roughWidth = OptDim::FromInches(width);
@@ -52,7 +54,7 @@ inline std::shared_ptr<StockProxy> Stock(double width, double length, double cos
 }
 
 inline std::shared_ptr<PartProxy> Part(std::int32_t number, double width, double length, std::uint32_t copies,
-                                       std::int32_t orientation = OrientationFree, double kerf = 0.0)
+    std::int32_t orientation = OrientationFree, double kerf = 0.0)
 {
     PartDescriptor d;
     d.partNumber = number;
@@ -78,7 +80,7 @@ public:
 };
 
 inline OptFactoryArgs Args(std::vector<std::shared_ptr<StockProxy>> stocks,
-                           std::vector<std::shared_ptr<PartProxy>> parts, const CuttingRules& rules = Rules())
+    std::vector<std::shared_ptr<PartProxy>> parts, const CuttingRules& rules = Rules())
 {
     OptFactoryArgs args;
     args.stocks = std::move(stocks);
@@ -97,8 +99,8 @@ inline std::unique_ptr<ParallelOptimizer> Make(const OptFactoryArgs& args)
 // A new empty sheet of the stock as the creators open one.
 inline std::unique_ptr<OptTopLevelLayout> NewSheet(ParallelOptimizer& optimizer, const StockProxy* stock)
 {
-    auto sheet = std::make_unique<OptTopLevelLayout>(stock, optimizer.Job().RunState().GetPartOrderKind(),
-                                                     optimizer.Job().Policy().localOpt);
+    auto sheet = std::make_unique<OptTopLevelLayout>(
+        stock, optimizer.Job().RunState().GetPartOrderKind(), optimizer.Job().Policy().localOpt);
     sheet->Relay();
     return sheet;
 }

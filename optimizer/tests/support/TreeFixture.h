@@ -19,7 +19,8 @@ inline OptDim C(std::int32_t counts)
     return OptDim::FromInternalRep(counts);
 }
 
-struct StockSpec {
+struct StockSpec
+{
     std::int32_t width = 1000;
     std::int32_t length = 2000;
     double cost = 10.0;
@@ -55,10 +56,8 @@ inline std::shared_ptr<StockProxy> MakeStock(const StockSpec& s)
     return std::make_shared<StockProxy>(nullptr, nullptr, CanvasDescriptor(args), inventory, rules);
 }
 
-inline std::shared_ptr<PartProxy> MakePart(std::int32_t width, std::int32_t length,
-                                           std::uint32_t copies = 1,
-                                           std::int32_t orientation = OrientationFree,
-                                           std::int32_t number = 1)
+inline std::shared_ptr<PartProxy> MakePart(std::int32_t width, std::int32_t length, std::uint32_t copies = 1,
+    std::int32_t orientation = OrientationFree, std::int32_t number = 1)
 {
     PartDescriptor d;
     d.partNumber = number;
@@ -73,8 +72,8 @@ inline std::shared_ptr<PartProxy> MakePart(std::int32_t width, std::int32_t leng
     return std::make_shared<PartProxy>(nullptr, d);
 }
 
-inline std::unique_ptr<OptTopLevelLayout> MakeSheet(const StockProxy& stock,
-                                                    const ParLocalOpt& policy = ParLocalOpt())
+inline std::unique_ptr<OptTopLevelLayout> MakeSheet(
+    const StockProxy& stock, const ParLocalOpt& policy = ParLocalOpt())
 {
     auto sheet = std::make_unique<OptTopLevelLayout>(&stock, 0, policy);
     sheet->Relay();
@@ -96,10 +95,9 @@ inline OptLayout* AddLengthRemainder(OptLayout& node, std::int32_t kerf = 0)
     const OptLayout& block = *node.GetBlock();
     const std::int32_t bl = block.GetLength().ToEncodedInt();
     const bool dir1 = node.Record().cutDirection == CutLengthFirst;
-    auto child = node.MakeChild(OptLayout::ChildKind::LengthRemainder,
-                                dir1 ? block.GetWidth() : node.GetWidth(),
-                                C(node.GetLength().ToEncodedInt() - bl - kerf),
-                                node.GetX() + bl + kerf, node.GetY());
+    auto child
+        = node.MakeChild(OptLayout::ChildKind::LengthRemainder, dir1 ? block.GetWidth() : node.GetWidth(),
+            C(node.GetLength().ToEncodedInt() - bl - kerf), node.GetX() + bl + kerf, node.GetY());
     OptLayout* raw = child.get();
     node.SetLengthRemainder(std::move(child));
     return raw;
@@ -110,10 +108,9 @@ inline OptLayout* AddWidthRemainder(OptLayout& node, std::int32_t kerf = 0)
     const OptLayout& block = *node.GetBlock();
     const std::int32_t bw = block.GetWidth().ToEncodedInt();
     const bool dir1 = node.Record().cutDirection == CutLengthFirst;
-    auto child = node.MakeChild(OptLayout::ChildKind::WidthRemainder,
-                                C(node.GetWidth().ToEncodedInt() - bw - kerf),
-                                dir1 ? node.GetLength() : block.GetLength(), node.GetX(),
-                                node.GetY() + bw + kerf);
+    auto child
+        = node.MakeChild(OptLayout::ChildKind::WidthRemainder, C(node.GetWidth().ToEncodedInt() - bw - kerf),
+            dir1 ? node.GetLength() : block.GetLength(), node.GetX(), node.GetY() + bw + kerf);
     OptLayout* raw = child.get();
     node.SetWidthRemainder(std::move(child));
     return raw;

@@ -257,6 +257,286 @@ const char* const kOpenShrunkSequences[] = {
     "BacksAndShelf: Lock 476 55; MaterialGrain 55 415; Pin 889 15; Unlock 938 123; UndoAll 436 763",
     "TwoMaterialsAlike: MaterialKerf 181 495; DragOnSheet 144 394; Lock 16 875; MaterialGrain 894 698; "
     "Unlock 965 907; UndoAll 775 555",
+    // The 60-minute run from fresh seeds: "an undo returns the state before its step".
+    // Two causes seen: a re-run lists pinned sheets in the order they were
+    // pinned, not the order they stood in, so two alike trade labels; and
+    // the undo of a step that is no hand edit lays out anew a sheet whose
+    // layout hand edits had kept from an earlier run, or whose style was
+    // shown before the step.
+    "BacksAndShelf: DragAsOneStep 321 387; PinAll 930 487; RowCount 59 39; Undo 366 513",
+    "BacksAndShelf: DragAsOneStep 975 85; PinAll 868 450; PartsPasted 567 725; UndoAll 403 280",
+    "BacksAndShelf: DragOnSheet 309 564; PinAll 200 352; MaterialGrain 955 652; Undo 2 719",
+    "BacksAndShelf: DragOnSheet 740 757; Lock 513 402; MaterialKerf 967 822; Unlock 560 467; Undo 161 854",
+    "BacksAndShelf: DragOnSheet 85 170; HideDupes 425 804; DragAsOneStep 737 784; PartDeleted 973 931; "
+    "UndoAll 409 422",
+    "BacksAndShelf: DragOnSheet 861 456; PinAll 761 582; Lock 667 445; UndoAll 512 102",
+    "BacksAndShelf: HideDupes 321 100; DragToUnplaced 537 119; DragToUnplaced 18 625; RowOffCut 865 317; "
+    "Undo 556 931",
+    "BacksAndShelf: PartAdded 484 441; ShowStyle 642 705; Pin 985 810; PartSize 994 809; Undo 834 573",
+    "BacksAndShelf: PartMaterial 133 741; ShowStyle 526 883; RowPrice 867 801; RowTrims 12 82; Undo 88 124",
+    "BacksAndShelf: PartRotated 856 752; DragOnSheet 410 242; DragToUnplaced 400 457; Pin 931 776; "
+    "DragAsOneStep 464 515; MaterialGrain 434 158; UndoAll 284 748",
+    "BacksAndShelf: PartSize 808 959; ShowStyle 722 549; PartCopies 143 126; Lock 788 806; UndoAll 517 862",
+    "BacksAndShelf: Pin 741 460; PinAll 142 220; PartAdded 748 748; UndoAll 95 877",
+    "BacksAndShelf: Pin 794 618; PinAll 689 397; PartsPasted 956 213; Undo 390 422",
+    "BacksAndShelf: Pin 795 281; PinAll 78 735; RowAdded 788 424; Undo 384 725",
+    "BacksAndShelf: RowCount 604 326; DragToUnplaced 83 209; RowOffCut 30 676; RemoveEmptyDiagram 49 546; "
+    "RowsPasted 727 299; Undo 977 509",
+    "BacksAndShelf: RowOffCut 118 75; RowCount 907 61; DragToUnplaced 879 763; MaterialGrain 886 213; "
+    "UndoAll 46 663",
+    "BacksAndShelf: ShowStyle 2 326; DragToUnplaced 481 451; PartSize 703 735; UndoAll 754 322",
+    "BacksAndShelf: ShowStyle 306 854; PartsRenumbered 200 396; RowAdded 52 139; UndoAll 796 26",
+    "BacksAndShelf: ShowStyle 393 727; DragToUnplaced 935 875; RowPrice 308 501; UndoAll 677 246",
+    "BacksAndShelf: ShowStyle 498 428; UnitsSwitched 191 603; RowAdded 303 389; UndoAll 808 700",
+    "BacksAndShelf: ShowStyle 699 925; Pin 707 443; ProjectSettings 863 891; UndoAll 490 160",
+    "BacksAndShelf: ShowStyle 701 710; SlideBack 773 460; RowAdded 857 780; Undo 747 480",
+    "BacksAndShelf: ShowStyle 707 530; DragToUnplaced 625 823; RowPrice 227 232; UndoAll 859 797",
+    "BacksAndShelf: ShowStyle 789 56; PartName 508 809; RowsPasted 541 200; Undo 611 70",
+    "BacksAndShelf: ShowStyle 947 446; MaterialRenamed 55 644; RowsPasted 133 115; UndoAll 539 720",
+    "BacksAndShelf: ShowStyle 963 535; Pin 571 147; MaterialKerf 592 449; UndoAll 499 665",
+    "BacksAndShelf: SlideBack 434 554; PinAll 256 75; ProjectSettings 800 970; UndoAll 55 556",
+    "BacksAndShelf: SlideBack 82 936; PinAll 725 736; RowOffCut 779 454; UndoAll 503 482",
+    "BacksAndShelf: SlideBack 949 519; PinAll 52 573; PartsPasted 221 745; Undo 679 10",
+    "LimitedWithAnOffCut: DragAsOneStep 188 414; SlideBack 529 745; ProjectSettings 6 148; Undo 42 604",
+    "LimitedWithAnOffCut: DragAsOneStep 990 625; PartMaterial 896 67; RowsPasted 272 262; RowsPasted 521 "
+    "601; RowDeleted 395 361; ShowStyle 655 841; RowOffCut 197 408; RowAdded 298 569; Undo 741 668",
+    "LimitedWithAnOffCut: DragOnSheet 188 90; Pin 455 167; RowPrice 786 578; Undo 273 735",
+    "LimitedWithAnOffCut: DragOnSheet 778 419; PinAll 799 756; Lock 515 714; Undo 693 992",
+    "LimitedWithAnOffCut: HideDupes 323 626; PartAdded 806 278; PartAdded 673 203; ShowStyle 378 416; "
+    "DragToUnplaced 49 272; PartMaterial 200 662; Undo 913 711",
+    "LimitedWithAnOffCut: HideDupes 398 70; RowThickness 864 153; DragAsOneStep 358 972; Lock 366 564; Undo "
+    "29 715",
+    "LimitedWithAnOffCut: HideDupes 439 772; ShowStyle 682 621; DragOnSheet 897 830; Lock 286 629; UndoAll "
+    "672 125",
+    "LimitedWithAnOffCut: HideDupes 92 751; PartSize 661 296; PinAll 754 889; RowCount 321 608; Undo 947 772",
+    "LimitedWithAnOffCut: Lock 638 489; MaterialKerf 411 710; DragOnSheet 356 402; Unlock 519 945; UndoAll "
+    "124 55",
+    "LimitedWithAnOffCut: MaterialDeleted 518 112; ShowStyle 446 207; RowCount 565 809; RowDeleted 94 242; "
+    "Undo 317 198",
+    "LimitedWithAnOffCut: MaterialDeleted 95 234; ShowStyle 571 313; PartRotated 587 55; RowOffCut 342 465; "
+    "Undo 536 853",
+    "LimitedWithAnOffCut: PartDeleted 24 340; ShowStyle 686 844; MaterialGrain 962 802; RowDeleted 602 950; "
+    "Undo 156 388",
+    "LimitedWithAnOffCut: PartDeleted 95 446; PartMaterial 200 461; PinAll 464 838; RowPrice 636 300; "
+    "UndoAll 975 261",
+    "LimitedWithAnOffCut: PartMaterial 766 65; SlideBack 857 575; MaterialRenamed 205 212; DropBack 241 406; "
+    "DragToUnplaced 822 22; Lock 165 620; Undo 262 457",
+    "LimitedWithAnOffCut: PartMaterial 91 917; PartCopies 118 898; DragToUnplaced 74 663; RowAdded 711 95; "
+    "RowPrice 557 956; Undo 520 470",
+    "LimitedWithAnOffCut: PartRotated 214 651; PartsPasted 907 786; Pin 983 466; RowCount 995 819; Undo 760 "
+    "251",
+    "LimitedWithAnOffCut: PartRotated 824 963; PinAll 385 770; RowPrice 710 843; Undo 928 478",
+    "LimitedWithAnOffCut: PartRotated 853 910; PinAll 367 202; Lock 406 916; Undo 508 292",
+    "LimitedWithAnOffCut: PartSize 384 387; PinAll 442 328; RowOffCut 649 171; UndoAll 786 374",
+    "LimitedWithAnOffCut: PartsPasted 208 468; RowDeleted 946 585; DragOnSheet 306 506; DropBack 833 72; Pin "
+    "923 604; ProjectSettings 950 404; UndoAll 132 767",
+    "LimitedWithAnOffCut: PartsPasted 449 260; HideDupes 441 253; Pin 778 623; Lock 973 669; Undo 956 584",
+    "LimitedWithAnOffCut: Pin 405 791; Lock 874 694; MaterialAdded 690 48; MaterialDeleted 653 271; Unlock "
+    "515 728; UndoAll 456 5",
+    "LimitedWithAnOffCut: Pin 603 399; PinAll 243 361; ShowStyle 443 28; PartSize 305 283; ProjectSettings "
+    "788 779; Undo 937 248",
+    "LimitedWithAnOffCut: Pin 929 412; SlideBack 744 672; Lock 108 549; UndoAll 783 738",
+    "LimitedWithAnOffCut: RowDeleted 164 50; DropBack 825 702; Lock 646 576; Undo 174 26",
+    "LimitedWithAnOffCut: RowThickness 80 581; Lock 617 382; MaterialKerf 556 189; DragAsOneStep 806 748; "
+    "Unlock 806 676; Undo 368 429",
+    "LimitedWithAnOffCut: ShowStyle 253 650; RowTrims 65 702; RowsPasted 786 525; Undo 958 964",
+    "LimitedWithAnOffCut: ShowStyle 292 460; Rerun 523 904; Lock 686 632; Undo 39 909",
+    "LimitedWithAnOffCut: ShowStyle 425 385; RowAdded 94 154; RowOffCut 924 796; Undo 129 638",
+    "LimitedWithAnOffCut: ShowStyle 426 327; Rerun 221 283; Lock 266 589; UndoAll 212 585",
+    "LimitedWithAnOffCut: ShowStyle 479 909; DragToUnplaced 169 919; RowOffCut 514 695; Undo 99 306",
+    "LimitedWithAnOffCut: ShowStyle 552 657; RowDeleted 115 758; RowDeleted 78 104; Undo 356 463",
+    "LimitedWithAnOffCut: ShowStyle 571 452; PartDeleted 534 815; RowsPasted 427 911; UndoAll 839 718",
+    "LimitedWithAnOffCut: ShowStyle 59 541; PartsRenumbered 460 674; PartCopies 6 802; UndoAll 638 17",
+    "LimitedWithAnOffCut: ShowStyle 648 45; RowSize 123 62; RowTrims 206 93; Undo 599 787",
+    "LimitedWithAnOffCut: ShowStyle 663 550; UnitsSwitched 383 810; MaterialKerf 673 449; UndoAll 249 954",
+    "LimitedWithAnOffCut: ShowStyle 668 747; Pin 150 750; ProjectSettings 462 919; UndoAll 538 689",
+    "LimitedWithAnOffCut: ShowStyle 710 871; RowsPasted 532 851; Lock 886 274; Undo 651 88",
+    "LimitedWithAnOffCut: ShowStyle 721 806; DragOnSheet 282 914; ProjectSettings 739 541; UndoAll 459 682",
+    "LimitedWithAnOffCut: ShowStyle 732 634; Pin 843 846; RowPrice 772 447; Undo 676 533",
+    "LimitedWithAnOffCut: ShowStyle 837 367; VendorEdited 977 508; RowOffCut 85 341; Undo 292 772",
+    "LimitedWithAnOffCut: ShowStyle 850 913; PartCopies 217 158; PartAdded 362 282; Undo 427 618",
+    "LimitedWithAnOffCut: ShowStyle 865 520; RowAdded 937 495; Lock 649 752; UndoAll 192 446",
+    "LimitedWithAnOffCut: ShowStyle 900 530; PartCopies 294 618; Lock 676 854; UndoAll 321 446",
+    "LimitedWithAnOffCut: ShowStyle 909 736; PartSize 435 205; ProjectSettings 78 359; UndoAll 331 575",
+    "LimitedWithAnOffCut: ShowStyle 932 742; PartRotated 948 296; RowSize 897 442; Undo 743 440",
+    "LimitedWithAnOffCut: ShowStyle 990 597; PartsRenumbered 527 286; Lock 877 505; UndoAll 945 401",
+    "LimitedWithAnOffCut: SlideBack 253 727; PinAll 960 968; Lock 942 477; UndoAll 707 6",
+    "LimitedWithAnOffCut: SlideBack 44 874; PartRotated 554 914; RowOffCut 278 272; UndoAll 940 261",
+    "PanelsAndDrawers: DragAsOneStep 151 622; DragAsOneStep 214 819; RowAdded 987 962; UndoAll 153 550",
+    "PanelsAndDrawers: DragAsOneStep 972 903; PartAdded 739 832; PinAll 7 226; Undo 773 998; PartDeleted 640 "
+    "230; Pin 428 646; DragOnSheet 663 698; Lock 611 393; UndoAll 305 669",
+    "PanelsAndDrawers: DragOnSheet 108 282; PartRotated 682 802; RowOffCut 916 747; Undo 420 858",
+    "PanelsAndDrawers: DragOnSheet 205 894; DragAsOneStep 118 31; PartCopies 967 620; UndoAll 980 591",
+    "PanelsAndDrawers: DragOnSheet 216 92; Pin 856 372; RowCount 805 642; UndoAll 727 77",
+    "PanelsAndDrawers: DragOnSheet 316 494; PartRotated 889 227; RowPrice 392 539; Undo 666 168",
+    "PanelsAndDrawers: DragOnSheet 610 239; Pin 488 618; PartsPasted 810 784; UndoAll 603 884",
+    "PanelsAndDrawers: DragOnSheet 659 844; DragOnSheet 82 789; Pin 949 346; PartsPasted 918 451; UndoAll "
+    "214 549",
+    "PanelsAndDrawers: DragOnSheet 813 708; DragOnSheet 844 102; Undo 765 426; ShowStyle 687 979; PartCopies "
+    "265 32; Undo 548 765",
+    "PanelsAndDrawers: DragOnSheet 865 872; DragOnSheet 733 203; RowPrice 887 805; Undo 796 24",
+    "PanelsAndDrawers: DragOnSheet 895 509; SlideBack 667 387; RowAdded 583 62; Undo 966 53",
+    "PanelsAndDrawers: HideDupes 145 485; Pin 648 16; RowOffCut 949 148; Undo 331 787",
+    "PanelsAndDrawers: HideDupes 475 715; DragToUnplaced 426 318; PartAdded 632 939; Undo 108 827",
+    "PanelsAndDrawers: HideDupes 710 759; DragToUnplaced 459 628; DragToUnplaced 263 434; PartSize 233 438; "
+    "DropBack 20 98; Lock 17 555; Undo 569 267",
+    "PanelsAndDrawers: PartCopies 304 454; PartsPasted 924 121; PartsPasted 238 372; PartMaterial 551 24; "
+    "DragAsOneStep 473 516; SlideBack 51 664; DragOnSheet 486 284; MaterialGrain 846 569; Undo 227 782",
+    "PanelsAndDrawers: PartDeleted 599 317; Pin 720 968; PinAll 771 741; Lock 257 285; UndoAll 812 538",
+    "PanelsAndDrawers: PartDeleted 992 989; PartAdded 534 478; Pin 284 114; Lock 399 510; Undo 912 507",
+    "PanelsAndDrawers: PartMaterial 228 364; Pin 878 444; PinAll 400 446; RowPrice 708 849; Undo 0 247",
+    "PanelsAndDrawers: PartRotated 349 736; PinAll 77 179; Lock 642 390; Undo 619 703",
+    "PanelsAndDrawers: PartRotated 606 793; DragOnSheet 901 806; RowsPasted 692 652; UndoAll 54 272",
+    "PanelsAndDrawers: PartRotated 940 314; PinAll 235 418; MaterialGrain 751 333; Undo 311 243",
+    "PanelsAndDrawers: PartsPasted 170 663; Pin 430 716; RowOffCut 74 254; UndoAll 763 250",
+    "PanelsAndDrawers: PartsPasted 224 785; PartRotated 868 173; RowPrice 795 738; Undo 986 558",
+    "PanelsAndDrawers: PartsPasted 268 825; DragToUnplaced 910 678; RowCount 148 429; Undo 482 477",
+    "PanelsAndDrawers: PartsPasted 34 102; DragOnSheet 814 731; RowAdded 310 293; Undo 785 706",
+    "PanelsAndDrawers: PartsPasted 434 523; DragToUnplaced 939 544; Rerun 976 161; UndoAll 927 106",
+    "PanelsAndDrawers: Pin 225 561; SlideBack 829 721; Lock 406 453; Undo 911 878",
+    "PanelsAndDrawers: Pin 817 728; PartRotated 601 904; RowOffCut 830 12; UndoAll 723 63",
+    "PanelsAndDrawers: PinAll 168 769; PartsPasted 887 767; DragToUnplaced 190 373; Undo 159 854; "
+    "DragToUnplaced 883 864; PinAll 558 841; ProjectSettings 934 423; Undo 60 459",
+    "PanelsAndDrawers: RowAdded 193 668; DragAsOneStep 766 744; PinAll 451 159; RowSize 161 921; UndoAll 985 "
+    "861",
+    "PanelsAndDrawers: RowSize 988 9; Lock 766 92; RowTrims 125 38; SlideBack 412 46; Unlock 661 711; "
+    "UndoAll 298 85",
+    "PanelsAndDrawers: ShowStyle 298 388; PartsRenumbered 766 252; PartsPasted 342 355; UndoAll 343 604",
+    "PanelsAndDrawers: ShowStyle 322 838; PartMaterial 846 197; Lock 283 306; Undo 3 648",
+    "PanelsAndDrawers: ShowStyle 499 832; PartRotated 618 234; MaterialGrain 765 407; Undo 704 326",
+    "PanelsAndDrawers: ShowStyle 655 309; Pin 777 727; RowAdded 897 87; UndoAll 480 814",
+    "PanelsAndDrawers: ShowStyle 676 298; PartCopies 5 561; PartsPasted 835 836; UndoAll 445 679",
+    "PanelsAndDrawers: ShowStyle 713 88; Pin 219 419; PartCopies 969 960; Undo 95 943",
+    "PanelsAndDrawers: ShowStyle 802 507; VendorEdited 531 323; PartCopies 723 325; UndoAll 896 257",
+    "PanelsAndDrawers: SlideBack 876 545; PinAll 609 33; RowCount 812 74; UndoAll 378 38",
+    "PanelsAndDrawers: SlideBack 968 318; DragAsOneStep 18 759; Pin 895 230; RowCount 42 29; UndoAll 644 948",
+    "PanelsAndDrawers: SlideBack 982 541; SlideBack 911 508; Pin 767 487; Lock 462 678; Undo 797 168",
+    "TwoMaterialsAlike: DragAsOneStep 1 55; PartCopies 75 284; ShowStyle 57 889; Pin 891 866; RowPrice 344 "
+    "341; UndoAll 538 15",
+    "TwoMaterialsAlike: DragToUnplaced 584 481; Undo 104 714; ShowStyle 692 632; Redo 941 379",
+    "TwoMaterialsAlike: Lock 129 96; SlideBack 8 366; MaterialGrain 682 240; Unlock 484 225; UndoAll 467 231",
+    "TwoMaterialsAlike: MaterialGrain 602 84; DragToUnplaced 408 39; RowCount 242 998; UndoAll 47 684",
+    "TwoMaterialsAlike: MaterialGrain 874 65; RowAdded 803 219; DragToUnplaced 776 371; RowOffCut 453 209; "
+    "Undo 754 366",
+    "TwoMaterialsAlike: MaterialRenamed 250 691; PartSize 335 435; ShowStyle 709 298; RowSize 346 16; Lock "
+    "452 17; Undo 902 316",
+    "TwoMaterialsAlike: PartAdded 381 678; PartsPasted 495 925; PartsPasted 540 530; DragAsOneStep 645 853; "
+    "MaterialKerf 708 825; UndoAll 640 854",
+    "TwoMaterialsAlike: PartAdded 681 847; PartSize 177 871; Pin 493 885; PartsPasted 395 810; Undo 392 858",
+    "TwoMaterialsAlike: PartAdded 981 355; DragAsOneStep 313 174; ProjectSettings 87 229; UndoAll 327 990",
+    "TwoMaterialsAlike: PartCopies 457 321; DragAsOneStep 344 646; ShowStyle 727 758; UnpinAll 190 8; "
+    "MaterialKerf 304 738; UndoAll 813 258",
+    "TwoMaterialsAlike: PartCopies 601 319; DragToUnplaced 295 617; MaterialAdded 700 313; Lock 752 384; "
+    "MaterialDeleted 952 323; Unlock 306 804; UndoAll 30 578",
+    "TwoMaterialsAlike: PartDeleted 656 65; ShowStyle 76 484; DragOnSheet 337 165; PartsPasted 481 766; Undo "
+    "899 95",
+    "TwoMaterialsAlike: PartDeleted 807 370; PartsPasted 613 204; Pin 480 868; PartsPasted 627 366; UndoAll "
+    "292 33",
+    "TwoMaterialsAlike: PartMaterial 293 114; Pin 817 137; PartsPasted 178 720; Undo 68 27",
+    "TwoMaterialsAlike: PartsPasted 111 43; ShowStyle 426 553; MaterialGrain 289 504; RowCount 352 12; "
+    "UndoAll 553 572",
+    "TwoMaterialsAlike: PartsPasted 15 496; DragToUnplaced 528 740; RowsPasted 469 307; Undo 62 782",
+    "TwoMaterialsAlike: PartsPasted 182 380; ShowStyle 60 652; RowSize 698 625; PartCopies 947 102; Undo 260 "
+    "115",
+    "TwoMaterialsAlike: PartsPasted 389 50; ShowStyle 702 736; PartsPasted 15 255; PartsPasted 465 819; "
+    "UndoAll 324 840",
+    "TwoMaterialsAlike: PartsPasted 415 724; PartsRenumbered 736 580; Lock 928 230; UndoAll 723 256",
+    "TwoMaterialsAlike: PartsPasted 585 949; ShowStyle 645 439; PartSize 938 194; RowAdded 252 951; Undo 82 "
+    "267",
+    "TwoMaterialsAlike: RowDeleted 583 884; DragOnSheet 338 597; Lock 934 504; MaterialKerf 248 456; Unlock "
+    "119 568; UndoAll 194 424",
+    "TwoMaterialsAlike: RowThickness 704 224; ShowStyle 148 663; PartsPasted 682 866; RowThickness 985 894; "
+    "Undo 250 400",
+    "TwoMaterialsAlike: RowTrims 244 358; ShowStyle 833 549; DragOnSheet 46 795; RowAdded 87 31; UndoAll 990 "
+    "915",
+    "TwoMaterialsAlike: ShowStyle 132 645; MaterialAdded 885 693; PartSize 108 323; UndoAll 900 166",
+    "TwoMaterialsAlike: ShowStyle 177 50; PartDeleted 889 609; RowsPasted 119 872; UndoAll 50 216",
+    "TwoMaterialsAlike: ShowStyle 191 662; RowSize 284 502; PartDeleted 807 671; Undo 474 744",
+    "TwoMaterialsAlike: ShowStyle 352 212; DragAsOneStep 847 911; PartCopies 440 464; UndoAll 493 962",
+    "TwoMaterialsAlike: ShowStyle 424 20; DragOnSheet 562 72; RowAdded 946 364; Undo 711 225",
+    "TwoMaterialsAlike: ShowStyle 506 566; PartsRenumbered 366 92; MaterialKerf 79 312; Undo 816 308",
+    "TwoMaterialsAlike: ShowStyle 574 314; PartName 650 803; Lock 810 555; UndoAll 830 369",
+    "TwoMaterialsAlike: ShowStyle 688 217; PartsRenumbered 896 726; PartsPasted 44 882; Undo 254 160",
+    "TwoMaterialsAlike: ShowStyle 792 128; PartsRenumbered 374 206; Lock 88 898; UndoAll 4 838",
+    "TwoMaterialsAlike: ShowStyle 88 319; RowSize 861 392; Lock 9 157; UndoAll 383 401",
+    "TwoMaterialsAlike: ShowStyle 913 475; RowsPasted 475 384; PartsPasted 630 958; UndoAll 417 964",
+    "TwoPricesOfOneSize: DragAsOneStep 683 491; DragOnSheet 710 370; ProjectSettings 598 377; UndoAll 450 "
+    "209",
+    "TwoPricesOfOneSize: DragAsOneStep 878 978; Pin 771 212; RowPrice 739 996; Undo 436 154",
+    "TwoPricesOfOneSize: DragOnSheet 170 252; PinAll 806 176; Lock 723 899; Undo 423 824",
+    "TwoPricesOfOneSize: DragOnSheet 20 842; PinAll 616 780; Lock 569 551; Undo 590 518",
+    "TwoPricesOfOneSize: DragOnSheet 647 906; PartRotated 326 555; MaterialGrain 976 350; Undo 725 820",
+    "TwoPricesOfOneSize: DragToUnplaced 111 928; DragOnSheet 327 435; MaterialAdded 996 655; PinAll 911 703; "
+    "PartMaterial 794 7; UndoAll 718 24",
+    "TwoPricesOfOneSize: DragToUnplaced 668 290; DragToUnplaced 959 956; Lock 858 674; UndoAll 963 129",
+    "TwoPricesOfOneSize: Lock 657 105; MaterialKerf 594 981; DragOnSheet 347 97; Unlock 386 728; Undo 197 "
+    "826",
+    "TwoPricesOfOneSize: MaterialKerf 311 746; PartMaterial 948 147; Pin 512 503; DragOnSheet 301 756; "
+    "SlideBack 37 563; RowsPasted 57 988; UndoAll 603 989",
+    "TwoPricesOfOneSize: MaterialKerf 54 302; ShowStyle 951 61; MaterialDeleted 909 684; RowsPasted 895 121; "
+    "Undo 434 879",
+    "TwoPricesOfOneSize: PartAdded 212 290; DragToUnplaced 44 784; DragOnSheet 194 268; Pin 95 949; "
+    "MaterialKerf 530 219; UndoAll 754 33",
+    "TwoPricesOfOneSize: PartAdded 983 24; ShowStyle 164 980; PartDeleted 202 745; PartsPasted 15 718; "
+    "UndoAll 762 522",
+    "TwoPricesOfOneSize: PartCopies 448 40; Pin 721 463; RowOffCut 357 720; UndoAll 342 928",
+    "TwoPricesOfOneSize: PartCopies 952 858; RowTrims 489 969; Undo 401 539; DragOnSheet 880 180; RowCount "
+    "441 131; UndoAll 520 334",
+    "TwoPricesOfOneSize: PartMaterial 661 39; PartsPasted 181 224; Pin 917 997; MaterialGrain 476 179; "
+    "UndoAll 640 126",
+    "TwoPricesOfOneSize: PartRotated 158 316; PinAll 562 336; PartsPasted 228 862; Undo 30 215",
+    "TwoPricesOfOneSize: PartRotated 422 173; DragOnSheet 984 784; Pin 388 16; RowsPasted 684 349; UndoAll "
+    "743 881",
+    "TwoPricesOfOneSize: PartRotated 536 552; Pin 891 834; PartsPasted 93 546; UndoAll 860 782",
+    "TwoPricesOfOneSize: PartSize 304 389; ShowStyle 483 238; PartDeleted 404 897; PartDeleted 392 404; Undo "
+    "731 35",
+    "TwoPricesOfOneSize: PartsPasted 195 452; PartsRenumbered 689 640; RowOffCut 234 950; UndoAll 260 350",
+    "TwoPricesOfOneSize: PartsPasted 522 721; RowSize 345 588; RowSize 184 945; DragOnSheet 248 926; Lock "
+    "673 959; Undo 651 326",
+    "TwoPricesOfOneSize: Pin 233 119; DragOnSheet 41 951; RowPrice 895 452; Undo 836 944",
+    "TwoPricesOfOneSize: Pin 239 345; Pin 433 905; MaterialGrain 32 279; UndoAll 176 585",
+    "TwoPricesOfOneSize: Pin 648 851; Lock 2 488; MaterialGrain 965 160; Unlock 81 405; Undo 150 277",
+    "TwoPricesOfOneSize: Pin 743 869; Lock 462 866; MaterialKerf 46 948; Unlock 38 604; Undo 360 646",
+    "TwoPricesOfOneSize: RowDeleted 400 353; SlideBack 425 739; ProjectSettings 253 589; Undo 130 863",
+    "TwoPricesOfOneSize: RowDeleted 904 279; PartAdded 17 295; DragToUnplaced 800 611; Lock 948 861; Undo "
+    "894 107",
+    "TwoPricesOfOneSize: RowSize 154 618; DragToUnplaced 312 253; SlideBack 824 34; DragAsOneStep 197 927; "
+    "Lock 720 100; Undo 581 498",
+    "TwoPricesOfOneSize: RowThickness 352 663; PartRotated 441 134; ProjectSettings 915 432; UndoAll 441 477",
+    "TwoPricesOfOneSize: RowThickness 901 321; DragAsOneStep 575 668; MaterialKerf 944 596; Undo 864 499",
+    "TwoPricesOfOneSize: ShowStyle 213 261; PartsRenumbered 587 606; Lock 641 960; UndoAll 367 73",
+    "TwoPricesOfOneSize: ShowStyle 324 68; DragAsOneStep 925 777; MaterialGrain 633 140; UndoAll 763 412",
+    "TwoPricesOfOneSize: ShowStyle 327 115; RowPrice 118 664; RowCount 143 831; Undo 981 810",
+    "TwoPricesOfOneSize: ShowStyle 473 151; MaterialRenamed 181 861; RowAdded 468 563; UndoAll 678 544",
+    "TwoPricesOfOneSize: ShowStyle 48 357; PartName 879 753; Lock 609 187; Undo 997 175",
+    "TwoPricesOfOneSize: ShowStyle 555 357; DragAsOneStep 71 511; PartAdded 69 886; UndoAll 919 798",
+    "TwoPricesOfOneSize: ShowStyle 618 735; DragOnSheet 269 17; PartDeleted 707 403; Undo 635 880",
+    "TwoPricesOfOneSize: ShowStyle 643 793; PartRotated 533 909; PartMaterial 687 417; UndoAll 890 207",
+    "TwoPricesOfOneSize: ShowStyle 662 7; PartCopies 926 585; MaterialGrain 504 495; UndoAll 865 0",
+    "TwoPricesOfOneSize: ShowStyle 76 908; Rerun 198 916; RowOffCut 604 643; UndoAll 309 936",
+    "TwoPricesOfOneSize: ShowStyle 763 685; Rerun 23 853; Lock 179 573; UndoAll 894 623",
+    "TwoPricesOfOneSize: ShowStyle 864 802; MaterialRenamed 598 704; PartSize 911 349; Undo 936 110",
+    "TwoPricesOfOneSize: ShowStyle 895 968; DragAsOneStep 662 739; MaterialKerf 790 986; Undo 737 641",
+    "TwoPricesOfOneSize: ShowStyle 953 128; UnitsSwitched 402 822; RowDeleted 822 753; UndoAll 843 259",
+    "TwoPricesOfOneSize: SlideBack 509 628; Pin 669 518; PartAdded 0 952; Undo 700 532",
+    "TwoPricesOfOneSize: SlideBack 680 795; SlideBack 11 251; Lock 97 749; UndoAll 855 661",
+    // The 60-minute run from fresh seeds: "every print loop prints the screen's labels".
+    "LimitedWithAnOffCut: Lock 148 319; MaterialRenamed 970 78; MaterialRenamed 47 593",
+    "LimitedWithAnOffCut: Lock 603 649; MaterialRenamed 451 697; MaterialRenamed 776 542",
+    "PanelsAndDrawers: Lock 409 740; DragOnSheet 157 628; MaterialGrain 781 408; RowThickness 722 807; "
+    "Unlock 515 432; PartAdded 666 548",
+    "TwoMaterialsAlike: Lock 498 633; MaterialRenamed 932 74; MaterialRenamed 483 939",
+    // The 60-minute run from fresh seeds: "a part's placed copies are those on the sheets shown".
+    "BacksAndShelf: Lock 467 483; DragOnSheet 767 885; MaterialRenamed 8 103; Unlock 941 314; RowDeleted 862 "
+    "209",
+    "LimitedWithAnOffCut: Lock 659 745; MaterialRenamed 752 391; DragToUnplaced 601 149; MaterialRenamed 897 "
+    "754; Unlock 994 138; Unpin 735 262",
+    "TwoPricesOfOneSize: Lock 120 636; MaterialRenamed 190 773; DragAsOneStep 700 26; Unlock 845 124; Unpin "
+    "751 719",
+    // The 60-minute run from fresh seeds: "a locked project saved and reopened shows the same".
+    "BacksAndShelf: DragAsOneStep 439 313; Lock 198 201; MaterialRenamed 420 48; Unlock 333 352; Lock 999 "
+    "736; SaveAndReopen 654 746",
+
 };
 
 class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>

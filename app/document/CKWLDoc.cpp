@@ -10,6 +10,7 @@
 #include "model/MaterialUpdateInfo.h"
 #include "model/MaterialsBase.h"
 #include "optimization/BOMOptMgr.h"
+#include "optimization/OptimizationStateRecord.h"
 #include "optimization/PinnedUsage.h"
 
 #include <algorithm>
@@ -114,6 +115,22 @@ bool CKWLDoc::SyncMaterialsLibrary()
     m_pending.ResetToDefault();
     library->DropSnapshot();
     return true;
+}
+
+// The layouts an undo step puts back: the optimization state with every
+// sheet, pin and placed copy, so that an undo shows the sheets the user saw
+// before the step, not a new run's.
+std::shared_ptr<const DocumentStateRecord> CKWLDoc::TakeStateRecord(const DocumentStateRecord* earlier) const
+{
+    if (m_openStage == OpenStage::Reading)
+        return nullptr;
+    return OptimizationStateRecord::Take(*m_bom, dynamic_cast<const OptimizationStateRecord*>(earlier));
+}
+
+void CKWLDoc::PutBackStateRecord(const DocumentStateRecord& record, const DocumentStateRecord* left)
+{
+    if (const auto* state = dynamic_cast<const OptimizationStateRecord*>(&record))
+        state->PutBack(*m_bom, dynamic_cast<const OptimizationStateRecord*>(left));
 }
 
 // -------------------------------------------------------------- settings

@@ -49,6 +49,9 @@ public:
     void UpdateMaterialInBOM(std::shared_ptr<DomainUpdateInfo> info) override;
     void RefreshBOM() override;
     bool SyncMaterialsLibrary() override;
+    std::shared_ptr<const DocumentStateRecord> TakeStateRecord(
+        const DocumentStateRecord* earlier) const override;
+    void PutBackStateRecord(const DocumentStateRecord& record, const DocumentStateRecord* left) override;
 
     // --- settings
     const ProjectSettings& GetProjectSettings() const override { return m_settings; }

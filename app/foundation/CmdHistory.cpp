@@ -182,23 +182,12 @@ void CmdHistory::BeginCompound(const QString& name, bool kept)
     m_openCompound = std::make_shared<CompoundCommand>(name);
     m_openCompound->SetTarget(m_target);
     m_openCompound->SetState(CommandBase::Executed);
-    if (kept)
+    if (kept) {
+        if (m_target)
+            m_openCompound->SetStateBefore(m_target->TakeStateRecord(nullptr));
         m_steps.push_back(m_openCompound); // the position stays at the end, after it
+    }
 }
-
-namespace {
-
-// An undo or redo that the user cancelled (a lock whose optimization was
-// stopped) did not happen: its step goes back where it was, so that the
-// menu offers what can still be undone or redone.
-bool WasCancelled(const CompoundCommand& step)
-{
-    const auto& children = step.GetChildren();
-    return std::any_of(
-        children.begin(), children.end(), [](const auto& child) { return child->IsCancelled(); });
-}
-
-} // namespace
 
 void HistoryUndo()
 {
@@ -229,9 +218,12 @@ void HistoryRedo()
     history->SettleStep(compound, false);
 }
 
+// An undo or redo that the user cancelled (a lock whose optimization was
+// stopped) did not happen: its step goes back where it was, so that the
+// menu offers what can still be undone or redone.
 void CmdHistory::SettleStep(const std::shared_ptr<CompoundCommand>& step, bool undoing)
 {
-    if (WasCancelled(*step))
+    if (step->ChildWasCancelled())
         PutBackCancelledStep(step, !undoing);
 }
 

@@ -18,18 +18,39 @@ void CompoundCommand::SetTarget(IDoc* target)
 
 // A child may add a command while it runs, which joins this open step: walk a
 // copy of the children, so the list can grow under the loop.
+bool CompoundCommand::ChildWasCancelled() const
+{
+    return std::any_of(
+        m_children.begin(), m_children.end(), [](const auto& child) { return child->IsCancelled(); });
+}
+
 void CompoundCommand::Undo()
 {
+    IDoc* document = GetTarget();
+    if (document && m_before)
+        m_after = document->TakeStateRecord(m_before.get());
     const auto children = m_children;
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         UndoCommand(**it);
+    // A cancelled undo (a lock's run stopped) left the project as it was.
+    if (document && m_before && !ChildWasCancelled())
+        document->PutBackStateRecord(*m_before, m_after.get());
 }
 
 void CompoundCommand::Redo()
 {
+    IDoc* document = GetTarget();
+    // The state before the redo, with what the user did to it since the
+    // undo (a layout style shown), is what the next undo returns to.
+    auto now = document && m_after ? document->TakeStateRecord(m_after.get()) : nullptr;
     const auto children = m_children;
     for (const auto& child : children)
         RedoCommand(*child);
+    if (!document || !m_after || ChildWasCancelled())
+        return;
+    document->PutBackStateRecord(*m_after, now.get());
+    if (now)
+        m_before = std::move(now);
 }
 
 bool CompoundCommand::CanUndo() const

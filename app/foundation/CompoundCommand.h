@@ -1,12 +1,17 @@
 #pragma once
 
 #include "foundation/CommandBase.h"
+#include "foundation/IDoc.h"
 
 #include <memory>
 #include <vector>
 
 // One undo step: every command recorded while one outer operation ran,
-// undone last first and redone first first.
+// undone last first and redone first first. The step also keeps what the
+// document derived from the project (the layouts) before it ran and after:
+// its undo and redo put those back instead of deriving them again, since a
+// layout worked out again from the same parts need not be the one the user
+// saw (sheets a hand edit kept, stock a removed sheet freed).
 class CompoundCommand : public CommandBase
 {
 public:
@@ -28,10 +33,18 @@ public:
     // Set when a child was taken back after its execution failed.
     void MarkFailedChild() { m_hadFailedChild = true; }
     bool HadFailedChild() const { return m_hadFailedChild; }
+    // A child's undo or redo was cancelled (a lock whose run was stopped).
+    bool ChildWasCancelled() const;
     const std::vector<std::shared_ptr<CommandBase>>& GetChildren() const { return m_children; }
+    // Taken when the step begins, before its first command runs.
+    void SetStateBefore(std::shared_ptr<const DocumentStateRecord> state) { m_before = std::move(state); }
 
 private:
     QString m_name;
     std::vector<std::shared_ptr<CommandBase>> m_children;
     bool m_hadFailedChild = false;
+    std::shared_ptr<const DocumentStateRecord> m_before;
+    // Taken at each undo: the state the step left, with what the user did
+    // to it since (a layout style shown).
+    std::shared_ptr<const DocumentStateRecord> m_after;
 };

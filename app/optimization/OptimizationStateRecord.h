@@ -8,6 +8,7 @@
 // the objects the records name (the sheets the views show, the drawn parts)
 // come back as themselves.
 
+#include "foundation/IDoc.h"
 #include "model/CMilledPart.h"
 #include "model/CostPriceDTO.h"
 #include "optimization/Diagram.h"
@@ -29,7 +30,7 @@ class SGBOMLineItem;
 class CSheetGoodEx;
 class IOptimizableSize;
 
-class OptimizationStateRecord
+class OptimizationStateRecord : public DocumentStateRecord
 {
 public:
     // The state of the manager's project as it stands, and of every sheet

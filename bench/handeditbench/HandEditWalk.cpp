@@ -1,5 +1,8 @@
 #include "HandEditWalk.h"
 
+#include "Measures.h"
+#include "PendingRun.h"
+
 #include "document/CKWLDoc.h"
 #include "foundation/CmdHistory.h"
 #include "model/CMilledPart.h"
@@ -11,23 +14,9 @@
 #include "optimization/manual/PinCommands.h"
 #include "optimization/manual/PrepareForManualEditingCmd.h"
 
-#include <QElapsedTimer>
-
-#include <malloc.h>
-
 #include <algorithm>
 
-long long HeldBytes()
-{
-    return static_cast<long long>(mallinfo2().uordblks);
-}
-
 namespace {
-
-double Milliseconds(const QElapsedTimer& timer)
-{
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
 
 bool Unpinned(const StackPtr& sheet)
 {
@@ -51,23 +40,6 @@ HandEditWalk::HandEditWalk(CKWLDoc& doc, unsigned seed)
     , m_random(seed)
 { }
 
-double HandEditWalk::RunPending(CKWLDoc& doc)
-{
-    if (doc.IsFullyOptimized() || doc.IsProjectLocked())
-        return 0;
-    QElapsedTimer timer;
-    timer.start();
-    const auto manager = doc.GetBOMOptMgr();
-    OptTargetList pending;
-    manager->CollectPendingJobs(kCollectPendingTargets, pending);
-    for (const auto& target : pending)
-        if (const auto job
-            = manager->MakeOptimizationJob(std::dynamic_pointer_cast<OptimizationTarget>(target), doc))
-            BOMOptMgr::RunOptimizationJob(*job);
-    manager->AfterOptimizationRun();
-    return Milliseconds(timer);
-}
-
 void HandEditWalk::Do(const char* kind, const std::shared_ptr<CommandBase>& command)
 {
     const long long held = HeldBytes();
@@ -80,7 +52,7 @@ void HandEditWalk::Do(const char* kind, const std::shared_ptr<CommandBase>& comm
     ++figures.count;
     figures.totalMs += ms;
     figures.totalBytes += HeldBytes() - held;
-    if (const double rerun = RunPending(m_doc); rerun > 0) {
+    if (const double rerun = RunPendingTargets(m_doc); rerun > 0) {
         m_rerunMs += rerun;
         ++m_reruns;
     }
@@ -210,7 +182,7 @@ double HandEditWalk::UndoAll()
         timer.start();
         HistoryUndo();
         ms += Milliseconds(timer);
-        RunPending(m_doc);
+        RunPendingTargets(m_doc);
     }
     return ms;
 }
@@ -223,7 +195,7 @@ double HandEditWalk::RedoAll()
         timer.start();
         HistoryRedo();
         ms += Milliseconds(timer);
-        RunPending(m_doc);
+        RunPendingTargets(m_doc);
     }
     return ms;
 }

@@ -35,10 +35,6 @@ public:
     double UndoAll();
     double RedoAll();
 
-    // What the program does after every step: the pending targets optimized.
-    // Returns the milliseconds it took (0 when nothing was pending).
-    static double RunPending(CKWLDoc& doc);
-
     const std::vector<double>& EditMs() const { return m_editMs; }
     const std::map<std::string, EditFigures>& ByKind() const { return m_byKind; }
     double RerunMs() const { return m_rerunMs; }
@@ -64,6 +60,3 @@ private:
     // Parts dragged off, with the sheet they came from, to be dragged back.
     std::vector<std::pair<StackPtr, DrawnPartPtr>> m_draggedOff;
 };
-
-// Bytes the allocator has handed out and not had back.
-long long HeldBytes();

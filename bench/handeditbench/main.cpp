@@ -1,15 +1,19 @@
 // handeditbench: what the layouts window's hand edits cost on a large
-// project, and what their undo history keeps.
+// project, and what their undo history keeps; with --grids, the same for
+// the edits of the parts grid and the size/cost grid.
 //
-//   handeditbench [--steps N] [parts ...]      (default: 200 steps; 1000 2000 4000 parts)
+//   handeditbench [--steps N] [parts ...]          (default: 200 steps; 1000 2000 4000 parts)
+//   handeditbench --grids [--steps N] [parts ...]  (default: 4 steps of each kind)
 //
 // For each count it makes a project of that many part lines (one copy each,
-// mixed sizes, on four plywoods), optimizes it, then issues N hand edits as
-// the layouts window does (pins, unpins, parts dragged to Unplaced Parts and
-// back, sheets emptied and removed, Pin All and Unpin All; the sheet turned
-// to its Manual Edit layout first where the window does that, itself a
-// step), and then Undo all and Redo all. After every step the program's
-// rerun of pending targets follows, untimed. One JSON line per count:
+// mixed sizes, on four plywoods) and optimizes it.
+//
+// Hand edits: N hand edits as the layouts window issues them (pins, unpins,
+// parts dragged to Unplaced Parts and back, sheets emptied and removed, Pin
+// All and Unpin All; the sheet turned to its Manual Edit layout first where
+// the window does that, itself a step), and then Undo all and Redo all.
+// After every step the program's rerun of pending targets follows, untimed.
+// One JSON line per count:
 //   sheets, optimize_ms     the project's sheets and its first optimization;
 //   steps, edit_ms_median, edit_ms_max
 //                           the history's steps and the time of one edit;
@@ -25,72 +29,46 @@
 //                           added to the heap by the edit;
 //   undo_ok, redo_ok        Undo all gave back the project as optimized,
 //                           Redo all the project after the last edit.
-// Exit status 1 when either is false. The program runs in a throw-away
-// home folder, its window never shown.
+//
+// Grid edits (--grids): N edits of each kind (a part's copies, a part's
+// length, a row's price, a row's inventory), each followed by the
+// optimization of what it left pending, then Undo and Redo, each followed by
+// it again. One JSON line per count: sheets, optimize_ms, project_bytes and
+// steps as above; median and max milliseconds of edit_ms, edit_rerun_ms
+// (the optimization after the edit), undo_ms, undo_rerun_ms,
+// undo_with_rerun_ms (the two together), redo_ms, redo_rerun_ms,
+// redo_with_rerun_ms; bytes_per_step (heap freed by clearing the history
+// after each kind's steps, over the steps); the same per kind; undo_ok and
+// redo_ok: every undo gave back the project before its edit, every redo the
+// project after it.
+//
+// Exit status 1 when an undo or redo check is false. The program runs in a
+// throw-away home folder, its window never shown.
 
+#include "BenchProject.h"
+#include "GridEditReport.h"
+#include "GridEditWalk.h"
 #include "HandEditWalk.h"
+#include "Measures.h"
 #include "ProjectSnapshot.h"
 
 #include "document/CKWLDoc.h"
 #include "foundation/CmdHistory.h"
-#include "model/CMaterials.h"
-#include "model/CMilledPart.h"
-#include "model/CSheetGoodEx.h"
-#include "model/SheetGoodSizeCost.h"
-#include "optimization/BOMOptMgr.h"
 #include "shell/CKerfwellPlusApp.h"
 
 #include "ThrowAwayHome.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <malloc.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<std::shared_ptr<CSheetGoodEx>> AddPlywoods()
-{
-    std::vector<std::shared_ptr<CSheetGoodEx>> plywoods;
-    auto* library = dynamic_cast<CMaterials*>(GetMaterialsLibrary());
-    if (!library)
-        return plywoods;
-    for (const char* name : { "Bench Birch", "Bench Maple", "Bench Oak", "Bench Walnut" }) {
-        auto material = std::make_shared<CSheetGoodEx>(QString::fromLatin1(name));
-        auto row = std::make_shared<SheetGoodSizeCost>();
-        row->SetThickness(CDimension::FromInches(0.75));
-        SheetDimensions sheet = row->GetSheetDimensions();
-        sheet.SetWidth(CDimension::FromInches(48));
-        sheet.SetLength(CDimension::FromInches(96));
-        row->SetSheetDimensions(sheet);
-        row->SetUnlimited();
-        material->GetSizeCosts().push_back(row);
-        library->GetMaterials().push_back(material);
-        plywoods.push_back(material);
-    }
-    return plywoods;
-}
-
-void AddParts(CKWLDoc& doc, const std::vector<std::shared_ptr<CSheetGoodEx>>& plywoods, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        auto* part = new CMilledPart();
-        part->SetDescription(QStringLiteral("Part %1").arg(i + 1));
-        part->SetMaterial(plywoods[static_cast<std::size_t>(i) % plywoods.size()]);
-        part->SetThickness(CDimension::FromInches(0.75));
-        part->SetWidth(CDimension::FromInches(4 + (i % 7) * 3.5));
-        part->SetLength(CDimension::FromInches(10 + (i / 7 % 6) * 4.75));
-        part->SetCopies(1);
-        doc.AppendPart(part);
-    }
-}
 
 // Resident size in kB, after the allocator gave back what it could.
 long ResidentKb()
@@ -103,14 +81,6 @@ long ResidentKb()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').front().toLong();
     return -1;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 std::string Kinds(const std::map<std::string, EditFigures>& kinds)
@@ -126,27 +96,14 @@ std::string Kinds(const std::map<std::string, EditFigures>& kinds)
     return out + "}";
 }
 
-// One project of count parts through the walk; false when Undo all or Redo
-// all did not give back the state it should.
-bool Measure(CKerfwellPlusApp& program, const std::vector<std::shared_ptr<CSheetGoodEx>>& plywoods, int count,
-    std::size_t steps)
+// One project of count parts through the hand edits; false when Undo all or
+// Redo all did not give back the state it should.
+bool MeasureHandEdits(CKerfwellPlusApp& program, const Plywoods& plywoods, int count, std::size_t steps)
 {
-    // The project before is left unsaved, unasked.
-    program.GetDocument()->SetModifiedFlag(false);
-    program.OnFileNew();
+    const BenchProject project = OpenOptimizedProject(program, plywoods, count);
     CKWLDoc& doc = *program.GetDocument();
-    const long long emptyBytes = HeldBytes();
-    AddParts(doc, plywoods, count);
-    const double optimizeMs = HandEditWalk::RunPending(doc);
-    GetCmdHistory()->Clear();
-    StackList sheets;
-    doc.GetBOMOptMgr()->GetAllDiagrams(sheets);
-    std::uint32_t sheetCount = 0;
-    for (const StackPtr& stack : sheets)
-        sheetCount += stack->GetCount();
     const QByteArray start = ProjectSnapshot(doc);
     const long rssBefore = ResidentKb();
-    const long long projectBytes = HeldBytes() - emptyBytes;
 
     HandEditWalk walk(doc, static_cast<unsigned>(count));
     walk.Run(steps);
@@ -169,13 +126,27 @@ bool Measure(CKerfwellPlusApp& program, const std::vector<std::shared_ptr<CSheet
         "\"edit_ms_max\":%.2f,\"rerun_ms\":%.1f,\"reruns\":%zu,\"undo_all_ms\":%.1f,\"redo_all_ms\":%.1f,"
         "\"project_bytes\":%lld,\"history_bytes\":%lld,\"bytes_per_step\":%lld,\"rss_before_kb\":%ld,"
         "\"rss_after_kb\":%ld,\"kinds\":%s,\"undo_ok\":%s,\"redo_ok\":%s}\n",
-        count, sheetCount, optimizeMs, historySteps, Median(editMs),
-        editMs.empty() ? 0.0 : *std::max_element(editMs.begin(), editMs.end()), walk.RerunMs(), walk.Reruns(),
-        undoMs, redoMs, projectBytes, historyBytes,
+        count, project.sheets, project.optimizeMs, historySteps, Median(editMs), Max(editMs), walk.RerunMs(),
+        walk.Reruns(), undoMs, redoMs, project.projectBytes, historyBytes,
         historySteps ? historyBytes / static_cast<long long>(historySteps) : 0, rssBefore, rssAfter,
         Kinds(walk.ByKind()).c_str(), undoOk ? "true" : "false", redoOk ? "true" : "false");
     std::fflush(stdout);
     return undoOk && redoOk;
+}
+
+// One project of count parts through the grid edits; false when an undo or
+// a redo did not give back the state it should.
+bool MeasureGridEdits(
+    CKerfwellPlusApp& program, const Plywoods& plywoods, int count, std::size_t stepsPerKind)
+{
+    const BenchProject project = OpenOptimizedProject(program, plywoods, count);
+    GridEditWalk walk(*program.GetDocument(), plywoods, static_cast<unsigned>(count));
+    walk.Run(stepsPerKind);
+
+    std::printf("{\"parts\":%d,\"sheets\":%u,\"optimize_ms\":%.1f,\"project_bytes\":%lld,%s}\n", count,
+        project.sheets, project.optimizeMs, project.projectBytes, GridEditMembers(walk.ByKind()).c_str());
+    std::fflush(stdout);
+    return AllUndoneAndRedone(walk.ByKind());
 }
 
 } // namespace
@@ -188,28 +159,35 @@ int main(int argc, char* argv[])
     UseThrowAwayHome(home);
 
     QApplication application(argc, argv);
-    std::size_t steps = 200;
+    std::size_t steps = 0;
+    bool grids = false;
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
         if (argument == QLatin1String("--steps") && i + 1 < argc)
             steps = QString::fromLocal8Bit(argv[++i]).toUInt();
+        else if (argument == QLatin1String("--grids"))
+            grids = true;
         else
             counts.push_back(argument.toInt());
     }
+    if (steps == 0)
+        steps = grids ? 4 : 200;
     if (counts.empty())
         counts = { 1000, 2000, 4000 };
 
     CKerfwellPlusApp program(QStringLiteral("KwlHandEditBench"));
     if (!program.InitInstance({}))
         return 2;
-    const auto plywoods = AddPlywoods();
+    const Plywoods plywoods = AddBenchPlywoods();
     if (plywoods.empty())
         return 2;
     bool ok = true;
     for (const int count : counts)
         if (count > 0)
-            ok = Measure(program, plywoods, count, steps) && ok;
+            ok = (grids ? MeasureGridEdits(program, plywoods, count, steps)
+                        : MeasureHandEdits(program, plywoods, count, steps))
+                && ok;
     program.GetDocument()->SetModifiedFlag(false);
     program.ExitInstance();
     return ok ? 0 : 1;

@@ -31,13 +31,12 @@
 
 #include "document/CKWLDoc.h"
 #include "foundation/UpdateHint.h"
-#include "model/CMaterials.h"
 #include "model/CMilledPart.h"
 #include "model/CSheetGoodEx.h"
-#include "model/SheetGoodSizeCost.h"
 #include "optimization/BOMOptMgr.h"
 #include "optimization/DiagramIndex.h"
 
+#include "BenchPlywood.h"
 #include "ThrowAwayHome.h"
 
 #include <QApplication>
@@ -56,24 +55,6 @@ void Settle()
 {
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-}
-
-std::shared_ptr<CSheetGoodEx> AddPlywood()
-{
-    auto* library = dynamic_cast<CMaterials*>(GetMaterialsLibrary());
-    if (!library)
-        return nullptr;
-    auto material = std::make_shared<CSheetGoodEx>(QStringLiteral("Bench Plywood"));
-    auto row = std::make_shared<SheetGoodSizeCost>();
-    row->SetThickness(CDimension::FromInches(0.75));
-    SheetDimensions sheet = row->GetSheetDimensions();
-    sheet.SetWidth(CDimension::FromInches(48));
-    sheet.SetLength(CDimension::FromInches(96));
-    row->SetSheetDimensions(sheet);
-    row->SetUnlimited();
-    material->GetSizeCosts().push_back(row);
-    library->GetMaterials().push_back(material);
-    return material;
 }
 
 void AddParts(CKWLDoc& doc, const std::shared_ptr<CSheetGoodEx>& material, int count)
@@ -179,7 +160,7 @@ int main(int argc, char* argv[])
     frame.showNormal();
     frame.setGeometry(0, 0, 1600, 1000);
     Settle();
-    const auto plywood = AddPlywood();
+    const auto plywood = AddBenchPlywood(QStringLiteral("Bench Plywood"));
     if (!plywood)
         return 1;
 

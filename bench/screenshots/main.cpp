@@ -30,9 +30,9 @@
 #include "model/CMaterials.h"
 #include "model/CMilledPart.h"
 #include "model/CSheetGoodEx.h"
-#include "model/SheetGoodSizeCost.h"
 #include "optimization/DisplayDiagram.h"
 
+#include "BenchPlywood.h"
 #include "ThrowAwayHome.h"
 
 #include <QApplication>
@@ -73,20 +73,11 @@ void Save(QWidget* widget, const QString& name)
 
 std::shared_ptr<CSheetGoodEx> AddMaterial(const QString& name, double width, double length)
 {
-    auto* library = dynamic_cast<CMaterials*>(GetMaterialsLibrary());
-    if (!library)
-        return nullptr;
-    auto material = std::make_shared<CSheetGoodEx>(name);
-    auto row = std::make_shared<SheetGoodSizeCost>();
-    row->SetThickness(CDimension::FromInches(0.75));
-    SheetDimensions sheet = row->GetSheetDimensions();
-    sheet.SetWidth(CDimension::FromInches(width));
-    sheet.SetLength(CDimension::FromInches(length));
-    row->SetSheetDimensions(sheet);
-    row->SetUnlimited();
-    row->SetVendor(library->FindOrAddVendor(QStringLiteral("Northwest Hardwood & Plywood Supply Co.")));
-    material->GetSizeCosts().push_back(row);
-    library->GetMaterials().push_back(material);
+    auto material = AddBenchPlywood(name, width, length);
+    if (material)
+        material->GetSizeCosts().front()->SetVendor(
+            dynamic_cast<CMaterials*>(GetMaterialsLibrary())
+                ->FindOrAddVendor(QStringLiteral("Northwest Hardwood & Plywood Supply Co.")));
     return material;
 }
 

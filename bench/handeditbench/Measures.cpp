@@ -1,0 +1,28 @@
+#include "Measures.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+
+long long HeldBytes()
+{
+    return static_cast<long long>(mallinfo2().uordblks);
+}
+
+double Milliseconds(const QElapsedTimer& timer)
+{
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double Max(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}

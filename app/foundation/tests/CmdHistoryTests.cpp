@@ -35,6 +35,27 @@ public:
     void UpdateMaterialInBOM(std::shared_ptr<DomainUpdateInfo>) override { calls.push_back("material"); }
     void RefreshBOM() override { calls.push_back("refresh"); }
     bool SyncMaterialsLibrary() override { return true; }
+
+    // What the document derives from its values (as the layouts from the
+    // parts): a run may derive it otherwise from the same values.
+    int derived = 0;
+    int records = 0;
+    struct DerivedRecord : DocumentStateRecord
+    {
+        explicit DerivedRecord(int value)
+            : value(value)
+        { }
+        int value;
+    };
+    std::shared_ptr<const DocumentStateRecord> TakeStateRecord(const DocumentStateRecord*) const override
+    {
+        ++const_cast<FakeDoc*>(this)->records;
+        return std::make_shared<DerivedRecord>(derived);
+    }
+    void PutBackStateRecord(const DocumentStateRecord& record, const DocumentStateRecord*) override
+    {
+        derived = static_cast<const DerivedRecord&>(record).value;
+    }
 };
 
 // Appends a value; undo takes it off again.
@@ -64,6 +85,10 @@ public:
     }
     void Undo() override
     {
+        if (cancelUndo) {
+            MarkCancelled();
+            return;
+        }
         auto& values = Doc().values;
         values.erase(std::find(values.rbegin(), values.rend(), m_value).base() - 1);
         if (addedOnUndo)
@@ -78,6 +103,7 @@ public:
     bool CanUndo() const override { return undoable; }
 
     bool failExecute = false;
+    bool cancelUndo = false;
     bool undoable = true;
     bool swallowNestedFailure = false;
     std::shared_ptr<CommandBase> nested;
@@ -350,6 +376,42 @@ TEST_F(CmdHistoryTest, UnrecordedScopeRunsButRecordsNothing)
     history().Add(Append(4, QStringLiteral("Next")));
     EXPECT_EQ(history().GetStepCount(), 2u);
     EXPECT_EQ(history().GetOpenCompound()->GetChildren().size(), 1u);
+}
+
+// A step's undo gives back what the document derived before the step, and
+// its redo what it derived after, not what a new run would derive.
+TEST_F(CmdHistoryTest, UndoAndRedoPutBackWhatTheDocumentDerived)
+{
+    doc.derived = 1;
+    history().Add(Append(7));
+    doc.derived = 2; // the run after the step
+    HistoryUndo();
+    EXPECT_TRUE(doc.values.empty());
+    EXPECT_EQ(doc.derived, 1);
+
+    doc.derived = 3; // shown otherwise after the undo, no step
+    HistoryRedo();
+    EXPECT_EQ(doc.derived, 2);
+    HistoryUndo();
+    EXPECT_EQ(doc.derived, 3) << "an undo after a redo returns to what the redo found";
+
+    // A cancelled undo did not happen: the document keeps what it has.
+    HistoryRedo();
+    auto refused = Append(8);
+    refused->cancelUndo = true;
+    history().Add(refused);
+    doc.derived = 4;
+    HistoryUndo();
+    EXPECT_EQ(doc.derived, 4);
+    EXPECT_EQ(doc.values, (std::vector<int> { 7, 8 }));
+
+    // An unrecorded scope is no step: it keeps nothing.
+    const int records = doc.records;
+    {
+        auto scope = history().OpenUnrecordedScope(0, 0, std::make_shared<DefaultUpdateInfo>());
+        history().Add(Append(9));
+    }
+    EXPECT_EQ(doc.records, records);
 }
 
 TEST_F(CmdHistoryTest, PayloadReachesDocumentAsLockAllows)

@@ -112,25 +112,48 @@ bool CKWLDoc::SyncMaterialsLibrary()
         m_shell->ClearMaterialsTreeSelection();
     if (!library->Reload())
         return false;
+    ++m_libraryLoads;
     m_pending.ResetToDefault();
     library->DropSnapshot();
     return true;
 }
 
+namespace {
+
 // The layouts an undo step puts back: the optimization state with every
 // sheet, pin and placed copy, so that an undo shows the sheets the user saw
-// before the step, not a new run's.
+// before the step, not a new run's. It names the materials and stock rows of
+// one load of the materials library.
+struct ProjectStateRecord : DocumentStateRecord
+{
+    std::shared_ptr<const OptimizationStateRecord> layouts;
+    unsigned libraryLoad = 0;
+};
+
+} // namespace
+
 std::shared_ptr<const DocumentStateRecord> CKWLDoc::TakeStateRecord(const DocumentStateRecord* earlier) const
 {
     if (m_openStage == OpenStage::Reading)
         return nullptr;
-    return OptimizationStateRecord::Take(*m_bom, dynamic_cast<const OptimizationStateRecord*>(earlier));
+    const auto* before = dynamic_cast<const ProjectStateRecord*>(earlier);
+    auto record = std::make_shared<ProjectStateRecord>();
+    record->libraryLoad = m_libraryLoads;
+    record->layouts = OptimizationStateRecord::Take(
+        *m_bom, before && before->libraryLoad == m_libraryLoads ? before->layouts.get() : nullptr);
+    return record;
 }
 
 void CKWLDoc::PutBackStateRecord(const DocumentStateRecord& record, const DocumentStateRecord* left)
 {
-    if (const auto* state = dynamic_cast<const OptimizationStateRecord*>(&record))
-        state->PutBack(*m_bom, dynamic_cast<const OptimizationStateRecord*>(left));
+    // After the library was loaded again its materials are other objects:
+    // layouts that name the old ones are worked out anew from the parts.
+    const auto* state = dynamic_cast<const ProjectStateRecord*>(&record);
+    if (!state || state->libraryLoad != m_libraryLoads)
+        return;
+    const auto* replaced = dynamic_cast<const ProjectStateRecord*>(left);
+    state->layouts->PutBack(
+        *m_bom, replaced && replaced->libraryLoad == m_libraryLoads ? replaced->layouts.get() : nullptr);
 }
 
 // -------------------------------------------------------------- settings

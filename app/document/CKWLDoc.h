@@ -193,6 +193,9 @@ private:
     const std::shared_ptr<BOMOptMgr> m_bom;
     bool m_initialized = false;
     OpenStage m_openStage = OpenStage::None;
+    // Counts the materials library's reloads: an undo step's layouts name
+    // the materials of the load they were taken in.
+    unsigned m_libraryLoads = 0;
     UpdateHint m_pending {UpdateMask::ChangeDefault, UpdateMask::DetailAll};
     OptimizationJobList m_jobs;
     optimization::OptProgressDlgBase* m_progress = nullptr;

@@ -8,7 +8,6 @@
 // the objects the records name (the sheets the views show, the drawn parts)
 // come back as themselves.
 
-#include "foundation/IDoc.h"
 #include "model/CMilledPart.h"
 #include "model/CostPriceDTO.h"
 #include "optimization/Diagram.h"
@@ -30,7 +29,7 @@ class SGBOMLineItem;
 class CSheetGoodEx;
 class IOptimizableSize;
 
-class OptimizationStateRecord : public DocumentStateRecord
+class OptimizationStateRecord
 {
 public:
     // The state of the manager's project as it stands, and of every sheet

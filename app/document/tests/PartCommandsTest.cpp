@@ -42,13 +42,13 @@ TEST_F(PartCommandsTest, ALengthEditReTargetsThePartOnDoUndoAndRedo)
     EXPECT_EQ(m_part->GetLength().GetInches(), 30.0);
     EXPECT_FALSE(m_doc->IsFullyOptimized());
     RunJobs(*m_doc);
+    // Undo and redo bring back the layouts of their moment: nothing to run.
     HistoryUndo();
     EXPECT_EQ(m_part->GetLength().GetInches(), 20.0);
-    EXPECT_FALSE(m_doc->IsFullyOptimized());
-    RunJobs(*m_doc);
+    EXPECT_TRUE(m_doc->IsFullyOptimized());
     HistoryRedo();
     EXPECT_EQ(m_part->GetLength().GetInches(), 30.0);
-    EXPECT_FALSE(m_doc->IsFullyOptimized());
+    EXPECT_TRUE(m_doc->IsFullyOptimized());
 }
 
 TEST_F(PartCommandsTest, ANotesEditChangesNoMaskAndKeepsTheResults)
@@ -61,20 +61,22 @@ TEST_F(PartCommandsTest, ANotesEditChangesNoMaskAndKeepsTheResults)
     EXPECT_TRUE(m_doc->IsFullyOptimized());
 }
 
-TEST_F(PartCommandsTest, UndoAndRedoOfAnEditKeepThePartsPlacementOfNow)
+TEST_F(PartCommandsTest, UndoAndRedoOfAnEditGiveThePartsPlacementOfTheirLayouts)
 {
+    const CMilledPart::Placement before = m_part->GetPlacement();
     const auto edit = Edit([](CMilledPart& part) { part.SetDescription(QStringLiteral("Stile")); });
     GetCmdHistory()->Add(edit);
     // The layouts move on after the edit: a run places a copy. (A copy
     // dragged off is a step of its own, undone before this one.)
     m_part->SetOptimizerPlacedCopies(1);
-    const CMilledPart::Placement now = m_part->GetPlacement();
+    const CMilledPart::Placement after = m_part->GetPlacement();
+    ASSERT_FALSE(after == before);
     HistoryUndo();
     EXPECT_EQ(m_part->GetDescription(), QStringLiteral("Rail"));
-    EXPECT_TRUE(m_part->GetPlacement() == now);
+    EXPECT_TRUE(m_part->GetPlacement() == before);
     HistoryRedo();
     EXPECT_EQ(m_part->GetDescription(), QStringLiteral("Stile"));
-    EXPECT_TRUE(m_part->GetPlacement() == now);
+    EXPECT_TRUE(m_part->GetPlacement() == after);
 }
 
 TEST_F(PartCommandsTest, ReoptimizingForgetsDraggedOffCopiesUntilUndone)

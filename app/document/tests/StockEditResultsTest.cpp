@@ -152,13 +152,12 @@ TEST_F(StockEditResultsTest, AnEditOfAStockSizeIsComputedAgainAsAReopenComputesI
             << after.join(u';').toStdString();
         EXPECT_FALSE(after.join(u';').contains(QStringLiteral("OFF"))) << after.join(u';').toStdString();
 
+        // Undo and redo bring back the layouts of their moment.
         HistoryUndo();
-        EXPECT_FALSE(m_doc->IsFullyOptimized());
-        RunJobs(*m_doc);
+        EXPECT_TRUE(m_doc->IsFullyOptimized());
         EXPECT_EQ(Layouts(*m_doc).join(u';').toStdString(), before.join(u';').toStdString());
         HistoryRedo();
-        EXPECT_FALSE(m_doc->IsFullyOptimized());
-        RunJobs(*m_doc);
+        EXPECT_TRUE(m_doc->IsFullyOptimized());
         EXPECT_EQ(Layouts(*m_doc).join(u';').toStdString(), after.join(u';').toStdString());
 
         const QString path = PathOf(QStringLiteral("Edited.kwxe"));

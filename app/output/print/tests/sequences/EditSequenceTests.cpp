@@ -210,6 +210,27 @@ const char* const kShrunkSequences[] = {
     // A part left on a pinned sheet of another material after unlock: the Parts list gave it its own letter.
     "PanelsAndDrawers: PartSize 702 898; DragToUnplaced 689 743; PinAll 138 16; Unpin 385 915; Lock 101 501; "
     "MaterialRenamed 529 949; Unlock 849 871",
+    // A material edited while locked, unlocked, the unlock undone: the locked copy that joined the library
+    // kept its new name "... (1)" and its place there.
+    "TwoPricesOfOneSize: Pin 743 869; Lock 462 866; MaterialKerf 46 948; Unlock 38 604; Undo 360 646",
+    "PanelsAndDrawers: DragAsOneStep 259 469; Lock 985 121; MaterialKerf 316 939; Unlock 597 946; Undo 172 "
+    "16",
+    "PanelsAndDrawers: DragAsOneStep 259 469; Lock 985 121; MaterialKerf 316 939; Unlock 597 946; UndoAll "
+    "172 16",
+    "BacksAndShelf: Lock 476 55; MaterialGrain 55 415; Pin 889 15; Unlock 938 123; UndoAll 436 763",
+    "TwoMaterialsAlike: MaterialKerf 181 495; DragOnSheet 144 394; Lock 16 875; MaterialGrain 894 698; "
+    "Unlock 965 907; UndoAll 775 555",
+    "BacksAndShelf: DragOnSheet 740 757; Lock 513 402; MaterialKerf 967 822; Unlock 560 467; Undo 161 854",
+    "LimitedWithAnOffCut: Lock 638 489; MaterialKerf 411 710; DragOnSheet 356 402; Unlock 519 945; UndoAll "
+    "124 55",
+    "LimitedWithAnOffCut: RowThickness 80 581; Lock 617 382; MaterialKerf 556 189; DragAsOneStep 806 748; "
+    "Unlock 806 676; Undo 368 429",
+    "TwoMaterialsAlike: Lock 129 96; SlideBack 8 366; MaterialGrain 682 240; Unlock 484 225; UndoAll 467 231",
+    "TwoMaterialsAlike: RowDeleted 583 884; DragOnSheet 338 597; Lock 934 504; MaterialKerf 248 456; Unlock "
+    "119 568; UndoAll 194 424",
+    "TwoPricesOfOneSize: Lock 657 105; MaterialKerf 594 981; DragOnSheet 347 97; Unlock 386 728; Undo 197 "
+    "826",
+    "TwoPricesOfOneSize: Pin 648 851; Lock 2 488; MaterialGrain 965 160; Unlock 81 405; Undo 150 277",
 };
 
 // Rows kept for a fault they guard that still meet an open one on the way:
@@ -222,17 +243,10 @@ const char* const kShrunkSequencesPastAnOpenUndo[] = {
     "PanelsAndDrawers: HideDupes 992 505; DragToUnplaced 146 290; PartCopies 260 59; DropBack 610 653; "
     "UndoAll 973 212; RedoAll 880 882; UndoAll 573 828",
     "TwoPricesOfOneSize: PartSize 150 350; DragAsOneStep 121 570; ProjectSettings 156 3; UndoAll 255 349",
-    // Undo all after a locked project's material was edited and the project
-    // unlocked: the material stayed a copy with a name of its own, the
-    // sheet its Manual Edit layout.
-    "PanelsAndDrawers: DragAsOneStep 259 469; Lock 985 121; MaterialKerf 316 939; Unlock 597 946; UndoAll "
-    "172 16", // Going back to locked, and the lock's undo after an unlock: each kept
-    // for the fault it guards; their single undos are open below.
+    // Going back to locked: kept for the fault it guards; its single undo is
+    // open below.
     "PanelsAndDrawers: DragOnSheet 105 184; DragToUnplaced 439 540; Lock 695 543; Undo 122 34; RedoAll 529 "
     "67",
-    "BacksAndShelf: Lock 476 55; MaterialGrain 55 415; Pin 889 15; Unlock 938 123; UndoAll 436 763",
-    "TwoMaterialsAlike: MaterialKerf 181 495; DragOnSheet 144 394; Lock 16 875; MaterialGrain 894 698; "
-    "Unlock 965 907; UndoAll 775 555",
 };
 
 // Failures still open: faults outside the undo history that the steps of
@@ -247,16 +261,9 @@ const char* const kOpenShrunkSequences[] = {
     "PanelsAndDrawers: HideDupes 992 505; DragToUnplaced 146 290; PartCopies 260 59; DropBack 610 653; Undo "
     "0 0; Undo 0 0",
     "TwoPricesOfOneSize: PartSize 150 350; DragAsOneStep 121 570; ProjectSettings 156 3; Undo 255 349",
-    // The undo of an unlock after a locked project's material was edited:
-    // the material keeps the name of the lock's copy.
-    "PanelsAndDrawers: DragAsOneStep 259 469; Lock 985 121; MaterialKerf 316 939; Unlock 597 946; Undo 172 "
-    "16", // A lock undone, and an unlock undone after a material edit: the undo
-    // does not bring back the state before its step.
+    // A lock undone: the undo does not bring back the state before its step.
     "PanelsAndDrawers: DragOnSheet 105 184; DragToUnplaced 439 540; Lock 695 543; Undo 122 34; RedoAll 529 "
     "67",
-    "BacksAndShelf: Lock 476 55; MaterialGrain 55 415; Pin 889 15; Unlock 938 123; UndoAll 436 763",
-    "TwoMaterialsAlike: MaterialKerf 181 495; DragOnSheet 144 394; Lock 16 875; MaterialGrain 894 698; "
-    "Unlock 965 907; UndoAll 775 555",
     // The 60-minute run from fresh seeds: "an undo returns the state before its step".
     // Two causes seen: a re-run lists pinned sheets in the order they were
     // pinned, not the order they stood in, so two alike trade labels; and
@@ -266,7 +273,6 @@ const char* const kOpenShrunkSequences[] = {
     "BacksAndShelf: DragAsOneStep 321 387; PinAll 930 487; RowCount 59 39; Undo 366 513",
     "BacksAndShelf: DragAsOneStep 975 85; PinAll 868 450; PartsPasted 567 725; UndoAll 403 280",
     "BacksAndShelf: DragOnSheet 309 564; PinAll 200 352; MaterialGrain 955 652; Undo 2 719",
-    "BacksAndShelf: DragOnSheet 740 757; Lock 513 402; MaterialKerf 967 822; Unlock 560 467; Undo 161 854",
     "BacksAndShelf: DragOnSheet 85 170; HideDupes 425 804; DragAsOneStep 737 784; PartDeleted 973 931; "
     "UndoAll 409 422",
     "BacksAndShelf: DragOnSheet 861 456; PinAll 761 582; Lock 667 445; UndoAll 512 102",
@@ -309,8 +315,6 @@ const char* const kOpenShrunkSequences[] = {
     "LimitedWithAnOffCut: HideDupes 439 772; ShowStyle 682 621; DragOnSheet 897 830; Lock 286 629; UndoAll "
     "672 125",
     "LimitedWithAnOffCut: HideDupes 92 751; PartSize 661 296; PinAll 754 889; RowCount 321 608; Undo 947 772",
-    "LimitedWithAnOffCut: Lock 638 489; MaterialKerf 411 710; DragOnSheet 356 402; Unlock 519 945; UndoAll "
-    "124 55",
     "LimitedWithAnOffCut: MaterialDeleted 518 112; ShowStyle 446 207; RowCount 565 809; RowDeleted 94 242; "
     "Undo 317 198",
     "LimitedWithAnOffCut: MaterialDeleted 95 234; ShowStyle 571 313; PartRotated 587 55; RowOffCut 342 465; "
@@ -337,8 +341,6 @@ const char* const kOpenShrunkSequences[] = {
     "788 779; Undo 937 248",
     "LimitedWithAnOffCut: Pin 929 412; SlideBack 744 672; Lock 108 549; UndoAll 783 738",
     "LimitedWithAnOffCut: RowDeleted 164 50; DropBack 825 702; Lock 646 576; Undo 174 26",
-    "LimitedWithAnOffCut: RowThickness 80 581; Lock 617 382; MaterialKerf 556 189; DragAsOneStep 806 748; "
-    "Unlock 806 676; Undo 368 429",
     "LimitedWithAnOffCut: ShowStyle 253 650; RowTrims 65 702; RowsPasted 786 525; Undo 958 964",
     "LimitedWithAnOffCut: ShowStyle 292 460; Rerun 523 904; Lock 686 632; Undo 39 909",
     "LimitedWithAnOffCut: ShowStyle 425 385; RowAdded 94 154; RowOffCut 924 796; Undo 129 638",
@@ -414,7 +416,6 @@ const char* const kOpenShrunkSequences[] = {
     "TwoMaterialsAlike: DragAsOneStep 1 55; PartCopies 75 284; ShowStyle 57 889; Pin 891 866; RowPrice 344 "
     "341; UndoAll 538 15",
     "TwoMaterialsAlike: DragToUnplaced 584 481; Undo 104 714; ShowStyle 692 632; Redo 941 379",
-    "TwoMaterialsAlike: Lock 129 96; SlideBack 8 366; MaterialGrain 682 240; Unlock 484 225; UndoAll 467 231",
     "TwoMaterialsAlike: MaterialGrain 602 84; DragToUnplaced 408 39; RowCount 242 998; UndoAll 47 684",
     "TwoMaterialsAlike: MaterialGrain 874 65; RowAdded 803 219; DragToUnplaced 776 371; RowOffCut 453 209; "
     "Undo 754 366",
@@ -443,8 +444,6 @@ const char* const kOpenShrunkSequences[] = {
     "TwoMaterialsAlike: PartsPasted 415 724; PartsRenumbered 736 580; Lock 928 230; UndoAll 723 256",
     "TwoMaterialsAlike: PartsPasted 585 949; ShowStyle 645 439; PartSize 938 194; RowAdded 252 951; Undo 82 "
     "267",
-    "TwoMaterialsAlike: RowDeleted 583 884; DragOnSheet 338 597; Lock 934 504; MaterialKerf 248 456; Unlock "
-    "119 568; UndoAll 194 424",
     "TwoMaterialsAlike: RowThickness 704 224; ShowStyle 148 663; PartsPasted 682 866; RowThickness 985 894; "
     "Undo 250 400",
     "TwoMaterialsAlike: RowTrims 244 358; ShowStyle 833 549; DragOnSheet 46 795; RowAdded 87 31; UndoAll 990 "
@@ -469,8 +468,6 @@ const char* const kOpenShrunkSequences[] = {
     "TwoPricesOfOneSize: DragToUnplaced 111 928; DragOnSheet 327 435; MaterialAdded 996 655; PinAll 911 703; "
     "PartMaterial 794 7; UndoAll 718 24",
     "TwoPricesOfOneSize: DragToUnplaced 668 290; DragToUnplaced 959 956; Lock 858 674; UndoAll 963 129",
-    "TwoPricesOfOneSize: Lock 657 105; MaterialKerf 594 981; DragOnSheet 347 97; Unlock 386 728; Undo 197 "
-    "826",
     "TwoPricesOfOneSize: MaterialKerf 311 746; PartMaterial 948 147; Pin 512 503; DragOnSheet 301 756; "
     "SlideBack 37 563; RowsPasted 57 988; UndoAll 603 989",
     "TwoPricesOfOneSize: MaterialKerf 54 302; ShowStyle 951 61; MaterialDeleted 909 684; RowsPasted 895 121; "
@@ -495,8 +492,6 @@ const char* const kOpenShrunkSequences[] = {
     "673 959; Undo 651 326",
     "TwoPricesOfOneSize: Pin 233 119; DragOnSheet 41 951; RowPrice 895 452; Undo 836 944",
     "TwoPricesOfOneSize: Pin 239 345; Pin 433 905; MaterialGrain 32 279; UndoAll 176 585",
-    "TwoPricesOfOneSize: Pin 648 851; Lock 2 488; MaterialGrain 965 160; Unlock 81 405; Undo 150 277",
-    "TwoPricesOfOneSize: Pin 743 869; Lock 462 866; MaterialKerf 46 948; Unlock 38 604; Undo 360 646",
     "TwoPricesOfOneSize: RowDeleted 400 353; SlideBack 425 739; ProjectSettings 253 589; Undo 130 863",
     "TwoPricesOfOneSize: RowDeleted 904 279; PartAdded 17 295; DragToUnplaced 800 611; Lock 948 861; Undo "
     "894 107",

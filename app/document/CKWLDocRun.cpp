@@ -91,6 +91,10 @@ LockedProjectState CKWLDoc::TakeLockedState() const
         return state;
     state.layouts = OptimizationStateRecord::Take(*m_bom);
     state.materials = TakePartMaterials();
+    std::vector<std::shared_ptr<CSheetGoodEx>> copies;
+    for (const auto& entry : state.materials)
+        copies.push_back(entry.second);
+    state.joins = LibraryJoins::Before(copies);
     return state;
 }
 
@@ -98,6 +102,7 @@ void CKWLDoc::RestoreLock(const LockedProjectState& state)
 {
     if (m_locked || !state.layouts)
         return;
+    state.joins.TakeBack();
     for (const auto& [part, material] : state.materials) {
         part->SetLocked(true);
         part->SetMaterial(material);

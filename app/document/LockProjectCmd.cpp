@@ -43,6 +43,7 @@ void LockProjectCmd::UnlockKeepingState()
     if (CKWLDoc* document = Document()) {
         m_lockedState = document->TakeLockedState();
         document->UnlockProject(m_unlockedMaterials);
+        m_lockedState.joins.KeepJoined();
     }
 }
 

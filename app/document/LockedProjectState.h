@@ -4,6 +4,10 @@
 // lock put it back, so the project shows again the very layouts it was
 // locked with (hand edits and styles shown included); optimizing again
 // would give the layouts the inputs give now, not the ones that were frozen.
+// The copies that joined the library on the way out of the lock leave it
+// again on the way back.
+
+#include "model/LibraryJoins.h"
 
 #include <memory>
 #include <utility>
@@ -20,4 +24,5 @@ struct LockedProjectState
 {
     std::shared_ptr<const OptimizationStateRecord> layouts;
     PartMaterials materials;
+    LibraryJoins joins;
 };

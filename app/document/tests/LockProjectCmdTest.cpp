@@ -7,10 +7,15 @@
 #include "document/LockProjectCmd.h"
 #include "foundation/CmdHistory.h"
 #include "model/CMilledPart.h"
+#include "model/CSheetGoodEx.h"
+#include "model/MaterialsBase.h"
 #include "optimization/Diagram.h"
 #include "optimization/IdenticalDiagramStack.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +77,14 @@ protected:
         EXPECT_EQ(m_part->GetMaterial(), frozen.material) << "the locked copy of the material";
     }
 
+    static std::vector<std::string> LibraryNames()
+    {
+        std::vector<std::string> names;
+        for (const auto& material : GetMaterialsLibrary()->GetMaterials())
+            names.push_back(material->GetStoredName().toStdString());
+        return names;
+    }
+
     CMilledPart* m_part = nullptr;
 };
 
@@ -95,6 +108,43 @@ TEST_F(LockProjectCmdTest, TheUndoOfAnUnlockShowsTheLayoutsItLeft)
     EXPECT_FALSE(m_doc->IsProjectLocked());
     HistoryUndo();
     ExpectShown(frozen);
+}
+
+// A part placed by hand whose material was edited in the library while
+// locked keeps the locked copy on unlock: the copy joins the library under a
+// name of its own. Going back to locked takes the copy out again with the
+// name and stamp it had, and going forward again brings that copy back.
+TEST_F(LockProjectCmdTest, TheUndoOfAnUnlockTakesTheJoinedCopyBackOutOfTheLibrary)
+{
+    Run(LockProjectCmd::Lock);
+    m_part->AddHandPlacedCopies(1);
+    auto edited = m_oak->CloneSheetGood();
+    edited->GetSawSetupForEdit().SetKerf(CDimension::FromInches(0.25));
+    GetCmdHistory()->Add(m_oak->CreateEditCommand(edited));
+    const std::shared_ptr<CSheetGoodEx> copy = m_part->GetMaterial();
+    ASSERT_NE(copy, m_oak);
+    const UniqueStamp stamp = copy->GetID();
+    const SheetGoodList library = GetMaterialsLibrary()->GetMaterials();
+    const std::vector<std::string> names = LibraryNames();
+
+    Run(LockProjectCmd::Unlock);
+    ASSERT_EQ(m_part->GetMaterial(), copy) << "the copy stays the hand-placed part's";
+    EXPECT_EQ(copy->GetStoredName().toStdString(), "Oak (1)");
+    EXPECT_EQ(LibraryNames().size(), names.size() + 1);
+
+    HistoryUndo();
+    EXPECT_TRUE(m_doc->IsProjectLocked());
+    EXPECT_EQ(m_part->GetMaterial(), copy);
+    EXPECT_EQ(copy->GetStoredName().toStdString(), "Oak");
+    EXPECT_TRUE(copy->GetID().IsEqual(stamp)) << "the stamp the copy was locked with";
+    EXPECT_EQ(LibraryNames(), names);
+    EXPECT_TRUE(GetMaterialsLibrary()->GetMaterials() == library) << "the very materials it held";
+
+    HistoryRedo();
+    EXPECT_FALSE(m_doc->IsProjectLocked());
+    EXPECT_EQ(m_part->GetMaterial(), copy);
+    EXPECT_EQ(copy->GetStoredName().toStdString(), "Oak (1)");
+    EXPECT_EQ(GetMaterialsLibrary()->FindMaterial(QStringLiteral("Oak (1)")), copy);
 }
 
 } // namespace

@@ -469,38 +469,13 @@ const char* const kShrunkSequences[] = {
     "PanelsAndDrawers: HideDupes 992 505; DragToUnplaced 146 290; PartCopies 260 59; DropBack 610 653; "
     "UndoAll 973 212; RedoAll 880 882; UndoAll 573 828",
     "TwoPricesOfOneSize: PartSize 150 350; DragAsOneStep 121 570; ProjectSettings 156 3; UndoAll 255 349",
-};
-
-// Rows kept for a fault they guard that still meet an open one on the way:
-// an undo in them does not bring back the state before its step (rows
-// below, in the open table). They run without that check until it is mended.
-const char* const kShrunkSequencesPastAnOpenUndo[] = {
-    // Undo all after a locked project's material was edited and the project
-    // unlocked: the material stayed a copy with a name of its own, the
-    // sheet its Manual Edit layout.
-    "PanelsAndDrawers: DragAsOneStep 259 469; Lock 985 121; MaterialKerf 316 939; Unlock 597 946; UndoAll "
-    "172 16", // Going back to locked, and the lock's undo after an unlock: each kept
-    // for the fault it guards; their single undos are open below.
-    "BacksAndShelf: Lock 476 55; MaterialGrain 55 415; Pin 889 15; Unlock 938 123; UndoAll 436 763",
-    "TwoMaterialsAlike: MaterialKerf 181 495; DragOnSheet 144 394; Lock 16 875; MaterialGrain 894 698; "
-    "Unlock 965 907; UndoAll 775 555",
-};
-
-// Failures still open: faults outside the undo history that the steps of
-// materials and of a locked project's rows found. They fail until mended,
-// so they run on demand (--gtest_also_run_disabled_tests) and move to the
-// table above once they pass.
-const char* const kOpenShrunkSequences[] = {
-    // The undo of an unlock after a locked project's material was edited:
-    // the material keeps the name of the lock's copy.
+    // A material edited while locked, unlocked, the unlock undone: the locked copy that joined the library
+    // kept its new name "... (1)" and its place there.
     "PanelsAndDrawers: DragAsOneStep 259 469; Lock 985 121; MaterialKerf 316 939; Unlock 597 946; Undo 172 "
-    "16", // A lock undone, and an unlock undone after a material edit: the undo
-    // does not bring back the state before its step.
+    "16",
     "BacksAndShelf: Lock 476 55; MaterialGrain 55 415; Pin 889 15; Unlock 938 123; UndoAll 436 763",
     "TwoMaterialsAlike: MaterialKerf 181 495; DragOnSheet 144 394; Lock 16 875; MaterialGrain 894 698; "
     "Unlock 965 907; UndoAll 775 555",
-    // The 60-minute run from fresh seeds: "an undo returns the state before
-    // its step", each with a material edited while locked, then an unlock.
     "BacksAndShelf: DragOnSheet 740 757; Lock 513 402; MaterialKerf 967 822; Unlock 560 467; Undo 161 854",
     "LimitedWithAnOffCut: Lock 638 489; MaterialKerf 411 710; DragOnSheet 356 402; Unlock 519 945; UndoAll "
     "124 55",
@@ -513,6 +488,15 @@ const char* const kOpenShrunkSequences[] = {
     "826",
     "TwoPricesOfOneSize: Pin 648 851; Lock 2 488; MaterialGrain 965 160; Unlock 81 405; Undo 150 277",
     "TwoPricesOfOneSize: Pin 743 869; Lock 462 866; MaterialKerf 46 948; Unlock 38 604; Undo 360 646",
+    "PanelsAndDrawers: DragAsOneStep 259 469; Lock 985 121; MaterialKerf 316 939; Unlock 597 946; UndoAll "
+    "172 16",
+};
+
+// Failures still open: faults outside the undo history that the steps of
+// materials and of a locked project's rows found. They fail until mended,
+// so they run on demand (--gtest_also_run_disabled_tests) and move to the
+// table above once they pass.
+const char* const kOpenShrunkSequences[] = {
     // The 60-minute run from fresh seeds: "every print loop prints the screen's labels".
     "LimitedWithAnOffCut: Lock 148 319; MaterialRenamed 970 78; MaterialRenamed 47 593",
     "LimitedWithAnOffCut: Lock 603 649; MaterialRenamed 451 697; MaterialRenamed 776 542",
@@ -554,20 +538,6 @@ TEST_P(ShrunkEditSequencesTest, PassesEveryCheck)
 
 // Named by their place: a sequence's text makes no test name.
 INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditSequencesTest, ::testing::ValuesIn(kShrunkSequences),
-    [](const ::testing::TestParamInfo<const char*>& row) { return "Row" + std::to_string(row.index + 1); });
-
-class ShrunkEditSequencesPastAnOpenUndoTest : public ShrunkEditSequencesTest
-{
-};
-
-TEST_P(ShrunkEditSequencesPastAnOpenUndoTest, PassesEveryOtherCheck)
-{
-    CheckEachUndoAndRedo(false);
-    PassesAsWritten();
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditSequencesPastAnOpenUndoTest,
-    ::testing::ValuesIn(kShrunkSequencesPastAnOpenUndo),
     [](const ::testing::TestParamInfo<const char*>& row) { return "Row" + std::to_string(row.index + 1); });
 
 class OpenShrunkEditSequencesTest : public ShrunkEditSequencesTest

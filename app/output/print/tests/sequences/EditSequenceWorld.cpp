@@ -805,7 +805,7 @@ void EditSequenceWorld::UndoOrRedo(bool undo)
                 .arg(done)
                 .arg(steps.size())
                 .arg(doneAfter));
-    else if (m_eachUndoAndRedoChecked && doneAfter < m_states.size() && m_states[doneAfter])
+    else if (doneAfter < m_states.size() && m_states[doneAfter])
         CheckReturnedTo(*m_states[doneAfter],
             undo ? QStringLiteral("an undo returns the state before its step")
                  : QStringLiteral("a redo returns the state after its step"));

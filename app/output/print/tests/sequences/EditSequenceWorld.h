@@ -47,7 +47,6 @@ public:
     // Whether each undo and redo is checked to bring back the state of the
     // history it returns to; on unless a row that guards another fault
     // still meets an open one there.
-    void CheckEachUndoAndRedo(bool checked) { m_eachUndoAndRedoChecked = checked; }
 
     // Told the state the outputs show after each step of the runs that
     // follow (a step of -1: the new project), to follow one sequence.
@@ -146,7 +145,6 @@ private:
     // leaves. None for a count that a step of the user's passed over (one
     // step that did two commands).
     std::vector<std::optional<Snapshot>> m_states;
-    bool m_eachUndoAndRedoChecked = true;
     // A style shown since the last step that did, undid or redid a command:
     // an undo after a redo rebuilds the layouts the redo touched, without it.
     bool m_styleShownSinceHistoryMoved = false;

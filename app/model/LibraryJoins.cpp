@@ -1,0 +1,58 @@
+#include "model/LibraryJoins.h"
+
+#include "model/CSheetGoodEx.h"
+#include "model/ISGSC.h"
+#include "model/MaterialsBase.h"
+
+#include <algorithm>
+
+namespace {
+bool InLibrary(const std::shared_ptr<CSheetGoodEx>& material)
+{
+    MaterialsBase* library = GetMaterialsLibrary();
+    if (!library)
+        return false;
+    const SheetGoodList& list = library->GetMaterials();
+    return std::find(list.begin(), list.end(), material) != list.end();
+}
+} // namespace
+
+LibraryJoins LibraryJoins::Before(const std::vector<std::shared_ptr<CSheetGoodEx>>& materials)
+{
+    LibraryJoins joins;
+    for (const auto& material : materials) {
+        if (!material || InLibrary(material))
+            continue;
+        const bool noted = std::any_of(joins.m_materials.begin(), joins.m_materials.end(),
+            [&material](const MaterialState& state) { return state.material == material; });
+        if (noted)
+            continue;
+        MaterialState state { material, material->GetStoredName(), material->GetID(), {} };
+        for (const auto& row : material->GetSizeCosts())
+            state.rows.push_back({ row, row->GetID(), row->GetVendor() });
+        joins.m_materials.push_back(std::move(state));
+    }
+    return joins;
+}
+
+void LibraryJoins::KeepJoined()
+{
+    std::erase_if(m_materials, [](const MaterialState& state) { return !InLibrary(state.material); });
+}
+
+void LibraryJoins::TakeBack() const
+{
+    MaterialsBase* library = GetMaterialsLibrary();
+    if (!library || m_materials.empty())
+        return;
+    for (const MaterialState& state : m_materials) {
+        std::erase(library->GetMaterials(), state.material);
+        state.material->SetName(state.name);
+        state.material->SetID(state.stamp);
+        for (const RowState& row : state.rows) {
+            row.row->SetID(row.stamp);
+            row.row->SetVendor(row.vendor);
+        }
+    }
+    library->RebuildMaterialNameList();
+}

@@ -210,6 +210,15 @@ const char* const kShrunkSequences[] = {
     // A part left on a pinned sheet of another material after unlock: the Parts list gave it its own letter.
     "PanelsAndDrawers: PartSize 702 898; DragToUnplaced 689 743; PinAll 138 16; Unpin 385 915; Lock 101 501; "
     "MaterialRenamed 529 949; Unlock 849 871",
+    // A locked copy renamed, then unlocked: parts on a pinned sheet and parts beside went to two materials.
+    "BacksAndShelf: Lock 467 483; DragOnSheet 767 885; MaterialRenamed 8 103; Unlock 941 314; RowDeleted 862 "
+    "209",
+    "LimitedWithAnOffCut: Lock 659 745; MaterialRenamed 752 391; DragToUnplaced 601 149; MaterialRenamed 897 "
+    "754; Unlock 994 138; Unpin 735 262",
+    "TwoPricesOfOneSize: Lock 120 636; MaterialRenamed 190 773; DragAsOneStep 700 26; Unlock 845 124; Unpin "
+    "751 719",
+    "BacksAndShelf: DragAsOneStep 439 313; Lock 198 201; MaterialRenamed 420 48; Unlock 333 352; Lock 999 "
+    "736; SaveAndReopen 654 746",
 };
 
 // Rows kept for a fault they guard that still meet an open one on the way:
@@ -526,16 +535,6 @@ const char* const kOpenShrunkSequences[] = {
     "PanelsAndDrawers: Lock 409 740; DragOnSheet 157 628; MaterialGrain 781 408; RowThickness 722 807; "
     "Unlock 515 432; PartAdded 666 548",
     "TwoMaterialsAlike: Lock 498 633; MaterialRenamed 932 74; MaterialRenamed 483 939",
-    // The 60-minute run from fresh seeds: "a part's placed copies are those on the sheets shown".
-    "BacksAndShelf: Lock 467 483; DragOnSheet 767 885; MaterialRenamed 8 103; Unlock 941 314; RowDeleted 862 "
-    "209",
-    "LimitedWithAnOffCut: Lock 659 745; MaterialRenamed 752 391; DragToUnplaced 601 149; MaterialRenamed 897 "
-    "754; Unlock 994 138; Unpin 735 262",
-    "TwoPricesOfOneSize: Lock 120 636; MaterialRenamed 190 773; DragAsOneStep 700 26; Unlock 845 124; Unpin "
-    "751 719",
-    // The 60-minute run from fresh seeds: "a locked project saved and reopened shows the same".
-    "BacksAndShelf: DragAsOneStep 439 313; Lock 198 201; MaterialRenamed 420 48; Unlock 333 352; Lock 999 "
-    "736; SaveAndReopen 654 746",
 
 };
 

@@ -219,6 +219,13 @@ const char* const kShrunkSequences[] = {
     "751 719",
     "BacksAndShelf: DragAsOneStep 439 313; Lock 198 201; MaterialRenamed 420 48; Unlock 333 352; Lock 999 "
     "736; SaveAndReopen 654 746",
+    // Two locked copies renamed alike: the printouts mixed their sheets by size and waste, not by letter.
+    "LimitedWithAnOffCut: Lock 148 319; MaterialRenamed 970 78; MaterialRenamed 47 593",
+    "LimitedWithAnOffCut: Lock 603 649; MaterialRenamed 451 697; MaterialRenamed 776 542",
+    "TwoMaterialsAlike: Lock 498 633; MaterialRenamed 932 74; MaterialRenamed 483 939",
+    // Sheets of one stock under two letters (a locked row made thicker): the printouts counted them as one run.
+    "PanelsAndDrawers: Lock 409 740; DragOnSheet 157 628; MaterialGrain 781 408; RowThickness 722 807; "
+    "Unlock 515 432; PartAdded 666 548",
 };
 
 // Rows kept for a fault they guard that still meet an open one on the way:
@@ -529,12 +536,6 @@ const char* const kOpenShrunkSequences[] = {
     "TwoPricesOfOneSize: ShowStyle 953 128; UnitsSwitched 402 822; RowDeleted 822 753; UndoAll 843 259",
     "TwoPricesOfOneSize: SlideBack 509 628; Pin 669 518; PartAdded 0 952; Undo 700 532",
     "TwoPricesOfOneSize: SlideBack 680 795; SlideBack 11 251; Lock 97 749; UndoAll 855 661",
-    // The 60-minute run from fresh seeds: "every print loop prints the screen's labels".
-    "LimitedWithAnOffCut: Lock 148 319; MaterialRenamed 970 78; MaterialRenamed 47 593",
-    "LimitedWithAnOffCut: Lock 603 649; MaterialRenamed 451 697; MaterialRenamed 776 542",
-    "PanelsAndDrawers: Lock 409 740; DragOnSheet 157 628; MaterialGrain 781 408; RowThickness 722 807; "
-    "Unlock 515 432; PartAdded 666 548",
-    "TwoMaterialsAlike: Lock 498 633; MaterialRenamed 932 74; MaterialRenamed 483 939",
 
 };
 

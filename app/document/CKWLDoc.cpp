@@ -396,15 +396,40 @@ PartMaterials CKWLDoc::TakePartMaterials() const
 
 void CKWLDoc::ReleaseLock(DeletedMaterials deleted, const PartMaterials& unlocked)
 {
+    const auto knownMaterial = [&unlocked](const CMilledPart* part) {
+        return std::find_if(
+            unlocked.begin(), unlocked.end(), [part](const auto& entry) { return entry.first == part; });
+    };
+    const auto relinked = [&](const CMilledPart* part) {
+        const auto material = part->GetMaterial();
+        return knownMaterial(part) == unlocked.end()
+            && (deleted == DeletedMaterials::LeaveTheirParts || !material || !material->IsPlaceholder());
+    };
+    // Parts that shared one locked material come back on one library
+    // material. A part on a pinned sheet finds it by identity, as the sheet's
+    // stock does; the others on the same material follow it rather than find
+    // one by name, which a copy renamed or edited while locked would lead
+    // elsewhere: they would be cut from another material than their sheet.
+    std::vector<std::pair<std::shared_ptr<CSheetGoodEx>, std::shared_ptr<CSheetGoodEx>>> byIdentity;
+    for (CMilledPart* part : m_parts) {
+        if (!part->HasHandPlacedCopies() || !relinked(part))
+            continue;
+        const auto locked = part->GetMaterial();
+        part->RelinkMaterialToLibrary();
+        byIdentity.emplace_back(locked, part->GetMaterial());
+    }
     for (CMilledPart* part : m_parts) {
         part->SetLocked(false);
-        const auto known = std::find_if(
-            unlocked.begin(), unlocked.end(), [part](const auto& entry) { return entry.first == part; });
-        const auto material = part->GetMaterial();
-        if (known != unlocked.end())
+        if (const auto known = knownMaterial(part); known != unlocked.end()) {
             part->SetMaterial(known->second);
-        else if (deleted == DeletedMaterials::LeaveTheirParts || !material || !material->IsPlaceholder())
-            part->RelinkMaterialToLibrary();
+        } else if (relinked(part) && !part->HasHandPlacedCopies()) {
+            const auto found = std::find_if(byIdentity.begin(), byIdentity.end(),
+                [&](const auto& entry) { return entry.first == part->GetMaterial(); });
+            if (found != byIdentity.end())
+                part->SetMaterial(found->second);
+            else
+                part->RelinkMaterialToLibrary();
+        }
         part->ClearHandPlacedCopies();
     }
     m_locked = 0;

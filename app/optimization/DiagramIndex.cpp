@@ -192,6 +192,13 @@ QString DiagramIndex::FindTargetLetter(const OptTargetBase* target) const
     return it != m_letters.end() ? it->second.letter : QString();
 }
 
+int DiagramIndex::FindTargetRank(const OptTargetBase* target) const
+{
+    ReletterIfRenamed();
+    const auto it = m_letters.find(target);
+    return it != m_letters.end() ? it->second.rank : 0;
+}
+
 std::shared_ptr<OptimizationTarget> DiagramIndex::GetStackTarget(const StackPtr& stack) const
 {
     const auto it = m_stackTargets.find(stack.get());

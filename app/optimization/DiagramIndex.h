@@ -57,6 +57,8 @@ public:
     // painters may ask while the index is being rebuilt.
     QString FindDiagramLabel(const StackPtr& stack) const;
     QString FindTargetLetter(const OptTargetBase* target) const;
+    // Where the target comes in the lettering (1 for "A"), 0 when unlettered.
+    int FindTargetRank(const OptTargetBase* target) const;
     std::shared_ptr<OptimizationTarget> GetStackTarget(const StackPtr& stack) const;
     std::shared_ptr<OptimizationTarget> FindPartTarget(const CMilledPart* part) const;
     const DiagramPartEntry* FindPartEntry(const CMilledPart* part) const;

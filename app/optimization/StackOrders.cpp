@@ -7,6 +7,7 @@
 #include "optimization/OptimizationTarget.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -58,6 +59,15 @@ void SortStacksForResults(StackList& stacks)
 void SortStacksFully(StackList& stacks)
 {
     SortStacksForResults(stacks);
+    // Two materials of one name and thickness (a locked project's copies
+    // renamed alike) keep their targets apart, in the order of their letters,
+    // rather than mixing their sheets by size and waste.
+    const DiagramIndex& index = GetDiagramIndex();
+    std::map<const IdenticalDiagramStack*, int> ranks; // looked up only
+    for (const StackPtr& stack : stacks)
+        ranks[stack.get()] = index.FindTargetRank(index.GetStackTarget(stack).get());
+    std::stable_sort(stacks.begin(), stacks.end(),
+        [&ranks](const StackPtr& a, const StackPtr& b) { return ranks[a.get()] < ranks[b.get()]; });
     std::stable_sort(stacks.begin(), stacks.end(), [](const StackPtr& a, const StackPtr& b) {
         return CDimension::IsLessCoarse(StackThickness(a), StackThickness(b));
     });

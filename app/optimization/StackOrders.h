@@ -17,7 +17,8 @@ using DisplayDiagramList = std::vector<DisplayDiagramPtr>;
 // By stock size (longer, then wider first; rows of one size alike), then
 // more waste first, then pinned first; full ties keep their order.
 void SortStacksForResults(StackList& stacks);
-// By material name, then thickness (thinner first), then as for the results.
+// By material name, then thickness (thinner first), then the targets'
+// letters, then as for the results.
 void SortStacksFully(StackList& stacks);
 
 // One shown diagram per copy, or only copy 0 of each stack.

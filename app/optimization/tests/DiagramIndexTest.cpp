@@ -224,3 +224,27 @@ TEST_F(TargetTest, TheNumbersFollowThePartsOnASheetAndItsWaste)
     EXPECT_EQ(FormatPartDiagramList(*left), QStringLiteral("A1")) << "the sheet with more waste first";
     EXPECT_EQ(FormatPartDiagramList(*right), QStringLiteral("A2"));
 }
+
+TEST_F(TargetTest, TheFullOrderListsTargetsOfOneNameAndThicknessByTheirLetters)
+{
+    // Two materials of one name (a locked project's copies renamed alike):
+    // the printouts list each target's sheets under its letter, not the
+    // sheets of both mixed by waste.
+    auto first = AddMaterial(QStringLiteral("Oak"));
+    auto second = AddMaterial(QStringLiteral("Oak"));
+    AddRow(*first, 0.75, 48, 96);
+    AddRow(*second, 0.75, 48, 96);
+    CMilledPart* onFirst = AddPart(first, Inches(0.75));
+    CMilledPart* onSecond = AddPart(second, Inches(0.75));
+    const OptimizationTargetPtr firstTarget = Join(onFirst);
+    const OptimizationTargetPtr secondTarget = Join(onSecond);
+    ASSERT_EQ(GetDiagramIndex().FindTargetLetter(firstTarget.get()), QStringLiteral("A"));
+    const StackPtr full = StackFor(firstTarget, { onFirst, onFirst, onFirst }, 1);
+    const StackPtr sparse = StackFor(secondTarget, { onSecond }, 1);
+    GetDiagramIndex().AddTargetResults(firstTarget, { full });
+    GetDiagramIndex().AddTargetResults(secondTarget, { sparse });
+
+    StackList stacks { sparse, full };
+    SortStacksFully(stacks);
+    EXPECT_EQ(stacks, (StackList { full, sparse }));
+}

@@ -7,6 +7,8 @@
 #include "grids/TakeOffDiagramRows.h"
 #include "layouts/LayoutPrefs.h"
 #include "optimization/BOMOptMgr.h"
+#include "optimization/DiagramIndex.h"
+#include "optimization/DisplayDiagram.h"
 #include "optimization/IOptimizationDoc.h"
 #include "optimization/StackOrders.h"
 #include "optimization/StockSpec.h"
@@ -26,12 +28,20 @@ constexpr int kRegionGap = 720;
 // Diagrams whose stock record carries this value use the second arrangement.
 constexpr int kSecondGroupValue = 1;
 
-// Sheets of one material at one thickness, width and length.
-bool SameMaterialAndSize(const StockSpec& a, const StockSpec& b)
+// Sheets of one material at one thickness, width and length, under one
+// letter: a locked project's row made thicker gives the parts of the new
+// thickness a target of their own beside the sheets kept from the old one,
+// and each letter's sheets are counted apart, as they are labelled.
+bool SameRun(const DisplayDiagram& a, const DisplayDiagram& b)
 {
-    return a.material == b.material && CDimension::ApproxEqual(a.GetThickness(), b.GetThickness())
-        && CDimension::ApproxEqual(a.GetRoughWidth(), b.GetRoughWidth())
-        && CDimension::ApproxEqual(a.GetRoughLength(), b.GetRoughLength());
+    const StockSpec& stockA = a.GetStockSpec();
+    const StockSpec& stockB = b.GetStockSpec();
+    const DiagramIndex& index = GetDiagramIndex();
+    return stockA.material == stockB.material
+        && CDimension::ApproxEqual(stockA.GetThickness(), stockB.GetThickness())
+        && CDimension::ApproxEqual(stockA.GetRoughWidth(), stockB.GetRoughWidth())
+        && CDimension::ApproxEqual(stockA.GetRoughLength(), stockB.GetRoughLength())
+        && index.GetStackTarget(a.GetStack()) == index.GetStackTarget(b.GetStack());
 }
 } // namespace
 
@@ -111,18 +121,18 @@ void LayoutsPrintJob::Print(bool takeOffSection)
 
 LayoutsPrintJob::Run LayoutsPrintJob::NextRun(std::size_t index)
 {
-    const StockSpec& stock = m_diagrams[index]->GetStockSpec();
+    const DisplayDiagram& diagram = *m_diagrams[index];
     // A shop counts its sheets by size: the run starts again where the
     // material, the thickness or the stock size changes.
-    if (m_runStart && SameMaterialAndSize(stock, m_diagrams[*m_runStart]->GetStockSpec())) {
+    if (m_runStart && SameRun(diagram, *m_diagrams[*m_runStart])) {
         ++m_run.place;
         return m_run;
     }
     m_runStart = index;
     m_run.place = 1;
     m_run.length = 1;
-    for (std::size_t next = index + 1;
-         next < m_diagrams.size() && SameMaterialAndSize(m_diagrams[next]->GetStockSpec(), stock); ++next)
+    for (std::size_t next = index + 1; next < m_diagrams.size() && SameRun(*m_diagrams[next], diagram);
+         ++next)
         ++m_run.length;
     return m_run;
 }

@@ -490,6 +490,23 @@ const char* const kShrunkSequences[] = {
     "TwoPricesOfOneSize: Pin 743 869; Lock 462 866; MaterialKerf 46 948; Unlock 38 604; Undo 360 646",
     "PanelsAndDrawers: DragAsOneStep 259 469; Lock 985 121; MaterialKerf 316 939; Unlock 597 946; UndoAll "
     "172 16",
+    // A locked copy renamed, then unlocked: parts on a pinned sheet and parts beside went to two materials.
+    "BacksAndShelf: Lock 467 483; DragOnSheet 767 885; MaterialRenamed 8 103; Unlock 941 314; RowDeleted 862 "
+    "209",
+    "LimitedWithAnOffCut: Lock 659 745; MaterialRenamed 752 391; DragToUnplaced 601 149; MaterialRenamed 897 "
+    "754; Unlock 994 138; Unpin 735 262",
+    "TwoPricesOfOneSize: Lock 120 636; MaterialRenamed 190 773; DragAsOneStep 700 26; Unlock 845 124; Unpin "
+    "751 719",
+    "BacksAndShelf: DragAsOneStep 439 313; Lock 198 201; MaterialRenamed 420 48; Unlock 333 352; Lock 999 "
+    "736; SaveAndReopen 654 746",
+    // Two locked copies renamed alike: the printouts mixed their sheets by size and waste, not by letter.
+    "LimitedWithAnOffCut: Lock 148 319; MaterialRenamed 970 78; MaterialRenamed 47 593",
+    "LimitedWithAnOffCut: Lock 603 649; MaterialRenamed 451 697; MaterialRenamed 776 542",
+    "TwoMaterialsAlike: Lock 498 633; MaterialRenamed 932 74; MaterialRenamed 483 939",
+    // Sheets of one stock under two letters (a locked row made thicker): the printouts counted them as one
+    // run.
+    "PanelsAndDrawers: Lock 409 740; DragOnSheet 157 628; MaterialGrain 781 408; RowThickness 722 807; "
+    "Unlock 515 432; PartAdded 666 548",
 };
 
 // Failures still open: faults outside the undo history that the steps of
@@ -497,22 +514,8 @@ const char* const kShrunkSequences[] = {
 // so they run on demand (--gtest_also_run_disabled_tests) and move to the
 // table above once they pass.
 const char* const kOpenShrunkSequences[] = {
-    // The 60-minute run from fresh seeds: "every print loop prints the screen's labels".
-    "LimitedWithAnOffCut: Lock 148 319; MaterialRenamed 970 78; MaterialRenamed 47 593",
-    "LimitedWithAnOffCut: Lock 603 649; MaterialRenamed 451 697; MaterialRenamed 776 542",
-    "PanelsAndDrawers: Lock 409 740; DragOnSheet 157 628; MaterialGrain 781 408; RowThickness 722 807; "
-    "Unlock 515 432; PartAdded 666 548",
-    "TwoMaterialsAlike: Lock 498 633; MaterialRenamed 932 74; MaterialRenamed 483 939",
-    // The 60-minute run from fresh seeds: "a part's placed copies are those on the sheets shown".
-    "BacksAndShelf: Lock 467 483; DragOnSheet 767 885; MaterialRenamed 8 103; Unlock 941 314; RowDeleted 862 "
-    "209",
-    "LimitedWithAnOffCut: Lock 659 745; MaterialRenamed 752 391; DragToUnplaced 601 149; MaterialRenamed 897 "
-    "754; Unlock 994 138; Unpin 735 262",
-    "TwoPricesOfOneSize: Lock 120 636; MaterialRenamed 190 773; DragAsOneStep 700 26; Unlock 845 124; Unpin "
-    "751 719",
-    // The 60-minute run from fresh seeds: "a locked project saved and reopened shows the same".
-    "BacksAndShelf: DragAsOneStep 439 313; Lock 198 201; MaterialRenamed 420 48; Unlock 333 352; Lock 999 "
-    "736; SaveAndReopen 654 746",
+    // Found by a random run from fresh seeds: "every print loop prints the screen's labels".
+    "TwoPricesOfOneSize: Lock 761 795; MaterialRenamed 790 705; MaterialRenamed 871 340",
 };
 
 class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>

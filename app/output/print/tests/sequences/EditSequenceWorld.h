@@ -44,10 +44,6 @@ public:
     // Steps of these kinds are left out of the seeds' sequences that follow.
     void LeaveOut(std::vector<StepKind> kinds) { m_leftOut = std::move(kinds); }
 
-    // Whether each undo and redo is checked to bring back the state of the
-    // history it returns to; on unless a row that guards another fault
-    // still meets an open one there.
-
     // Told the state the outputs show after each step of the runs that
     // follow (a step of -1: the new project), to follow one sequence.
     void FollowSteps(std::function<void(int step, const QString& state)> follow)

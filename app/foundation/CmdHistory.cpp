@@ -176,6 +176,8 @@ void CmdHistory::DropEmptiedOpenCompound()
 
 void CmdHistory::BeginCompound(const QString& name, bool kept)
 {
+    if (m_openCompound)
+        m_openCompound->EndStep();
     m_steps.erase(m_position, m_steps.end());
     m_position = m_steps.end();
 

@@ -32,6 +32,10 @@ public:
     virtual void Redo() = 0;
     virtual bool CanUndo() const;
     virtual bool CanRedo() const;
+    // The layouts window's hand edits keep the layouts before and after
+    // them themselves, and know the styles the user picked since: their
+    // undo step needs no record of the layouts of its own.
+    virtual bool KeepsItsOwnLayouts() const { return false; }
 
     IDoc* GetTarget() const { return m_target; }
 

@@ -24,9 +24,22 @@ bool CompoundCommand::ChildWasCancelled() const
         m_children.begin(), m_children.end(), [](const auto& child) { return child->IsCancelled(); });
 }
 
+bool CompoundCommand::NeedsItsOwnRecord() const
+{
+    return !std::all_of(
+        m_children.begin(), m_children.end(), [](const auto& child) { return child->KeepsItsOwnLayouts(); });
+}
+
+void CompoundCommand::EndStep()
+{
+    if (!NeedsItsOwnRecord())
+        m_before.reset();
+}
+
 void CompoundCommand::Undo()
 {
     IDoc* document = GetTarget();
+    EndStep();
     if (document && m_before)
         m_after = document->TakeStateRecord(m_before.get());
     const auto children = m_children;

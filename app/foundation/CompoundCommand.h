@@ -38,8 +38,13 @@ public:
     const std::vector<std::shared_ptr<CommandBase>>& GetChildren() const { return m_children; }
     // Taken when the step begins, before its first command runs.
     void SetStateBefore(std::shared_ptr<const DocumentStateRecord> state) { m_before = std::move(state); }
+    // The step is complete: a step of hand edits alone drops its record.
+    void EndStep();
 
 private:
+    // Some command of the step leaves the layouts to be worked out again.
+    bool NeedsItsOwnRecord() const;
+
     QString m_name;
     std::vector<std::shared_ptr<CommandBase>> m_children;
     bool m_hadFailedChild = false;

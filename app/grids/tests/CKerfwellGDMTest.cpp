@@ -674,7 +674,8 @@ TEST_F(KerfwellGDMTest, RowColoursAgreeWithTheDiagramListAfterResultsAreDropped)
                 ASSERT_EQ(FormatPartDiagramList(*List()[0]), QString()) << "the parts lost their material";
                 HistoryUndo();
             },
-            "TBD|TBD|A1 (hand-placed colour)" },
+            // The undo brings the layouts of before the delete back.
+            "B1|Skipped (skipped colour)|A1 (hand-placed colour)" },
         { "unlock",
             [this] {
                 ASSERT_TRUE(m_doc->LockProject());

@@ -317,8 +317,9 @@ TEST_F(SizeCostGridTest, ATypedSheetWidthResetsTheLayoutsCutFromTheRow)
     ASSERT_FALSE(edited.empty());
     for (double width : edited)
         EXPECT_EQ(width, 30.0);
+    // The undo brings back the layouts cut from the row as it was.
     HistoryUndo();
-    EXPECT_FALSE(m_doc->IsFullyOptimized());
+    EXPECT_TRUE(m_doc->IsFullyOptimized());
     EXPECT_EQ(widths(), std::vector<double> { 48.0 });
 }
 

@@ -44,7 +44,11 @@ void RecordedEditCmdBase::Redo()
     const auto manager = GetManager();
     if (!manager || !m_after)
         return;
-    m_after->PutBack(*manager, m_before.get());
+    // The state the redo finds, with a style the user showed since the
+    // undo, is what the next undo returns to.
+    auto found = OptimizationStateRecord::Take(*manager, m_after.get());
+    m_after->PutBack(*manager, found.get());
+    m_before = std::move(found);
     m_done = true;
     if (m_marksModified)
         MarkProjectModified(*this);

@@ -20,6 +20,7 @@ public:
 
     void Undo() final;
     void Redo() final;
+    bool KeepsItsOwnLayouts() const final { return true; }
 
 protected:
     // The first run starts here: the state before is taken. Null, and the

@@ -503,19 +503,11 @@ const char* const kShrunkSequences[] = {
     "LimitedWithAnOffCut: Lock 148 319; MaterialRenamed 970 78; MaterialRenamed 47 593",
     "LimitedWithAnOffCut: Lock 603 649; MaterialRenamed 451 697; MaterialRenamed 776 542",
     "TwoMaterialsAlike: Lock 498 633; MaterialRenamed 932 74; MaterialRenamed 483 939",
+    "TwoPricesOfOneSize: Lock 761 795; MaterialRenamed 790 705; MaterialRenamed 871 340",
     // Sheets of one stock under two letters (a locked row made thicker): the printouts counted them as one
     // run.
     "PanelsAndDrawers: Lock 409 740; DragOnSheet 157 628; MaterialGrain 781 408; RowThickness 722 807; "
     "Unlock 515 432; PartAdded 666 548",
-};
-
-// Failures still open: faults outside the undo history that the steps of
-// materials and of a locked project's rows found. They fail until mended,
-// so they run on demand (--gtest_also_run_disabled_tests) and move to the
-// table above once they pass.
-const char* const kOpenShrunkSequences[] = {
-    // Found by a random run from fresh seeds: "every print loop prints the screen's labels".
-    "TwoPricesOfOneSize: Lock 761 795; MaterialRenamed 790 705; MaterialRenamed 871 340",
 };
 
 class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>
@@ -541,18 +533,6 @@ TEST_P(ShrunkEditSequencesTest, PassesEveryCheck)
 
 // Named by their place: a sequence's text makes no test name.
 INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditSequencesTest, ::testing::ValuesIn(kShrunkSequences),
-    [](const ::testing::TestParamInfo<const char*>& row) { return "Row" + std::to_string(row.index + 1); });
-
-class OpenShrunkEditSequencesTest : public ShrunkEditSequencesTest
-{
-};
-
-TEST_P(OpenShrunkEditSequencesTest, DISABLED_PassesEveryCheck)
-{
-    PassesAsWritten();
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, OpenShrunkEditSequencesTest, ::testing::ValuesIn(kOpenShrunkSequences),
     [](const ::testing::TestParamInfo<const char*>& row) { return "Row" + std::to_string(row.index + 1); });
 
 // A seed gives the same sequence everywhere, and a shrunk one still fails

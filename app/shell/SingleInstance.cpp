@@ -7,9 +7,9 @@
 #include "foundation/FileNames.h"
 #include "foundation/SessionLog.h"
 
+#include <QAbstractEventDispatcher>
 #include <QLocalSocket>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -318,10 +318,16 @@ bool SingleInstance::Listen(HandOverServer::PathsHandler onPaths)
         m_server = new HandOverServer(ServerName(), m_timing.server, std::move(onPaths), this);
         connect(m_server, &HandOverServer::checking, this, &SingleInstance::KeepTheLock);
         // It answers once its event loop runs: until then a later start
-        // that finds the mark waits for it, however long that takes.
-        if (m_lock && m_lock->isLocked()) {
+        // that finds the mark waits for it, however long that takes. Events
+        // served on the way (a splash screen drawn) do not count: the start
+        // is over once the loop has run out of work and waits for more.
+        QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
+        if (m_lock && m_lock->isLocked() && events) {
             m_starting = std::make_unique<StartingMark>(LockFilePath(), m_lockDevice, m_lockInode);
-            QTimer::singleShot(0, this, [this] { m_starting.reset(); });
+            m_startEnds = connect(events, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                m_starting.reset();
+                disconnect(m_startEnds);
+            });
         }
     }
     return m_server->Listen();

@@ -88,8 +88,8 @@ public:
 
     // The first instance: listens from now on and calls onPaths with the
     // names of each message that arrives whole, as the last step of the
-    // socket's handler. Until the event loop first runs, its lock bears the
-    // mark of a start. Writes to the session log why the lock or the
+    // socket's handler. Until the event loop first waits for events, its
+    // lock bears the mark of a start. Writes to the session log why the lock or the
     // socket is not where they belong, and a failure to listen; false when
     // it does not listen now.
     bool Listen(HandOverServer::PathsHandler onPaths);
@@ -152,6 +152,7 @@ private:
     quint64 m_lockDevice = 0;
     quint64 m_lockInode = 0;
     HandOverServer* m_server = nullptr;
-    // From listening until the event loop first runs.
+    // From listening until the event loop first waits for events.
     std::unique_ptr<StartingMark> m_starting;
+    QMetaObject::Connection m_startEnds;
 };

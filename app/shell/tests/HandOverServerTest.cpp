@@ -225,7 +225,7 @@ TEST_F(HandOverServerSlowMessageTest, AMessageThatKeepsComingIsNotCutOff)
 TEST_F(HandOverServerTest, AnAcceptThatFailsDoesNotEndTheHandOver)
 {
     // Past its start, which lets go of a handle once the event loop runs.
-    QCoreApplication::processEvents();
+    ServeUntilPastItsStart(m_first);
     const int client = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(client, 0);
     m_clients.push_back(client);

@@ -511,7 +511,7 @@ TEST_F(HandOverTest, ALaterStartThatCannotHandOverSaysSoAndFails)
         if (c.listens) {
             ASSERT_TRUE(running.Listen([&](const QStringList& paths) { received << paths; }));
             // Past its start: a copy still starting would be waited for.
-            QCoreApplication::processEvents();
+            ServeUntilPastItsStart(running);
         }
         QFile log(SessionLog::Instance().GetPath());
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));

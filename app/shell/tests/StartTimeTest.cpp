@@ -335,7 +335,7 @@ TEST(SingleInstanceTest, ALaterStartWaitsForACopyStillStartingButNotForOneThatSt
         QStringList received;
         ASSERT_TRUE(first.Listen([&received](const QStringList& paths) { received << paths; }));
         if (!c.startingStill)
-            QCoreApplication::processEvents();
+            ServeUntilPastItsStart(first);
         SingleInstance later(name, timing);
         later.ServerName();
         std::atomic<bool> ended = false;

@@ -307,8 +307,10 @@ TEST(SingleInstanceTest, AStartThatReachesAProgramLateInItsTimeStillHandsItsProj
 // listens, but its event loop has not run yet) waits for it however long a
 // busy machine keeps it there: a start once gave up after its hand-over time
 // on a copy that was about to take its project, and the project was not
-// handed over. A copy that has come to its event loop and then answers no
-// more is waited for no longer than any program that does not answer.
+// handed over. Events it serves on the way (a splash screen drawn) do not
+// end its start: a start once gave up on it all the same. A copy that has
+// come to its event loop and then answers no more is waited for no longer
+// than any program that does not answer.
 TEST(SingleInstanceTest, ALaterStartWaitsForACopyStillStartingButNotForOneThatStoppedAnswering)
 {
     SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
@@ -321,19 +323,23 @@ TEST(SingleInstanceTest, ALaterStartWaitsForACopyStillStartingButNotForOneThatSt
     {
         const char* what;
         bool startingStill;
+        bool servedEventsOnTheWay = false; // as a splash screen drawn during the start does
     };
     const Case cases[] = {
         { "a copy still starting", true },
+        { "a copy still starting that served events on the way", true, true },
         { "a copy that came to its event loop and stopped answering", false },
     };
     const QString project = QStringLiteral("/projects/Waited for.kwxe");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString name = QStringLiteral("KwlStillStarting%1").arg(c.startingStill);
+        const QString name = QStringLiteral("KwlStillStarting%1").arg(&c - cases);
         SingleInstance first(name, timing);
         ASSERT_TRUE(first.TryAcquire());
         QStringList received;
         ASSERT_TRUE(first.Listen([&received](const QStringList& paths) { received << paths; }));
+        if (c.servedEventsOnTheWay)
+            QCoreApplication::processEvents();
         if (!c.startingStill)
             ServeUntilPastItsStart(first);
         SingleInstance later(name, timing);

@@ -2,10 +2,12 @@
 
 #include "shell/HandOverMessage.h"
 #include "shell/SingleInstanceLeftOver.h"
+#include "shell/StartingMark.h"
 
 #include "foundation/FileNames.h"
 #include "foundation/SessionLog.h"
 
+#include <QAbstractEventDispatcher>
 #include <QLocalSocket>
 #include <QThread>
 
@@ -220,7 +222,7 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const QStringList& paths
     if (m_delivered == message)
         return HandOverResult::Delivered;
     m_message = message;
-    const Clock::time_point deadline = StartEnds();
+    Clock::time_point deadline = StartEnds();
     for (;;) {
         if (SendOnce(message, deadline))
             return HandOverResult::Delivered;
@@ -229,6 +231,10 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const QStringList& paths
             return HandOverResult::TookOver;
         if (m_delivered == message)
             return HandOverResult::Delivered;
+        // A copy still starting is waited for while it starts, and then a
+        // whole hand-over time.
+        if (IsStillStarting(LockFilePath()))
+            deadline = std::max(deadline, Clock::now() + m_timing.handOver);
         if (Clock::now() >= deadline)
             return HandOverResult::NotDelivered;
         QThread::msleep(
@@ -266,20 +272,37 @@ bool SingleInstance::SendOnce(const QByteArray& message, Clock::time_point deadl
         return false;
     // A program listens here: one that is still starting answers once its
     // event loop runs, which may be late in this start's time (after a long
-    // wait for the turn at the lock's folder). It gets a whole hand-over
-    // time from now, or the message would be lost to a program that was
-    // about to take it.
+    // wait for the turn at the lock's folder), and later still on a busy
+    // machine. It gets a whole hand-over time from now, and while its lock
+    // bears the mark of a start, a whole hand-over time from each look: the
+    // time counts from when it is ready, or the message would be lost to a
+    // program that was about to take it.
     Clock::time_point answerBy = std::max(deadline, Clock::now() + m_timing.handOver);
+    const auto giveMoreTime
+        = [this, &answerBy] { answerBy = std::max(answerBy, Clock::now() + m_timing.handOver); };
+    // Whether to wait on after a wait of a moment ran out: not for a
+    // program that closed the connection.
+    const auto waitOn = [&] {
+        if (socket.state() != QLocalSocket::ConnectedState)
+            return false;
+        if (IsStillStarting(LockFilePath()))
+            giveMoreTime();
+        return Clock::now() < answerBy;
+    };
+    const auto moment = [this, &answerBy] {
+        return static_cast<int>(std::min<long long>(RemainingMs(answerBy), m_timing.retry.count()));
+    };
     socket.write(message);
     // A large message taken in bit by bit on a busy machine keeps its
     // time: the program reads it, so it is alive.
     while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(RemainingMs(answerBy)))
+        if (socket.waitForBytesWritten(moment()))
+            giveMoreTime();
+        else if (!waitOn())
             return false;
-        answerBy = std::max(answerBy, Clock::now() + m_timing.handOver);
     }
     while (socket.bytesAvailable() == 0)
-        if (!socket.waitForReadyRead(RemainingMs(answerBy)))
+        if (!socket.waitForReadyRead(moment()) && !waitOn())
             return false;
     char answer = 0;
     return socket.getChar(&answer) && answer == HandOverMessage::kReceived;
@@ -294,6 +317,18 @@ bool SingleInstance::Listen(HandOverServer::PathsHandler onPaths)
     if (!m_server) {
         m_server = new HandOverServer(ServerName(), m_timing.server, std::move(onPaths), this);
         connect(m_server, &HandOverServer::checking, this, &SingleInstance::KeepTheLock);
+        // It answers once its event loop runs: until then a later start
+        // that finds the mark waits for it, however long that takes. Events
+        // served on the way (a splash screen drawn) do not count: the start
+        // is over once the loop has run out of work and waits for more.
+        QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
+        if (m_lock && m_lock->isLocked() && events) {
+            m_starting = std::make_unique<StartingMark>(LockFilePath(), m_lockDevice, m_lockInode);
+            m_startEnds = connect(events, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                m_starting.reset();
+                disconnect(m_startEnds);
+            });
+        }
     }
     return m_server->Listen();
 }

@@ -5,14 +5,15 @@
 // open over that socket and ends (its caller adds one line to the session
 // log, which the running program owns). A later start that comes while the
 // first is still starting waits for it: the first answers once its event
-// loop runs. The running program holds its lock file locked for as long as
-// it runs: that is how a start tells it from a left-over. The lock and the
-// socket are looked after while the program runs: either, removed from its
-// folder, is made again, and so is each when something that no program
-// holds locked or that answers no one took its place.
+// loop runs, and until then it bears a mark (StartingMark) that tells a
+// later start to wait on for as long as it takes. The running program holds its lock file locked for as long
+// as it runs: that is how a start tells it from a left-over. The lock and the socket are looked after while
+// the program runs: either, removed from its folder, is made again, and so is each when something that no
+// program holds locked or that answers no one took its place.
 
 #include "shell/HandOverServer.h"
 #include "shell/SingleInstancePlace.h"
+#include "shell/StartingMark.h"
 
 #include <QLockFile>
 #include <QObject>
@@ -33,7 +34,8 @@ struct SingleInstanceTiming
     // socket that nothing listens on yet) ends within this and a margin
     // (kStartMargin). A program that listens, reached within that, is given
     // this long again from then to answer: it may be a copy still starting,
-    // and the project handed to it must not be lost.
+    // and the project handed to it must not be lost. A copy that bears the
+    // mark of a start is waited for while it bears it, and then this long.
     std::chrono::milliseconds handOver { 5000 };
     std::chrono::milliseconds retry { 100 };
     // A lock file that no running program holds is taken for left over
@@ -80,12 +82,14 @@ public:
     // trying again while the holder of the lock lives, until the start's
     // time is up (counted from its first look, TryAcquire's included); a
     // try that reaches a listening program waits for its answer a whole
-    // hand-over time, even past that.
+    // hand-over time, even past that, and a copy still starting is waited
+    // for until it is ready and then a whole hand-over time.
     HandOverResult HandOver(const QStringList& paths);
 
     // The first instance: listens from now on and calls onPaths with the
     // names of each message that arrives whole, as the last step of the
-    // socket's handler. Writes to the session log why the lock or the
+    // socket's handler. Until the event loop first waits for events, its
+    // lock bears the mark of a start. Writes to the session log why the lock or the
     // socket is not where they belong, and a failure to listen; false when
     // it does not listen now.
     bool Listen(HandOverServer::PathsHandler onPaths);
@@ -110,7 +114,8 @@ private:
     void AddNote(const QString& note);
     // One try: true once the running program answered the whole message.
     // The deadline bounds reaching the program; its answer is waited for
-    // at least a hand-over time from then.
+    // at least a hand-over time from then, and from the last look that
+    // found the program still starting.
     bool SendOnce(const QByteArray& message, std::chrono::steady_clock::time_point deadline) const;
     // Asked before a start removes anything at the lock's name: a running
     // copy whose lock was replaced, or whose lock this start cannot judge,
@@ -147,4 +152,7 @@ private:
     quint64 m_lockDevice = 0;
     quint64 m_lockInode = 0;
     HandOverServer* m_server = nullptr;
+    // From listening until the event loop first waits for events.
+    std::unique_ptr<StartingMark> m_starting;
+    QMetaObject::Connection m_startEnds;
 };

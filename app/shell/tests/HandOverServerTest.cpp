@@ -224,6 +224,8 @@ TEST_F(HandOverServerSlowMessageTest, AMessageThatKeepsComingIsNotCutOff)
 // (as it does when the program is out of file handles): it listens again.
 TEST_F(HandOverServerTest, AnAcceptThatFailsDoesNotEndTheHandOver)
 {
+    // Past its start, which lets go of a handle once the event loop runs.
+    ServeUntilPastItsStart(m_first);
     const int client = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(client, 0);
     m_clients.push_back(client);

@@ -497,7 +497,7 @@ TEST_F(HandOverTest, ALaterStartThatCannotHandOverSaysSoAndFails)
     };
     const Case cases[] = {
         { "holds the lock and does not listen", false },
-        { "listens and does not answer", true },
+        { "listens, has come to its event loop and does not answer", true },
     };
     SingleInstanceTiming quick;
     quick.handOver = std::chrono::milliseconds(300);
@@ -510,6 +510,8 @@ TEST_F(HandOverTest, ALaterStartThatCannotHandOverSaysSoAndFails)
         QStringList received;
         if (c.listens) {
             ASSERT_TRUE(running.Listen([&](const QStringList& paths) { received << paths; }));
+            // Past its start: a copy still starting would be waited for.
+            ServeUntilPastItsStart(running);
         }
         QFile log(SessionLog::Instance().GetPath());
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));

@@ -6,6 +6,7 @@
 
 #include "shell/CKerfwellPlusApp.h"
 #include "shell/SingleInstance.h"
+#include "shell/StartingMark.h"
 
 #include "foundation/SessionLog.h"
 
@@ -103,6 +104,21 @@ inline SingleInstance::HandOverResult HandOverBeside(
     SingleInstance::HandOverResult result = SingleInstance::HandOverResult::NotDelivered;
     Beside([&] { result = later.HandOver(paths); }).Finish();
     return result;
+}
+
+// Serves events until the program is past its start: its event loop has
+// run out of work and waited for more (served events alone do not count).
+inline void ServeUntilPastItsStart(const SingleInstance& program)
+{
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&program, &loop] {
+        if (!IsStillStarting(program.LockFilePath()))
+            loop.quit();
+    });
+    look.start(5);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // Serves events until done answers true or the limit has passed: a limit

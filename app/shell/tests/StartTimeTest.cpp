@@ -11,6 +11,7 @@
 
 #include "foundation/SessionLog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -300,6 +301,70 @@ TEST(SingleInstanceTest, AStartThatReachesAProgramLateInItsTimeStillHandsItsProj
     for (const Start& start : starts)
         EXPECT_TRUE(start.instance->TurnNotHad().contains(QStringLiteral("gave up waiting")))
             << start.instance->TurnNotHad().toStdString();
+}
+
+// A later start that reaches a copy still starting (it holds the lock and
+// listens, but its event loop has not run yet) waits for it however long a
+// busy machine keeps it there: a start once gave up after its hand-over time
+// on a copy that was about to take its project, and the project was not
+// handed over. Events it serves on the way (a splash screen drawn) do not
+// end its start: a start once gave up on it all the same. A copy that has
+// come to its event loop and then answers no more is waited for no longer
+// than any program that does not answer.
+TEST(SingleInstanceTest, ALaterStartWaitsForACopyStillStartingButNotForOneThatStoppedAnswering)
+{
+    SKIP_WITHOUT_ROOM_FOR_A_SOCKET();
+    SingleInstanceTiming timing;
+    timing.handOver = 300ms;
+    timing.retry = 10ms;
+    // Longer than a later start gave a copy that did not answer.
+    const auto pastItsTime = timing.handOver * 2 + kStartMargin + 500ms;
+    struct Case
+    {
+        const char* what;
+        bool startingStill;
+        bool servedEventsOnTheWay = false; // as a splash screen drawn during the start does
+    };
+    const Case cases[] = {
+        { "a copy still starting", true },
+        { "a copy still starting that served events on the way", true, true },
+        { "a copy that came to its event loop and stopped answering", false },
+    };
+    const QString project = QStringLiteral("/projects/Waited for.kwxe");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("KwlStillStarting%1").arg(&c - cases);
+        SingleInstance first(name, timing);
+        ASSERT_TRUE(first.TryAcquire());
+        QStringList received;
+        ASSERT_TRUE(first.Listen([&received](const QStringList& paths) { received << paths; }));
+        if (c.servedEventsOnTheWay)
+            QCoreApplication::processEvents();
+        if (!c.startingStill)
+            ServeUntilPastItsStart(first);
+        SingleInstance later(name, timing);
+        later.ServerName();
+        std::atomic<bool> ended = false;
+        SingleInstance::HandOverResult result = SingleInstance::HandOverResult::NotDelivered;
+        const Clock::time_point started = Clock::now();
+        Beside trying([&] {
+            if (!later.TryAcquire({ project }))
+                result = later.HandOver({ project });
+            ended = true;
+        });
+        // No event is served meanwhile: the first answers nothing. (One
+        // that stopped answering is given up on long before the minute.)
+        const Clock::time_point lookedUntil = started + (c.startingStill ? pastItsTime : 60s);
+        while (!ended && Clock::now() < lookedUntil)
+            std::this_thread::sleep_for(1ms);
+        EXPECT_EQ(ended.load(), !c.startingStill);
+        trying.Finish();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(result,
+            c.startingStill ? SingleInstance::HandOverResult::Delivered
+                            : SingleInstance::HandOverResult::NotDelivered);
+        EXPECT_EQ(received, c.startingStill ? QStringList { project } : QStringList());
+    }
 }
 
 } // namespace

@@ -61,7 +61,8 @@ void CompoundCommand::Redo()
         RedoCommand(*child);
     if (!document || !m_after || ChildWasCancelled())
         return;
-    document->PutBackStateRecord(*m_after, now.get());
+    // A style shown since the undo stays where the sheet put back has it.
+    document->PutBackStateRecord(*m_after, m_before.get());
     if (now)
         m_before = std::move(now);
 }

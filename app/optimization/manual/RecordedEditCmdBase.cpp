@@ -45,9 +45,10 @@ void RecordedEditCmdBase::Redo()
     if (!manager || !m_after)
         return;
     // The state the redo finds, with a style the user showed since the
-    // undo, is what the next undo returns to.
+    // undo, is what the next undo returns to; a style shown since stays
+    // where the redo's sheet still has it (the undo left m_before).
     auto found = OptimizationStateRecord::Take(*manager, m_after.get());
-    m_after->PutBack(*manager, found.get());
+    m_after->PutBack(*manager, m_before.get());
     m_before = std::move(found);
     m_done = true;
     if (m_marksModified)

@@ -434,6 +434,18 @@ const Walk kWalks[] = {
             EXPECT_EQ(t.SheetWith(kPlywood, QStringLiteral("Shelf"))->GetCurrentGeoStyle(),
                 GeometryStyles::PreferCrossCuts);
         } },
+    { "PinThenAStyleShownThenUndoAndRedo", &HandEditHistoryTest::BacksAndShelf, false,
+        { [](HandEditHistoryTest& t) { t.Pin(kPlywood, QStringLiteral("Shelf")); },
+            [](HandEditHistoryTest& t) {
+                t.ShowStyle(kPlywood, QStringLiteral("Shelf"), GeometryStyles::PreferCrossCuts);
+            },
+            [](HandEditHistoryTest& t) { t.Undo(); }, [](HandEditHistoryTest& t) { t.Redo(); } },
+        [](HandEditHistoryTest& t) {
+            ExpectPinned(t, kPlywood, QStringLiteral("Shelf"), true);
+            // The redo keeps the style the user showed, as the undo did.
+            EXPECT_EQ(t.SheetWith(kPlywood, QStringLiteral("Shelf"))->GetCurrentGeoStyle(),
+                GeometryStyles::PreferCrossCuts);
+        } },
     { "CopiesEditPinThenAStyleShownThenUndo", &HandEditHistoryTest::BacksAndShelf, false,
         { [](HandEditHistoryTest& t) {
              t.EditPart(QStringLiteral("Shelf"), [](CMilledPart& p) { p.SetCopies(2); });

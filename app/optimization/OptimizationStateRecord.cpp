@@ -15,8 +15,8 @@
 
 namespace {
 
-// The record taken last: the next one shares the states of the sheets that
-// have not changed since.
+// The record taken or put back last: the project stands as it says, so the
+// next record shares the states of the sheets that have not changed since.
 std::weak_ptr<const OptimizationStateRecord>& LastTaken()
 {
     static std::weak_ptr<const OptimizationStateRecord> last;
@@ -212,6 +212,12 @@ int OptimizationStateRecord::StyleOf(const IdenticalDiagramStack* stack) const
     return state ? state->style : -1;
 }
 
+bool OptimizationStateRecord::StylesStillShown() const
+{
+    return std::all_of(m_sheets.begin(), m_sheets.end(),
+        [](const SheetStatePtr& state) { return state->stack->m_geoStyle == state->style; });
+}
+
 void OptimizationStateRecord::PutBackSheet(const SheetState& state, const OptimizationStateRecord* left)
 {
     IdenticalDiagramStack& stack = *state.stack;
@@ -274,4 +280,5 @@ void OptimizationStateRecord::PutBack(BOMOptMgr& manager, const OptimizationStat
     // targets and results put back.
     manager.m_targets->PublishToDiagramIndex();
     manager.AfterOptimizationRun();
+    LastTaken() = weak_from_this();
 }

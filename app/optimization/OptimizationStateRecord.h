@@ -29,7 +29,7 @@ class SGBOMLineItem;
 class CSheetGoodEx;
 class IOptimizableSize;
 
-class OptimizationStateRecord
+class OptimizationStateRecord : public std::enable_shared_from_this<OptimizationStateRecord>
 {
 public:
     // The state of the manager's project as it stands, and of every sheet
@@ -49,6 +49,8 @@ public:
 
     // The style the sheet showed; -1 when the record does not hold it.
     int StyleOf(const IdenticalDiagramStack* stack) const;
+    // Every sheet it holds still shows the style it showed then.
+    bool StylesStillShown() const;
 
 private:
     OptimizationStateRecord() = default;

@@ -32,8 +32,10 @@ bool CompoundCommand::NeedsItsOwnRecord() const
 
 void CompoundCommand::EndStep()
 {
-    if (!NeedsItsOwnRecord())
+    if (!NeedsItsOwnRecord()) {
         m_before.reset();
+        m_firstBefore.reset();
+    }
 }
 
 void CompoundCommand::Undo()
@@ -62,7 +64,7 @@ void CompoundCommand::Redo()
     if (!document || !m_after || ChildWasCancelled())
         return;
     // A style shown since the undo stays where the sheet put back has it.
-    document->PutBackStateRecord(*m_after, m_before.get());
+    document->PutBackStateRecord(*m_after, m_firstBefore.get());
     if (now)
         m_before = std::move(now);
 }

@@ -17,6 +17,7 @@ std::shared_ptr<BOMOptMgr> RecordedEditCmdBase::BeginFirstRun()
         return nullptr;
     }
     m_before = OptimizationStateRecord::Take(*manager);
+    m_firstBefore = m_before;
     return manager;
 }
 
@@ -46,11 +47,12 @@ void RecordedEditCmdBase::Redo()
         return;
     // The state the redo finds, with a style the user showed since the
     // undo, is what the next undo returns to; a style shown since stays
-    // where the redo's sheet still has it (the undo left m_before). With
-    // no style shown it is m_before itself, kept once.
+    // where the redo's sheet still has it (told from the state before the
+    // first run, so that every redo keeps it alike). With no style shown
+    // it is m_before itself, kept once.
     auto found
         = m_before->StylesStillShown() ? m_before : OptimizationStateRecord::Take(*manager, m_after.get());
-    m_after->PutBack(*manager, m_before.get());
+    m_after->PutBack(*manager, m_firstBefore.get());
     m_before = std::move(found);
     m_done = true;
     if (m_marksModified)

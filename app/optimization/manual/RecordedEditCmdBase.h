@@ -43,5 +43,6 @@ private:
     bool m_done = false;
     bool m_marksModified = true;
     std::shared_ptr<const OptimizationStateRecord> m_before;
+    std::shared_ptr<const OptimizationStateRecord> m_firstBefore;
     std::shared_ptr<const OptimizationStateRecord> m_after;
 };

@@ -508,6 +508,11 @@ const char* const kShrunkSequences[] = {
     // run.
     "PanelsAndDrawers: Lock 409 740; DragOnSheet 157 628; MaterialGrain 781 408; RowThickness 722 807; "
     "Unlock 515 432; PartAdded 666 548",
+    // A style shown between an undo and a redo: the second redo after an undo dropped it, the first kept it.
+    "BacksAndShelf: PinAll 765 499; Undo 858 730; ShowStyle 498 776; Redo 892 501",
+    "LimitedWithAnOffCut: Pin 681 10; ShowStyle 89 842; Undo 228 589; Redo 753 204",
+    "PanelsAndDrawers: PartRotated 423 338; ShowStyle 316 424; Undo 680 461; Redo 163 182",
+    "LimitedWithAnOffCut: PinAll 609 463; ShowStyle 973 637; Undo 409 856; Redo 720 930",
 };
 
 class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>

@@ -16,8 +16,6 @@ void CompoundCommand::SetTarget(IDoc* target)
         child->SetTarget(target);
 }
 
-// A child may add a command while it runs, which joins this open step: walk a
-// copy of the children, so the list can grow under the loop.
 bool CompoundCommand::ChildWasCancelled() const
 {
     return std::any_of(
@@ -38,6 +36,8 @@ void CompoundCommand::EndStep()
     }
 }
 
+// A child may add a command while it runs, which joins this open step: walk a
+// copy of the children, so the list can grow under the loop.
 void CompoundCommand::Undo()
 {
     IDoc* document = GetTarget();

@@ -118,12 +118,40 @@ struct ChildEnd
     std::string errors;
 };
 
+namespace detail {
+
+// Whether the running test has started a fresh process already; cleared as
+// every test starts, once the first call has put the listener in place.
+class FreshProcessCalls : public ::testing::EmptyTestEventListener
+{
+public:
+    static bool& CalledInThisTest()
+    {
+        static bool called = false;
+        return called;
+    }
+    static void Listen()
+    {
+        [[maybe_unused]] static const bool listening = [] {
+            ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessCalls);
+            return true;
+        }();
+    }
+    void OnTestStart(const ::testing::TestInfo&) override { CalledInThisTest() = false; }
+};
+
+} // namespace detail
+
 // Runs body in a fresh process of the test program, as GoogleTest's
 // thread-safe death tests do: the program is started again on the current
 // test alone, which runs up to this call, runs body, and ends with body's
 // answer as its exit code (in that process the call never returns). The
-// child's error output is kept in the test's temporary folder. One call per
-// test.
+// child's error output is kept in the test's temporary folder.
+//
+// One call per test: the child takes the first call it reaches, so a second
+// call (a table of cases walked in one test) would run the first body again
+// and check nothing of its own. It fails the test at once instead; each
+// case needs a test of its own (TEST_P).
 inline ChildEnd RunInFreshProcess(const std::function<int()>& body)
 {
     static constexpr char kChildOf[] = "KWL_TEST_RUN_IN_FRESH_PROCESS";
@@ -139,6 +167,13 @@ inline ChildEnd RunInFreshProcess(const std::function<int()>& body)
         std::fflush(nullptr);
         std::_Exit(code);
     }
+    detail::FreshProcessCalls::Listen();
+    if (detail::FreshProcessCalls::CalledInThisTest()) {
+        ADD_FAILURE() << "RunInFreshProcess is called once per test: the fresh process of a second "
+                         "call would run the first call's body again. Give each case a test of its own.";
+        return {};
+    }
+    detail::FreshProcessCalls::CalledInThisTest() = true;
 
     ChildEnd end;
     OutputFile errors;

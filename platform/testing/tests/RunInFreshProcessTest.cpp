@@ -1,6 +1,7 @@
 #include "../ErrorOutput.h"
 #include "../TempFolder.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,4 +57,13 @@ TEST(RunInFreshProcess, TheChildRunsTheBodyWhateverShareOfTheTestsTheParentWasGi
     }
     EXPECT_FALSE(std::filesystem::exists(status)) << "the child wrote the parent's shard status file";
     std::filesystem::remove_all(folder);
+}
+
+// The fresh process takes the first call it reaches, so a second call in one
+// test would run the first body again: the test fails at once instead.
+TEST(RunInFreshProcess, ASecondCallInOneTestFailsTheTest)
+{
+    const kwl::testing::ChildEnd first = kwl::testing::RunInFreshProcess([] { return 3; });
+    EXPECT_EQ(first.exitCode, 3) << first.errors;
+    EXPECT_NONFATAL_FAILURE(kwl::testing::RunInFreshProcess([] { return 4; }), "once per test");
 }

@@ -16,6 +16,7 @@
 #include "speedups/ListedMarks.h"
 #include "speedups/PartsByNumber.h"
 #include "speedups/QuietOrder.h"
+#include "speedups/RegroupChecks.h"
 #include "speedups/RepeatingRegroup.h"
 #include "speedups/SheetNumbers.h"
 #include "speedups/TryOCDMemo.h"
@@ -600,15 +601,7 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         // The check mode works out the long way as well: the set grouped
         // anew in the order it was found, then partitioned and sorted anew.
         const bool check = state.FailureMemo().CheckMode();
-        std::vector<OptTopLevelLayout*> found;
-        if (check)
-            found = layouts;
-        regroup.Group(set, repeat);
-        if (check) {
-            if (layouts != found)
-                TryOCDMemo::Mismatch("a regrouping moved the set's sheets");
-            CheckGrouping(layouts);
-        }
+        RegroupChecked(layouts, check, [&] { regroup.Group(set, repeat); });
         if (optimizer.IsCancelRequested())
             break;
         if (cleanup && !moved.empty() && !sheet->IsDuplicate() && !sheet->HasNoBlock()) {
@@ -618,16 +611,15 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         }
         if (repeat)
             order.Forget();
-        std::vector<OptTopLevelLayout*> sorted;
-        if (check) {
-            sorted = layouts;
-            OrderSheetsForPass(sorted, true, MeasureFor(mode), cleanup, optimizer);
-        }
-        regroup.Order(
-            set, repeat, quiet, [&] { ReorderForImprovement(optimizer, mode, quiet, order, regroup); });
-        if (check && layouts != sorted)
-            TryOCDMemo::Mismatch(
-                "the order after a sheet differs from partitioning and sorting the set anew");
+        OrderChecked(
+            layouts, check,
+            [&] {
+                regroup.Order(set, repeat, quiet,
+                    [&] { ReorderForImprovement(optimizer, mode, quiet, order, regroup); });
+            },
+            [&](std::vector<OptTopLevelLayout*>& sorted) {
+                OrderSheetsForPass(sorted, true, MeasureFor(mode), cleanup, optimizer);
+            });
         if (optimizer.IsCancelRequested())
             break;
     }

@@ -1,20 +1,25 @@
 // The check mode works out the long way what the shortcuts of the placement
 // and the passes spare, and stops the run at the first difference: each
-// check is shown here to stop on a wrong answer and to let a right one by.
+// check is shown here to stop on a wrong answer, with its own words, and to
+// let a right one by. Each wrong answer runs in a fresh process of its own.
 
 #include "support/MemoryMode.h"
+#include "support/PassFixture.h"
 #include "support/RunFixture.h"
 
 #include "layout/LayoutGrouping.h"
 #include "layout/Placement.h"
+#include "passes/SecondPass.h"
 #include "policy/CLayoutSet.h"
 #include "policy/LayoutOrders.h"
 #include "run/OptRunState.h"
 #include "speedups/RefillChecks.h"
+#include "speedups/RegroupChecks.h"
 #include "speedups/SheetRefusals.h"
 #include "speedups/SheetWalk.h"
 #include "speedups/TryOCDMemo.h"
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 
@@ -27,8 +32,8 @@ using namespace optimization::testing;
 namespace {
 
 // Runs `body` in a fresh process in the check mode: it must stop there on a
-// shortcut's wrong answer.
-void ExpectCheckStops(const std::function<void()>& body)
+// shortcut's wrong answer, saying `said`.
+void ExpectCheckStops(const std::function<void()>& body, const std::string& said)
 {
     const kwl::testing::ChildEnd end = kwl::testing::RunInFreshProcess([&] {
         MemoryMode check(MemoryMode::Check, false);
@@ -37,6 +42,22 @@ void ExpectCheckStops(const std::function<void()>& body)
     });
     EXPECT_EQ(end.signal, SIGABRT) << "exit code " << end.exitCode;
     EXPECT_NE(end.errors.find("KWL_NEST_CHECK_MEMO"), std::string::npos) << end.errors;
+    EXPECT_NE(end.errors.find(said), std::string::npos) << end.errors;
+}
+
+// A wrong answer a check must stop on: what makes it, and what the check
+// says.
+template <typename Fixture> struct Fault
+{
+    const char* name;
+    std::function<void(Fixture&)> make;
+    const char* said;
+};
+
+// A case's test is named by the case.
+template <typename Case> std::string NameOf(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
 }
 
 // An empty sheet and a part it takes, with a refusal kept for that offer as
@@ -70,10 +91,12 @@ TEST(ShortcutChecks, AKeptRefusalOfAnOfferTheSheetTakesStopsTheCheck)
         EXPECT_TRUE(trusted.sheet->GetPlacedParts().empty()) << "the kept refusal was not asked";
         EXPECT_EQ(trusted.sheet->GetTriedMark(), trusted.part.get());
     }
-    ExpectCheckStops([] {
-        WronglyRefused checked;
-        checked.Fill();
-    });
+    ExpectCheckStops(
+        [] {
+            WronglyRefused checked;
+            checked.Fill();
+        },
+        "KWL_NEST_CHECK_MEMO");
 }
 
 // Three sheets of one stock: the first and the last hold the same copies.
@@ -96,36 +119,86 @@ struct ThreeSheets
         GroupIdenticalSheets(set);
     }
     OptTopLevelLayout& Sheet(std::size_t i) { return *owned[i]; }
+    std::vector<OptTopLevelLayout*>& Sheets() { return set.Layouts(); }
 };
 
-TEST(ShortcutChecks, ARegroupingLinkedOtherwiseThanGroupingAnewStopsTheCheck)
+TEST(ShortcutChecks, ARightRegroupingAndOrderPass)
 {
-    {
-        ThreeSheets grouped;
-        ASSERT_EQ(grouped.Sheet(2).GetMaster(), &grouped.Sheet(0));
-        CheckGrouping(grouped.set.Layouts());
-    }
-    const std::vector<std::pair<const char*, std::function<void(ThreeSheets&)>>> faults {
-        { "the duplicate left alone", [](ThreeSheets& s) { s.Sheet(2).SetMaster(nullptr); } },
-        { "the leader miscounts", [](ThreeSheets& s) { s.Sheet(0).SetDuplicateCount(2); } },
-        { "the later sheet leads",
+    ThreeSheets grouped;
+    ASSERT_EQ(grouped.Sheet(2).GetMaster(), &grouped.Sheet(0));
+    CheckGrouping(grouped.Sheets());
+    RegroupChecked(grouped.Sheets(), true, [&] { GroupIdenticalSheets(grouped.set); });
+    const auto reversed
+        = [](std::vector<OptTopLevelLayout*>& sheets) { std::reverse(sheets.begin(), sheets.end()); };
+    OrderChecked(
+        grouped.Sheets(), true, [&] { reversed(grouped.Sheets()); }, reversed);
+    EXPECT_EQ(grouped.Sheets().front(), &grouped.Sheet(2));
+}
+
+class RegroupingFaults : public ::testing::TestWithParam<Fault<ThreeSheets>>
+{
+};
+
+TEST_P(RegroupingFaults, StopTheCheck)
+{
+    ExpectCheckStops(
+        [&make = GetParam().make] {
+            ThreeSheets faulty;
+            make(faulty);
+        },
+        GetParam().said);
+}
+
+void Unlink(ThreeSheets& s)
+{
+    s.Sheet(2).SetMaster(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShortcutChecks, RegroupingFaults,
+    ::testing::Values(Fault<ThreeSheets> { "TheDuplicateLeftAlone",
+                          [](ThreeSheets& s) {
+                              Unlink(s);
+                              CheckGrouping(s.Sheets());
+                          },
+                          "linked a sheet otherwise than grouping the set anew" },
+        Fault<ThreeSheets> { "TheLeaderMiscounts",
+            [](ThreeSheets& s) {
+                s.Sheet(0).SetDuplicateCount(2);
+                CheckGrouping(s.Sheets());
+            },
+            "counted a group's duplicates otherwise" },
+        Fault<ThreeSheets> { "TheLaterSheetLeads",
             [](ThreeSheets& s) {
                 s.Sheet(2).SetMaster(nullptr);
                 s.Sheet(2).SetDuplicateCount(1);
                 s.Sheet(0).SetMaster(&s.Sheet(2));
                 s.Sheet(0).SetDuplicateCount(0);
-            } },
-        { "the duplicate keeps a map of its own", [](ThreeSheets& s) { s.Sheet(2).ResetStyleMap(); } },
-    };
-    for (const auto& [what, fault] : faults) {
-        SCOPED_TRACE(what);
-        ExpectCheckStops([&fault = fault] {
-            ThreeSheets faulty;
-            fault(faulty);
-            CheckGrouping(faulty.set.Layouts());
-        });
-    }
-}
+                CheckGrouping(s.Sheets());
+            },
+            "linked a sheet otherwise than grouping the set anew" },
+        Fault<ThreeSheets> { "TheDuplicateKeepsAMapOfItsOwn",
+            [](ThreeSheets& s) {
+                s.Sheet(2).ResetStyleMap();
+                CheckGrouping(s.Sheets());
+            },
+            "a count or a map of its own" },
+        // The pass's steps, each done with its check.
+        Fault<ThreeSheets> { "ARegroupingThatMovesTheSheets",
+            [](ThreeSheets& s) {
+                RegroupChecked(s.Sheets(), true, [&] { std::swap(s.Sheets()[0], s.Sheets()[1]); });
+            },
+            "a regrouping moved the set's sheets" },
+        Fault<ThreeSheets> { "ARegroupingThatLeavesADuplicateAlone",
+            [](ThreeSheets& s) { RegroupChecked(s.Sheets(), true, [&] { Unlink(s); }); },
+            "linked a sheet otherwise than grouping the set anew" },
+        Fault<ThreeSheets> { "AnOrderOtherwiseThanSortingAnew",
+            [](ThreeSheets& s) {
+                OrderChecked(
+                    s.Sheets(), true, [&] { std::swap(s.Sheets()[0], s.Sheets()[1]); },
+                    [](std::vector<OptTopLevelLayout*>&) {});
+            },
+            "the order after a sheet differs from partitioning and sorting the set anew" }),
+    NameOf<Fault<ThreeSheets>>);
 
 // Two sheets: a full one and an empty one; the part goes only into the
 // empty one.
@@ -142,32 +215,49 @@ struct TwoSheets
     TwoSheets() { PlaceCopies(*optimizer, *full, { large }); }
 };
 
-TEST(ShortcutChecks, ARefillAnsweringOtherwiseThanASearchOfEverySheetStopsTheCheck)
+TEST(ShortcutChecks, ARefillAnsweringAsASearchOfEverySheetPasses)
 {
-    {
-        TwoSheets right;
-        CFreeRectangle chosen;
-        ASSERT_TRUE(SelectPooledFreeRectangle(right.sheets, *right.part, RegionFilter {}, chosen));
-        ASSERT_EQ(chosen.owner->GetTopLevel(), right.empty.get());
-        CheckPooledAnswer(right.sheets, *right.part, RegionFilter {}, &chosen);
+    TwoSheets right;
+    CFreeRectangle chosen;
+    ASSERT_TRUE(SelectPooledFreeRectangle(right.sheets, *right.part, RegionFilter {}, chosen));
+    ASSERT_EQ(chosen.owner->GetTopLevel(), right.empty.get());
+    CheckPooledAnswer(right.sheets, *right.part, RegionFilter {}, &chosen);
 
-        SheetWalk walk(right.sheets, RegionFilter {});
-        walk.UsePart(right.part.get());
-        WalkCheck check(walk, right.sheets, *right.part, RegionFilter {});
-        CFreeRectangle* answer = walk.Next();
-        ASSERT_NE(answer, nullptr);
-        check.Answered(answer);
-    }
-    const std::vector<std::pair<const char*, std::function<void(TwoSheets&)>>> faults {
-        { "the pooled index finds nothing",
-            [](TwoSheets& s) { CheckPooledAnswer(s.sheets, *s.part, RegionFilter {}, nullptr); } },
-        { "the walk finds nothing",
+    SheetWalk walk(right.sheets, RegionFilter {});
+    walk.UsePart(right.part.get());
+    WalkCheck check(walk, right.sheets, *right.part, RegionFilter {});
+    CFreeRectangle* answer = walk.Next();
+    ASSERT_NE(answer, nullptr);
+    check.Answered(answer);
+}
+
+class RefillFaults : public ::testing::TestWithParam<Fault<TwoSheets>>
+{
+};
+
+TEST_P(RefillFaults, StopTheCheck)
+{
+    ExpectCheckStops(
+        [&make = GetParam().make] {
+            TwoSheets faulty;
+            make(faulty);
+        },
+        GetParam().said);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShortcutChecks, RefillFaults,
+    ::testing::Values(
+        Fault<TwoSheets> { "ThePooledIndexFindsNothing",
+            [](TwoSheets& s) { CheckPooledAnswer(s.sheets, *s.part, RegionFilter {}, nullptr); },
+            "the pooled refill's index chose another region" },
+        Fault<TwoSheets> { "TheWalkFindsNothing",
             [](TwoSheets& s) {
                 SheetWalk walk(s.sheets, RegionFilter {});
                 walk.UsePart(s.part.get());
                 WalkCheck(walk, s.sheets, *s.part, RegionFilter {}).Answered(nullptr);
-            } },
-        { "the walk leaves the full sheet unmarked",
+            },
+            "the walk over blocks of sheets answered another region" },
+        Fault<TwoSheets> { "TheWalkLeavesTheFullSheetUnmarked",
             [](TwoSheets& s) {
                 SheetWalk walk(s.sheets, RegionFilter {});
                 walk.UsePart(s.part.get());
@@ -175,15 +265,74 @@ TEST(ShortcutChecks, ARefillAnsweringOtherwiseThanASearchOfEverySheetStopsTheChe
                 CFreeRectangle* answer = walk.Next();
                 s.full->SetTriedMark(nullptr);
                 check.Answered(answer);
-            } },
-    };
-    for (const auto& [what, fault] : faults) {
-        SCOPED_TRACE(what);
-        ExpectCheckStops([&fault = fault] {
-            TwoSheets faulty;
-            fault(faulty);
-        });
+            },
+            "left unmarked a sheet that refused the part" }),
+    NameOf<Fault<TwoSheets>>);
+
+// The Second Pass's refills ask their checks: a dialog's cancel query, which
+// each refill asks after every copy it placed, makes the sheet that did not
+// take the first copy a duplicate of the one that did, behind the
+// refill's back. The refill's shortcut offers that sheet the next copy, as a
+// shortcut gone wrong would; a search of every leading sheet finds no room.
+class DuplicateBehindTheRefill : public IOptProgressDlg
+{
+public:
+    std::vector<OptTopLevelLayout*>* sheets = nullptr;
+
+    bool IsCancelRequested() const override
+    {
+        if (m_done || !sheets || sheets->size() != 2)
+            return false;
+        OptTopLevelLayout* first = (*sheets)[0];
+        OptTopLevelLayout* second = (*sheets)[1];
+        if (first->GetPlacedCopies().empty() == second->GetPlacedCopies().empty())
+            return false;
+        OptTopLevelLayout* taker = first->GetPlacedCopies().empty() ? second : first;
+        OptTopLevelLayout* other = taker == first ? second : first;
+        other->SetMaster(taker);
+        taker->SetDuplicateCount(1);
+        m_done = true;
+        return false;
     }
+
+private:
+    mutable bool m_done = false;
+};
+
+struct RefillCall
+{
+    const char* name;
+    int searchMode; // ReplaceAllParts's
+    const char* said;
+};
+
+class RefillsAskTheirChecks : public ::testing::TestWithParam<RefillCall>
+{
+};
+
+TEST_P(RefillsAskTheirChecks, OnEveryCopy)
+{
+    ExpectCheckStops(
+        [mode = GetParam().searchMode] {
+            // Two sheets, each holding one copy that leaves no room for another.
+            DuplicateBehindTheRefill dialog;
+            auto stock = Stock(48, 96, 10);
+            auto large = Part(1, 40, 90, 2);
+            auto args = Args({ stock }, { large });
+            args.progressDlg = &dialog;
+            auto optimizer = Make(args);
+            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { large.get() }));
+            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { large.get() }));
+            auto trial = optimizer->MakeDetachedCopy();
+            dialog.sheets = &trial->Job().RunState().Layouts().Layouts();
+            ReplaceAllParts(*trial, mode);
+        },
+        GetParam().said);
 }
+
+INSTANTIATE_TEST_SUITE_P(ShortcutChecks, RefillsAskTheirChecks,
+    ::testing::Values(RefillCall { "Pooled", 0, "the pooled refill's index chose another region" },
+        RefillCall { "SheetBySheet", 1, "the walk over blocks of sheets answered another region" }),
+    NameOf<RefillCall>);
 
 } // namespace

@@ -117,8 +117,12 @@ TEST(RetryPruning, RetriesSpendNoSearchOnCopiesNoSheetTakes)
 struct ShortLines
 {
     static constexpr int kFullSheets = 30;
+    explicit ShortLines(int sheets = kFullSheets)
+        : fullSheets(sheets)
+    { }
+    const int fullSheets;
     std::shared_ptr<StockProxy> stock = Stock(48, 96, 50);
-    std::shared_ptr<PartProxy> full = Part(1, 48, 96, kFullSheets, OrientationAsGiven);
+    std::shared_ptr<PartProxy> full = Part(1, 48, 96, std::uint32_t(fullSheets), OrientationAsGiven);
     std::shared_ptr<PartProxy> half = Part(2, 48, 50, 1, OrientationAsGiven);
 
     // Runs the last retry on the full sheets and the half sheet with the
@@ -132,7 +136,7 @@ struct ShortLines
         args.progressDlg = &counter;
         optimizer = Make(args);
         EXPECT_NE(AddSheet(*optimizer, stock.get(), Copies(half, 1)), nullptr);
-        for (int i = 0; i < kFullSheets; ++i)
+        for (int i = 0; i < fullSheets; ++i)
             EXPECT_NE(AddSheet(*optimizer, stock.get(), Copies(full, 1)), nullptr);
         const long before = counter.Queries();
         RunLastRetry(*optimizer);
@@ -251,6 +255,34 @@ TEST(RetryPruning, LinesOfTheirOwnSizesHoldAtMostOnePlaceASheet)
         EXPECT_LE(memo.Counted(MemoCount::PlacesKeptAtMost), std::uint64_t(ShortLines::kFullSheets + 1))
             << "places were held per sheet and line";
     }
+}
+
+// Lines alike in many likenesses (two lines each) that every sheet refuses:
+// the places they share among a sheet's copies are kept up to a bound that
+// grows with the sheets and the lines (32 places a sheet and a line), and
+// given up at once beyond it; held for every sheet and likeness, what the
+// last retry keeps would grow with their product.
+TEST(RetryPruning, ThePlacesLinesAlikeShareAreKeptWithinABoundOfTheSheetsAndLines)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    const MemoryMode mode(MemoryMode::On);
+    constexpr int kFull = 240;
+    constexpr std::uint64_t kLikenesses = 100;
+    ShortLines s(kFull);
+    std::vector<std::shared_ptr<PartProxy>> lines;
+    for (std::uint64_t i = 0; i < kLikenesses; ++i)
+        for (std::int32_t alike = 0; alike < 2; ++alike)
+            lines.push_back(
+                Part(std::int32_t(10 + 2 * i) + alike, 40 + 0.05 * double(i), 61, 1, OrientationAsGiven));
+    s.Queries(lines);
+    const std::uint64_t sheets = kFull + 1;
+    const std::uint64_t allLines = lines.size() + 2;
+    const std::uint64_t bound = 32 * (sheets + allLines) + sheets;
+    ASSERT_GT(sheets * kLikenesses, bound) << "the case must not fit the bound";
+    const TryOCDMemo& memo = s.optimizer->Job().RunState().FailureMemo();
+    ASSERT_GE(memo.Counted(MemoCount::PlacesWorkedOut), sheets * kLikenesses)
+        << "every likeness must be offered every sheet";
+    EXPECT_LE(memo.Counted(MemoCount::PlacesKeptAtMost), bound);
 }
 
 // Lines alike that no re-cut places: once every sheet refused a re-cut of

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <ostream>
 
 #include <ErrorOutput.h>
 #include <gtest/gtest.h>
@@ -52,6 +53,8 @@ template <typename Fixture> struct Fault
     const char* name;
     std::function<void(Fixture&)> make;
     const char* said;
+
+    friend void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 };
 
 // A case's test is named by the case.
@@ -304,6 +307,8 @@ struct RefillCall
     const char* name;
     int searchMode; // ReplaceAllParts's
     const char* said;
+
+    friend void PrintTo(const RefillCall& call, std::ostream* out) { *out << call.name; }
 };
 
 class RefillsAskTheirChecks : public ::testing::TestWithParam<RefillCall>

@@ -277,6 +277,7 @@ TEST(RetryPruning, ThePlacesLinesAlikeShareAreKeptWithinABoundOfTheSheetsAndLine
     s.Queries(lines);
     const std::uint64_t sheets = kFull + 1;
     const std::uint64_t allLines = lines.size() + 2;
+    // Besides them, one place a sheet for a line of its own.
     const std::uint64_t bound = 32 * (sheets + allLines) + sheets;
     ASSERT_GT(sheets * kLikenesses, bound) << "the case must not fit the bound";
     const TryOCDMemo& memo = s.optimizer->Job().RunState().FailureMemo();

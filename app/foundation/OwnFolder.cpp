@@ -220,8 +220,14 @@ QString NameOfAnotherUser(int folder)
     }
     ::rewinddir(names);
     QString found;
-    errno = 0;
-    while (const dirent* entry = ::readdir(names)) {
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(names);
+        if (!entry) {
+            if (errno != 0)
+                found = QStringLiteral("its names cannot be read (%1)").arg(ErrorText(errno));
+            break;
+        }
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
         struct stat info = {};
@@ -233,8 +239,6 @@ QString NameOfAnotherUser(int folder)
                     .arg(info.st_uid);
         break;
     }
-    if (found.isEmpty() && errno != 0)
-        found = QStringLiteral("its names cannot be read (%1)").arg(ErrorText(errno));
     ::closedir(names);
     return found;
 }

@@ -7,12 +7,14 @@
 
 namespace kwl::testing {
 
-// "a file, mode 0755" gives "AFileMode0755".
+// "the user's file, mode 0755" gives "TheUsersFileMode0755".
 inline std::string CaseName(const char* words)
 {
     std::string name;
     bool upper = true;
     for (const char* c = words; *c; ++c) {
+        if (*c == '\'')
+            continue;
         if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
             upper = true;
             continue;

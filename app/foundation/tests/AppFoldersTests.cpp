@@ -291,6 +291,9 @@ TEST_P(OwnDataFolderTest, IsClosedAndUsedWhenOnlyItsModeLetsOthersWrite)
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     ASSERT_EQ(info.st_mode & 07777, c.before);
 
+    // Only this folder's news count.
+    TakeRefusedAppDataFolders();
+    TakeClosedAppDataFolders();
     QString taken;
     ASSERT_TRUE(GetAppDataFolder(QStringLiteral("KWL Solo"), taken));
     const QStringList told = TakeRefusedAppDataFolders();

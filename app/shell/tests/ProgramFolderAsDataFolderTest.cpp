@@ -70,8 +70,12 @@ TEST_P(ProgramFolderAsDataFolderTest, IsTakenAsTheDataFolderIsAndTheirLinkIsNotW
     run.Start(started, {});
     // As the program finds its folder: with every link on the way followed.
     const QString shown = QFileInfo(program).canonicalFilePath();
-    const QByteArray said = QString::fromUtf8(c.said).arg(shown).toUtf8();
-    const QByteArray logged = QString::fromUtf8(c.logged).arg(shown).toUtf8();
+    const auto withFolder = [&shown](const char* text) {
+        const QString words = QString::fromUtf8(text);
+        return (words.contains(QLatin1String("%1")) ? words.arg(shown) : words).toUtf8();
+    };
+    const QByteArray said = withFolder(c.said);
+    const QByteArray logged = withFolder(c.logged);
     QByteArray errors;
     const QString log = program + QStringLiteral("/kwls_session.log");
     EXPECT_TRUE(WaitFor(

@@ -19,12 +19,13 @@ namespace {
 
 // The program's folders refused this run, each with the folder of the
 // user's own that stands in for it (gone at the end of the run), and what
-// the user has not been told yet.
+// the user has not been told yet; and those closed to others for use.
 struct RefusedFolders
 {
     std::mutex mutex;
     std::map<QString, std::unique_ptr<QTemporaryDir>> standIns;
     QStringList untold;
+    QStringList closed; // what was closed for use, for the session log
 };
 
 RefusedFolders& Refused()
@@ -35,7 +36,7 @@ RefusedFolders& Refused()
 
 // The stand-in for the refused folder, ending in "/"; empty when none can be
 // made.
-QString StandInFor(const QString& folder, const QString& why)
+QString StandInFor(const QString& folder, const OwnDataFolder& taken)
 {
     RefusedFolders& refused = Refused();
     std::lock_guard lock(refused.mutex);
@@ -44,10 +45,38 @@ QString StandInFor(const QString& folder, const QString& why)
         standIn = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kwlsolo-run-XXXXXX"));
         refused.untold << QStringLiteral("The program's folder \"%1\" is not used: %2, so what stands in it "
                                          "may lead anywhere. The program uses the default preferences and "
-                                         "materials, and changes to them are not kept.")
-                              .arg(DisplayFileName(folder), why);
+                                         "materials, and changes to them are not kept. To have the folder "
+                                         "used, %3.")
+                              .arg(DisplayFileName(folder), taken.refusal, taken.remedy);
     }
     return standIn->isValid() ? FolderWithSlash(standIn->path()) : QString();
+}
+
+// The folder, ending in "/", when it is the user's own (closed for use when
+// its mode alone let others write), or else its stand-in; false when none
+// can be had. A folder that cannot be made is left to fail as an
+// unreadable one; whatever stands there is looked at.
+bool UseOwnFolder(const QString& folder, QString& path)
+{
+    struct stat info = {};
+    if (::lstat(EncodeFileName(folder).constData(), &info) != 0) {
+        path = folder + QLatin1Char('/');
+        return true;
+    }
+    const OwnDataFolder taken = TakeOwnDataFolder(folder);
+    if (taken.refusal.isEmpty()) {
+        if (!taken.closed.isEmpty()) {
+            std::lock_guard lock(Refused().mutex);
+            Refused().closed << taken.closed;
+        }
+        path = folder + QLatin1Char('/');
+        return true;
+    }
+    const QString standIn = StandInFor(folder, taken);
+    if (standIn.isEmpty())
+        return false;
+    path = standIn;
+    return true;
 }
 
 } // namespace
@@ -58,22 +87,16 @@ bool GetAppDataFolder(const QString& subfolder, QString& path)
     if (base.isEmpty() || !QDir().mkpath(base))
         return false;
     EnsureFolderPath(base, subfolder);
-    const QString folder = QDir(base).filePath(subfolder);
-    // A folder that cannot be made is left to fail as an unreadable one;
-    // whatever stands there is looked at.
-    struct stat info = {};
-    const QString why = ::lstat(EncodeFileName(folder).constData(), &info) == 0
-        ? WhyNotOwnFolder(folder, FolderLinks::Follow, OthersIn::MayNotWrite)
-        : QString();
-    if (why.isEmpty()) {
-        path = folder + QLatin1Char('/');
-        return true;
-    }
-    const QString standIn = StandInFor(folder, why);
-    if (standIn.isEmpty())
-        return false;
-    path = standIn;
-    return true;
+    return UseOwnFolder(QDir(base).filePath(subfolder), path);
+}
+
+QString GetProgramDataFolder(const QString& subfolder)
+{
+    QString path;
+    // Without its "/": a link at the folder's name is judged as the link.
+    if (GetAppDataFolder(subfolder, path) || UseOwnFolder(QDir::cleanPath(GetProgramFolder()), path))
+        return path;
+    return {};
 }
 
 QStringList TakeRefusedAppDataFolders()
@@ -81,6 +104,13 @@ QStringList TakeRefusedAppDataFolders()
     RefusedFolders& refused = Refused();
     std::lock_guard lock(refused.mutex);
     return std::exchange(refused.untold, {});
+}
+
+QStringList TakeClosedAppDataFolders()
+{
+    RefusedFolders& refused = Refused();
+    std::lock_guard lock(refused.mutex);
+    return std::exchange(refused.closed, {});
 }
 
 void EnsureFolderPath(const QString& base, const QString& relative)

@@ -94,12 +94,6 @@ double ParseReal(const QString& text)
     return value;
 }
 
-// Without a user data folder, the program's own folder is used.
-QString FallbackFolder()
-{
-    return GetProgramFolder();
-}
-
 template <class Map, class Value> Value Lookup(const Map& map, int id, Value fallback)
 {
     const auto it = map.find(id);
@@ -120,8 +114,8 @@ void CUserPrefs::Init(const QString& appDataFolder, const QString& documentsFold
 void CUserPrefs::ComputeFolders(const QString& appDataFolder, const QString& documentsFolder)
 {
     QString base = appDataFolder;
-    if (base.isEmpty() && !::GetAppDataFolder(QStringLiteral("KWL Solo"), base))
-        base = FallbackFolder();
+    if (base.isEmpty())
+        base = GetProgramDataFolder(QStringLiteral("KWL Solo"));
     QDir().mkpath(base);
     m_appDataFolder = FolderWithSlash(base);
     // The projects, export and backup folders default to it: it must exist

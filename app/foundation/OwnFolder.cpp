@@ -3,14 +3,17 @@
 #include "foundation/FileNames.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
-
 namespace {
 
 // Whether the group is the user's private one: the user's own primary group,
@@ -36,38 +39,274 @@ bool IsOwnPrivateGroup(gid_t group)
     return true;
 }
 
-QString Mode(const struct stat& info)
+QString Mode(mode_t mode)
 {
-    return QStringLiteral("%1").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(mode & 07777, 4, 8, QLatin1Char('0'));
+}
+
+QString ErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The folder, open, with what it is; why it cannot be the user's own when
+// already that much tells. Whatever is judged later is judged on what was
+// opened, never on a name that may stand for something else by then.
+class OpenedFolder
+{
+public:
+    OpenedFolder(const QString& folder, FolderLinks links)
+    {
+        const QByteArray path = EncodeFileName(folder);
+        struct stat name = {};
+        if (::lstat(path.constData(), &name) != 0) {
+            m_why = ErrorText(errno);
+            return;
+        }
+        int follow = O_NOFOLLOW;
+        if (S_ISLNK(name.st_mode)) {
+            if (links == FolderLinks::Refuse) {
+                m_why = QStringLiteral("it is a symbolic link");
+                return;
+            }
+            // Another user's link leads where they choose, and they may change it.
+            if (name.st_uid != ::geteuid()) {
+                m_why = QStringLiteral("it is a symbolic link of user %1").arg(name.st_uid);
+                return;
+            }
+            follow = 0;
+        }
+        m_fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | follow);
+        if (m_fd < 0)
+            m_why = errno == ENOTDIR ? QStringLiteral("it is not a folder") : ErrorText(errno);
+        else if (::fstat(m_fd, &m_info) != 0)
+            m_why = ErrorText(errno);
+        else if (m_info.st_uid != ::geteuid())
+            m_why = QStringLiteral("it belongs to user %1").arg(m_info.st_uid);
+    }
+    OpenedFolder(const OpenedFolder&) = delete;
+    OpenedFolder& operator=(const OpenedFolder&) = delete;
+    ~OpenedFolder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    int Fd() const { return m_fd; }
+    const struct stat& Info() const { return m_info; }
+    const QString& Why() const { return m_why; }
+
+private:
+    int m_fd = -1;
+    struct stat m_info = {};
+    QString m_why;
+};
+
+// The folder's access list as the system hands it out: a 32-bit version,
+// then entries of a 16-bit tag, 16-bit permissions and a 32-bit id, all
+// little-endian. Read here rather than through a library of its own: only
+// who may write matters.
+constexpr char kAccessListName[] = "system.posix_acl_access";
+constexpr std::uint32_t kAccessListVersion = 2;
+constexpr std::size_t kAccessListHeader = 4;
+constexpr std::size_t kAccessListEntry = 8;
+enum AccessTag : std::uint16_t {
+    OwningUser = 0x01,
+    NamedUser = 0x02,
+    OwningGroup = 0x04,
+    NamedGroup = 0x08,
+    Mask = 0x10,
+    Everyone = 0x20
+};
+constexpr std::uint16_t kWrite = 0x02;
+
+struct AccessEntry
+{
+    std::uint16_t tag = 0;
+    std::uint16_t permissions = 0;
+    std::uint32_t id = 0;
+};
+
+std::uint32_t LittleEndian(const unsigned char* bytes, int count)
+{
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// The entries of the folder's access list, none when it has none (or its
+// file system keeps none: then the mode tells everything). Why it cannot
+// be read otherwise.
+QString ReadAccessList(int folder, std::vector<AccessEntry>& entries)
+{
+    std::vector<unsigned char> bytes(kAccessListHeader + 32 * kAccessListEntry);
+    ssize_t size = ::fgetxattr(folder, kAccessListName, bytes.data(), bytes.size());
+    if (size < 0 && errno == ERANGE) {
+        size = ::fgetxattr(folder, kAccessListName, nullptr, 0);
+        if (size > 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            size = ::fgetxattr(folder, kAccessListName, bytes.data(), bytes.size());
+        }
+    }
+    if (size < 0)
+        return errno == ENODATA || errno == ENOTSUP ? QString() : ErrorText(errno);
+    const auto length = static_cast<std::size_t>(size);
+    if (length < kAccessListHeader || (length - kAccessListHeader) % kAccessListEntry != 0
+        || LittleEndian(bytes.data(), 4) != kAccessListVersion)
+        return QStringLiteral("it is in a form not known here");
+    for (std::size_t at = kAccessListHeader; at < length; at += kAccessListEntry)
+        entries.push_back({ static_cast<std::uint16_t>(LittleEndian(&bytes[at], 2)),
+            static_cast<std::uint16_t>(LittleEndian(&bytes[at + 2], 2)), LittleEndian(&bytes[at + 4], 4) });
+    return {};
+}
+
+// Who else may make or remove names in the folder, by its mode and its
+// access list; nothing when no one. Whether closing the mode to the group's
+// and everyone's writing takes that right from all of them: it does when
+// only the mode gives it (with an access list, the group's bits of the mode
+// are its mask, which bounds every entry but the owner's and everyone's).
+struct OtherWriters
+{
+    QString why;
+    bool byModeAlone = false;
+};
+
+OtherWriters WhoElseMayWrite(int folder, const struct stat& info)
+{
+    std::vector<AccessEntry> entries;
+    const QString unreadable = ReadAccessList(folder, entries);
+    if (!unreadable.isEmpty())
+        return { QStringLiteral("its access list cannot be read (%1)").arg(unreadable) };
+    bool maskWrites = true;
+    bool owningGroupWrites = (info.st_mode & S_IWGRP) != 0;
+    for (const AccessEntry& entry : entries) {
+        if (entry.tag == Mask)
+            maskWrites = (entry.permissions & kWrite) != 0;
+        else if (entry.tag == OwningGroup)
+            owningGroupWrites = (entry.permissions & kWrite) != 0;
+    }
+    // Entries for other users and groups are given on purpose, not left by
+    // a umask: they are not taken away here, the user is told.
+    for (const AccessEntry& entry : entries) {
+        if ((entry.permissions & kWrite) == 0 || !maskWrites)
+            continue;
+        if (entry.tag == NamedUser && entry.id != ::geteuid())
+            return { QStringLiteral("its access list lets user %1 write in it").arg(entry.id) };
+        if (entry.tag == NamedGroup && !IsOwnPrivateGroup(entry.id))
+            return { QStringLiteral("its access list lets group %1 write in it").arg(entry.id) };
+    }
+    if ((info.st_mode & S_IWOTH) != 0 || (owningGroupWrites && maskWrites && !IsOwnPrivateGroup(info.st_gid)))
+        return { QStringLiteral("others may write in it (mode %1)").arg(Mode(info.st_mode)), true };
+    return {};
+}
+
+// The first name in the folder that is not the user's own, told as whose it
+// is; empty when every name is. A name is the user's own when the user made
+// it (owns it): a link of the user's leads where the user chose, whatever
+// it leads to; one of another user's, or any file of theirs, may lead the
+// program's writes and reads wherever they like. Only the folder's own
+// names count, where the program keeps its files; a subfolder of the
+// user's own is the user's like any other name.
+QString NameOfAnotherUser(int folder)
+{
+    const int listing = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR* names = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!names) {
+        const QString why = QStringLiteral("its names cannot be read (%1)").arg(ErrorText(errno));
+        if (listing >= 0)
+            ::close(listing);
+        return why;
+    }
+    ::rewinddir(names);
+    QString found;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(names);
+        if (!entry) {
+            if (errno != 0)
+                found = QStringLiteral("its names cannot be read (%1)").arg(ErrorText(errno));
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat info = {};
+        // One gone meanwhile is not there to lead anywhere.
+        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || info.st_uid == ::geteuid())
+            continue;
+        found = QStringLiteral("\"%1\" in it is user %2's")
+                    .arg(DisplayFileName(DecodeFileName(entry->d_name)))
+                    .arg(info.st_uid);
+        break;
+    }
+    ::closedir(names);
+    return found;
+}
+
+// The folder as the user would type it in a shell: in single quotes.
+QString Quoted(const QString& folder)
+{
+    QString quoted = DisplayFileName(folder);
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
 } // namespace
 
 QString WhyNotOwnFolder(const QString& folder, FolderLinks links, OthersIn others)
 {
-    const QByteArray path = EncodeFileName(folder);
-    struct stat info = {};
-    if (::lstat(path.constData(), &info) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    if (S_ISLNK(info.st_mode)) {
-        if (links == FolderLinks::Refuse)
-            return QStringLiteral("it is a symbolic link");
-        // Another user's link leads where they choose, and they may change it.
-        if (info.st_uid != ::geteuid())
-            return QStringLiteral("it is a symbolic link of user %1").arg(info.st_uid);
-        if (::stat(path.constData(), &info) != 0)
-            return QString::fromLocal8Bit(std::strerror(errno));
-    }
-    if (!S_ISDIR(info.st_mode))
-        return QStringLiteral("it is not a folder");
-    if (info.st_uid != ::geteuid())
-        return QStringLiteral("it belongs to user %1").arg(info.st_uid);
+    const OpenedFolder opened(folder, links);
+    if (!opened.Why().isEmpty())
+        return opened.Why();
     if (others == OthersIn::MayNotEnter) {
-        if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-            return QStringLiteral("others may enter it (mode %1)").arg(Mode(info));
+        // With an access list, the group's bits are its mask: none there
+        // leaves no named entry any right either.
+        const mode_t mode = opened.Info().st_mode;
+        if ((mode & (S_IRWXG | S_IRWXO)) != 0)
+            return QStringLiteral("others may enter it (mode %1)").arg(Mode(mode));
         return {};
     }
-    if ((info.st_mode & S_IWOTH) != 0 || ((info.st_mode & S_IWGRP) != 0 && !IsOwnPrivateGroup(info.st_gid)))
-        return QStringLiteral("others may write in it (mode %1)").arg(Mode(info));
-    return {};
+    return WhoElseMayWrite(opened.Fd(), opened.Info()).why;
+}
+
+OwnDataFolder TakeOwnDataFolder(const QString& folder)
+{
+    const auto refused = [](const QString& why, const QString& remedy) {
+        return OwnDataFolder { why, remedy, {} };
+    };
+    const OpenedFolder opened(folder, FolderLinks::Follow);
+    if (!opened.Why().isEmpty())
+        return refused(opened.Why(),
+            QStringLiteral("remove it (its owner or the administrator can) and start the program again"));
+    const OtherWriters writers = WhoElseMayWrite(opened.Fd(), opened.Info());
+    if (writers.why.isEmpty())
+        return {};
+    const QString quoted = Quoted(folder);
+    if (!writers.byModeAlone)
+        return refused(writers.why,
+            QStringLiteral("take the others' write access away (setfacl -b %1) and start the program again")
+                .arg(quoted));
+    const mode_t before = opened.Info().st_mode & 07777;
+    const mode_t after = before & ~mode_t(S_IWGRP | S_IWOTH);
+    // Closed first, through what was opened, and only then looked in: once
+    // closed, no one else can put a name there that the look would miss.
+    if (::fchmod(opened.Fd(), after) != 0)
+        return refused(
+            QStringLiteral("%1, and it cannot be closed to them (%2)").arg(writers.why, ErrorText(errno)),
+            QStringLiteral("close it to them (chmod go-w %1) and start the program again").arg(quoted));
+    const QString theirs = NameOfAnotherUser(opened.Fd());
+    if (!theirs.isEmpty()) {
+        // Left as it was: closed, it would pass for the user's own at the
+        // next start with their names still in it.
+        ::fchmod(opened.Fd(), before);
+        return refused(QStringLiteral("%1, and %2").arg(writers.why, theirs),
+            QStringLiteral(
+                "remove what others put in it (or the folder itself), close it to them (chmod go-w "
+                "%1) and start the program again")
+                .arg(quoted));
+    }
+    return { {}, {},
+        QStringLiteral("The program's folder \"%1\" let others write in it (mode %2); as everything in it is "
+                       "the user's own, it is closed to them (mode %3) and used.")
+            .arg(DisplayFileName(folder), Mode(before), Mode(after)) };
 }

@@ -20,5 +20,19 @@ enum class OthersIn {
 // Why the folder is not the user's own; empty when it is. The group's write
 // permission counts only where another user may be in that group: the
 // user's own private group, which the system gives each user alone, is not
-// another user.
+// another user. An entry of the folder's access list that lets another user
+// or group write counts as the mode's bits do.
 QString WhyNotOwnFolder(const QString& folder, FolderLinks links, OthersIn others);
+
+// The program's folder for the user's files, taken for use: a folder of the
+// user's own (a link of the user's to one is followed) that others may not
+// write in is used as it is. One whose mode alone lets others write (as a
+// umask of 002 leaves it where the user's group is shared) is closed to
+// their writing and used, when everything in it is still the user's own.
+struct OwnDataFolder
+{
+    QString refusal; // why it is not used; empty when it is
+    QString remedy; // with a refusal: what the user can do to have it used
+    QString closed; // when it was closed for use: what was done, for the session log
+};
+OwnDataFolder TakeOwnDataFolder(const QString& folder);

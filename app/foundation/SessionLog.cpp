@@ -27,10 +27,8 @@ const char HeaderLine[] = "Kerfwell Plus Solo Session Log\n";
 
 QString logPath()
 {
-    QString folder;
-    if (!GetAppDataFolder(QStringLiteral("KWL Solo"), folder))
-        folder = GetProgramFolder();
-    return folder + QStringLiteral("kwls_session.log");
+    const QString folder = GetProgramDataFolder(QStringLiteral("KWL Solo"));
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("kwls_session.log");
 }
 
 // Whether the open file is the log meant: a regular file of the user's own

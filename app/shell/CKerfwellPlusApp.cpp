@@ -233,8 +233,14 @@ void CKerfwellPlusApp::StartServices()
     SharedFolderSettings::Instance().Load();
     Log(QStringLiteral("Shared settings mgr loaded"));
     // Both of the program's folders have been looked at by now.
+    // Told at start, before anything can be changed: the user knows what is
+    // not kept before changing it. The log of a run on a stand-in goes with
+    // the stand-in at exit, so a refusal is said on the error output too.
+    for (const QString& closed : TakeClosedAppDataFolders())
+        Log(closed);
     for (const QString& refused : TakeRefusedAppDataFolders()) {
         SessionLog::Instance().Write(SessionLog::Warning, refused);
+        std::fputs(EncodeFileName(refused + QLatin1Char('\n')).constData(), stderr);
         ShowShellMessage(refused, QMessageBox::Warning);
     }
     // Every size/cost row, loaded or made later, comes from this factory.

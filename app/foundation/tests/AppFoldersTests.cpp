@@ -1,5 +1,6 @@
 #include "foundation/AppFolders.h"
 
+#include <CaseName.h>
 #include <NewHome.h>
 
 #include <QDir>
@@ -9,10 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -98,9 +104,10 @@ std::string Bytes(const QString& path)
 // user's own history may have left it. One that another user owns or may
 // write in is not used: a folder of the user's own, closed to others,
 // stands in for it for the run, the same at every ask, and the user is
-// told once why. A new one is made closed to writing by others whatever
-// the umask; the group bit of the user's private group (as root's group
-// is) is the user's own.
+// told once why. One of the user's own that only its mode opens to others
+// is closed to them and used. A new one is made closed to writing by
+// others whatever the umask; the group bit of the user's private group (as
+// root's group is) is the user's own.
 TEST(AppDataFolderTest, AFolderAnotherUserOwnsOrMayWriteInIsNotUsed)
 {
     if (::geteuid() != 0)
@@ -128,17 +135,18 @@ TEST(AppDataFolderTest, AFolderAnotherUserOwnsOrMayWriteInIsNotUsed)
                 return ::mkdir(own.c_str(), 0755) == 0 && ::symlink(own.c_str(), folder.c_str()) == 0;
             },
             "", 0755 },
+        // Empty, so all in it is the user's own: closed to others and used.
         { "the user's, writable by all",
             [](const std::string& folder, const std::string&) {
                 return ::mkdir(folder.c_str(), 0) == 0 && ::chmod(folder.c_str(), 01777) == 0;
             },
-            "others may write in it (mode 1777)" },
+            "", 01755 },
         { "the user's, group-writable by a group of others",
             [](const std::string& folder, const std::string&) {
                 return ::mkdir(folder.c_str(), 0) == 0 && ::chmod(folder.c_str(), 0775) == 0
                     && ::chown(folder.c_str(), 0, kNobody) == 0;
             },
-            "others may write in it (mode 0775)" },
+            "", 0755 },
         { "another user's, mode 0755",
             [](const std::string& folder, const std::string&) {
                 return ::mkdir(folder.c_str(), 0755) == 0 && ::chown(folder.c_str(), kNobody, kNobody) == 0;
@@ -193,3 +201,150 @@ TEST(AppDataFolderTest, AFolderAnotherUserOwnsOrMayWriteInIsNotUsed)
         EXPECT_TRUE(TakeRefusedAppDataFolders().isEmpty());
     }
 }
+
+namespace {
+
+// The folder given to the user's private group (root's), which may not
+// write, with an access list of one entry more: user 65534 may do what the
+// entry says, and the mask (the most the entry gives) is as given. The
+// bytes are those the system keeps: version 2, then tag, permissions and id
+// of each entry, little-endian. False when the file system keeps no access
+// lists.
+bool GiveNobodyAccess(const std::string& folder, std::uint16_t nobody, std::uint16_t mask)
+{
+    if (::chown(folder.c_str(), 0, 0) != 0)
+        return false;
+    const struct
+    {
+        std::uint16_t tag;
+        std::uint16_t permissions;
+        std::uint32_t id;
+    } entries[]
+        = { { 0x01, 7, 0 }, { 0x02, nobody, kNobody }, { 0x04, 5, 0 }, { 0x10, mask, 0 }, { 0x20, 5, 0 } };
+    std::vector<unsigned char> bytes;
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    };
+    put(2, 4);
+    for (const auto& entry : entries) {
+        put(entry.tag, 2);
+        put(entry.permissions, 2);
+        put(entry.id, 4);
+    }
+    return ::setxattr(folder.c_str(), "system.posix_acl_access", bytes.data(), bytes.size(), 0) == 0;
+}
+
+struct OwnFolderCase
+{
+    const char* how;
+    // Fills the folder, made the user's own with mode 0755 and the group
+    // 65534 (no private group of the user's); false when it cannot.
+    std::function<bool(const std::string& folder, const std::string& own)> fill;
+    const char* told; // what the user is told; empty when the folder is used
+    mode_t before; // the folder's mode before it is taken
+    mode_t after; // and after
+};
+
+void PrintTo(const OwnFolderCase& c, std::ostream* out)
+{
+    *out << c.how;
+}
+
+class OwnDataFolderTest : public ::testing::TestWithParam<OwnFolderCase>
+{
+};
+
+bool MakeFile(const std::string& path)
+{
+    QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+    return file.open(QIODevice::WriteOnly) && file.write("kept\n") == 5;
+}
+
+} // namespace
+
+// The program's folder of the user's own, where the umask or an access list
+// lets others write. Only the mode's fault is mended, through the folder
+// itself, and only when everything in it is the user's own; the session log
+// is told so. Otherwise a stand-in is used, the folder is left as it was,
+// and the user is told why and what to do.
+TEST_P(OwnDataFolderTest, IsClosedAndUsedWhenOnlyItsModeLetsOthersWrite)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to a group of others and make a file of another user";
+    const OwnFolderCase& c = GetParam();
+    kwl::testing::NewHome home;
+    QTemporaryDir temporary;
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const QString data = home.Path() + QStringLiteral("/.local/share");
+    const QString folder = data + QStringLiteral("/KWL Solo");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string path = Bytes(folder);
+    ASSERT_EQ(::chown(path.c_str(), 0, kNobody), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+    if (!c.fill(path, Bytes(home.Path() + QStringLiteral("/own")))) {
+        if (errno == ENOTSUP)
+            GTEST_SKIP() << "the file system keeps no access lists";
+        FAIL() << "cannot fill the folder: " << std::strerror(errno);
+    }
+    struct stat info = {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    ASSERT_EQ(info.st_mode & 07777, c.before);
+
+    // Only this folder's news count.
+    TakeRefusedAppDataFolders();
+    TakeClosedAppDataFolders();
+    QString taken;
+    ASSERT_TRUE(GetAppDataFolder(QStringLiteral("KWL Solo"), taken));
+    const QStringList told = TakeRefusedAppDataFolders();
+    const QStringList logged = TakeClosedAppDataFolders();
+
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.after);
+    if (*c.told == '\0') {
+        EXPECT_EQ(taken, folder + QLatin1Char('/'));
+        EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+        if (c.after != c.before) {
+            ASSERT_EQ(logged.size(), 1);
+            EXPECT_EQ(logged[0],
+                QStringLiteral(
+                    "The program's folder \"%1\" let others write in it (mode %2); as everything in "
+                    "it is the user's own, it is closed to them (mode %3) and used.")
+                    .arg(folder)
+                    .arg(c.before, 4, 8, QLatin1Char('0'))
+                    .arg(c.after, 4, 8, QLatin1Char('0')));
+        }
+        return;
+    }
+    EXPECT_TRUE(taken.startsWith(temporary.path() + QLatin1Char('/'))) << taken.toStdString();
+    EXPECT_TRUE(logged.isEmpty());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(
+        told[0].contains(QStringLiteral("\"%1\" is not used: %2").arg(folder, QString::fromUtf8(c.told))))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("'%1'").arg(folder))) << told[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OwnDataFolderTest,
+    ::testing::Values(OwnFolderCase { "mode 2775, every name the user's own",
+                          [](const std::string& folder, const std::string& own) {
+                              return MakeFile(folder + "/Prefs.ini") && MakeFile(own)
+                                  && ::mkdir((folder + "/sub").c_str(), 0775) == 0
+                                  && ::symlink(own.c_str(), (folder + "/Matls.KWDE").c_str()) == 0
+                                  && ::chmod(folder.c_str(), 02775) == 0;
+                          },
+                          "", 02775, 02755 },
+        OwnFolderCase { "mode 2775, with another user's link in it",
+            [](const std::string& folder, const std::string& own) {
+                const std::string link = folder + "/Prefs.ini";
+                return MakeFile(own) && ::symlink(own.c_str(), link.c_str()) == 0
+                    && ::lchown(link.c_str(), kNobody, kNobody) == 0 && ::chmod(folder.c_str(), 02775) == 0;
+            },
+            "others may write in it (mode 2775), and \"Prefs.ini\" in it is user 65534's", 02775, 02775 },
+        OwnFolderCase { "an access list that lets another user write",
+            [](const std::string& folder, const std::string&) { return GiveNobodyAccess(folder, 7, 7); },
+            "its access list lets user 65534 write in it", 0775, 0775 },
+        OwnFolderCase { "an access list whose mask keeps another user from writing",
+            [](const std::string& folder, const std::string&) { return GiveNobodyAccess(folder, 7, 5); }, "",
+            0755, 0755 }),
+    [](const ::testing::TestParamInfo<OwnFolderCase>& row) { return kwl::testing::CaseName(row.param.how); });

@@ -374,7 +374,11 @@ bool WriteString(const std::filesystem::path& file, std::u16string_view section,
         return false;
 
     // A link is written through and stays a link; one that leads nowhere,
-    // round in a loop or to no regular file is left as it is.
+    // round in a loop or to no regular file is left as it is. One that
+    // another user made leads where they choose: nothing is written.
+    struct stat name = {};
+    if (::lstat(file.c_str(), &name) == 0 && S_ISLNK(name.st_mode) && name.st_uid != ::geteuid())
+        return false;
     const WriteTarget target = FindWriteTarget(file.string(), DanglingLink::LeaveAlone);
     if (!target.refusal.empty())
         return false;

@@ -226,3 +226,22 @@ TEST_F(IniFileTest, ALinkToAFileIsWrittenThroughAndStaysALink)
     EXPECT_EQ(fs::symlink_status(m_file).type(), fs::file_type::symlink);
     EXPECT_EQ(IniFile::ReadInt(kept, u"Prefs", u"Units", 0), 3);
 }
+
+// Another user's link at the file's name leads where they choose: nothing is
+// written, neither through it nor in its place, and the link stays.
+TEST_F(IniFileTest, ALinkOfAnotherUserIsNeitherWrittenThroughNorReplaced)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a link of another user";
+    constexpr uid_t kNobody = 65534;
+    const fs::path kept = m_dir / "kept.ini";
+    const std::string before = "[Prefs]\r\nUnits=2\r\n";
+    std::ofstream(kept, std::ios::binary) << before;
+    fs::create_symlink(kept, m_file);
+    ASSERT_EQ(::lchown(m_file.c_str(), kNobody, kNobody), 0);
+
+    EXPECT_FALSE(IniFile::WriteString(m_file, u"Prefs", u"Units", u"3"));
+    EXPECT_EQ(fs::symlink_status(m_file).type(), fs::file_type::symlink);
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), before);
+}

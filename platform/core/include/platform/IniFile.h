@@ -20,7 +20,8 @@ namespace platform {
 // larger than kMaxFileBytes reads as if it were missing, and no write
 // replaces it. A symbolic link is written through and stays a link; one that
 // leads nowhere or round in a loop is left alone too: nothing is made where
-// it points, and it is not replaced by a file.
+// it points, and it is not replaced by a file. Nor is a link of another
+// user's (at the file's own name) written through or replaced.
 namespace IniFile {
 
 constexpr std::int64_t kMaxFileBytes = std::int64_t(1) << 20;

@@ -144,7 +144,8 @@ void EditSequenceWorld::CheckCutFromTheLibraryNow()
         checkMaterial(bill->GetMaterial().get(), where);
         for (const OptimizationResultsPtr& results : bill->GetResultsList())
             if (results->GetTarget())
-                checkMaterial(results->GetTarget()->GetMaterial().get(), QStringLiteral("a target of ") + where);
+                checkMaterial(
+                    results->GetTarget()->GetMaterial().get(), QStringLiteral("a target of ") + where);
         for (unsigned i = 0; i < bill->GetLineItemCount(); ++i)
             if (const OptimizedLineItemPtr line = bill->GetLineItem(i))
                 checkRow(line->GetSizeCost().get(), QStringLiteral("a line of ") + where);

@@ -560,6 +560,12 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // before at its price.
     "TwoPricesOfOneSize: Pin 861 829; MaterialsFolderMoved 114 70",
     "LimitedWithAnOffCut: DragToUnplaced 563 277; MaterialsFolderMoved 867 27",
+    "PanelsAndDrawers: SlideBack 864 536; MaterialsFolderMoved 868 980",
+    "LimitedWithAnOffCut: MaterialsFolderMoved 741 658; Pin 473 540; MaterialsFolderBack 190 357",
+    // Undone across a load: the sheets of before do not come back.
+    "TwoPricesOfOneSize: Pin 223 391; Lock 11 991; MaterialsFolderMoved 437 838; UndoAll 844 135",
+    "TwoMaterialsAlike: PartCopies 65 654; SlideBack 502 920; MaterialKerf 748 794; MaterialsFolderMoved 396 "
+    "912; Undo 585 946",
     // The pin's undo after the folder's: the sheets stay cut from the first
     // load's material; a price edited then reaches no sheet, and more
     // copies of the Shelf give it a target of its own.
@@ -582,8 +588,8 @@ TEST_P(ShrunkSequencesOverALibraryReadAnewTest, DISABLED_PassesEveryCheck)
     PassesAsWritten();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, ShrunkSequencesOverALibraryReadAnewTest, ::testing::ValuesIn(kSequencesOverALibraryReadAnew), RowName);
+INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
+    ::testing::ValuesIn(kSequencesOverALibraryReadAnew), RowName);
 
 // A seed gives the same sequence everywhere, and a shrunk one still fails
 // as the long one did.

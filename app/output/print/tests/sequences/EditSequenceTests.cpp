@@ -577,6 +577,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // A grid edit undone after a reload: the Shelf on a second material,
     // lettered B1.
     "BacksAndShelf: PartCopies 1 1; MaterialsFolderMoved 0 0; Undo 0 0; Undo 0 0",
+    "PanelsAndDrawers: PartDeleted 48 479; MaterialsFolderMoved 41 718; UndoAll 499 605",
+    "TwoPricesOfOneSize: DragOnSheet 962 641; MaterialGrain 944 418; MaterialsFolderMoved 407 893; Undo 647 "
+    "734",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -64,6 +64,8 @@ constexpr std::array kKinds = {
     KindName { StepKind::PartsRenumbered, "PartsRenumbered", 1 },
     KindName { StepKind::PartsPasted, "PartsPasted", 1 },
     KindName { StepKind::VendorEdited, "VendorEdited", 1 },
+    KindName { StepKind::MaterialsFolderMoved, "MaterialsFolderMoved", 2 },
+    KindName { StepKind::MaterialsFolderBack, "MaterialsFolderBack", 1 },
 };
 
 constexpr std::array kProjects = {
@@ -103,12 +105,23 @@ Sequence MakeSequence(std::uint64_t seed)
     Sequence sequence;
     sequence.project = static_cast<Project>(Below(random, kProjectCount));
     const std::uint32_t length = 10 + Below(random, 31);
-    for (std::uint32_t i = 0; i < length; ++i) {
-        const StepKind kind = PickKind(random);
+    const auto add = [&](StepKind kind) {
         const std::uint32_t pick = Below(random, 1000);
         const std::uint32_t value = Below(random, 1000);
         sequence.steps.push_back({ kind, pick, value });
+    };
+    while (sequence.steps.size() < length) {
+        const StepKind kind = PickKind(random);
+        add(kind);
+        // A style shown between an undo and its redo is the user's choice,
+        // which the redo and every redo after an undo must keep: a pair of
+        // style buttons met by chance too rarely to find it.
+        if (kind == StepKind::Undo && Below(random, 3) == 0) {
+            add(StepKind::ShowStyle);
+            add(StepKind::Redo);
+        }
     }
+    sequence.steps.resize(length);
     return sequence;
 }
 

@@ -64,6 +64,8 @@ enum class StepKind : int {
     PartsRenumbered,
     PartsPasted,
     VendorEdited, // a vendor added, renamed or deleted in the vendors dialog
+    MaterialsFolderMoved, // Preferences: the second library, the same materials at other prices
+    MaterialsFolderBack, // Preferences: the first library again
 };
 
 struct Step
@@ -93,7 +95,8 @@ struct Sequence
     bool operator==(const Sequence&) const = default;
 };
 
-// The sequence of a seed: its project and 10 to 40 steps.
+// The sequence of a seed: its project and 10 to 40 steps. An undo is
+// often followed by a style shown and a redo: the redo must keep the style.
 Sequence MakeSequence(std::uint64_t seed);
 
 // A kind of step by its name in a described sequence ("DragOnSheet"), and

@@ -49,7 +49,7 @@ const std::vector<CommandSteps>& CommandsAndTheirSteps()
         // The settings.
         { "ProjSettingsEditCmd", { K::ProjectSettings } },
         { "OptimizationOptionsEditCmd", { K::ProjectSettings } },
-        { "GeneralSettingsEditCmd", { K::UnitsSwitched } },
+        { "GeneralSettingsEditCmd", { K::UnitsSwitched, K::MaterialsFolderMoved, K::MaterialsFolderBack } },
         // The framework's and the bases no page makes.
         { "CompoundCommand", {}, "the history's own step, holding the commands of one step" },
         { "ScopingCmd", {}, "the marker a scope of the history adds for its updates" },

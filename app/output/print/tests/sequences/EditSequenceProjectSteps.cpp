@@ -170,6 +170,10 @@ bool EditSequenceWorld::TakeProjectStep(const Step& step)
         Do(std::make_shared<GeneralSettingsEditCmd>(settings));
         return true;
     }
+    case StepKind::MaterialsFolderMoved:
+    case StepKind::MaterialsFolderBack:
+        MoveMaterialsFolder(step.kind == StepKind::MaterialsFolderMoved ? 1 : 0);
+        return true;
     case StepKind::ProjectSettings: {
         // The project settings sheet: both of its commands make one step.
         ::ProjectSettings working = m_doc->GetProjectSettings();

@@ -221,6 +221,8 @@ void EditSequenceWorld::NewProject(Project project)
         TwoMaterialsAlike();
         break;
     }
+    PutLibrariesInFolders();
+    ForgetLibraryLoads();
     RunPending();
     GetCmdHistory()->Clear();
     m_thumbnails = std::make_unique<ThumbnailsZoneMgr>(&m_page);
@@ -785,6 +787,7 @@ void EditSequenceWorld::UndoOrRedo(bool undo)
         HistoryUndo();
     else
         HistoryRedo();
+    NoteLibraryLoads();
     RunPending();
     const std::vector<QString> after = GetCmdHistory()->GetStepNames();
     const auto listed = [](const std::vector<QString>& names, std::size_t doneSteps) {
@@ -969,6 +972,7 @@ void EditSequenceWorld::CheckExport(const std::vector<doc_print_test::ScreenLabe
 
 void EditSequenceWorld::CheckOutputs()
 {
+    CheckCutFromTheLibraryNow();
     if (m_failure)
         return;
     const bool hideDupes = Prefs().GetFlag(kPrefHideLayoutDupes);

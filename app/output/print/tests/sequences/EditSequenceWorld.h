@@ -79,6 +79,13 @@ private:
     void TwoPricesOfOneSize();
     void LimitedWithAnOffCut();
     void TwoMaterialsAlike();
+    // The library in the first folder, as the preferences name it, and in
+    // the second the same materials and rows at other prices.
+    void PutLibrariesInFolders();
+    QString LibraryFolder(int which) const;
+    // Preferences: the materials folder changed, which reads the library
+    // there anew.
+    void MoveMaterialsFolder(int which);
 
     // One step as the user takes it; nothing when the program would not
     // offer it. A step may fail a check of its own (undo after redo, a
@@ -117,6 +124,14 @@ private:
 
     // Every check of the outputs; the first failure is kept.
     void CheckOutputs();
+    // Every part, sheet, target and line of the bill names the material and
+    // stock row the library holds now, not one of a load that is gone, and
+    // no material is split into two targets.
+    void CheckCutFromTheLibraryNow();
+    // Notes a load of the library that replaced the one before: its
+    // materials and rows are gone from the library, whoever still holds them.
+    void NoteLibraryLoads();
+    void ForgetLibraryLoads();
     void Fail(const QString& check, const QString& detail);
     // The state the outputs show, as text, to compare two states; drawn:
     // with each sheet's style and where each part lies on it.
@@ -132,6 +147,10 @@ private:
     std::unique_ptr<ThumbnailsZoneMgr> m_thumbnails;
     platform::PrintControl m_control;
     QTemporaryDir m_strings;
+    QTemporaryDir m_libraries;
+    std::vector<std::weak_ptr<CSheetGoodEx>> m_lastLoad;
+    std::vector<std::weak_ptr<CSheetGoodEx>> m_goneMaterials;
+    std::vector<std::weak_ptr<ISGSC>> m_goneRows;
     std::optional<Failure> m_failure;
     std::function<void(int, const QString&)> m_follow;
     std::vector<StepKind> m_leftOut;

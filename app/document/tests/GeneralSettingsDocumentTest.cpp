@@ -136,4 +136,32 @@ TEST_F(GeneralSettingsDocumentTest, WithSharingALibraryInTheNewFolderIsLoadedNot
     EXPECT_EQ(m_library->GetFolder(), m_newFolder);
 }
 
+// A part out of the list while the library is read anew (deleted, or cut to
+// be pasted) comes back on the material the library holds now, beside the
+// parts already on it: one material, one target.
+class PartBackAfterReloadTest : public LibraryFolderTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(PartBackAfterReloadTest, ThePartComesBackOnTheLibrarysMaterialOfNow)
+{
+    Append(m_oak, 10, 20, 2, QStringLiteral("Rail"));
+    CMilledPart* stile = Append(m_oak, 10, 30, 2, QStringLiteral("Stile"));
+    ASSERT_TRUE(m_library->SaveCopyTo(m_newFolder));
+    m_doc->RemovePart(stile);
+    EditFolder(m_newFolder);
+    const auto oak = m_library->FindMaterial(QStringLiteral("Oak"));
+    ASSERT_TRUE(oak && oak != m_oak) << "the library was read anew";
+
+    if (GetParam())
+        m_doc->InsertParts({ { stile, 1 } });
+    else
+        m_doc->AppendPart(stile);
+    EXPECT_EQ(stile->GetMaterial(), oak);
+    EXPECT_EQ(m_doc->GetBOMOptMgr()->GetTargetsMgr()->GetTargetList().size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PartBackAfterReloadTest, ::testing::Bool(),
+    [](const testing::TestParamInfo<bool>& way) { return way.param ? "InsertedAtItsPlace" : "Appended"; });
+
 } // namespace

@@ -270,6 +270,8 @@ public:
         SCOPED_TRACE(when);
         const auto plywood = m_library->FindMaterial(kPlywood);
         ASSERT_TRUE(plywood);
+        const auto isPlywood
+            = [&plywood](const IOptimizableMaterial* material) { return material == plywood.get(); };
         const auto& rows = plywood->GetSizeCosts();
         const auto isCurrentRow = [&rows](const IOptimizableSize* row) {
             return std::any_of(rows.begin(), rows.end(), [row](const auto& current) {
@@ -277,16 +279,16 @@ public:
             });
         };
         for (const CMilledPart* part : m_doc->GetPartList())
-            EXPECT_EQ(part->GetMaterial(), plywood) << part->GetDescription().toStdString();
+            EXPECT_TRUE(isPlywood(part->GetMaterial().get())) << part->GetDescription().toStdString();
         const auto& targets = m_doc->GetBOMOptMgr()->GetTargetsMgr()->GetTargetList();
         EXPECT_EQ(targets.size(), 1U) << "one material, one target";
         for (const auto& target : targets)
-            EXPECT_EQ(std::dynamic_pointer_cast<OptimizationTarget>(target)->GetMaterial(), plywood)
+            EXPECT_TRUE(isPlywood(std::dynamic_pointer_cast<OptimizationTarget>(target)->GetMaterial().get()))
                 << "a target";
         StackList stacks;
         m_doc->GetBOMOptMgr()->GetAllDiagrams(stacks);
         for (const StackPtr& stack : stacks) {
-            EXPECT_EQ(stack->GetStockSpec().material, plywood) << "a sheet's material";
+            EXPECT_TRUE(isPlywood(stack->GetStockSpec().material.get())) << "a sheet's material";
             EXPECT_TRUE(isCurrentRow(stack->GetStockSpec().size.get())) << "a sheet's stock row";
         }
         const auto bill = m_doc->GetBOMOptMgr()->GetSheetGoodsBOM();
@@ -295,7 +297,7 @@ public:
             const auto material
                 = std::dynamic_pointer_cast<NamedSheetGoodBOM>(bill->GetMaterialBOM(static_cast<int>(i)));
             ASSERT_TRUE(material);
-            EXPECT_EQ(material->GetMaterial(), plywood) << "a bill's material";
+            EXPECT_TRUE(isPlywood(material->GetMaterial().get())) << "a bill's material";
             for (unsigned line = 0; line < material->GetLineItemCount(); ++line) {
                 const auto item = std::dynamic_pointer_cast<SGBOMLineItem>(material->GetLineItem(line));
                 EXPECT_TRUE(item && isCurrentRow(item->GetSizeCost().get())) << "a bill line's row";

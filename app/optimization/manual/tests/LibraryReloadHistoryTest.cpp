@@ -374,6 +374,10 @@ const Walk kWalks[] = {
          },
             [](LibraryReloadHistoryTest& t) { t.ChangeFolder(); },
             [](LibraryReloadHistoryTest& t) { t.Undo(); }, [](LibraryReloadHistoryTest& t) { t.Undo(); } } },
+    { "PriceEditFolderChangeUndoUndo",
+        { [](LibraryReloadHistoryTest& t) { t.EditPrice(30.00); },
+            [](LibraryReloadHistoryTest& t) { t.ChangeFolder(); },
+            [](LibraryReloadHistoryTest& t) { t.Undo(); }, [](LibraryReloadHistoryTest& t) { t.Undo(); } } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Walks, LibraryReloadHistoryTest, ::testing::ValuesIn(kWalks),

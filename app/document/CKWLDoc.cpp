@@ -164,7 +164,7 @@ void CKWLDoc::PutBackStateRecord(const DocumentStateRecord& record, const Docume
 
 void CKWLDoc::RelinkToCurrentLibrary()
 {
-    if (m_locked || !LayoutsNameEarlierLoad())
+    if (m_locked || m_earlierLoads.empty() || !LayoutsNameEarlierLoad())
         return;
     // What the reload did to the layouts of its day: the parts find the
     // library's materials, the pinned sheets keep their cuts on the stock

@@ -157,7 +157,7 @@ TEST_P(PartBackAfterReloadTest, ThePartComesBackOnTheLibrarysMaterialOfNow)
         m_doc->InsertParts({ { stile, 1 } });
     else
         m_doc->AppendPart(stile);
-    EXPECT_EQ(stile->GetMaterial(), oak);
+    EXPECT_EQ(stile->GetMaterial().get(), oak.get());
     EXPECT_EQ(m_doc->GetBOMOptMgr()->GetTargetsMgr()->GetTargetList().size(), 1U);
 }
 

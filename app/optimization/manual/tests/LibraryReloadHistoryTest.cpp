@@ -8,6 +8,7 @@
 // a part never split its material in two.
 #include "LibraryFolderFixture.h"
 #include "ManualTestStrings.h"
+#include "ProjectEditSteps.h"
 
 #include "document/LockProjectCmd.h"
 #include "model/CMilledPart.h"
@@ -160,14 +161,6 @@ public:
         return nullptr;
     }
 
-    CMilledPart* Part(const QString& description) const
-    {
-        for (CMilledPart* part : m_doc->GetPartList())
-            if (part->GetDescription() == description)
-                return part;
-        return nullptr;
-    }
-
     void Pin(const QString& part)
     {
         const StackPtr sheet = SheetWith(part);
@@ -176,25 +169,11 @@ public:
         RunPending();
     }
 
-    // The part's copy on its sheet dragged along the sheet, on the sheet's
-    // Manual Edit layout, as the layouts page does it.
+    // The part's copy dragged along its sheet.
     void Drag(const QString& part)
     {
-        StackPtr sheet = SheetWith(part);
-        ASSERT_TRUE(sheet) << part.toStdString();
-        const auto prepare = std::make_shared<PrepareForManualEditingCmd>(sheet, 0);
-        Do(prepare);
-        sheet = prepare->GetEditedStack();
-        for (const DrawnPartPtr& drawn : sheet->GetCurrentParts())
-            if (drawn->GetPart()->GetDescription() == part) {
-                const DrawnPartPtr moved = drawn->Clone();
-                *moved = DrawnPart(
-                    drawn->GetPart(), drawn->IsRotated(), drawn->GetSheetRect().Offsetted(800, 0));
-                Do(std::make_shared<PartMoveCmd>(sheet, 0, drawn, moved));
-                RunPending();
-                return;
-            }
-        ADD_FAILURE() << "no " << part.toStdString() << " on the sheet";
+        NudgeOnSheet(SheetWith(part), part);
+        RunPending();
     }
 
     void Lock()
@@ -203,14 +182,9 @@ public:
         RunPending();
     }
 
-    // A part edited on the Parts page.
     void EditPart(const QString& description, const std::function<void(CMilledPart&)>& change)
     {
-        CMilledPart* part = Part(description);
-        ASSERT_TRUE(part);
-        auto values = std::unique_ptr<CMilledPart>(part->Clone());
-        change(*values);
-        Do(std::make_shared<CPartEdit>(part, std::move(values)));
+        EditPartValues(FindPart(*m_doc, description), change);
         RunPending();
     }
 
@@ -231,22 +205,22 @@ public:
     ProjectState State() const
     {
         ProjectState state;
-        const auto bill = m_doc->GetBOMOptMgr()->GetSheetGoodsBOM();
         const DiagramIndex& index = GetDiagramIndex();
-        for (unsigned i = 0; i < bill->GetCount(); ++i) {
-            const MaterialBOMPtr material = bill->GetMaterialBOM(static_cast<int>(i));
-            StackList stacks;
-            material->CollectStacks(stacks);
-            for (const StackPtr& stack : stacks) {
-                QStringList parts;
-                for (const DrawnPartPtr& drawn : stack->GetCurrentParts())
-                    parts << QStringLiteral("%1@%2,%3")
-                                 .arg(drawn->GetPart()->GetDescription())
-                                 .arg(drawn->GetSheetRect().left)
-                                 .arg(drawn->GetSheetRect().top);
-                state.sheets.emplace_back(material->GetName(), index.FindDiagramLabel(stack),
-                    stack->GetCount(), stack->IsPinned(), parts);
-            }
+        StackList stacks;
+        m_doc->GetBOMOptMgr()->GetAllDiagrams(stacks);
+        for (const StackPtr& stack : stacks) {
+            QStringList parts;
+            for (const DrawnPartPtr& drawn : stack->GetCurrentParts())
+                parts << QStringLiteral("%1@%2,%3")
+                             .arg(drawn->GetPart()->GetDescription())
+                             .arg(drawn->GetSheetRect().left)
+                             .arg(drawn->GetSheetRect().top);
+            state.sheets.emplace_back(stack->GetStockSpec().GetMaterialName(), index.FindDiagramLabel(stack),
+                stack->GetCount(), stack->IsPinned(), parts);
+        }
+        const auto bill = m_doc->GetBOMOptMgr()->GetSheetGoodsBOM();
+        for (int i = 0; i < static_cast<int>(bill->GetCount()); ++i) {
+            const MaterialBOMPtr material = bill->GetMaterialBOM(i);
             for (unsigned line = 0; line < material->GetLineItemCount(); ++line)
                 if (const auto item = std::dynamic_pointer_cast<SGBOMLineItem>(material->GetLineItem(line)))
                     state.lines.emplace_back(

@@ -10,7 +10,9 @@
 #include "model/MaterialUpdateInfo.h"
 #include "model/MaterialsBase.h"
 #include "optimization/BOMOptMgr.h"
+#include "optimization/IdenticalDiagramStack.h"
 #include "optimization/OptimizationStateRecord.h"
+#include "optimization/OptimizationTarget.h"
 #include "optimization/PinnedUsage.h"
 
 #include <algorithm>
@@ -110,9 +112,13 @@ bool CKWLDoc::SyncMaterialsLibrary()
     }
     if (m_shell)
         m_shell->ClearMaterialsTreeSelection();
+    // The objects of the load that ends: undo steps may still name them.
+    const SheetGoodList ending = library->GetMaterials();
     if (!library->Reload())
         return false;
     ++m_libraryLoads;
+    std::erase_if(m_earlierLoads, [](const auto& material) { return material.expired(); });
+    m_earlierLoads.insert(m_earlierLoads.end(), ending.begin(), ending.end());
     m_pending.ResetToDefault();
     library->DropSnapshot();
     return true;
@@ -154,6 +160,55 @@ void CKWLDoc::PutBackStateRecord(const DocumentStateRecord& record, const Docume
     const auto* replaced = dynamic_cast<const ProjectStateRecord*>(left);
     state->layouts->PutBack(
         *m_bom, replaced && replaced->libraryLoad == m_libraryLoads ? replaced->layouts.get() : nullptr);
+}
+
+void CKWLDoc::RelinkToCurrentLibrary()
+{
+    if (m_locked || m_earlierLoads.empty() || !LayoutsNameEarlierLoad())
+        return;
+    // What the reload did to the layouts of its day: the parts find the
+    // library's materials, the pinned sheets keep their cuts on the stock
+    // rows found by identity, and the other sheets are computed again.
+    ReleaseLock(DeletedMaterials::StayWithTheirParts);
+}
+
+bool CKWLDoc::IsOfEarlierLoad(const IOptimizableMaterial* material) const
+{
+    return material
+        && std::any_of(m_earlierLoads.begin(), m_earlierLoads.end(), [material](const auto& earlier) {
+               const auto held = earlier.lock();
+               return held && static_cast<const IOptimizableMaterial*>(held.get()) == material;
+           });
+}
+
+bool CKWLDoc::LayoutsNameEarlierLoad() const
+{
+    const auto& targets = m_bom->GetTargetsMgr()->GetTargetList();
+    if (std::any_of(targets.begin(), targets.end(), [this](const auto& base) {
+            const auto target = std::dynamic_pointer_cast<OptimizationTarget>(base);
+            return target && IsOfEarlierLoad(target->GetMaterial().get());
+        }))
+        return true;
+    StackList stacks;
+    m_bom->GetAllDiagrams(stacks);
+    return std::any_of(stacks.begin(), stacks.end(),
+        [this](const StackPtr& stack) { return IsOfEarlierLoad(stack->GetStockSpec().material.get()); });
+}
+
+const CMilledPart& CKWLDoc::OnCurrentLibrary(
+    const CMilledPart& values, std::unique_ptr<CMilledPart>& copy) const
+{
+    if (!IsOfEarlierLoad(values.GetMaterial().get()))
+        return values;
+    copy.reset(values.Clone());
+    copy->RelinkMaterialToLibrary();
+    return *copy;
+}
+
+void CKWLDoc::RelinkIfOfEarlierLoad(CMilledPart& part) const
+{
+    if (IsOfEarlierLoad(part.GetMaterial().get()))
+        part.RelinkMaterialToLibrary();
 }
 
 // -------------------------------------------------------------- settings
@@ -263,6 +318,7 @@ void CKWLDoc::AppendPart(CMilledPart* part)
     for (const CMilledPart* other : m_parts)
         number = std::max(number, other->GetID().GetNumber());
     part->GetIDForEdit().SetNumber(number + 1);
+    RelinkIfOfEarlierLoad(*part);
     m_parts.push_back(part);
     m_bom->AddPart(part);
     SetModifiedFlag(true);
@@ -287,15 +343,22 @@ void CKWLDoc::InsertParts(std::vector<std::pair<CMilledPart*, int>> parts)
             static_cast<std::size_t>(std::max(index, 0)), 0, m_parts.size()));
         m_parts.insert(m_parts.begin() + position, part);
     }
-    for (const auto& [part, index] : parts)
+    for (const auto& [part, index] : parts) {
+        // A part deleted before the library was read anew comes back on
+        // the material the library holds now.
+        RelinkIfOfEarlierLoad(*part);
         m_bom->AddPart(part);
+    }
     SetModifiedFlag(true);
 }
 
-void CKWLDoc::UpdatePart(CMilledPart* part, const CMilledPart& values)
+void CKWLDoc::UpdatePart(CMilledPart* part, const CMilledPart& given)
 {
     if (!part)
         return;
+    // An undo's old values may name a material of an earlier load.
+    std::unique_ptr<CMilledPart> copy;
+    const CMilledPart& values = OnCurrentLibrary(given, copy);
     // The values' placed counts are those of the moment they were copied
     // (an undo's old values, a grid row's clone): the layouts have moved on
     // since, so the part keeps its own. The copies dragged off are the
@@ -422,6 +485,8 @@ void CKWLDoc::ReleaseLock(DeletedMaterials deleted, const PartMaterials& unlocke
         part->SetLocked(false);
         if (const auto known = knownMaterial(part); known != unlocked.end()) {
             part->SetMaterial(known->second);
+            // Taken before the lock, perhaps in an earlier load of the library.
+            RelinkIfOfEarlierLoad(*part);
         } else if (relinked(part) && !part->HasHandPlacedCopies()) {
             const auto found = std::find_if(byIdentity.begin(), byIdentity.end(),
                 [&](const auto& entry) { return entry.first == part->GetMaterial(); });

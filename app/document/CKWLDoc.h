@@ -24,6 +24,7 @@
 
 class BOMOptMgr;
 class CMilledPart;
+class CSheetGoodEx;
 class IDocumentShell;
 class PinnedUsage;
 class SheetGoodsBOM;
@@ -52,6 +53,7 @@ public:
     std::shared_ptr<const DocumentStateRecord> TakeStateRecord(
         const DocumentStateRecord* earlier) const override;
     void PutBackStateRecord(const DocumentStateRecord& record, const DocumentStateRecord* left) override;
+    void RelinkToCurrentLibrary() override;
 
     // --- settings
     const ProjectSettings& GetProjectSettings() const override { return m_settings; }
@@ -184,6 +186,14 @@ private:
     void TakeParts(std::vector<CMilledPart*> parts);
     void DeleteParts();
     void RenumberFromPositions();
+    // A material the library held in an earlier load: an undo step may
+    // still name it, but the library holds another object for it now.
+    bool IsOfEarlierLoad(const IOptimizableMaterial* material) const;
+    bool LayoutsNameEarlierLoad() const;
+    // The values as the library holds them now: a copy on the material that
+    // a reload gives them when theirs is of an earlier load, else values.
+    const CMilledPart& OnCurrentLibrary(const CMilledPart& values, std::unique_ptr<CMilledPart>& copy) const;
+    void RelinkIfOfEarlierLoad(CMilledPart& part) const;
 
     ProjectSettings m_settings;
     std::vector<CMilledPart*> m_parts; // owned
@@ -196,6 +206,9 @@ private:
     // Counts the materials library's reloads: an undo step's layouts name
     // the materials of the load they were taken in.
     unsigned m_libraryLoads = 0;
+    // The materials of the loads before the current one, as long as
+    // something (an undo step) still holds them.
+    std::vector<std::weak_ptr<const CSheetGoodEx>> m_earlierLoads;
     UpdateHint m_pending {UpdateMask::ChangeDefault, UpdateMask::DetailAll};
     OptimizationJobList m_jobs;
     optimization::OptProgressDlgBase* m_progress = nullptr;

@@ -330,6 +330,18 @@ std::shared_ptr<CSheetGoodEx> ResolveMaterialByName(const std::shared_ptr<CSheet
     return material;
 }
 
+std::shared_ptr<CSheetGoodEx> LibraryMaterialOfNow(const std::shared_ptr<CSheetGoodEx>& material)
+{
+    MaterialsBase* library = GetMaterialsLibrary();
+    if (!material || !library)
+        return material;
+    const SheetGoodList& held = library->GetMaterials();
+    if (std::find(held.begin(), held.end(), material) != held.end())
+        return material;
+    auto twin = material->FindLibraryTwinByPinnableID();
+    return twin ? twin : material;
+}
+
 std::shared_ptr<IOptimizableSize> FindLibrarySizeCost(
     const std::shared_ptr<CSheetGoodEx>& material, const std::shared_ptr<ISGSC>& row)
 {

@@ -105,6 +105,10 @@ std::shared_ptr<CSheetGoodEx> ResolvePartMaterial(const std::shared_ptr<CSheetGo
 // The library's material of the same name, the default material for an empty
 // name or "Not Specified", or the material itself after it joined the library.
 std::shared_ptr<CSheetGoodEx> ResolveMaterialByName(const std::shared_ptr<CSheetGoodEx>& material);
+// The library's material for one a command took: itself while the library
+// holds it; once the library was read anew, the material of the same
+// identity the library holds now; itself when there is none.
+std::shared_ptr<CSheetGoodEx> LibraryMaterialOfNow(const std::shared_ptr<CSheetGoodEx>& material);
 std::shared_ptr<IOptimizableSize> FindLibrarySizeCost(
     const std::shared_ptr<CSheetGoodEx>& material, const std::shared_ptr<ISGSC>& row);
 std::shared_ptr<ISGSC> ResolveSizeCostRow(

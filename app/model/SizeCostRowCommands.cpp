@@ -3,6 +3,7 @@
 #include "foundation/CmdHistory.h"
 #include "model/CSheetGoodEx.h"
 #include "model/ISGSC.h"
+#include "model/MaterialCommands.h"
 #include "model/MaterialRowCommands.h"
 #include "model/ModelStrings.h"
 #include "model/OptimizableSizeCostUpdateInfo.h"
@@ -17,11 +18,11 @@ constexpr std::int32_t kEditKind = 2;
 constexpr std::int32_t kDeleteKind = 3;
 
 std::shared_ptr<DomainUpdateInfo> EditInfo(const std::shared_ptr<CSheetGoodEx>& material,
-    const std::shared_ptr<ISGSC>& target, const std::shared_ptr<ISGSC>& after)
+    const std::shared_ptr<ISGSC>& target, const ISGSC& before, const std::shared_ptr<ISGSC>& after)
 {
     // A change the optimizer does not see (vendor, bin, notes) only shows in
     // the bill of materials, which then needs a refresh.
-    const bool differs = SheetGoodSizeCostDiffers(*target, *after);
+    const bool differs = SheetGoodSizeCostDiffers(before, *after);
     return std::make_shared<OptimizableSizeCostUpdateInfo>(
         material, target, after, kEditKind, differs, !differs, differs);
 }
@@ -32,7 +33,7 @@ std::shared_ptr<DomainUpdateInfo> EditInfo(const std::shared_ptr<CSheetGoodEx>& 
 CMaterialSCEdit<CSheetGoodEx, ISGSC>::CMaterialSCEdit(
     std::shared_ptr<CSheetGoodEx> material, std::shared_ptr<ISGSC> target, std::shared_ptr<ISGSC> after)
     : MaterialCmd(DiffSheetGoodSizeCostMask(*target, *after), DiffSheetGoodSizeCostKind(*target, *after),
-        EditInfo(material, target, after))
+        EditInfo(material, target, *target, after))
     , m_material(std::move(material))
     , m_target(std::move(target))
     , m_before(m_target->Clone())
@@ -44,14 +45,29 @@ QString CMaterialSCEdit<CSheetGoodEx, ISGSC>::GetName() const
     return UiText(kStrEditSizeCost);
 }
 
+void CMaterialSCEdit<CSheetGoodEx, ISGSC>::FollowLibraryReload()
+{
+    const auto material = LibraryMaterialOfNow(m_material);
+    if (material == m_material)
+        return;
+    const auto row = material->FindSizeCostByPinnableID(m_target->GetID());
+    if (!row)
+        return;
+    m_material = material;
+    m_target = row;
+    SetUpdateInfo(EditInfo(m_material, m_target, *m_before, m_after));
+}
+
 void CMaterialSCEdit<CSheetGoodEx, ISGSC>::Execute()
 {
+    FollowLibraryReload();
     MaterialCmd::Execute();
     CopySheetGoodProperties(*m_target, *m_after);
 }
 
 void CMaterialSCEdit<CSheetGoodEx, ISGSC>::Undo()
 {
+    FollowLibraryReload();
     MaterialCmd::Undo();
     CopySheetGoodProperties(*m_target, *m_before);
 }

@@ -33,6 +33,10 @@ public:
     const std::shared_ptr<ISGSC>& GetTarget() const { return m_target; }
 
 private:
+    // After the library was read anew the row of the same identity in the
+    // library of now takes the values: the row taken is no longer its own.
+    void FollowLibraryReload();
+
     std::shared_ptr<CSheetGoodEx> m_material;
     std::shared_ptr<ISGSC> m_target;
     std::shared_ptr<ISGSC> m_before;

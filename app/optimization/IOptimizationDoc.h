@@ -39,4 +39,9 @@ public:
     virtual void SetOptimizationSettings(const OptimizationSettings& settings) = 0;
     // A hand edit of the layouts (pinning, moving a part) changed the project.
     virtual void SetModified() = 0;
+    // After a hand edit's undo or redo put its layouts back: layouts that
+    // name materials of an earlier load of the materials library (the
+    // folder changed since the edit) are worked out anew from the parts on
+    // the library as it is now, as the reload itself did.
+    virtual void RelinkToCurrentLibrary() { }
 };

@@ -1,17 +1,10 @@
 // The general-settings edit over the project document: a new materials
 // folder refreshes every view, moves the library and rebuilds the layouts,
 // and the document re-synchronizes the library from the folder.
-#include "ProjectDocumentFixture.h"
+#include "LibraryFolderFixture.h"
 
-#include "foundation/CUserPrefs.h"
-#include "foundation/CmdHistory.h"
 #include "foundation/DomainUpdateInfo.h"
-#include "foundation/GeneralSettingsEditCmd.h"
-#include "foundation/SharedFolderSettings.h"
 #include "foundation/UpdateMasks.h"
-#include "model/MaterialsFiles.h"
-
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -31,55 +24,19 @@ public:
     std::vector<std::uint64_t> details;
 };
 
-class GeneralSettingsDocumentTest : public ProjectDocumentTest
+class GeneralSettingsDocumentTest : public LibraryFolderTest
 {
 protected:
     void SetUp() override
     {
-        ProjectDocumentTest::SetUp();
-        // Preferences on disk: the library's folder is one of them.
-        auto* prefs = new CUserPrefs;
-        prefs->Init(PathOf(QStringLiteral("prefs/")), PathOf(QStringLiteral("docs/")));
-        SetUserPrefs(prefs);
-        m_prefs.prefs = nullptr;
-        MaterialsFiles::SetProgramFolder(Folder("program"));
-        SharedFolderSettings::Instance().SetFilePath(PathOf(QStringLiteral("SharedMats.ini")));
-        SetSharing(false);
-
-        m_oldFolder = Folder("old");
-        m_newFolder = Folder("new");
-        m_library->SetFolder(m_oldFolder);
-        m_library->Store();
-        prefs->SetString(1002, m_oldFolder);
+        LibraryFolderTest::SetUp();
         m_doc->AddView(&m_view);
     }
 
     void TearDown() override
     {
         m_doc->RemoveView(&m_view);
-        QFile::remove(PathOf(QStringLiteral("SharedMats.ini")));
-        SharedFolderSettings::Instance().Load();
-        MaterialsFiles::SetProgramFolder(QString());
-        ProjectDocumentTest::TearDown();
-    }
-
-    QString Folder(const char* name) const
-    {
-        const QString folder = PathOf(QString::fromLatin1(name));
-        QDir().mkpath(folder);
-        return folder;
-    }
-
-    QString LibraryFileIn(const QString& folder) const
-    {
-        return MaterialsFiles::PathIn(folder, MaterialsFiles::kLibraryFile);
-    }
-
-    void SetSharing(bool on)
-    {
-        WriteAll(PathOf(QStringLiteral("SharedMats.ini")),
-            on ? QByteArray("[Setup]\r\nSharing Enabled=1\r\n") : QByteArray());
-        SharedFolderSettings::Instance().Load();
+        LibraryFolderTest::TearDown();
     }
 
     // Another library, holding Birch, waits in the new folder.
@@ -93,15 +50,9 @@ protected:
 
     std::shared_ptr<GeneralSettingsEditCmd> EditFolder(const QString& folder, int gridHeight = -1)
     {
-        GeneralSettings edited = TakeGeneralSettingsSnapshot();
-        edited.materialsFolder = folder;
-        if (gridHeight >= 0)
-            edited.gridHeight = gridHeight;
-        auto command = std::make_shared<GeneralSettingsEditCmd>(edited);
         m_view.changes.clear();
         m_view.details.clear();
-        GetCmdHistory()->Add(command);
-        return command;
+        return LibraryFolderTest::EditFolder(folder, gridHeight);
     }
 
     void ExpectEverythingRefreshed()
@@ -111,8 +62,6 @@ protected:
         EXPECT_EQ(m_view.details.back(), ~std::uint64_t { 0 });
     }
 
-    QString m_oldFolder;
-    QString m_newFolder;
     MaskRecorder m_view;
 };
 
@@ -186,5 +135,33 @@ TEST_F(GeneralSettingsDocumentTest, WithSharingALibraryInTheNewFolderIsLoadedNot
     EXPECT_TRUE(m_library->FindMaterial(QStringLiteral("Birch")));
     EXPECT_EQ(m_library->GetFolder(), m_newFolder);
 }
+
+// A part out of the list while the library is read anew (deleted, or cut to
+// be pasted) comes back on the material the library holds now, beside the
+// parts already on it: one material, one target.
+class PartBackAfterReloadTest : public LibraryFolderTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(PartBackAfterReloadTest, ThePartComesBackOnTheLibrarysMaterialOfNow)
+{
+    Append(m_oak, 10, 20, 2, QStringLiteral("Rail"));
+    CMilledPart* stile = Append(m_oak, 10, 30, 2, QStringLiteral("Stile"));
+    ASSERT_TRUE(m_library->SaveCopyTo(m_newFolder));
+    m_doc->RemovePart(stile);
+    EditFolder(m_newFolder);
+    const auto oak = m_library->FindMaterial(QStringLiteral("Oak"));
+    ASSERT_TRUE(oak && oak != m_oak) << "the library was read anew";
+
+    if (GetParam())
+        m_doc->InsertParts({ { stile, 1 } });
+    else
+        m_doc->AppendPart(stile);
+    EXPECT_EQ(stile->GetMaterial().get(), oak.get());
+    EXPECT_EQ(m_doc->GetBOMOptMgr()->GetTargetsMgr()->GetTargetList().size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PartBackAfterReloadTest, ::testing::Bool(),
+    [](const testing::TestParamInfo<bool>& way) { return way.param ? "InsertedAtItsPlace" : "Appended"; });
 
 } // namespace

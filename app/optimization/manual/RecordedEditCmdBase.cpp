@@ -1,6 +1,7 @@
 #include "optimization/manual/RecordedEditCmdBase.h"
 
 #include "optimization/BOMOptMgr.h"
+#include "optimization/IOptimizationDoc.h"
 #include "optimization/OptimizationStateRecord.h"
 #include "optimization/manual/ManualEditDocument.h"
 
@@ -30,12 +31,19 @@ void RecordedEditCmdBase::EndFirstRun(const BOMOptMgr& manager, bool marksModifi
         MarkProjectModified(*this);
 }
 
+void RecordedEditCmdBase::RelinkToCurrentLibrary() const
+{
+    if (IOptimizationDoc* document = GetOptimizationDoc(*this))
+        document->RelinkToCurrentLibrary();
+}
+
 void RecordedEditCmdBase::Undo()
 {
     const auto manager = GetManager();
     if (!manager || !m_before)
         return;
     m_before->PutBack(*manager, m_after.get());
+    RelinkToCurrentLibrary();
     m_done = false;
     PointHintAfterUndo();
 }
@@ -53,6 +61,7 @@ void RecordedEditCmdBase::Redo()
     auto found
         = m_before->StylesStillShown() ? m_before : OptimizationStateRecord::Take(*manager, m_after.get());
     m_after->PutBack(*manager, m_firstBefore.get());
+    RelinkToCurrentLibrary();
     m_before = std::move(found);
     m_done = true;
     if (m_marksModified)

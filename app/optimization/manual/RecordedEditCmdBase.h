@@ -40,6 +40,10 @@ protected:
     bool IsDoneOrRunning() const { return m_done || GetState() == New; }
 
 private:
+    // The records name the objects of the library's load they were taken
+    // in; the document moves what they put back to the load of now.
+    void RelinkToCurrentLibrary() const;
+
     bool m_done = false;
     bool m_marksModified = true;
     std::shared_ptr<const OptimizationStateRecord> m_before;

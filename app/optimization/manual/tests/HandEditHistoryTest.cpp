@@ -7,6 +7,7 @@
 // many copies as the sheets show.
 #include "ManualTestStrings.h"
 #include "ProjectDocumentFixture.h"
+#include "ProjectEditSteps.h"
 
 #include "document/LockProjectCmd.h"
 #include "foundation/CmdHistory.h"
@@ -199,13 +200,7 @@ public:
         return nullptr;
     }
 
-    CMilledPart* Part(const QString& description) const
-    {
-        for (CMilledPart* part : m_doc->GetPartList())
-            if (part->GetDescription() == description)
-                return part;
-        return nullptr;
-    }
+    CMilledPart* Part(const QString& description) const { return FindPart(*m_doc, description); }
 
     void Pin(const QString& material, const QString& part)
     {
@@ -254,22 +249,7 @@ public:
     // the sheet's Manual Edit layout.
     void Nudge(const QString& material, const QString& part)
     {
-        StackPtr sheet = SheetWith(material, part);
-        ASSERT_TRUE(sheet) << part.toStdString();
-        if (!sheet->HasGeometry(GeometryStyles::ManualEdit)) {
-            const auto prepare = std::make_shared<PrepareForManualEditingCmd>(sheet, 0);
-            Do(prepare);
-            sheet = prepare->GetEditedStack();
-        }
-        for (const DrawnPartPtr& drawn : sheet->GetCurrentParts())
-            if (drawn->GetPart()->GetDescription() == part) {
-                const DrawnPartPtr moved = drawn->Clone();
-                *moved = DrawnPart(
-                    drawn->GetPart(), drawn->IsRotated(), drawn->GetSheetRect().Offsetted(800, 0));
-                Do(std::make_shared<PartMoveCmd>(sheet, 0, drawn, moved));
-                return;
-            }
-        ADD_FAILURE() << "no " << part.toStdString() << " on the sheet";
+        NudgeOnSheet(SheetWith(material, part), part);
     }
 
     void RemoveEmpty(const QString& material)
@@ -281,17 +261,9 @@ public:
         Do(std::make_shared<RemoveEmptyDiagramCmd>(sheet, 0, bom->GetResultsList().front()));
     }
 
-    // A part edited on the Parts page: the pinned sheets that show it are
-    // unpinned first (the user agrees to the prompt).
     void EditPart(const QString& description, const std::function<void(CMilledPart&)>& change)
     {
-        CMilledPart* part = Part(description);
-        ASSERT_TRUE(part);
-        if (part->HasHandPlacedCopies())
-            Do(std::make_shared<UnpinDiagramsWithPartCmd>(part));
-        auto values = std::unique_ptr<CMilledPart>(part->Clone());
-        change(*values);
-        Do(std::make_shared<CPartEdit>(part, std::move(values)));
+        EditPartValues(Part(description), change);
     }
 
     // What the program does after every step: the pending targets optimized.

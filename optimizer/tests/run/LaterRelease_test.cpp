@@ -77,9 +77,11 @@ struct CancelledPass
     const char* name;
     int pass; // its place in Passes()
     // What it may free between the first "cancelled" and its answer: the
-    // frees of a whole job over this (its own locals as it returns). Freed
-    // there, the trials of the First and the Second Pass came to half a
-    // job, the last retry's memory to a tenth.
+    // frees of a whole job over this (its own locals as it returns, and the
+    // copies of the sheets it was trying). Freed there, the trials of the
+    // First and the Second Pass came to half a job or more, ELIMINATE
+    // LAYOUTS' copies of the other sheets to half a job, the last retry's
+    // memory to a tenth.
     std::uint64_t shareOfAJob;
 };
 
@@ -136,7 +138,7 @@ TEST_P(CancelledPassFrees, NextToNothingBeforeItAnswers)
 
 INSTANTIATE_TEST_SUITE_P(Passes, CancelledPassFrees,
     ::testing::Values(CancelledPass { "FirstPass", 0, 5 }, CancelledPass { "SecondPass", 2, 5 },
-        CancelledPass { "LastRetry", 10, 20 }),
+        CancelledPass { "EliminateLayouts", 8, 4 }, CancelledPass { "LastRetry", 10, 20 }),
     [](const ::testing::TestParamInfo<CancelledPass>& row) { return std::string(row.param.name); });
 
 // The optimizer of a run cancelled anywhere is deleted at once: its job goes

@@ -44,8 +44,10 @@ public:
             return;
         }
         std::unique_lock lock(m_mutex);
-        if (m_stopping)
-            return; // freed by the caller's reference
+        // Freed by the caller's reference: when the library unloads, and in
+        // a process forked from the one whose thread this was.
+        if (m_stopping || (m_thread != nullptr && m_owner != ::getpid()))
+            return;
         if (m_thread == nullptr) {
             m_thread = new std::thread([this] { Work(); });
             m_owner = ::getpid();
@@ -60,6 +62,8 @@ public:
         if (t_onReleaseThread)
             return;
         std::unique_lock lock(m_mutex);
+        if (m_thread == nullptr || m_owner != ::getpid())
+            return;
         m_idle.wait(lock, [this] { return m_pending.empty() && !m_freeing; });
     }
 

@@ -22,6 +22,7 @@
 
 #include "layout/LayoutGrouping.h"
 #include "layout/OptTopLevelLayout.h"
+#include "run/LaterRelease.h"
 #include "run/ParallelOptimizer.h"
 #include "run/RunPasses.h"
 
@@ -241,6 +242,10 @@ int main(int argc, char** argv)
             const auto end = Clock::now();
             if (end > at)
                 worst = std::max(worst, Ms(end - at));
+            // What the cancel left is freed on the library's release thread;
+            // the next measurement starts once it is done.
+            optimizer.reset();
+            WaitForLaterRelease();
         }
         cancelMs[k] = worst;
     }

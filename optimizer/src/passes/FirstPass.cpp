@@ -1,6 +1,7 @@
 #include "passes/FirstPass.h"
 
 #include "policy/LayoutOrders.h"
+#include "run/LaterRelease.h"
 #include "run/OptimizationJob.h"
 #include "run/ParallelOptimizer.h"
 #include "run/RunPasses.h"
@@ -28,6 +29,19 @@ public:
     {
         for (auto& trial : m_trials)
             trial = optimizer.MakeFullCopy();
+    }
+    FirstPass(const FirstPass&) = delete;
+    FirstPass& operator=(const FirstPass&) = delete;
+
+    // What a cancel finds alive, the best seed and the trials at work among
+    // it, is left to the release thread: freeing the seeds of a large target
+    // takes many times as long as stopping their creators.
+    ~FirstPass()
+    {
+        if (!m_cancelled)
+            return;
+        for (auto& trial : m_trials)
+            ReleaseLater(std::move(trial));
     }
 
     void Run()
@@ -186,16 +200,18 @@ private:
     {
         if (m_trace)
             m_trace->push_back(FirstPassStep { what, kind, sizeComparer });
-        if (m_optimizer.IsCancelRequested())
+        if (m_optimizer.IsCancelRequested()) {
+            m_cancelled = true;
             return false;
+        }
         if (judge)
             Consider(index);
         return true;
     }
 
-    // The seed that loses is let go at once: a large target's sets take a
-    // while to free, and a cancel then finds only the best seed and the
-    // trials at work, not every seed made so far.
+    // The seed that loses is let go at once: a large target's sets are
+    // large, and a cancel then finds only the best seed and the trials at
+    // work, not every seed made so far.
     void Consider(std::size_t index)
     {
         ParallelOptimizer* candidate = m_trials[index].get();
@@ -223,6 +239,7 @@ private:
     std::array<bool, 8> m_ran {};
     std::array<std::int32_t, 8> m_kind {};
     ParallelOptimizer* m_best = nullptr;
+    bool m_cancelled = false;
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "retries/PlaceInAnyStyle.h"
 #include "retries/RelayoutSheet.h"
 #include "retries/TryOCD.h"
+#include "run/LaterRelease.h"
 #include "run/ParallelOptimizer.h"
 #include "speedups/KnownRefusals.h"
 #include "speedups/ListedMarks.h"
@@ -861,9 +862,14 @@ bool RunEliminateLayouts(ParallelOptimizer& optimizer)
                 });
             }
             // A cancel leaves the set as it is: taking a winner in builds
-            // style variants and copies every sheet's tree.
-            if (optimizer.IsCancelRequested())
+            // style variants and copies every sheet's tree. The attempts'
+            // copies of a large set take a while to free: the release
+            // thread frees them.
+            if (optimizer.IsCancelRequested()) {
+                for (std::unique_ptr<EliminationAttempt>& attempt : round)
+                    ReleaseLater(std::move(attempt));
                 break;
+            }
             for (std::unique_ptr<EliminationAttempt>& attempt : round) {
                 if (!attempt->all)
                     continue; // the copies go with its trial set

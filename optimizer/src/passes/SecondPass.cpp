@@ -5,6 +5,7 @@
 #include "layout/OptTopLevelLayout.h"
 #include "layout/Placement.h"
 #include "passes/ResizeSheets.h"
+#include "run/LaterRelease.h"
 #include "run/ParallelOptimizer.h"
 #include "run/RunPasses.h"
 #include "speedups/PooledRegionIndex.h"
@@ -12,7 +13,6 @@
 #include "speedups/SheetWalk.h"
 #include "speedups/TryOCDMemo.h"
 
-#include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
@@ -167,24 +167,12 @@ bool RunTrial(ParallelOptimizer& trial, int searchMode)
     return ResizeSheets(trial, true) && EmptySheets(trial, true);
 }
 
-// Takes apart the trials that a cancel or a failure leaves, their sheets
-// side by side: the sheets of a large trial take a while to free, and each
-// owns its tree alone (what duplicates share is counted).
+// The trials that a cancel finds go to the release thread: a large trial's
+// sheets take many times as long to free as to stop its refill.
 void LetGo(std::unique_ptr<ParallelOptimizer>& first, std::unique_ptr<ParallelOptimizer>& second)
 {
-    std::vector<OptTopLevelLayout*> sheets;
-    for (std::unique_ptr<ParallelOptimizer>* trial : { &first, &second }) {
-        if (!*trial)
-            continue;
-        CLayoutSet& set = (*trial)->Job().RunState().Layouts();
-        if (!set.OwnsLayouts())
-            continue;
-        sheets.insert(sheets.end(), set.Layouts().begin(), set.Layouts().end());
-        set.Layouts().clear();
-    }
-    tbb::parallel_for(std::size_t(0), sheets.size(), [&](std::size_t i) { delete sheets[i]; });
-    first.reset();
-    second.reset();
+    ReleaseLater(std::move(first));
+    ReleaseLater(std::move(second));
 }
 
 } // namespace
@@ -195,8 +183,15 @@ void RunSecondPass(ParallelOptimizer& optimizer)
     // one thread they run side by side.
     if (optimizer.IsCancelRequested())
         return;
-    std::unique_ptr<ParallelOptimizer> bySheet = optimizer.MakeDetachedCopy();
-    std::unique_ptr<ParallelOptimizer> pooled = optimizer.MakeDetachedCopy();
+    // The copies of a large set take a while: they stop at a cancel too.
+    std::unique_ptr<ParallelOptimizer> bySheet = optimizer.MakeDetachedCopyUnlessCancelled();
+    if (!bySheet)
+        return;
+    std::unique_ptr<ParallelOptimizer> pooled = optimizer.MakeDetachedCopyUnlessCancelled();
+    if (!pooled) {
+        LetGo(bySheet, pooled);
+        return;
+    }
     bool bySheetDone = false;
     bool pooledDone = false;
     if (tbb::this_task_arena::max_concurrency() > 1) {
@@ -210,12 +205,16 @@ void RunSecondPass(ParallelOptimizer& optimizer)
         }
     } else {
         bySheetDone = RunTrial(*bySheet, 1);
-        if (optimizer.IsCancelRequested())
+        if (optimizer.IsCancelRequested()) {
+            LetGo(bySheet, pooled);
             return;
+        }
         pooledDone = RunTrial(*pooled, 0);
     }
-    if (optimizer.IsCancelRequested())
+    if (optimizer.IsCancelRequested()) {
+        LetGo(bySheet, pooled);
         return;
+    }
     if (!bySheetDone)
         bySheet.reset();
     if (!pooledDone)

@@ -10,6 +10,7 @@
 #include "layout/OptTopLevelLayout.h"
 #include "passes/ImprovementPass.h"
 #include "retries/PlaceInAnyStyle.h"
+#include "run/LaterRelease.h"
 #include "run/ParallelOptimizer.h"
 #include "run/RunPasses.h"
 #include "speedups/PlaceAmongCopies.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -859,17 +861,27 @@ void RunLastRetry(ParallelOptimizer& optimizer)
     // the result holds every copy of the run without re-cuts and more. The
     // re-cut sheet has new regions and variants: the copies are offered
     // them again before the next re-cut.
+    //
+    // What the rounds remember grows with the job: a cancel leaves it to the
+    // release thread rather than wait for it to be freed.
     bool anyPlaced = false;
-    LastRetryMemory last(optimizer);
-    for (;;) {
-        while (RetryUnplacedCopies(optimizer, &last) > 0) {
-            anyPlaced = true;
-            if (optimizer.IsCancelRequested())
+    auto last = std::make_unique<LastRetryMemory>(optimizer);
+    const auto rounds = [&] {
+        for (;;) {
+            while (RetryUnplacedCopies(optimizer, last.get()) > 0) {
+                anyPlaced = true;
+                if (optimizer.IsCancelRequested())
+                    return;
+            }
+            if (!RecutForOneCopy(optimizer, *last))
                 return;
+            anyPlaced = true;
         }
-        if (!RecutForOneCopy(optimizer, last))
-            break;
-        anyPlaced = true;
+    };
+    rounds();
+    if (optimizer.CancelSeen()) {
+        ReleaseLater(std::move(last));
+        return;
     }
     if (anyPlaced && !optimizer.IsCancelRequested())
         RefreshSheets(optimizer.Job().RunState().Layouts());

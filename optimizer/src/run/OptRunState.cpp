@@ -2,6 +2,7 @@
 
 #include "layout/OptTopLevelLayout.h"
 #include "policy/LayoutOrders.h"
+#include "run/LaterRelease.h"
 #include "run/StockUsageTracker.h"
 
 #include <algorithm>
@@ -184,12 +185,21 @@ std::unique_ptr<OptRunState> OptRunState::CloneFull() const
     return copy;
 }
 
-std::unique_ptr<OptRunState> OptRunState::CloneDetached() const
+std::unique_ptr<OptRunState> OptRunState::CloneDetached(const std::function<bool()>& cancelled) const
 {
+    // Thousands of sheets take a while to copy: a cancel is answered
+    // between blocks of them.
+    constexpr std::size_t kSheetsPerQuestion = 64;
     std::unique_ptr<OptRunState> copy(new OptRunState);
     CloneTrackersInto(*copy);
-    for (const OptTopLevelLayout* sheet : m_layouts.Layouts())
-        copy->m_layouts.Add(sheet->EmptyCopy().release());
+    const std::vector<OptTopLevelLayout*>& sheets = m_layouts.Layouts();
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        if (cancelled && i % kSheetsPerQuestion == 0 && cancelled()) {
+            ReleaseLater(std::move(copy));
+            return nullptr;
+        }
+        copy->m_layouts.Add(sheets[i]->EmptyCopy().release());
+    }
     return copy;
 }
 

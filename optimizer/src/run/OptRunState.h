@@ -11,6 +11,7 @@
 #include <nestcore/StockTrackerMap.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,8 +33,10 @@ public:
     // Trackers as the full clone; every sheet replaced by an empty sheet of
     // the same stock with the same within-inventory mark and cut orientation
     // or off-cut setting, alone in no group. The trackers keep their placed
-    // counts, so the pass places that many copies again.
-    std::unique_ptr<OptRunState> CloneDetached() const;
+    // counts, so the pass places that many copies again. With `cancelled`,
+    // it is asked between blocks of sheets, and a true answer leaves the
+    // copy half made to the release thread and gives none.
+    std::unique_ptr<OptRunState> CloneDetached(const std::function<bool()>& cancelled = {}) const;
     // Trackers and part order as the full clone, no sheets at all: scratch
     // state for a trial that builds sheets of its own and may set the part
     // order kind meanwhile.

@@ -29,9 +29,12 @@ std::unique_ptr<OptimizationJob> OptimizationJob::CloneFull() const
     return std::unique_ptr<OptimizationJob>(new OptimizationJob(*this, m_state->CloneFull()));
 }
 
-std::unique_ptr<OptimizationJob> OptimizationJob::CloneDetached() const
+std::unique_ptr<OptimizationJob> OptimizationJob::CloneDetached(const std::function<bool()>& cancelled) const
 {
-    return std::unique_ptr<OptimizationJob>(new OptimizationJob(*this, m_state->CloneDetached()));
+    std::unique_ptr<OptRunState> state = m_state->CloneDetached(cancelled);
+    if (!state)
+        return nullptr;
+    return std::unique_ptr<OptimizationJob>(new OptimizationJob(*this, std::move(state)));
 }
 
 std::unique_ptr<OptimizationJob> OptimizationJob::CloneWithoutSheets() const

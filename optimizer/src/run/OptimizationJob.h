@@ -10,6 +10,7 @@
 #include <nestcore/CuttingRules.h>
 #include <nestcore/OptTargetProxy.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,7 +30,8 @@ public:
     // target and rules copied, the run state cloned fully, detached or
     // without sheets.
     std::unique_ptr<OptimizationJob> CloneFull() const;
-    std::unique_ptr<OptimizationJob> CloneDetached() const;
+    // Null when `cancelled` (asked while the sheets are copied) answered true.
+    std::unique_ptr<OptimizationJob> CloneDetached(const std::function<bool()>& cancelled = {}) const;
     std::unique_ptr<OptimizationJob> CloneWithoutSheets() const;
     std::unique_ptr<OptimizationJob> CloneKindOnly() const;
 

@@ -3,6 +3,7 @@
 #include "layout/LayoutGrouping.h"
 #include "layout/OptTopLevelLayout.h"
 #include "layout/RegionFit.h"
+#include "run/LaterRelease.h"
 #include "run/RunPasses.h"
 
 #include <nestcore/IOptProgressDlg.h>
@@ -17,7 +18,11 @@ ParallelOptimizer::ParallelOptimizer(std::unique_ptr<OptimizationJob> job, IOptP
     , m_dialog(dialog)
 { }
 
-ParallelOptimizer::~ParallelOptimizer() = default;
+ParallelOptimizer::~ParallelOptimizer()
+{
+    if (CancelSeen())
+        ReleaseLater(std::move(m_job));
+}
 
 std::unique_ptr<ParallelOptimizer> ParallelOptimizer::MakeFullCopy() const
 {
@@ -27,6 +32,14 @@ std::unique_ptr<ParallelOptimizer> ParallelOptimizer::MakeFullCopy() const
 std::unique_ptr<ParallelOptimizer> ParallelOptimizer::MakeDetachedCopy() const
 {
     return std::make_unique<ParallelOptimizer>(m_job->CloneDetached(), m_dialog);
+}
+
+std::unique_ptr<ParallelOptimizer> ParallelOptimizer::MakeDetachedCopyUnlessCancelled() const
+{
+    std::unique_ptr<OptimizationJob> job = m_job->CloneDetached([this] { return IsCancelRequested(); });
+    if (!job)
+        return nullptr;
+    return std::make_unique<ParallelOptimizer>(std::move(job), m_dialog);
 }
 
 std::unique_ptr<ParallelOptimizer> ParallelOptimizer::MakeScratchCopy() const
@@ -41,7 +54,10 @@ void ParallelOptimizer::AdoptJobOf(ParallelOptimizer& trial)
 
 bool ParallelOptimizer::IsCancelRequested() const
 {
-    return m_dialog != nullptr && m_dialog->IsCancelRequested();
+    if (m_dialog == nullptr || !m_dialog->IsCancelRequested())
+        return false;
+    m_cancelSeen.store(true, std::memory_order_relaxed);
+    return true;
 }
 
 std::int32_t ParallelOptimizer::CompareSets(const CLayoutSet& current, const CLayoutSet& candidate) const

@@ -14,6 +14,7 @@
 
 #include <nestcore/IParallelOptimizer.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     // or detached clone of the job.
     std::unique_ptr<ParallelOptimizer> MakeFullCopy() const;
     std::unique_ptr<ParallelOptimizer> MakeDetachedCopy() const;
+    // The detached copy with the cancel query asked while its sheets are
+    // made; null when it answered true.
+    std::unique_ptr<ParallelOptimizer> MakeDetachedCopyUnlessCancelled() const;
     // For work that runs beside other work of the same run and needs the
     // policy, the part order kind and the cancel answer but no sheets and no
     // trackers (its trackers and part sequence are empty): it may set the
@@ -51,6 +55,11 @@ public:
 
     // False without a dialog; else the dialog's answer.
     bool IsCancelRequested() const;
+    // True once the cancel query of this optimizer answered true. Then what
+    // it still owns when deleted (its job) is freed by the release thread
+    // (LaterRelease.h), so that the caller's wait for a cancelled run ends
+    // when the run answers, not when its sets are freed.
+    bool CancelSeen() const { return m_cancelSeen.load(std::memory_order_relaxed); }
 
     // The passes' judgement of two layout sets: 1 when `candidate` is better
     // than `current`, -1 when worse, 0 when equal.
@@ -71,6 +80,8 @@ private:
     IOptProgressDlg* m_dialog;
     bool m_ran = false;
     bool m_result = false;
+    // Written by whichever thread asks (the pool's workers too).
+    mutable std::atomic<bool> m_cancelSeen { false };
 };
 
 } // namespace optimization

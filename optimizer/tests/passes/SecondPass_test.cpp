@@ -194,5 +194,37 @@ TEST(SecondPassCancel, AsksBetweenTheCopiesItLays)
         EXPECT_LE(dialog.LongestStretch(), work / 20) << work;
     });
 }
+
+// Four hundred sheets of one copy each: the trials' copies of the set are
+// made sheet by sheet before a refill begins.
+std::unique_ptr<ParallelOptimizer> FourHundredSheets(IOptProgressDlg& dialog)
+{
+    auto stock = Stock(25, 49, 40);
+    auto part = Part(1, 20, 24, 400);
+    auto args = Args({ stock }, { part }, Rules());
+    args.progressDlg = &dialog;
+    auto optimizer = Make(args);
+    for (int i = 0; i < 400; ++i)
+        EXPECT_TRUE(AddSheet(*optimizer, stock.get(), { part.get() }));
+    return optimizer;
+}
+
+// The trials' copies of a large set ask between blocks of sheets: the pass
+// never builds as much as both copies without a question (before, both were
+// made before the first).
+TEST(SecondPassCancel, AsksWhileItCopiesTheSet)
+{
+    tbb::task_arena oneSlot(1);
+    oneSlot.execute([] {
+        CountingCancel dialog;
+        auto optimizer = FourHundredSheets(dialog);
+        const std::uint64_t before = kwl::testing::AllocationsOfThisThread();
+        const std::unique_ptr<ParallelOptimizer> copy = optimizer->MakeDetachedCopy();
+        const std::uint64_t oneCopy = kwl::testing::AllocationsOfThisThread() - before;
+        dialog.Arm();
+        RunSecondPass(*optimizer);
+        EXPECT_LT(dialog.LongestStretch(), 2 * oneCopy) << oneCopy;
+    });
+}
 } // namespace
 } // namespace optimization::testing

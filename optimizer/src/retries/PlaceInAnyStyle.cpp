@@ -348,7 +348,9 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
         }
         // The caller that keeps the sheets' reads asked about the area.
         const bool room = stockHolds && (styles || LeavesRoomFor(*sheet, *memo.Kept(*sheet).parts, *part));
-        const bool file = room && !WideCopiesLeaveNoRoom(*lastStock, *memo.Kept(*sheet).parts, *part);
+        const bool file = room
+            && !(MayStandInFile(*lastStock, *part)
+                && WideCopiesLeaveNoRoom(*lastStock, *memo.Kept(*sheet).parts, *part));
         roomy.push_back(file || (room && memo.CheckMode()) ? 1 : 0);
         noFile.push_back(room && !file ? 1 : 0);
         if (noFile.back())

@@ -206,6 +206,12 @@ bool SheetRoom::LeavesRoomFor(const PartProxy& part, double area) const
     return optimization::LeavesRoomFor(*m_sheet, part);
 }
 
+bool SheetRoom::RefusedInAnyOrder(double area) const
+{
+    const double margin = MarginScale() * (std::abs(area) + m_magnitude + m_limit);
+    return area + m_covered - margin > m_limit;
+}
+
 // Either sum of n + 1 terms lies within n + 1 rounding units of the
 // magnitude of the exact one; four times both is allowed for.
 double SheetRoom::MarginScale() const

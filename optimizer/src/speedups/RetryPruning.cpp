@@ -32,6 +32,14 @@ std::int64_t AlongInFile(const PartProxy& part, std::int64_t narrow, std::int64_
 
 } // namespace
 
+bool MayStandInFile(const StockProxy& stock, const PartProxy& part)
+{
+    const CanvasDescriptor& canvas = stock.GetCanvas();
+    const std::int64_t narrow
+        = std::min(canvas.GetTrimmedWidth().ToEncodedInt(), canvas.GetTrimmedLength().ToEncodedInt());
+    return AlongInFile(part, narrow, 0) >= 0;
+}
+
 bool WideCopiesLeaveNoRoom(
     const StockProxy& stock, const std::vector<const PartProxy*>& copies, const PartProxy& part)
 {

@@ -37,6 +37,10 @@ void MarkTriedWith(const PartProxy* part, const std::vector<OptTopLevelLayout*>&
 // couple of counts per copy is allowed for, twice over.
 bool WideCopiesLeaveNoRoom(
     const StockProxy& stock, const std::vector<const PartProxy*>& copies, const PartProxy& part);
+// False when the part is no more than half as wide as the narrow side of
+// the stock's sheets one way: it stands beside anything, no file refuses it,
+// and the copies need not be read (nor their list made) to tell.
+bool MayStandInFile(const StockProxy& stock, const PartProxy& part);
 
 // True when laying `parts`, the copies of `variant`, and `part` anew (Rebuild
 // a sheet) may hold them all: the part's area beside the copies, the part

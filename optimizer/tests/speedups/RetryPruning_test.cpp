@@ -202,6 +202,11 @@ struct ShortLines
         RunLastRetry(*optimizer);
         return counter.Queries() - before;
     }
+    // Strips the length of the sheet instead of the full sheets: they leave
+    // the lines of 40 to 46 by 61 room by area but none they fit, so that
+    // the last retry asks about each of them (a sheet without room by area
+    // is passed over before the memory is asked).
+    std::shared_ptr<PartProxy> Strips() const { return Part(1, 16, 96, kFullSheets, OrientationAsGiven); }
     std::uint32_t Unplaced(const std::shared_ptr<PartProxy>& part) const
     {
         return TrackerOf(optimizer->Job().RunState().PartTrackers(), part.get())->GetUnplacedCopiesCount();
@@ -271,6 +276,7 @@ TEST(RetryPruning, ThePlaceOfLinesAlikeAfterEveryCopyIsWorkedOutOncePerSheet)
     const MemoryMode mode(MemoryMode::On);
     const auto workedOut = [](std::int32_t lines) {
         ShortLines s;
+        s.full = s.Strips();
         std::vector<std::shared_ptr<PartProxy>> alike;
         for (std::int32_t i = 0; i < lines; ++i)
             alike.push_back(Part(9 + i, 40, 61, 1, OrientationAsGiven));
@@ -279,7 +285,8 @@ TEST(RetryPruning, ThePlaceOfLinesAlikeAfterEveryCopyIsWorkedOutOncePerSheet)
     };
     const std::uint64_t two = workedOut(2);
     const std::uint64_t six = workedOut(6);
-    ASSERT_GT(two, std::uint64_t(ShortLines::kFullSheets)) << "the lines must be offered every sheet";
+    // Every strip; the half sheet has no room for them by area.
+    ASSERT_GE(two, std::uint64_t(ShortLines::kFullSheets)) << "the lines must be offered every strip";
     EXPECT_LT(six - two, std::uint64_t(ShortLines::kFullSheets)) << "a line's place was worked out anew";
 }
 
@@ -303,6 +310,7 @@ TEST(RetryPruning, LinesOfTheirOwnSizesHoldAtMostOnePlaceASheet)
         { Case { "one copy", 1, 1 }, Case { "three copies", 3, 1 }, Case { "numbered backwards", 1, -1 } }) {
         SCOPED_TRACE(c.name);
         ShortLines s;
+        s.full = s.Strips();
         std::vector<std::shared_ptr<PartProxy>> lines;
         for (std::int32_t i = 0; i < kLines; ++i)
             lines.push_back(Part(50 + c.step * i, 40 + 0.5 * i, 61, c.copies, OrientationAsGiven));

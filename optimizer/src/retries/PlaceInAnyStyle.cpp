@@ -323,12 +323,15 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
     filter.skipExcluded = policy.localOpt.GetOption();
 
     // A sheet whose stock cannot hold the part, or leaves too little area
-    // beside its copies, cannot take it in any style (every variant holds
-    // the same copies on the same stock); it is passed over without copying
-    // a variant.
+    // beside its copies, or whose wide copies leave the part no room in
+    // their file, cannot take it in any style (every variant holds the same
+    // copies on the same stock); it is passed over without copying a
+    // variant. (The check mode searches a sheet refused for its wide copies
+    // all the same, to see that it does not take the part.)
     std::vector<OptTopLevelLayout*> candidates;
     std::vector<SheetStyles*> candidateStyles;
     std::vector<char> roomy;
+    std::vector<char> noFile;
     const StockProxy* lastStock = nullptr; // sheets of one stock mostly come together
     bool stockHolds = false;
     for (std::size_t i = 0; i < ordered.size(); ++i) {
@@ -344,8 +347,14 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
             stockHolds = FitsStock(*part, *lastStock);
         }
         // The caller that keeps the sheets' reads asked about the area.
-        roomy.push_back(
-            stockHolds && (styles || LeavesRoomFor(*sheet, *memo.Kept(*sheet).parts, *part)) ? 1 : 0);
+        const bool room = stockHolds && (styles || LeavesRoomFor(*sheet, *memo.Kept(*sheet).parts, *part));
+        const bool file = room
+            && !(MayStandInFile(*lastStock, *part)
+                && WideCopiesLeaveNoRoom(*lastStock, *memo.Kept(*sheet).parts, *part));
+        roomy.push_back(file || (room && memo.CheckMode()) ? 1 : 0);
+        noFile.push_back(room && !file ? 1 : 0);
+        if (noFile.back())
+            memo.Count(MemoCount::WideFileRefusals);
     }
 
     // The roomy sheets are tried a few at a time, as many as there are
@@ -410,6 +419,8 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
             if (answer == 2)
                 return false;
             Attempt& attempt = attempts[k++];
+            if (attempt.taker && noFile[next])
+                TryOCDMemo::Mismatch("a sheet whose wide copies leave a part no room in their file took it");
             if (attempt.taker) {
                 AdoptVariant(*sheet, *attempt.taker, !attempt.cancelled, optimizer, regroupSet, deferred);
                 if (taker)

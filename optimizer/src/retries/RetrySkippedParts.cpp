@@ -10,11 +10,13 @@
 #include "layout/OptTopLevelLayout.h"
 #include "passes/ImprovementPass.h"
 #include "retries/PlaceInAnyStyle.h"
+#include "retries/TryOCD.h"
 #include "run/LaterRelease.h"
 #include "run/ParallelOptimizer.h"
 #include "run/RunPasses.h"
 #include "speedups/PlaceAmongCopies.h"
 #include "speedups/RetryPruning.h"
+#include "speedups/RoomlessSheets.h"
 #include "speedups/TiesOnSheets.h"
 #include "speedups/TryOCDMemo.h"
 
@@ -32,12 +34,14 @@ namespace optimization {
 namespace {
 
 // A sheet's offered content as the last retry last read it, the reading
-// that first found it so, and the sheet's number among those ever read.
+// that first found it so, the sheet's number among those ever read, and its
+// room by area as it was read (the content holds its copies and stock).
 struct SheetReading
 {
     MemoKey key;
     std::uint64_t at = 0;
     std::size_t id = 0;
+    std::optional<SheetRoom> room;
 };
 
 // SomeSheetMayTake's answer for a part, and the count of changes of the
@@ -238,7 +242,8 @@ private:
             ++m_stocks;
         }
         const MemoKey key = OfferedContentKey(*sheet, m_state.FailureMemo(), m_state.GetPartOrderKind());
-        auto [it, added] = m_read.try_emplace(sheet, SheetReading { key, m_now, m_read.size() });
+        auto [it, added]
+            = m_read.try_emplace(sheet, SheetReading { key, m_now, m_read.size(), std::nullopt });
         m_readingAt[place] = &it->second;
         if (!added && it->second.key == key) {
             m_changedAt[place] = it->second.at;
@@ -246,6 +251,7 @@ private:
         }
         it->second.key = key;
         it->second.at = m_now;
+        it->second.room.emplace(*sheet);
         m_changedAt[place] = m_now;
         m_stamped.emplace_back(m_now, sheet);
         return true;
@@ -561,6 +567,12 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
     std::vector<OptTopLevelLayout*> tried;
     std::vector<MemoKey> triedKeys;
     std::vector<char> known;
+    // The last retry's: the rank of each sheet tried, whether its room
+    // refuses the part (searched all the same in the check mode), and the
+    // sheets passed over for their room.
+    std::vector<RoomlessSheets::Rank> triedRanks;
+    std::vector<char> triedRoomless;
+    RoomlessSheets roomless;
     // The first retry: by likeness, the last part alike that every sheet
     // refused, each sheet by its own answer, and the count of copies placed
     // by then. While no copy is placed no sheet changes, and a part alike has
@@ -715,7 +727,11 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
             triedKeys.clear();
             known.clear();
             if (last) {
+                triedRanks.clear();
+                triedRoomless.clear();
+                roomless.Clear();
                 const std::vector<const SheetReading*>& readings = last->changes.ReadingsListed();
+                const double area = SheetRoom::AreaOf(*part);
                 for (std::size_t i = 0; i < offered.size(); ++i) {
                     // The keys of thousands of sheets take a while to work
                     // out: a cancel is answered between blocks of them.
@@ -723,6 +739,14 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                         && optimizer.IsCancelRequested())
                         return placedCount;
                     OptTopLevelLayout* sheet = offered[i];
+                    const StockProxy& stock = *sheet->GetStockProxy();
+                    const bool noRoom = readings[i]->room->RefusedInAnyOrder(area)
+                        || (MayStandInFile(stock, *part)
+                            && WideCopiesLeaveNoRoom(stock, *memo.Kept(*sheet).parts, *part));
+                    if (noRoom && !memo.CheckMode()) {
+                        roomless.Add(sheet, RoomlessSheets::Rank { sheet->GetWaste(), i });
+                        continue;
+                    }
                     const auto [key, knownAlike]
                         = last->offerKeys.Ask(*sheet, *readings[i], *part, kept->alikeId, state);
                     if (knownAlike && !memo.CheckMode())
@@ -730,8 +754,11 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                     tried.push_back(sheet);
                     triedKeys.push_back(key);
                     known.push_back(knownAlike ? 1 : 0);
+                    triedRanks.push_back(RoomlessSheets::Rank { sheet->GetWaste(), i });
+                    triedRoomless.push_back(noRoom ? 1 : 0);
                 }
                 if (tried.empty()) {
+                    roomless.Mark(part, nullptr);
                     kept->refusedOffer = last->changes.Refused();
                     break;
                 }
@@ -739,11 +766,18 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
             const std::vector<OptTopLevelLayout*>& searched = last ? tried : offered;
             OptTopLevelLayout* taker = nullptr;
             bool placed = PlaceInAnyStyle(part, searched, false, optimizer, state.Layouts(), nullptr, &taker);
+            if (last && !roomless.Empty()) {
+                const auto at = std::find(tried.begin(), tried.end(), taker);
+                roomless.Mark(part, placed ? &triedRanks[std::size_t(at - tried.begin())] : nullptr);
+            }
             if (!placed && last && !optimizer.IsCancelRequested())
                 placed = PlaceInAnyFreeRegion(
                     part, searched, optimizer, state.Layouts(), last->failedRebuilds, &taker);
             if (placed && last && std::find(known.begin(), known.end(), char(0)) == known.end())
                 TryOCDMemo::Mismatch("sheets that refused a part alike took this one");
+            if (placed && last
+                && triedRoomless[std::size_t(std::find(tried.begin(), tried.end(), taker) - tried.begin())])
+                TryOCDMemo::Mismatch("a sheet without room for a part took it");
             if (placed && narrow && std::find(narrowed.begin(), narrowed.end(), taker) == narrowed.end())
                 TryOCDMemo::Mismatch("a sheet that refused a part alike in the same place took this one");
             narrow = false;

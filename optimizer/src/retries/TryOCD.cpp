@@ -7,6 +7,7 @@
 #include "policy/LayoutOrders.h"
 #include "run/OptRunState.h"
 #include "run/ParallelOptimizer.h"
+#include "speedups/RetryPruning.h"
 #include "speedups/TryOCDMemo.h"
 
 #include <nestcore/StockProxy.h>
@@ -203,6 +204,12 @@ bool SheetRoom::LeavesRoomFor(const PartProxy& part, double area) const
     if (estimate - margin > m_limit)
         return false;
     return optimization::LeavesRoomFor(*m_sheet, part);
+}
+
+bool SheetRoom::RefusedInAnyOrder(double area) const
+{
+    const double margin = MarginScale() * (std::abs(area) + m_magnitude + m_limit);
+    return area + m_covered - margin > m_limit;
 }
 
 // Either sum of n + 1 terms lies within n + 1 rounding units of the
@@ -431,10 +438,18 @@ bool TryOCD(OptTopLevelLayout& sheet, const TryOCDContext& context)
     TryOCDMemo& memo = state.FailureMemo();
     const OptTopLevelLayout::KeptTree& kept = memo.Kept(sheet);
     const MemoKey treeHash { kept.a, kept.b };
-    // A sheet without room for the part's area takes no part of that area.
+    // A sheet without room for the part's area takes no part of that area;
+    // nor does one whose wide copies leave the part no room in their file
+    // (the check mode rebuilds it all the same, to see that none takes it).
     std::uint32_t tiesBefore = 0;
+    bool noFile = false;
     if (context.forcedPart != nullptr) {
         if (!LeavesRoomFor(sheet, *kept.parts, *context.forcedPart))
+            return false;
+        noFile = WideCopiesLeaveNoRoom(*sheet.GetStockProxy(), *kept.parts, *context.forcedPart);
+        if (noFile)
+            memo.Count(MemoCount::WideFileRefusals);
+        if (noFile && !memo.CheckMode())
             return false;
         if (!state.HasOnlyAlikeTies(context.forcedPart, kind))
             tiesBefore = UnalikeTiesBefore(*kept.parts, *context.forcedPart, kind);
@@ -500,6 +515,8 @@ bool TryOCD(OptTopLevelLayout& sheet, const TryOCDContext& context)
     const bool cancelled = result.cancelled || optimizer.IsCancelRequested();
     if (!cancelled && knownFailure && result.success)
         TryOCDMemo::Mismatch("a part alike failed on the same sheet content, yet this one goes in");
+    if (!cancelled && noFile && result.success)
+        TryOCDMemo::Mismatch("a sheet whose wide copies leave a part no room in their file took it");
     if (!cancelled && byLikeness && !result.success)
         memo.RememberFailure(failureKey);
     if (cancelled || !result.success)

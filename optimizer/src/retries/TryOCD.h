@@ -79,6 +79,10 @@ public:
     // `area` is the part's area as AreaOf works it out (once for many
     // sheets).
     bool LeavesRoomFor(const PartProxy& part, double area) const;
+    // True only where LeavesRoomFor is false however the copies' areas are
+    // summed: for this sheet and for every variant of it, which holds the
+    // same copies on the same stock in another order.
+    bool RefusedInAnyOrder(double area) const;
     static double AreaOf(const PartProxy& part);
     const OptTopLevelLayout& Sheet() const { return *m_sheet; }
     // The area left beside the copies, as summed.

@@ -138,6 +138,7 @@ enum class MemoCount {
     RefusedUnsearched, // forced probes the Third Pass answered without a region search or TryOCD
     StylesRead, // sheets whose variants Place in any style read before asking the memory
     KeptRefusals, // refusals answered by what was kept with a sheet's reads, no key worked out
+    WideFileRefusals, // sheets passed over, their wide copies leaving a part no room in their file
     Kinds
 };
 

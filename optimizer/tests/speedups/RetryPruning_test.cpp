@@ -5,6 +5,8 @@
 // sheet's stock holds costs the retries no search at all.
 
 #include "retries/PlaceInAnyStyle.h"
+#include "retries/RelayoutSheet.h"
+#include "retries/TryOCD.h"
 #include "run/RunPasses.h"
 #include "speedups/RetryPruning.h"
 #include "support/MemoryMode.h"
@@ -71,6 +73,68 @@ TEST(RetryPruning, RulesOutExactlyWhatTheSearchesCannotPlace)
         const bool placed = PlaceInAnyStyle(part.get(), sheets, false, *optimizer, set)
             || PlaceInAnyFreeRegion(part.get(), sheets, *optimizer, set, failed);
         EXPECT_EQ(placed, c.takes) << "search";
+    }
+}
+
+struct FileCase
+{
+    const char* name;
+    double trim; // off each edge of a 49 x 97 sheet
+    std::vector<std::array<double, 3>> copies; // width, length, count
+    std::array<double, 2> part;
+    bool refused;
+};
+
+// Wide copies (more than half the sheet's narrow side whichever way they
+// lie) stand in one file along the sheet; the part joins them there or
+// stands beside them.
+std::vector<FileCase> FileCases()
+{
+    return {
+        { "the file fills the length", 0.5, { { 40, 32, 2 } }, { 40, 32 }, false },
+        { "four counts beyond the slack", 0.5, { { 40, 32, 2 } }, { 40, 32 + 68 * kCount }, true },
+        { "as long on the rough sheet", 0, { { 40, 32, 2 } }, { 40, 33 }, false },
+        { "a square beyond the length", 0.5, { { 40, 40, 2 } }, { 24.5, 24.5 }, true },
+        { "half the width stands beside", 0.5, { { 40, 40, 2 } }, { 24, 16 }, false },
+        { "too long to lie across", 0.5, { { 40, 40, 1 } }, { 26, 60 }, true },
+        { "as long lies along", 0.5, { { 40, 40, 1 } }, { 26, 56 }, false },
+        { "narrow copies stand beside", 0.5, { { 40, 40, 1 }, { 8, 90, 1 } }, { 26, 56 }, false },
+    };
+}
+
+// The wide copies' file refuses a part exactly where laying the sheet anew
+// with it fails, though the area leaves room; the check mode searches the
+// refused sheets in every style and finds no room either.
+TEST(RetryPruning, WideCopiesInFileRefuseExactlyWhatNoLayoutHolds)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    for (const FileCase& c : FileCases()) {
+        SCOPED_TRACE(c.name);
+        const MemoryMode mode(MemoryMode::Check, false);
+        auto stock = Stock(49, 97, 50, Unlimited(), Rules(), c.trim, c.trim);
+        std::vector<std::shared_ptr<PartProxy>> parts;
+        std::vector<const PartProxy*> copies;
+        for (const auto& [width, length, count] : c.copies) {
+            parts.push_back(Part(std::int32_t(2 + parts.size()), width, length, std::uint32_t(count)));
+            const std::vector<const PartProxy*> more = Copies(parts.back(), int(count));
+            copies.insert(copies.end(), more.begin(), more.end());
+        }
+        auto part = Part(1, c.part[0], c.part[1], 1);
+        parts.push_back(part);
+        auto optimizer = Make(Args({ stock }, parts));
+        OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), copies);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(LeavesRoomFor(*sheet, *part)) << "the area alone must leave room";
+
+        EXPECT_EQ(WideCopiesLeaveNoRoom(*stock, copies, *part), c.refused);
+        std::unique_ptr<OptTopLevelLayout> rebuilt = sheet->IsolatedCopy();
+        std::vector<const PartProxy*> all = copies;
+        all.push_back(part.get());
+        EXPECT_EQ(RebuildSheet(*rebuilt, all, *optimizer), !c.refused) << "rebuild";
+        if (c.refused) {
+            CLayoutSet& set = optimizer->Job().RunState().Layouts();
+            EXPECT_FALSE(PlaceInAnyStyle(part.get(), { sheet }, false, *optimizer, set)) << "search";
+        }
     }
 }
 
@@ -142,6 +206,11 @@ struct ShortLines
         RunLastRetry(*optimizer);
         return counter.Queries() - before;
     }
+    // Strips the length of the sheet instead of the full sheets: they leave
+    // the lines of 40 to 46 by 61 room by area but none they fit, so that
+    // the last retry asks about each of them (a sheet without room by area
+    // is passed over before the memory is asked).
+    std::shared_ptr<PartProxy> Strips() const { return Part(1, 16, 96, kFullSheets, OrientationAsGiven); }
     std::uint32_t Unplaced(const std::shared_ptr<PartProxy>& part) const
     {
         return TrackerOf(optimizer->Job().RunState().PartTrackers(), part.get())->GetUnplacedCopiesCount();
@@ -211,6 +280,7 @@ TEST(RetryPruning, ThePlaceOfLinesAlikeAfterEveryCopyIsWorkedOutOncePerSheet)
     const MemoryMode mode(MemoryMode::On);
     const auto workedOut = [](std::int32_t lines) {
         ShortLines s;
+        s.full = s.Strips();
         std::vector<std::shared_ptr<PartProxy>> alike;
         for (std::int32_t i = 0; i < lines; ++i)
             alike.push_back(Part(9 + i, 40, 61, 1, OrientationAsGiven));
@@ -219,7 +289,8 @@ TEST(RetryPruning, ThePlaceOfLinesAlikeAfterEveryCopyIsWorkedOutOncePerSheet)
     };
     const std::uint64_t two = workedOut(2);
     const std::uint64_t six = workedOut(6);
-    ASSERT_GT(two, std::uint64_t(ShortLines::kFullSheets)) << "the lines must be offered every sheet";
+    // Every strip; the half sheet has no room for them by area.
+    ASSERT_GE(two, std::uint64_t(ShortLines::kFullSheets)) << "the lines must be offered every strip";
     EXPECT_LT(six - two, std::uint64_t(ShortLines::kFullSheets)) << "a line's place was worked out anew";
 }
 
@@ -243,6 +314,7 @@ TEST(RetryPruning, LinesOfTheirOwnSizesHoldAtMostOnePlaceASheet)
         { Case { "one copy", 1, 1 }, Case { "three copies", 3, 1 }, Case { "numbered backwards", 1, -1 } }) {
         SCOPED_TRACE(c.name);
         ShortLines s;
+        s.full = s.Strips();
         std::vector<std::shared_ptr<PartProxy>> lines;
         for (std::int32_t i = 0; i < kLines; ++i)
             lines.push_back(Part(50 + c.step * i, 40 + 0.5 * i, 61, c.copies, OrientationAsGiven));

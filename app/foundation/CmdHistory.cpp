@@ -188,6 +188,9 @@ void CmdHistory::BeginCompound(const QString& name, bool kept)
         if (m_target)
             m_openCompound->SetStateBefore(m_target->TakeStateRecord(nullptr));
         m_steps.push_back(m_openCompound); // the position stays at the end, after it
+        // The position is at the end: the oldest steps are all done ones.
+        while (m_steps.size() > kMaxSteps)
+            m_steps.pop_front();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <list>
@@ -20,6 +21,12 @@ class QObject;
 class CmdHistory : public std::enable_shared_from_this<CmdHistory>
 {
 public:
+    // The most steps the history keeps: as a new step begins past it, the
+    // oldest goes, as in the editors users know. A hundred is what those
+    // offer and more than a session's work undoes; each step keeps only
+    // what it changed, so a hundred stay small beside the project.
+    static constexpr std::size_t kMaxSteps = 100;
+
     explicit CmdHistory(IDoc* target);
     virtual ~CmdHistory();
 

@@ -10,8 +10,12 @@
 #include "optimization/TopLevelBOM.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -33,110 +37,231 @@ bool SameStats(const GeoStatsList& a, const GeoStatsList& b)
     });
 }
 
+// A value copied is the same bits.
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
 } // namespace
+
+// Takes one record: each object once, however many lists name it, and
+// what has not changed since the records it shares with is theirs.
+class OptimizationStateRecord::Taking
+{
+public:
+    Taking(OptimizationStateRecord& record, std::vector<const OptimizationStateRecord*> sharedWith)
+        : m_record(record)
+        , m_sharedWith(std::move(sharedWith))
+        , m_sheets(ListsOf(&OptimizationStateRecord::m_sheets))
+        , m_parts(ListsOf(&OptimizationStateRecord::m_parts))
+    {
+        for (const OptimizationStateRecord* other : m_sharedWith) {
+            auto& index = m_sheetsOf.emplace_back();
+            other->m_sheets.ForEach(
+                [&index](const SheetStatePtr& state) { index.emplace(state->stack.get(), state); });
+        }
+    }
+
+    void All(const BOMOptMgr& manager, const OptimizationStateRecord* earlier)
+    {
+        m_record.m_billList = manager.m_topLevelBOM->m_boms;
+        m_record.m_targetList = manager.m_targets->GetTargetList();
+        m_record.m_usage = manager.m_pinnedUsage;
+        // The targets first: their parts are then taken with them, not one
+        // by one from the sheets that show them.
+        for (const auto& base : m_record.m_targetList)
+            Target(std::dynamic_pointer_cast<OptimizationTarget>(base));
+        for (const auto& bill : m_record.m_billList)
+            Bill(bill);
+        if (earlier) {
+            m_sheets.Break();
+            earlier->m_sheets.ForEach([this](const SheetStatePtr& state) { Sheet(state->stack); });
+            for (const TargetStatePtr& target : earlier->m_targets)
+                target->parts.ForEach([this](const PartPlacement& part) { Part(part.first); });
+            earlier->m_parts.ForEach([this](const PartPlacement& part) { Part(part.first); });
+        }
+        m_record.m_sheets = m_sheets.Finish();
+        m_record.m_parts = m_parts.Finish();
+    }
+
+private:
+    template <class List> std::vector<const List*> ListsOf(List OptimizationStateRecord::*list) const
+    {
+        std::vector<const List*> lists;
+        for (const OptimizationStateRecord* other : m_sharedWith)
+            lists.push_back(&(other->*list));
+        return lists;
+    }
+
+    bool FirstSight(const void* object) { return object && m_seen.insert(object).second; }
+
+    // The state of object in the first record that holds one that still
+    // matches it; null when none does.
+    template <class State, class Object>
+    std::shared_ptr<const State> Unchanged(
+        const std::vector<std::shared_ptr<const State>> OptimizationStateRecord::*states,
+        std::shared_ptr<Object> State::*key, const Object& object) const
+    {
+        for (const OptimizationStateRecord* other : m_sharedWith)
+            for (const auto& state : other->*states)
+                if (((*state).*key).get() == &object && state->Matches(object))
+                    return state;
+        return nullptr;
+    }
+
+    void Bill(const std::shared_ptr<NamedSheetGoodBOM>& bill)
+    {
+        if (!bill)
+            return;
+        m_record.m_bills.push_back(
+            { bill, bill->m_material, bill->m_results, bill->m_lineItems, *bill->GetTotals() });
+        for (const auto& line : bill->m_lineItems)
+            Line(line);
+        for (const OptimizationResultsPtr& entry : bill->m_results) {
+            EntryStatePtr state = Unchanged(&OptimizationStateRecord::m_entries, &EntryState::entry, *entry);
+            m_record.m_entries.push_back(state ? state : std::make_shared<const EntryState>(entry));
+            m_sheets.Break();
+            for (const StackPtr& stack : entry->m_stacks)
+                Sheet(stack);
+            for (const OptimizedLineItemPtr& line : entry->m_lineItems)
+                Line(line);
+            Target(entry->m_target);
+        }
+    }
+
+    void Target(const OptimizationTargetPtr& target)
+    {
+        if (!FirstSight(target.get()))
+            return;
+        TargetStatePtr state;
+        std::vector<const PartPlacements*> earlierParts;
+        for (const OptimizationStateRecord* other : m_sharedWith)
+            for (const TargetStatePtr& taken : other->m_targets)
+                if (taken->target == target) {
+                    if (!state && taken->Matches(*target))
+                        state = taken;
+                    earlierParts.push_back(&taken->parts);
+                }
+        if (!state)
+            state = std::make_shared<const TargetState>(target, earlierParts);
+        // The target's parts are taken with it; a part it holds twice once.
+        state->parts.ForEach([this](const PartPlacement& part) { m_seen.insert(part.first); });
+        m_record.m_targets.push_back(state);
+        m_sheets.Break();
+        for (const StackPtr& stack : target->m_pinned)
+            Sheet(stack);
+    }
+
+    void Sheet(const StackPtr& stack)
+    {
+        if (!FirstSight(stack.get()))
+            return;
+        SheetStatePtr state;
+        for (const auto& index : m_sheetsOf)
+            if (const auto it = index.find(stack.get()); it != index.end() && it->second->Matches(*stack)) {
+                state = it->second;
+                break;
+            }
+        if (!state)
+            state = std::make_shared<const SheetState>(stack);
+        for (const auto& [drawn, placement] : state->drawn)
+            Part(placement.GetPart());
+        m_sheets.Add(std::move(state));
+    }
+
+    void Line(const OptimizedLineItemPtr& item)
+    {
+        const auto line = std::dynamic_pointer_cast<SGBOMLineItem>(item);
+        if (!FirstSight(line.get()))
+            return;
+        LineStatePtr state = Unchanged(&OptimizationStateRecord::m_lines, &LineState::line, *line);
+        m_record.m_lines.push_back(state ? state : std::make_shared<const LineState>(line));
+        m_sheets.Break();
+        for (const StackPtr& stack : line->m_layouts)
+            Sheet(stack);
+    }
+
+    void Part(CMilledPart* part)
+    {
+        if (FirstSight(part))
+            m_parts.Add({ part, part->GetPlacement() });
+    }
+
+    OptimizationStateRecord& m_record;
+    std::vector<const OptimizationStateRecord*> m_sharedWith;
+    // Each shared record's sheet states by their stack, only looked up.
+    std::vector<std::unordered_map<const IdenticalDiagramStack*, SheetStatePtr>> m_sheetsOf;
+    // The objects taken so far, only looked up.
+    std::unordered_set<const void*> m_seen;
+    SheetList::Builder m_sheets;
+    PartPlacements::Builder m_parts;
+};
 
 std::shared_ptr<const OptimizationStateRecord> OptimizationStateRecord::Take(
     const BOMOptMgr& manager, const OptimizationStateRecord* earlier)
 {
     std::shared_ptr<OptimizationStateRecord> record(new OptimizationStateRecord());
     const std::shared_ptr<const OptimizationStateRecord> last = LastTaken().lock();
+    std::vector<const OptimizationStateRecord*> sharedWith;
     if (earlier)
-        record->m_sharedWith.push_back(earlier);
+        sharedWith.push_back(earlier);
     if (last && last.get() != earlier)
-        record->m_sharedWith.push_back(last.get());
-    record->TakeAll(manager, earlier);
-    record->m_sharedWith.clear();
-    // Cleared, a set keeps its buckets: one for every object of the project,
-    // kept by every step of the history.
-    std::unordered_set<const void*>().swap(record->m_seen);
+        sharedWith.push_back(last.get());
+    Taking(*record, std::move(sharedWith)).All(manager, earlier);
     LastTaken() = record;
     return record;
 }
 
-void OptimizationStateRecord::TakeAll(const BOMOptMgr& manager, const OptimizationStateRecord* earlier)
-{
-    m_billList = manager.m_topLevelBOM->m_boms;
-    m_targetList = manager.m_targets->GetTargetList();
-    m_usage = manager.m_pinnedUsage;
-    // The targets first: their parts are then taken with them, not one by
-    // one from the sheets that show them.
-    for (const auto& base : m_targetList)
-        TakeTarget(std::dynamic_pointer_cast<OptimizationTarget>(base));
-    for (const auto& bill : m_billList)
-        TakeBill(bill);
-    if (earlier) {
-        for (const SheetStatePtr& sheet : earlier->m_sheets)
-            TakeSheet(sheet->stack);
-        for (const TargetStatePtr& target : earlier->m_targets)
-            for (CMilledPart* part : target->parts)
-                TakePart(part);
-        for (const auto& part : earlier->m_parts)
-            TakePart(part.first);
-    }
-}
-
-// Each object is taken once, however many lists name it.
-bool OptimizationStateRecord::FirstSight(const void* object)
-{
-    return object && m_seen.insert(object).second;
-}
-
-void OptimizationStateRecord::TakeBill(const std::shared_ptr<NamedSheetGoodBOM>& bill)
-{
-    if (!bill)
-        return;
-    m_bills.push_back({ bill, bill->m_material, bill->m_results, bill->m_lineItems, *bill->GetTotals() });
-    for (const auto& line : bill->m_lineItems)
-        TakeLine(line);
-    for (const OptimizationResultsPtr& entry : bill->m_results) {
-        m_entries.push_back({ entry, entry->m_stacks, entry->m_lineItems });
-        for (const StackPtr& stack : entry->m_stacks)
-            TakeSheet(stack);
-        for (const OptimizedLineItemPtr& line : entry->m_lineItems)
-            TakeLine(line);
-        TakeTarget(entry->m_target);
-    }
-}
-
-OptimizationStateRecord::TargetState::TargetState(const OptimizationTargetPtr& taken)
+OptimizationStateRecord::TargetState::TargetState(
+    const OptimizationTargetPtr& taken, const std::vector<const PartPlacements*>& earlier)
     : target(taken)
     , criteria(taken->m_criteria)
     , material(criteria ? criteria->GetMaterial() : nullptr)
-    , parts(taken->GetParts())
     , pinned(taken->m_pinned)
     , stock(taken->m_stock)
     , optimized(taken->IsOptimized())
 {
-    placements.reserve(parts.size());
-    for (const CMilledPart* part : parts)
-        placements.push_back(part->GetPlacement());
+    PartPlacements::Builder builder(earlier);
+    for (CMilledPart* part : taken->GetParts())
+        builder.Add({ part, part->GetPlacement() });
+    parts = builder.Finish();
 }
 
-OptimizationStateRecord::TargetStatePtr OptimizationStateRecord::FindTarget(
-    const OptimizationTarget* target) const
+bool OptimizationStateRecord::TargetState::Matches(const OptimizationTarget& taken) const
 {
-    for (const TargetStatePtr& state : m_targets)
-        if (state->target.get() == target)
-            return state;
-    return nullptr;
+    const auto& now = taken.GetParts();
+    return criteria == taken.m_criteria && material == (criteria ? criteria->GetMaterial() : nullptr)
+        && pinned == taken.m_pinned && stock == taken.m_stock && optimized == taken.IsOptimized()
+        && parts.Holds(
+            now.size(), [&now](std::size_t i) { return PartPlacement(now[i], now[i]->GetPlacement()); });
 }
 
-void OptimizationStateRecord::TakeTarget(const OptimizationTargetPtr& target)
+OptimizationStateRecord::EntryState::EntryState(const OptimizationResultsPtr& taken)
+    : entry(taken)
+    , stacks(taken->m_stacks)
+    , lines(taken->m_lineItems)
+{ }
+
+bool OptimizationStateRecord::EntryState::Matches(const OptimizationResults& taken) const
 {
-    if (!FirstSight(target.get()))
-        return;
-    TargetStatePtr state = std::make_shared<const TargetState>(target);
-    for (const OptimizationStateRecord* other : m_sharedWith)
-        if (TargetStatePtr shared = other->FindTarget(target.get()); shared && *shared == *state) {
-            state = std::move(shared);
-            break;
-        }
-    // The target's parts are taken with it; a part it holds twice once.
-    for (CMilledPart* part : state->parts)
-        m_seen.insert(part);
-    m_targets.push_back(state);
-    for (const StackPtr& stack : target->m_pinned)
-        TakeSheet(stack);
+    return stacks == taken.m_stacks && lines == taken.m_lineItems;
+}
+
+OptimizationStateRecord::LineState::LineState(const std::shared_ptr<SGBOMLineItem>& taken)
+    : line(taken)
+    , row(taken->m_row)
+    , proRatedNeeded(taken->m_proRatedNeeded)
+    , proRatedFromStock(taken->m_proRatedFromStock)
+    , sheetsFromStock(taken->m_sheetsFromStock)
+    , layouts(taken->m_layouts)
+{ }
+
+bool OptimizationStateRecord::LineState::Matches(const SGBOMLineItem& taken) const
+{
+    return row == taken.m_row && SameBits(proRatedNeeded, taken.m_proRatedNeeded)
+        && SameBits(proRatedFromStock, taken.m_proRatedFromStock)
+        && sheetsFromStock == taken.m_sheetsFromStock && layouts == taken.m_layouts;
 }
 
 OptimizationStateRecord::SheetState::SheetState(const StackPtr& taken)
@@ -155,75 +280,38 @@ OptimizationStateRecord::SheetState::SheetState(const StackPtr& taken)
                 drawn.emplace_back(part, *part);
 }
 
-bool OptimizationStateRecord::SheetState::Equals(const SheetState& other) const
+// Compared with the stack itself: a sheet that did not change costs no copy.
+bool OptimizationStateRecord::SheetState::Matches(const IdenticalDiagramStack& taken) const
 {
-    return stack == other.stack && stock.material == other.stock.material && stock.size == other.stock.size
-        && stock.matType == other.stock.matType && count == other.count && style == other.style
-        && pinned == other.pinned && flags == other.flags && geometries == other.geometries
-        && SameStats(stats, other.stats) && drawn == other.drawn;
-}
-
-void OptimizationStateRecord::TakeSheet(const StackPtr& stack)
-{
-    if (!FirstSight(stack.get()))
-        return;
-    SheetStatePtr state = std::make_shared<const SheetState>(stack);
-    for (const OptimizationStateRecord* other : m_sharedWith) {
-        const auto it = other->m_sheetIndex.find(stack.get());
-        if (it != other->m_sheetIndex.end() && it->second->Equals(*state)) {
-            state = it->second;
-            break;
-        }
-    }
-    for (const auto& [drawn, placement] : state->drawn)
-        TakePart(placement.GetPart());
-    m_sheetIndex.emplace(stack.get(), state);
-    m_sheets.push_back(std::move(state));
-}
-
-void OptimizationStateRecord::TakeLine(const OptimizedLineItemPtr& item)
-{
-    const auto line = std::dynamic_pointer_cast<SGBOMLineItem>(item);
-    if (!FirstSight(line.get()))
-        return;
-    m_lines.push_back({ line, line->m_row, line->m_proRatedNeeded, line->m_proRatedFromStock,
-        line->m_sheetsFromStock, line->m_layouts });
-    for (const StackPtr& stack : line->m_layouts)
-        TakeSheet(stack);
-}
-
-void OptimizationStateRecord::TakePart(CMilledPart* part)
-{
-    if (!FirstSight(part))
-        return;
-    m_parts.emplace_back(part, part->GetPlacement());
-}
-
-const OptimizationStateRecord::SheetState* OptimizationStateRecord::FindSheet(
-    const IdenticalDiagramStack* stack) const
-{
-    const auto it = m_sheetIndex.find(stack);
-    return it == m_sheetIndex.end() ? nullptr : it->second.get();
-}
-
-int OptimizationStateRecord::StyleOf(const IdenticalDiagramStack* stack) const
-{
-    const SheetState* state = FindSheet(stack);
-    return state ? state->style : -1;
+    const Diagram& diagram = *taken.m_diagram;
+    if (stack.get() != &taken || stock.material != diagram.m_stock.material
+        || stock.size != diagram.m_stock.size || stock.matType != diagram.m_stock.matType
+        || count != taken.m_count || style != taken.m_geoStyle || pinned != taken.m_pinned
+        || flags != taken.m_flags || geometries != *diagram.m_geometries
+        || !SameStats(stats, diagram.m_stats))
+        return false;
+    auto next = drawn.begin();
+    for (const auto& [layoutStyle, parts] : geometries)
+        for (const DrawnPartPtr& part : parts)
+            if (part && (next == drawn.end() || !(next++->second == *part)))
+                return false;
+    return next == drawn.end();
 }
 
 bool OptimizationStateRecord::StylesStillShown() const
 {
-    return std::all_of(m_sheets.begin(), m_sheets.end(),
-        [](const SheetStatePtr& state) { return state->stack->m_geoStyle == state->style; });
+    bool shown = true;
+    m_sheets.ForEach(
+        [&shown](const SheetStatePtr& state) { shown = shown && state->stack->m_geoStyle == state->style; });
+    return shown;
 }
 
-void OptimizationStateRecord::PutBackSheet(const SheetState& state, const OptimizationStateRecord* left)
+void OptimizationStateRecord::PutBackSheet(const SheetState& state, int styleLeft)
 {
     IdenticalDiagramStack& stack = *state.stack;
     Diagram& diagram = *stack.m_diagram;
     const int shown = stack.m_geoStyle;
-    const bool userPicked = left && left->StyleOf(&stack) >= 0 && left->StyleOf(&stack) != shown;
+    const bool userPicked = styleLeft >= 0 && styleLeft != shown;
     diagram.m_stock = state.stock;
     diagram.SetGeometries(state.geometries, state.stats);
     // Where a part was last drawn on screen is the view's, not the edit's.
@@ -246,16 +334,16 @@ void OptimizationStateRecord::PutBack(BOMOptMgr& manager, const OptimizationStat
         state.bill->m_lineItems = state.lines;
         *state.bill->GetTotals() = state.totals;
     }
-    for (const EntryState& state : m_entries) {
-        state.entry->m_stacks = state.stacks;
-        state.entry->m_lineItems = state.lines;
+    for (const EntryStatePtr& state : m_entries) {
+        state->entry->m_stacks = state->stacks;
+        state->entry->m_lineItems = state->lines;
     }
-    for (const LineState& state : m_lines) {
-        state.line->m_row = state.row;
-        state.line->m_proRatedNeeded = state.proRatedNeeded;
-        state.line->m_proRatedFromStock = state.proRatedFromStock;
-        state.line->m_sheetsFromStock = state.sheetsFromStock;
-        state.line->m_layouts = state.layouts;
+    for (const LineStatePtr& state : m_lines) {
+        state->line->m_row = state->row;
+        state->line->m_proRatedNeeded = state->proRatedNeeded;
+        state->line->m_proRatedFromStock = state->proRatedFromStock;
+        state->line->m_sheetsFromStock = state->sheetsFromStock;
+        state->line->m_layouts = state->layouts;
     }
     for (const TargetStatePtr& state : m_targets) {
         OptimizationTarget& target = *state->target;
@@ -264,18 +352,26 @@ void OptimizationStateRecord::PutBack(BOMOptMgr& manager, const OptimizationStat
         if (state->criteria && state->material && state->criteria->GetMaterial() != state->material)
             ApplyResolvedReference(
                 *state->criteria, std::dynamic_pointer_cast<IManagedIdentity>(state->material));
-        target.m_parts = state->parts;
+        target.m_parts.clear();
+        target.m_parts.reserve(state->parts.Size());
+        state->parts.ForEach([&target](const PartPlacement& part) { target.m_parts.push_back(part.first); });
         target.m_pinned = state->pinned;
         target.m_stock = state->stock;
         target.SetOptimized(state->optimized);
     }
-    for (const SheetStatePtr& state : m_sheets)
-        PutBackSheet(*state, left);
+    std::unordered_map<const IdenticalDiagramStack*, int> stylesLeft;
+    if (left)
+        left->m_sheets.ForEach([&stylesLeft](const SheetStatePtr& state) {
+            stylesLeft.emplace(state->stack.get(), state->style);
+        });
+    m_sheets.ForEach([&stylesLeft](const SheetStatePtr& state) {
+        const auto it = stylesLeft.find(state->stack.get());
+        PutBackSheet(*state, it == stylesLeft.end() ? -1 : it->second);
+    });
+    const auto putBack = [](const PartPlacement& part) { part.first->SetPlacement(part.second); };
     for (const TargetStatePtr& state : m_targets)
-        for (std::size_t i = 0; i < state->parts.size(); ++i)
-            state->parts[i]->SetPlacement(state->placements[i]);
-    for (const auto& [part, placement] : m_parts)
-        part->SetPlacement(placement);
+        state->parts.ForEach(putBack);
+    m_parts.ForEach(putBack);
     // The letters, the numbering and the project's totals follow the
     // targets and results put back.
     manager.m_targets->PublishToDiagramIndex();

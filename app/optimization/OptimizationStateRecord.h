@@ -6,7 +6,8 @@
 // layouts takes one before it runs and one after, and its undo and redo put
 // them back: nothing has to be found again in results a later run made, and
 // the objects the records name (the sheets the views show, the drawn parts)
-// come back as themselves.
+// come back as themselves. A record keeps what changed since the record
+// before it; what did not change it shares with that record.
 
 #include "model/CMilledPart.h"
 #include "model/CostPriceDTO.h"
@@ -15,10 +16,9 @@
 #include "optimization/OptTargetsMgr.h"
 #include "optimization/OptimizationResults.h"
 #include "optimization/PinnedUsage.h"
+#include "optimization/SharedChunks.h"
 
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -35,9 +35,9 @@ public:
     // The state of the manager's project as it stands, and of every sheet
     // and part the earlier record holds besides: an edit may take a sheet
     // out of the project, and its redo must leave that sheet as the edit did.
-    // A sheet that has not changed since the earlier record, or since the
-    // record taken last, shares its state with that record: an edit keeps
-    // only what it changed.
+    // A sheet, a target, a result or a list that has not changed since the
+    // earlier record, or since the record taken or put back last, is shared
+    // with that record: an edit keeps only what it changed.
     static std::shared_ptr<const OptimizationStateRecord> Take(
         const BOMOptMgr& manager, const OptimizationStateRecord* earlier = nullptr);
 
@@ -47,12 +47,12 @@ public:
     // left it) keeps showing it where the sheet put back still has it.
     void PutBack(BOMOptMgr& manager, const OptimizationStateRecord* left) const;
 
-    // The style the sheet showed; -1 when the record does not hold it.
-    int StyleOf(const IdenticalDiagramStack* stack) const;
     // Every sheet it holds still shows the style it showed then.
     bool StylesStillShown() const;
 
 private:
+    class Taking;
+
     OptimizationStateRecord() = default;
 
     struct SheetState
@@ -70,9 +70,24 @@ private:
 
         // Taken from the stack as it stands.
         explicit SheetState(const StackPtr& stack);
-        bool Equals(const SheetState& other) const;
+        // The stack stands as this state says.
+        bool Matches(const IdenticalDiagramStack& stack) const;
     };
     using SheetStatePtr = std::shared_ptr<const SheetState>;
+    struct SheetKey
+    {
+        const void* operator()(const SheetStatePtr& state) const { return state->stack.get(); }
+    };
+    using SheetList = SharedChunks<SheetStatePtr, SheetKey>;
+
+    using PartPlacement = std::pair<CMilledPart*, CMilledPart::Placement>;
+    struct PartKey
+    {
+        const void* operator()(const PartPlacement& part) const { return part.first; }
+    };
+    // Parts with their placed and dragged-off counts, in order.
+    using PartPlacements = SharedChunks<PartPlacement, PartKey>;
+
     struct LineState
     {
         std::shared_ptr<SGBOMLineItem> line;
@@ -81,13 +96,21 @@ private:
         double proRatedFromStock = 0.0;
         std::uint32_t sheetsFromStock = 0;
         StackList layouts;
+
+        explicit LineState(const std::shared_ptr<SGBOMLineItem>& line);
+        bool Matches(const SGBOMLineItem& line) const;
     };
+    using LineStatePtr = std::shared_ptr<const LineState>;
     struct EntryState
     {
         OptimizationResultsPtr entry;
         StackList stacks;
         OptimizedLineItemList lines;
+
+        explicit EntryState(const OptimizationResultsPtr& entry);
+        bool Matches(const OptimizationResults& entry) const;
     };
+    using EntryStatePtr = std::shared_ptr<const EntryState>;
     struct BillState
     {
         std::shared_ptr<NamedSheetGoodBOM> bill;
@@ -104,44 +127,28 @@ private:
         OptimizationTargetPtr target;
         std::shared_ptr<OptTargetCriteria> criteria;
         std::shared_ptr<IOptimizableMaterial> material; // the criteria's
-        PartList parts;
-        std::vector<CMilledPart::Placement> placements; // of parts, in their order
+        PartPlacements parts;
         StackList pinned;
         std::vector<std::shared_ptr<IOptimizableSize>> stock;
         bool optimized = false;
 
-        // Taken from the target as it stands.
-        explicit TargetState(const OptimizationTargetPtr& target);
-        bool operator==(const TargetState& other) const = default;
+        // Taken from the target as it stands; the parts share the chunks
+        // of the earlier states that hold the same.
+        TargetState(const OptimizationTargetPtr& target, const std::vector<const PartPlacements*>& earlier);
+        bool Matches(const OptimizationTarget& target) const;
     };
     using TargetStatePtr = std::shared_ptr<const TargetState>;
 
-    void TakeAll(const BOMOptMgr& manager, const OptimizationStateRecord* earlier);
-    bool FirstSight(const void* object);
-    void TakeBill(const std::shared_ptr<NamedSheetGoodBOM>& bill);
-    void TakeTarget(const OptimizationTargetPtr& target);
-    void TakeSheet(const StackPtr& stack);
-    void TakeLine(const OptimizedLineItemPtr& line);
-    void TakePart(CMilledPart* part);
-
-    static void PutBackSheet(const SheetState& state, const OptimizationStateRecord* left);
-    const SheetState* FindSheet(const IdenticalDiagramStack* stack) const;
-    TargetStatePtr FindTarget(const OptimizationTarget* target) const;
+    static void PutBackSheet(const SheetState& state, int styleLeft);
 
     std::vector<std::shared_ptr<NamedSheetGoodBOM>> m_billList;
     OptTargetList m_targetList;
     PinnedUsage m_usage;
     std::vector<BillState> m_bills;
-    std::vector<EntryState> m_entries;
-    std::vector<LineState> m_lines;
+    std::vector<EntryStatePtr> m_entries;
+    std::vector<LineStatePtr> m_lines;
     std::vector<TargetStatePtr> m_targets;
-    std::vector<SheetStatePtr> m_sheets;
+    SheetList m_sheets;
     // Parts no target of the record holds.
-    std::vector<std::pair<CMilledPart*, CMilledPart::Placement>> m_parts;
-    // Each sheet's state in the record, only looked up.
-    std::unordered_map<const IdenticalDiagramStack*, SheetStatePtr> m_sheetIndex;
-    // While the record is taken: the objects taken so far, only looked up,
-    // and the records whose unchanged sheet states it shares.
-    std::unordered_set<const void*> m_seen;
-    std::vector<const OptimizationStateRecord*> m_sharedWith;
+    PartPlacements m_parts;
 };

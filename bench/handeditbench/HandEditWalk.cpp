@@ -163,6 +163,9 @@ void HandEditWalk::Run(std::size_t steps)
         &HandEditWalk::DragBack, &HandEditWalk::Unpin };
     constexpr std::size_t kCycle = std::size(cycle);
     // A project too small to give a step every few tries ends the walk early.
+    // The history keeps no more steps than its bound: Undo all then returns
+    // to the start.
+    steps = std::min(steps, CmdHistory::kMaxSteps);
     for (std::size_t i = 0; GetCmdHistory()->GetStepCount() < steps && i < 10 * steps; ++i) {
         // Pin All and Unpin All once every few cycles: each touches every sheet.
         if (i % (4 * kCycle) == 2 * kCycle)

@@ -2,16 +2,17 @@
 // project, and what their undo history keeps; with --grids, the same for
 // the edits of the parts grid and the size/cost grid.
 //
-//   handeditbench [--steps N] [parts ...]          (default: 200 steps; 1000 2000 4000 parts)
+//   handeditbench [--steps N] [parts ...]          (default: 100 steps; 1000 2000 4000 parts)
 //   handeditbench --grids [--steps N] [parts ...]  (default: 4 steps of each kind)
 //
 // For each count it makes a project of that many part lines (one copy each,
 // mixed sizes, on four plywoods) and optimizes it.
 //
-// Hand edits: N hand edits as the layouts window issues them (pins, unpins,
-// parts dragged to Unplaced Parts and back, sheets emptied and removed, Pin
-// All and Unpin All; the sheet turned to its Manual Edit layout first where
-// the window does that, itself a step), and then Undo all and Redo all.
+// Hand edits: N hand edits (at most the 100 steps the history keeps) as the
+// layouts window issues them (pins, unpins, parts dragged to Unplaced Parts
+// and back, sheets emptied and removed, Pin All and Unpin All; the sheet
+// turned to its Manual Edit layout first where the window does that, itself
+// a step), and then Undo all and Redo all.
 // After every step the program's rerun of pending targets follows, untimed.
 // One JSON line per count:
 //   sheets, optimize_ms     the project's sheets and its first optimization;
@@ -172,7 +173,7 @@ int main(int argc, char* argv[])
             counts.push_back(argument.toInt());
     }
     if (steps == 0)
-        steps = grids ? 4 : 200;
+        steps = grids ? 4 : CmdHistory::kMaxSteps;
     if (counts.empty())
         counts = { 1000, 2000, 4000 };
 

@@ -455,6 +455,44 @@ TEST_F(CmdHistoryTest, ClearRemovesEverySteps)
     EXPECT_FALSE(history().CanRedo());
 }
 
+// Past its bound the history lets the oldest steps go: what is left undoes
+// and redoes as before, back to the state before the oldest step kept, and
+// the menu names the steps that are there.
+TEST_F(CmdHistoryTest, OldestStepsGoPastTheBound)
+{
+    InitUIStrings(QString(), { FoundationStringResources() });
+    constexpr int kDropped = 3;
+    constexpr int kSteps = static_cast<int>(CmdHistory::kMaxSteps) + kDropped;
+    const auto name = [](int value) { return QStringLiteral("Step %1").arg(value); };
+    for (int value = 1; value <= kSteps; ++value) {
+        doc.derived = value; // what the document shows as the step begins
+        history().Add(Append(value, name(value)));
+    }
+    doc.derived = 0;
+    EXPECT_EQ(history().GetStepCount(), CmdHistory::kMaxSteps);
+    EXPECT_EQ(history().GetStepNames().front(), name(kDropped + 1));
+    EXPECT_EQ(GetUndoMenuText(), QStringLiteral("&Undo %1\tCtrl+Z").arg(name(kSteps)));
+
+    int undone = 0;
+    while (history().CanUndo()) {
+        HistoryUndo();
+        ++undone;
+    }
+    EXPECT_EQ(undone, static_cast<int>(CmdHistory::kMaxSteps));
+    EXPECT_EQ(doc.values, (std::vector<int> { 1, 2, 3 }));
+    EXPECT_EQ(doc.derived, kDropped + 1);
+    EXPECT_EQ(GetUndoMenuText(), QStringLiteral("Can't Undo"));
+    EXPECT_EQ(GetRedoMenuText(), QStringLiteral("&Redo %1\tCtrl+Y").arg(name(kDropped + 1)));
+
+    while (history().CanRedo())
+        HistoryRedo();
+    EXPECT_EQ(doc.values.size(), static_cast<std::size_t>(kSteps));
+    EXPECT_EQ(GetUndoMenuText(), QStringLiteral("&Undo %1\tCtrl+Z").arg(name(kSteps)));
+    EXPECT_EQ(GetRedoMenuText(), QStringLiteral("Can't Redo"));
+
+    InstallResources(nullptr);
+}
+
 TEST_F(CmdHistoryTest, MenuTextsNameTheStepUndoOrRedoWouldActOn)
 {
     InitUIStrings(QString(), { FoundationStringResources() });

@@ -1,11 +1,12 @@
-// What the undo history of hand edits keeps: a step keeps the state of the
-// target it changed, and a target it left alone is held once, however many
-// steps the history has.
+// What the undo history keeps: a step keeps the state of the target it
+// changed, and a target it left alone is held once, however many steps the
+// history has.
 #include "ManualTestStrings.h"
 #include "ProjectDocumentFixture.h"
 
 #include "foundation/CmdHistory.h"
 #include "model/CMilledPart.h"
+#include "model/PartCommands.h"
 #include "optimization/manual/PinCommands.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,70 @@ TEST_F(HistoryMemoryTest, PinsOfOneMaterialKeepTheOtherMaterialsPartsOnce)
         = kAshParts * static_cast<long long>(sizeof(CMilledPart*) + sizeof(CMilledPart::Placement));
     EXPECT_LT(kept, 2 * onceOverAsh) << "the history kept " << kept << " bytes; " << held - empty
                                      << " bytes came with the two pins";
+}
+
+// A part's copies edited as the parts grid does, each edit followed by the
+// run of its target, undone and redone: the steps keep the edited target's
+// sheets, and of the material left alone not even one pointer a sheet.
+TEST_F(HistoryMemoryTest, EditsOfOnePartKeepNothingOfTheSheetsLeftAlone)
+{
+    constexpr int kAshSheets = 1500;
+    CMilledPart* top = Append(m_oak, 40, 80, 1, QStringLiteral("Top"));
+    // A sheet each, each sheet its own part.
+    for (int i = 0; i < kAshSheets; ++i)
+        Append(m_ash, 47, 95, 1, QStringLiteral("Ash %1").arg(i + 1));
+    RunJobs(*m_doc);
+    ASSERT_EQ(SheetsOf(m_ash).size(), static_cast<std::size_t>(kAshSheets));
+    GetCmdHistory()->Clear();
+
+    constexpr int kSteps = 6;
+    for (int step = 0; step < kSteps; ++step) {
+        auto values = std::unique_ptr<CMilledPart>(top->Clone());
+        values->SetCopies(top->GetCopies() % 3 + 1);
+        GetCmdHistory()->Add(std::make_shared<CPartEdit>(top, std::move(values)));
+        RunJobs(*m_doc);
+        HistoryUndo();
+        RunJobs(*m_doc);
+        HistoryRedo();
+        RunJobs(*m_doc);
+    }
+    ASSERT_EQ(GetCmdHistory()->GetStepCount(), static_cast<std::size_t>(kSteps));
+    const long long held = HeldBytes();
+    GetCmdHistory()->Clear();
+    const long long perStep = (held - HeldBytes()) / kSteps;
+
+    EXPECT_LT(perStep, kAshSheets * static_cast<long long>(sizeof(StackPtr)))
+        << "a step kept " << perStep << " bytes";
+}
+
+// Past its bound the history lets its oldest steps go; the steps it keeps
+// undo back to the project as the oldest of them found it, with the sheets
+// their records hold, and no run is left to do.
+TEST_F(HistoryMemoryTest, UndoAllOfAFullHistoryGivesTheProjectBeforeItsOldestStep)
+{
+    CMilledPart* top = Append(m_oak, 40, 80, 1, QStringLiteral("Top"));
+    RunJobs(*m_doc);
+    GetCmdHistory()->Clear();
+    const auto setCopies = [top](std::uint32_t copies) {
+        auto values = std::unique_ptr<CMilledPart>(top->Clone());
+        values->SetCopies(copies);
+        GetCmdHistory()->Add(std::make_shared<CPartEdit>(top, std::move(values)));
+    };
+    setCopies(3); // the step the bound lets go
+    RunJobs(*m_doc);
+    const std::size_t oakSheets = SheetsOf(m_oak).size();
+    for (std::size_t step = 0; step < CmdHistory::kMaxSteps; ++step) {
+        setCopies(static_cast<std::uint32_t>(step % 2 + 1));
+        RunJobs(*m_doc);
+    }
+    ASSERT_EQ(GetCmdHistory()->GetStepCount(), CmdHistory::kMaxSteps);
+
+    while (GetCmdHistory()->CanUndo())
+        HistoryUndo();
+    EXPECT_EQ(top->GetCopies(), 3U);
+    EXPECT_TRUE(m_doc->IsFullyOptimized());
+    EXPECT_EQ(top->GetPlacedCopies(), 3U);
+    EXPECT_EQ(SheetsOf(m_oak).size(), oakSheets);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "OptimizationTestSupport.h"
 
+#include "foundation/LocaleFormat.h"
 #include "model/CPricingScheme.h"
 #include "optimization/SGBOMLineItem.h"
+
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -111,12 +114,58 @@ TEST_F(LineItemTest, WholeSheetsOrProRatedQuantitiesByThePreference)
     EXPECT_EQ(item.GetTotalCost(), CMoney::FromReal(96.0));
 
     // A product with more than four decimals is cut, not rounded:
-    // 100/144 sq ft at 2.00 is 1.38888...
+    // 100/144 sq ft (0.69 as shown) at 2.0001 is 1.380069.
+    PriceRow(std::make_unique<CSGPSSquareFoot>(), 2.0001);
     auto small = MakePart(2, 10, 10, 1, m_material);
     SGBOMLineItem cut(m_row);
     cut.AddLayout(MakeStack({m_material, m_row, 0}, {Drawn(small.get(), 0, 0, 10, 10)}, 1));
-    EXPECT_EQ(cut.GetTotalCost().GetCount(), 13888);
+    EXPECT_EQ(cut.GetTotalCost().GetCount(), 13800);
 }
+
+namespace {
+
+struct ProRatedLine
+{
+    double partWidth;
+    double partLength;
+    std::uint32_t sheets;
+    double unitCost;
+    unsigned inventory;
+};
+
+class ProRatedLineTest : public LineItemTest, public ::testing::WithParamInterface<ProRatedLine>
+{
+};
+
+double AsShown(double quantity)
+{
+    return QLocale().toDouble(FormatLocaleNumber(quantity, BOMQuantityDecimals(), false));
+}
+
+} // namespace
+
+// The figures a pro-rated line shows multiply to the total it shows, and
+// what is in stock and what is to buy add up to what is needed.
+TEST_P(ProRatedLineTest, TheFiguresShownMakeTheTotalShown)
+{
+    const ProRatedLine& line = GetParam();
+    PriceRow(std::make_unique<CSGPSSquareFoot>(), line.unitCost);
+    m_row->SetInventory(line.inventory);
+    m_prefs.prefs->SetFlag(2026, true);
+    auto part = MakePart(2, line.partWidth, line.partLength, line.sheets, m_material);
+    SGBOMLineItem item(m_row);
+    item.AddLayout(MakeStack(
+        { m_material, m_row, 0 }, { Drawn(part.get(), 0, 0, line.partWidth, line.partLength) }, line.sheets));
+
+    const double needed = AsShown(item.GetQuantityNeeded());
+    EXPECT_EQ(item.GetTotalCost(), item.GetUnitCost().MultiplyBy(needed)) << needed;
+    EXPECT_EQ(AsShown(item.GetQuantityInStock()) + AsShown(item.GetQuantityToBuy()), needed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ProRatedLineTest,
+    ::testing::Values(ProRatedLine { 7.164, 100, 1, 35.00, 0 }, // 4.975 sq ft
+        ProRatedLine { 10, 10, 1, 2.00, 0 }, // 0.6944 sq ft
+        ProRatedLine { 12, 28, 2, 19.99, 1 })); // 2.3333 sq ft a sheet, one in stock
 
 TEST_F(LineItemTest, ARemovedLayoutCountsUntilTheRecount)
 {

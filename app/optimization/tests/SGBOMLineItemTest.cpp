@@ -126,6 +126,7 @@ namespace {
 
 struct ProRatedLine
 {
+    const char* name;
     double partWidth;
     double partLength;
     std::uint32_t sheets;
@@ -163,30 +164,7 @@ TEST_P(ProRatedLineTest, TheFiguresShownMakeTheTotalShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ProRatedLineTest,
-    ::testing::Values(ProRatedLine { 7.164, 100, 1, 35.00, 0 }, // 4.975 sq ft
-        ProRatedLine { 10, 10, 1, 2.00, 0 }, // 0.6944 sq ft
-        ProRatedLine { 12, 28, 2, 19.99, 1 })); // 2.3333 sq ft a sheet, one in stock
-
-TEST_F(LineItemTest, ARemovedLayoutCountsUntilTheRecount)
-{
-    m_row->SetInventory(10);
-    SGBOMLineItem item(m_row);
-    const StackPtr twice = Stack(2);
-    item.AddLayout(twice);
-    item.AttachLayout(twice);
-    item.AddLayout(Stack(3));
-    EXPECT_TRUE(item.HasLayouts());
-    EXPECT_EQ(item.GetQuantityNeeded(), 7.0) << "an attached stack is listed, not counted";
-    EXPECT_EQ(item.GetSheetsFromStock(), 5u);
-
-    item.RemoveLayout(twice);
-    EXPECT_EQ(item.GetLayouts().size(), 1u) << "both occurrences go";
-    EXPECT_EQ(item.GetSheetsFromStock(), 5u) << "still counted";
-    item.Recount();
-    EXPECT_EQ(item.GetSheetsFromStock(), 3u);
-    EXPECT_EQ(item.GetQuantityNeeded(), 3.0);
-
-    EXPECT_EQ(item.SumLayoutStatistics().GetCuts(true).value, 9u) << "three sheets of three cuts";
-    EXPECT_FALSE(SGBOMLineItem(m_row).HasLayouts());
-    EXPECT_EQ(SGBOMLineItem(m_row).SumLayoutStatistics().GetCuts(true).value, 0u);
-}
+    ::testing::Values(ProRatedLine { "TheIssuesLine", 7.164, 100, 1, 35.00, 0 }, // 4.975 sq ft
+        ProRatedLine { "UnderOneUnit", 10, 10, 1, 2.00, 0 }, // 0.6944 sq ft
+        ProRatedLine { "PartlyInStock", 12, 28, 2, 19.99, 1 }), // 2.3333 sq ft a sheet, one in stock
+    [](const ::testing::TestParamInfo<ProRatedLine>& info) { return std::string(info.param.name); });

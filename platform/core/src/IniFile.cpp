@@ -459,4 +459,10 @@ bool WriteString(const std::filesystem::path& file, std::u16string_view section,
     return writeContent(real, content);
 }
 
+bool FolderTurnNotHad(const std::filesystem::path& file)
+{
+    const WriteTarget target = FindWriteTarget(file.string(), DanglingLink::LeaveAlone);
+    return target.refusal.empty() && isHeldFolder(folderOf(target.name));
+}
+
 } // namespace platform::IniFile

@@ -164,7 +164,7 @@ TEST_P(ProRatedLineTest, TheFiguresShownMakeTheTotalShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ProRatedLineTest,
-    ::testing::Values(ProRatedLine { "TheIssuesLine", 7.164, 100, 1, 35.00, 0 }, // 4.975 sq ft
+    ::testing::Values(ProRatedLine { "AlmostFiveUnits", 7.164, 100, 1, 35.00, 0 }, // 4.975 sq ft
         ProRatedLine { "UnderOneUnit", 10, 10, 1, 2.00, 0 }, // 0.6944 sq ft
         ProRatedLine { "PartlyInStock", 12, 28, 2, 19.99, 1 }), // 2.3333 sq ft a sheet, one in stock
     [](const ::testing::TestParamInfo<ProRatedLine>& info) { return std::string(info.param.name); });

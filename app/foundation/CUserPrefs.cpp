@@ -226,8 +226,18 @@ void CUserPrefs::WriteKey(int id, const QString& value) const
     // A value without a registered place lives in memory only.
     if (section == m_sections.end() || key == m_keys.end() || m_prefsFile.isEmpty())
         return;
-    if (!platform::IniFile::WriteString(FsPath(m_prefsFile), section->second.toStdU16String(),
+    if (platform::IniFile::WriteString(FsPath(m_prefsFile), section->second.toStdU16String(),
             key->second.toStdU16String(), value.toStdU16String()))
+        return;
+    const QString folder = DisplayFileName(QFileInfo(m_prefsFile).path());
+    if (platform::IniFile::FolderTurnNotHad(FsPath(m_prefsFile)))
+        ReportFileProblem(QStringLiteral("cannot be written: another process holds its folder \"%1\" locked. "
+                                         "The preferences of this session are used until the program ends, "
+                                         "but not kept. Close the program that holds the folder (or wait "
+                                         "until its network share answers again), then start Kerfwell Plus "
+                                         "Solo again.")
+                              .arg(folder));
+    else
         ReportFileProblem(QStringLiteral("cannot be written. Changes to the preferences are not kept."));
 }
 

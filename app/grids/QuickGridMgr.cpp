@@ -4,12 +4,12 @@
 #include "foundation/UserPrefsBase.h"
 #include "gridctrl/CUGCellType.h"
 #include "gridctrl/CUGRowMode.h"
+#include "optimization/SGBOMLineItem.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kPrefProRateCosts = 2026;
 constexpr int kPrefFitMode = 3085;
 constexpr int kAlignLeftCentred = 33;
 
@@ -23,8 +23,7 @@ QuickGridMgr::~QuickGridMgr() = default;
 
 int QuickGridMgr::GetQuantityDecimals() const
 {
-    const UserPrefsBase* prefs = GetUserPrefs();
-    return prefs && prefs->GetFlag(kPrefProRateCosts) ? 2 : 0;
+    return BOMQuantityDecimals();
 }
 
 void QuickGridMgr::Setup(const QFont* gridFont)

@@ -32,7 +32,8 @@ public:
     virtual bool UsesFitModePreference() const { return true; }
     virtual void BeforeSetup() {}
     virtual void BeforeRefill() {}
-    // 2 while "Pro-Rate Costs" is on (fractional quantities), else 0.
+    // As the bill answers them: 2 while "Pro-Rate Costs" is on (fractional
+    // quantities), else 0.
     virtual int GetQuantityDecimals() const;
 
     // Once, when the pane is created; the font is borrowed.

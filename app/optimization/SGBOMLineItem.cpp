@@ -8,8 +8,19 @@
 #include "model/SizeCostFactory.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+constexpr int kProRatedDecimals = 2;
+
+// A pro-rated quantity to the digits the bill shows.
+double AsShown(double quantity)
+{
+    const double scale = std::pow(10.0, kProRatedDecimals);
+    return std::round(quantity * scale) / scale;
+}
+
 std::shared_ptr<ISGSC> MakeDefaultRow()
 {
     std::shared_ptr<ISGSC> row = MakeSheetGoodSizeCost();
@@ -21,6 +32,11 @@ bool IsProRatingCosts()
 {
     const UserPrefsBase* prefs = GetUserPrefs();
     return prefs && prefs->GetFlag(PrefId::ProRateCosts);
+}
+
+int BOMQuantityDecimals()
+{
+    return IsProRatingCosts() ? kProRatedDecimals : 0;
 }
 
 SGBOMLineItem::SGBOMLineItem()
@@ -55,18 +71,18 @@ QString SGBOMLineItem::GetUnitsText() const
 
 double SGBOMLineItem::GetQuantityNeeded() const
 {
-    return IsProRatingCosts() ? m_proRatedNeeded : GetSheetsNeeded();
+    return IsProRatingCosts() ? AsShown(m_proRatedNeeded) : GetSheetsNeeded();
 }
 
 double SGBOMLineItem::GetQuantityInStock() const
 {
-    return IsProRatingCosts() ? m_proRatedFromStock : m_sheetsFromStock;
+    return IsProRatingCosts() ? AsShown(m_proRatedFromStock) : m_sheetsFromStock;
 }
 
 double SGBOMLineItem::GetQuantityToBuy() const
 {
     if (IsProRatingCosts())
-        return m_proRatedNeeded - m_proRatedFromStock;
+        return AsShown(AsShown(m_proRatedNeeded) - AsShown(m_proRatedFromStock));
     return static_cast<double>(GetSheetsNeeded()) - m_sheetsFromStock;
 }
 

@@ -3,7 +3,9 @@
 // results: sheets needed, from inventory and to buy, and their cost, both in
 // whole sheets and pro-rated to the area the parts use. The preference
 // "Pro-Rate Costs" decides at each query which form is answered; both are
-// always kept up to date.
+// always kept up to date. A pro-rated quantity is answered to the digits the
+// bill shows, and its cost worked out from those: the figures of a line
+// multiply to its total.
 
 #include "optimization/OptimizedBOMLineItem.h"
 
@@ -64,3 +66,6 @@ private:
 
 // The preference "Pro-Rate Costs".
 bool IsProRatingCosts();
+// The decimals of the quantities the bill answers (and shows): pro-rated
+// quantities in hundredths of a unit, sheets whole.
+int BOMQuantityDecimals();

@@ -55,6 +55,7 @@
 #include <QApplication>
 #include <QMetaObject>
 #include <QPointer>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -81,13 +82,25 @@ QString PrefText(int id)
 // A later start whose project did not reach the running program says so:
 // on the error output always, and in a message box on a desktop (a headless
 // run has no one to close it). The string service is not started here.
-void ReportHandOverFailure(const QString& path)
+QString HandOverText(int id, const QString& path)
 {
     TCPResource strings(DefaultLanguageFolder(), {ShellStringResources()});
-    const QString text = strings.Text(kStrHandOverFailed).arg(DisplayFileName(path));
+    const QString text = strings.Text(id).arg(DisplayFileName(path));
     std::fputs(EncodeFileName(text + QLatin1Char('\n')).constData(), stderr);
+    return text;
+}
+
+// Only a desktop shows windows.
+bool OnADesktop()
+{
     const QString platform = QApplication::platformName();
-    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
+
+void ReportHandOverFailure(const QString& path)
+{
+    const QString text = HandOverText(kStrHandOverFailed, path);
+    if (OnADesktop())
         ShowShellMessage(text, QMessageBox::Warning);
 }
 
@@ -120,12 +133,16 @@ CKerfwellPlusApp::~CKerfwellPlusApp()
 bool CKerfwellPlusApp::InitInstance(const QStringList& arguments)
 {
     m_commandLine.Parse(arguments);
+    m_instance.SetWhileAStartIsAwaited([this] { ShowTheWaitForAStart(); });
     // Before anything touches the session log: a second instance hands its
     // project over and ends, leaving the running program's log alone. A
     // running program that answers while the start looks at the lock is
     // handed the project there and then.
     if (!m_instance.TryAcquire(ProjectToHandOver()) && !HandOverToTheRunningProgram())
         return false;
+    // This start goes on: it waited for a copy that ended meanwhile, or
+    // opens its own window.
+    m_waitForAStart.reset();
     Log(QStringLiteral("App Startup"));
     Log(ProgramVersionText());
     // Listening at once: a start that comes while this one is still starting
@@ -183,8 +200,32 @@ bool CKerfwellPlusApp::HandOverToTheRunningProgram()
         break;
     }
     m_handOverFailed = true;
+    m_waitForAStart.reset();
+    // A copy that hangs while it starts leaves its user no other trace: the
+    // log says why the start waited and then gave up.
+    if (m_awaitedAStart)
+        said(QStringLiteral("A start could not hand \"%1\" over to the program at \"%2\", which was still "
+                            "starting when this start stopped waiting for it, and ended")
+                 .arg(DisplayFileName(path), DisplayFileName(m_instance.ServerName())));
     ReportHandOverFailure(path);
     return false;
+}
+
+void CKerfwellPlusApp::ShowTheWaitForAStart()
+{
+    const QStringList project = ProjectToHandOver();
+    if (!m_awaitedAStart) {
+        m_awaitedAStart = true;
+        const QString text
+            = HandOverText(kStrHandOverWaiting, project.isEmpty() ? QString() : project.front());
+        // Windows belong to the application's thread.
+        if (OnADesktop() && QThread::currentThread() == qApp->thread()) {
+            m_waitForAStart = std::make_unique<SplashScreen>();
+            m_waitForAStart->Show(text);
+        }
+    }
+    if (m_waitForAStart)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CKerfwellPlusApp::StartServices()

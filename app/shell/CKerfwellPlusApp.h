@@ -85,6 +85,10 @@ private:
     // A later start: hands its project to the running program. True when
     // that program ended meanwhile and this start takes its place.
     bool HandOverToTheRunningProgram();
+    // While the start waits for a running copy that is still starting: the
+    // first time, says so in a small window and on the error output; each
+    // time, keeps that window painted.
+    void ShowTheWaitForAStart();
     // The project named on the command line, made absolute, or nothing.
     QStringList ProjectToHandOver() const;
     void StartServices();
@@ -108,6 +112,9 @@ private:
     SingleInstance m_instance;
     bool m_refused = false;
     bool m_handOverFailed = false;
+    // Shown while this start waits for a copy still starting.
+    std::unique_ptr<SplashScreen> m_waitForAStart;
+    bool m_awaitedAStart = false;
     // Handed-over projects wait until the window is up and the command
     // line's project is open.
     bool m_started = false;

@@ -34,6 +34,8 @@ const StringResource g_shellStrings[] = {
     {kStrHandOverFailed,
      u"Msgs_HandOverFailed_Kerfwell Plus Solo is already running, but this project could not be handed over to "
      u"it:\\n%1\\nOpen it from the File menu of the running program, or try again in a moment."},
+    {kStrHandOverWaiting,
+     u"Msgs_HandOverWaiting_Kerfwell Plus Solo is still starting. Waiting for its window...\\n%1"},
     {kStrUnlockProjectMenu, u"Menu_UnlockProject_Un&lock Project"},
     {kStrLockProjectMenu, u"Menu_LockProject_&Lock Project"},
     {kStrPdfReaderNeeded,

@@ -39,6 +39,7 @@ enum ShellStringId : int {
     kStrRecentFileGone = 5461,     // "%1\nThis file cannot be found. It has been removed from the recent-file list."
     kStrHandOverMore = 5462,       // "... and %1 more"
     kStrHandOverFailed = 5490,     // "Kerfwell Plus Solo is already running, but this project could not be handed ..."
+    kStrHandOverWaiting = 5491,    // "Kerfwell Plus Solo is still starting. Waiting for its window...\n%1"
     // Small dialogs.
     kStrResetPreferences = 196,     // "Reset preferences"
     kStrBackupTitle = 4460,         // "Raw Materials Backup"

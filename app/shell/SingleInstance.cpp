@@ -231,9 +231,9 @@ SingleInstance::HandOverResult SingleInstance::HandOver(const QStringList& paths
             return HandOverResult::TookOver;
         if (m_delivered == message)
             return HandOverResult::Delivered;
-        // A copy still starting is waited for while it starts, and then a
-        // whole hand-over time.
-        if (IsStillStarting(LockFilePath()))
+        // A copy still starting is waited for while it starts (within its
+        // bound), and then a whole hand-over time.
+        if (AwaitsAStart())
             deadline = std::max(deadline, Clock::now() + m_timing.handOver);
         if (Clock::now() >= deadline)
             return HandOverResult::NotDelivered;
@@ -262,6 +262,24 @@ bool SingleInstance::ARunningCopyAnswers()
     return true;
 }
 
+void SingleInstance::SetWhileAStartIsAwaited(std::function<void()> awaiting)
+{
+    m_whileAStartIsAwaited = std::move(awaiting);
+}
+
+bool SingleInstance::AwaitsAStart() const
+{
+    if (!IsStillStarting(LockFilePath()))
+        return false;
+    // A copy that hangs before its event loop bears the mark for good: past
+    // the bound it is waited for no longer than any other.
+    if (Clock::now() >= m_started.value_or(Clock::now()) + m_timing.startingCopy)
+        return false;
+    if (m_whileAStartIsAwaited)
+        m_whileAStartIsAwaited();
+    return true;
+}
+
 bool SingleInstance::SendOnce(const QByteArray& message, Clock::time_point deadline) const
 {
     if (!IsASocket(ServerName()))
@@ -274,9 +292,9 @@ bool SingleInstance::SendOnce(const QByteArray& message, Clock::time_point deadl
     // event loop runs, which may be late in this start's time (after a long
     // wait for the turn at the lock's folder), and later still on a busy
     // machine. It gets a whole hand-over time from now, and while its lock
-    // bears the mark of a start, a whole hand-over time from each look: the
-    // time counts from when it is ready, or the message would be lost to a
-    // program that was about to take it.
+    // bears the mark of a start (within the bound for that), a whole
+    // hand-over time from each look: the time counts from when it is ready,
+    // or the message would be lost to a program that was about to take it.
     Clock::time_point answerBy = std::max(deadline, Clock::now() + m_timing.handOver);
     const auto giveMoreTime
         = [this, &answerBy] { answerBy = std::max(answerBy, Clock::now() + m_timing.handOver); };
@@ -285,7 +303,7 @@ bool SingleInstance::SendOnce(const QByteArray& message, Clock::time_point deadl
     const auto waitOn = [&] {
         if (socket.state() != QLocalSocket::ConnectedState)
             return false;
-        if (IsStillStarting(LockFilePath()))
+        if (AwaitsAStart())
             giveMoreTime();
         return Clock::now() < answerBy;
     };

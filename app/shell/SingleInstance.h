@@ -6,7 +6,8 @@
 // log, which the running program owns). A later start that comes while the
 // first is still starting waits for it: the first answers once its event
 // loop runs, and until then it bears a mark (StartingMark) that tells a
-// later start to wait on for as long as it takes. The running program holds its lock file locked for as long
+// later start to wait on, up to a bound (a copy that hangs before its event
+// loop never answers). The running program holds its lock file locked for as long
 // as it runs: that is how a start tells it from a left-over. The lock and the socket are looked after while
 // the program runs: either, removed from its folder, is made again, and so is each when something that no
 // program holds locked or that answers no one took its place.
@@ -25,6 +26,15 @@
 #include <memory>
 #include <optional>
 
+// How long a later start waits for a copy that bears the mark of a start,
+// counted from its first look. A start on a loaded machine reaches its event
+// loop within a few seconds; one that has not after this long hangs (stopped,
+// or stuck on a settings file or project on a share that does not answer),
+// and the user who started a project is told that it could not be handed
+// over rather than left with nothing. With the hand-over time for the answer
+// and one more ask, the whole wait stays within a minute.
+constexpr std::chrono::seconds kStartingCopyWait { 45 };
+
 // How long the two ends wait (tests shorten it).
 struct SingleInstanceTiming
 {
@@ -35,13 +45,17 @@ struct SingleInstanceTiming
     // (kStartMargin). A program that listens, reached within that, is given
     // this long again from then to answer: it may be a copy still starting,
     // and the project handed to it must not be lost. A copy that bears the
-    // mark of a start is waited for while it bears it, and then this long.
+    // mark of a start is waited for while it bears it (up to startingCopy),
+    // and then this long.
     std::chrono::milliseconds handOver { 5000 };
     std::chrono::milliseconds retry { 100 };
     // A lock file that no running program holds is taken for left over
     // once it has been unchanged this long: a start writes its lock within
     // far less.
     std::chrono::milliseconds leftOverLock { 2000 };
+    // A copy still starting is waited for no longer than this from the
+    // start's first look: past it, the mark gives no more time.
+    std::chrono::milliseconds startingCopy { kStartingCopyWait };
     HandOverServerLimits server;
 };
 
@@ -83,8 +97,13 @@ public:
     // time is up (counted from its first look, TryAcquire's included); a
     // try that reaches a listening program waits for its answer a whole
     // hand-over time, even past that, and a copy still starting is waited
-    // for until it is ready and then a whole hand-over time.
+    // for until it is ready (up to the timing's startingCopy) and then a
+    // whole hand-over time.
     HandOverResult HandOver(const QStringList& paths);
+    // Called at each look that finds the copy still starting and gives it
+    // more time, in TryAcquire's asks and in HandOver: the start is waiting
+    // for it, and its user is to see that.
+    void SetWhileAStartIsAwaited(std::function<void()> awaiting);
 
     // The first instance: listens from now on and calls onPaths with the
     // names of each message that arrives whole, as the last step of the
@@ -123,6 +142,9 @@ private:
     // True too when there is a socket and no time is left to ask it: then
     // nothing may be removed (m_unasked says so).
     bool ARunningCopyAnswers();
+    // Whether the copy at the lock still bears the mark of a start and may
+    // be given more time (it is not past the start's bound for that).
+    bool AwaitsAStart() const;
     // The start's times, counted from its first look: the asks at the lock
     // end by the first (so that a start waiting for its turn still has
     // time), everything by the second.
@@ -155,4 +177,5 @@ private:
     // From listening until the event loop first waits for events.
     std::unique_ptr<StartingMark> m_starting;
     QMetaObject::Connection m_startEnds;
+    std::function<void()> m_whileAStartIsAwaited;
 };

@@ -102,8 +102,8 @@ TEST_F(SavedTotalsTest, AfterProRatingIsSwitchedTheSaveHoldsTheTotalsItWouldRead
         }
         m_prefs.prefs->SetFlag(PrefId::ProRateCosts, true);
         const QByteArray saved = m_doc->StoreToBytes();
-        // 8 x 20 x 40 of 48 x 96 sheets at 30.00 a sheet.
-        EXPECT_EQ(ReadTotal().GetCount(), CMoney::FromReal(30.0 * 8 * 20 * 40 / (48 * 96)).GetCount());
+        // 8 x 20 x 40 of 48 x 96 sheets (1.3889, shown as 1.39) at 30.00 a sheet.
+        EXPECT_EQ(ReadTotal().GetCount(), CMoney::FromReal(30.0 * 1.39).GetCount());
         EXPECT_EQ(m_doc->StoreToBytes(), saved);
     }
 }

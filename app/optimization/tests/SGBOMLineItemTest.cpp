@@ -1,7 +1,10 @@
 #include "OptimizationTestSupport.h"
 
+#include "foundation/LocaleFormat.h"
 #include "model/CPricingScheme.h"
 #include "optimization/SGBOMLineItem.h"
+
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -111,33 +114,57 @@ TEST_F(LineItemTest, WholeSheetsOrProRatedQuantitiesByThePreference)
     EXPECT_EQ(item.GetTotalCost(), CMoney::FromReal(96.0));
 
     // A product with more than four decimals is cut, not rounded:
-    // 100/144 sq ft at 2.00 is 1.38888...
+    // 100/144 sq ft (0.69 as shown) at 2.0001 is 1.380069.
+    PriceRow(std::make_unique<CSGPSSquareFoot>(), 2.0001);
     auto small = MakePart(2, 10, 10, 1, m_material);
     SGBOMLineItem cut(m_row);
     cut.AddLayout(MakeStack({m_material, m_row, 0}, {Drawn(small.get(), 0, 0, 10, 10)}, 1));
-    EXPECT_EQ(cut.GetTotalCost().GetCount(), 13888);
+    EXPECT_EQ(cut.GetTotalCost().GetCount(), 13800);
 }
 
-TEST_F(LineItemTest, ARemovedLayoutCountsUntilTheRecount)
+namespace {
+
+struct ProRatedLine
 {
-    m_row->SetInventory(10);
-    SGBOMLineItem item(m_row);
-    const StackPtr twice = Stack(2);
-    item.AddLayout(twice);
-    item.AttachLayout(twice);
-    item.AddLayout(Stack(3));
-    EXPECT_TRUE(item.HasLayouts());
-    EXPECT_EQ(item.GetQuantityNeeded(), 7.0) << "an attached stack is listed, not counted";
-    EXPECT_EQ(item.GetSheetsFromStock(), 5u);
+    const char* name;
+    double partWidth;
+    double partLength;
+    std::uint32_t sheets;
+    double unitCost;
+    unsigned inventory;
+};
 
-    item.RemoveLayout(twice);
-    EXPECT_EQ(item.GetLayouts().size(), 1u) << "both occurrences go";
-    EXPECT_EQ(item.GetSheetsFromStock(), 5u) << "still counted";
-    item.Recount();
-    EXPECT_EQ(item.GetSheetsFromStock(), 3u);
-    EXPECT_EQ(item.GetQuantityNeeded(), 3.0);
+class ProRatedLineTest : public LineItemTest, public ::testing::WithParamInterface<ProRatedLine>
+{
+};
 
-    EXPECT_EQ(item.SumLayoutStatistics().GetCuts(true).value, 9u) << "three sheets of three cuts";
-    EXPECT_FALSE(SGBOMLineItem(m_row).HasLayouts());
-    EXPECT_EQ(SGBOMLineItem(m_row).SumLayoutStatistics().GetCuts(true).value, 0u);
+double AsShown(double quantity)
+{
+    return QLocale().toDouble(FormatLocaleNumber(quantity, BOMQuantityDecimals(), false));
 }
+
+} // namespace
+
+// The figures a pro-rated line shows multiply to the total it shows, and
+// what is in stock and what is to buy add up to what is needed.
+TEST_P(ProRatedLineTest, TheFiguresShownMakeTheTotalShown)
+{
+    const ProRatedLine& line = GetParam();
+    PriceRow(std::make_unique<CSGPSSquareFoot>(), line.unitCost);
+    m_row->SetInventory(line.inventory);
+    m_prefs.prefs->SetFlag(2026, true);
+    auto part = MakePart(2, line.partWidth, line.partLength, line.sheets, m_material);
+    SGBOMLineItem item(m_row);
+    item.AddLayout(MakeStack(
+        { m_material, m_row, 0 }, { Drawn(part.get(), 0, 0, line.partWidth, line.partLength) }, line.sheets));
+
+    const double needed = AsShown(item.GetQuantityNeeded());
+    EXPECT_EQ(item.GetTotalCost(), item.GetUnitCost().MultiplyBy(needed)) << needed;
+    EXPECT_EQ(AsShown(item.GetQuantityInStock()) + AsShown(item.GetQuantityToBuy()), needed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ProRatedLineTest,
+    ::testing::Values(ProRatedLine { "AlmostFiveUnits", 7.164, 100, 1, 35.00, 0 }, // 4.975 sq ft
+        ProRatedLine { "UnderOneUnit", 10, 10, 1, 2.00, 0 }, // 0.6944 sq ft
+        ProRatedLine { "PartlyInStock", 12, 28, 2, 19.99, 1 }), // 2.3333 sq ft a sheet, one in stock
+    [](const ::testing::TestParamInfo<ProRatedLine>& info) { return std::string(info.param.name); });

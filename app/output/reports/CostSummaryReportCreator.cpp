@@ -33,7 +33,7 @@ SimpleReportPtr CostSummaryReportCreator::Build() const
     if (!bill)
         return report;
     // Pro-rated quantities are fractions of sheets; whole sheets are counted.
-    const int decimals = IsProRatingCosts() ? 2 : 0;
+    const int decimals = BOMQuantityDecimals();
     for (const ReportedMaterial& material : CollectReportedResults(*bill)) {
         report->AddGroupHeading(material.bill->GetName(), kColumns);
         for (const OptimizationResultsPtr& results : material.results) {

@@ -17,6 +17,7 @@
 #include <platform/ui/RecentFileList.h>
 
 #include <ErrorOutput.h>
+#include <Watchdog.h>
 
 #include <QDialog>
 #include <QFileInfo>
@@ -31,7 +32,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -449,6 +452,47 @@ TEST_F(HandOverTest, AStartWhileTheFirstIsStillStartingHandsItsProjectOver)
     ASSERT_TRUE(WaitFor([&] { return app.GetDocument()->PathName() == projects[1]; }));
     EXPECT_EQ(FirstDescription(app), QStringLiteral("Second"));
     EXPECT_EQ(app.GetRecentFileList()->Files().mid(0, 2), (QStringList { projects[1], projects[0] }));
+}
+
+// A first copy that hangs before its event loop (stopped, or stuck on a
+// settings file or project on a share that does not answer) bears the mark
+// of a start for good, and its socket takes connections that nothing
+// answers. A later start with a project waits for it only so long, showing
+// that it waits, then says that the project could not be handed over.
+TEST_F(HandOverTest, AStartGivesUpOnAFirstCopyThatHangsWhileStarting)
+{
+    SingleInstance first(kInstance);
+    ASSERT_TRUE(first.TryAcquire());
+    struct stat lock = {};
+    ASSERT_EQ(::lstat(EncodeFileName(first.LockFilePath()).constData(), &lock), 0);
+    const StartingMark mark(first.LockFilePath(), lock.st_dev, lock.st_ino);
+    ASSERT_TRUE(IsStillStarting(first.LockFilePath()));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = SocketAddress(first.ServerName());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listening, 8), 0);
+
+    SingleInstanceTiming timing;
+    timing.handOver = std::chrono::milliseconds(300);
+    timing.startingCopy = std::chrono::seconds(1);
+    const QString project = m_folder.filePath(QStringLiteral("Waited for.kwxe"));
+    kwl::testing::ErrorOutput errors;
+    kwl::testing::Watchdog watchdog("a start behind a first copy that hangs", {}, std::chrono::seconds(30));
+    CKerfwellPlusApp later(kInstance, timing);
+    EXPECT_FALSE(later.InitInstance({ project }));
+    EXPECT_EQ(later.ExitInstance(), EXIT_FAILURE);
+    watchdog.Finish();
+    ::close(listening);
+    const QString said = QString::fromStdString(errors.Text());
+    EXPECT_TRUE(said.contains(QStringLiteral("is still starting. Waiting for its window...\n") + project))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("could not be handed over to it:\n") + project))
+        << said.toStdString();
+    EXPECT_EQ(
+        SessionLogCount(QStringLiteral("A start could not hand \"%1\" over to the program at \"%2\", which "
+                                       "was still starting when this start stopped waiting for it, and ended")
+                            .arg(project, first.ServerName())),
+        1);
 }
 
 // A message of the start (here: the library is damaged and the shipped

@@ -22,6 +22,8 @@
 #include <functional>
 #include <iostream>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -316,3 +318,24 @@ TEST_F(LibraryAtStartTest, ALinkThatLeadsNowhereOrRoundAtAFileOfTheStartIsNamedA
 }
 
 } // namespace
+
+// Another process holds the data folder of a new home locked (it hangs
+// holding it): the start waits for it only so long, and not again for each
+// preference it writes, tells the user that the preferences cannot be kept
+// and which folder is held, and comes up.
+TEST_F(LibraryAtStartTest, AStartGoesOnPastADataFolderThatAnotherProcessHolds)
+{
+    const int holder = ::open(Bytes(m_libraryFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    kwl::testing::Watchdog watchdog("a start on a data folder held by another", {}, std::chrono::seconds(60));
+    CKerfwellPlusApp& app = Start();
+    watchdog.Finish();
+    ::close(holder);
+    EXPECT_TRUE(app.GetMainFrame());
+    const QStringList told = m_messages.filter(QStringLiteral("another process holds its folder"));
+    ASSERT_EQ(told.size(), 1) << m_messages.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(told.front().contains(QStringLiteral("\"%1\"").arg(m_libraryFolder)))
+        << told.front().toStdString();
+    EXPECT_EQ(LogLines().filter(told.front()).size(), 1);
+}

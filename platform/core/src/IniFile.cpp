@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -189,18 +192,60 @@ bool writeContent(const std::filesystem::path& file, const Content& content)
     return true;
 }
 
+// Folders whose turn another process held past the wait at this process's
+// last write there: later writes there look once and do not wait again, or
+// a run that writes many keys would wait that long for each.
+std::mutex g_heldFoldersMutex;
+std::set<std::filesystem::path> g_heldFolders;
+
+bool isHeldFolder(const std::filesystem::path& folder)
+{
+    const std::lock_guard<std::mutex> guard(g_heldFoldersMutex);
+    return g_heldFolders.count(folder) != 0;
+}
+
+void setHeldFolder(const std::filesystem::path& folder, bool held)
+{
+    const std::lock_guard<std::mutex> guard(g_heldFoldersMutex);
+    if (held)
+        g_heldFolders.insert(folder);
+    else
+        g_heldFolders.erase(folder);
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file)
+{
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
 // Holds a lock on the file's folder while one write reads, changes and
 // replaces the file, so that two processes writing one file lose no update.
 // Readers need none: they see the old file or the new one, never a mix.
+// A process that keeps the lock (one that hangs holding it, a share that
+// does not answer) is waited for no longer than `wait`: then the write is
+// not made, rather than the program stopping for good.
 class FolderLock
 {
 public:
-    explicit FolderLock(const std::filesystem::path& file)
+    FolderLock(const std::filesystem::path& file, std::chrono::milliseconds wait)
     {
-        const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+        const std::filesystem::path folder = folderOf(file);
         m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_fd >= 0)
-            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) { }
+        // A folder that cannot be opened to lock is written unlocked.
+        if (m_fd < 0)
+            return;
+        const auto deadline = std::chrono::steady_clock::now()
+            + (isHeldFolder(folder) ? std::chrono::milliseconds::zero() : wait);
+        for (;;) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR))
+                break;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                m_had = false;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        setHeldFolder(folder, !m_had);
     }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
@@ -209,9 +254,11 @@ public:
         if (m_fd >= 0)
             ::close(m_fd);
     }
+    bool Had() const { return m_had; }
 
 private:
     int m_fd = -1;
+    bool m_had = true;
 };
 
 bool isBlank(char16_t c)
@@ -383,7 +430,9 @@ bool WriteString(const std::filesystem::path& file, std::u16string_view section,
     if (!target.refusal.empty())
         return false;
     const std::filesystem::path real = target.name;
-    const FolderLock lock(real);
+    const FolderLock lock(real, kFolderTurnWait);
+    if (!lock.Had())
+        return false;
     Content content;
     if (!readContent(real, content)) {
         std::error_code ec;
@@ -412,6 +461,12 @@ bool WriteString(const std::filesystem::path& file, std::u16string_view section,
         content.lines.push_back(std::move(line));
     }
     return writeContent(real, content);
+}
+
+bool FolderTurnNotHad(const std::filesystem::path& file)
+{
+    const WriteTarget target = FindWriteTarget(file.string(), DanglingLink::LeaveAlone);
+    return target.refusal.empty() && isHeldFolder(folderOf(target.name));
 }
 
 } // namespace platform::IniFile

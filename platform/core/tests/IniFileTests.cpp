@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -169,6 +171,27 @@ TEST_F(IniFileTest, WritersInSeveralProcessesLoseNoUpdate)
             missing += IniFile::ReadInt(m_file, u"S", std::u16string(key.begin(), key.end()), 0) != 1;
         }
     EXPECT_EQ(missing, 0);
+}
+
+// A process that keeps the folder's turn (one that hangs holding it, a
+// share that does not answer) holds a write up only so long: nothing is
+// written, the caller can tell why, and once the folder is free the next
+// write is made.
+TEST_F(IniFileTest, AFolderHeldByAnotherProcessHoldsAWriteUpOnlySoLong)
+{
+    const int holder = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    kwl::testing::Watchdog watchdog("a write to a folder held by another", {}, 3 * IniFile::kFolderTurnWait);
+    EXPECT_FALSE(IniFile::WriteString(m_file, u"S", u"k", u"held"));
+    watchdog.Finish();
+    EXPECT_TRUE(IniFile::FolderTurnNotHad(m_file));
+    EXPECT_FALSE(fs::exists(m_file));
+
+    ::close(holder);
+    EXPECT_TRUE(IniFile::WriteString(m_file, u"S", u"k", u"free"));
+    EXPECT_FALSE(IniFile::FolderTurnNotHad(m_file));
+    EXPECT_EQ(IniFile::ReadString(m_file, u"S", u"k", u""), u"free");
 }
 
 // A pipe would make every read wait for a writer, a device never end: such a

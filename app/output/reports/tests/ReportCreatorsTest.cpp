@@ -85,12 +85,13 @@ TEST_F(ReportCreatorsTest, CostSummaryInWholeSheetsAndProRated)
     };
     EXPECT_EQ(Describe(Build(kReportCostSummary)), wholeSheets);
 
-    // Pro-rated: the sheet's share the parts take, two decimals.
+    // Pro-rated: the sheet's share the parts take, two decimals, and the
+    // cost of that share as shown (0.09 x 30.00).
     m_prefs.prefs->SetFlag(2026, true);
     const std::vector<std::string> proRated = {
         "bold i0 r-1 n-1:|Ash||||",
-        " i1 r-1 n-1:|" + Label(m_ashRow) + "|$30.00|Sheets|0.09|$2.81",
-        " i1 r1 n-1:|Total||||$2.81",
+        " i1 r-1 n-1:|" + Label(m_ashRow) + "|$30.00|Sheets|0.09|$2.70",
+        " i1 r1 n-1:|Total||||$2.70",
         "bold i0 r-1 n-1:|Not Specified||||",
         "bold i0 r-1 n-1:|Oak||||",
         " i1 r-1 n-1:|" + Label(m_oakThin) + "|$40.00|Sheets|1.00|$40.00",
@@ -98,7 +99,7 @@ TEST_F(ReportCreatorsTest, CostSummaryInWholeSheetsAndProRated)
         " i1 r-1 n-1:|" + Label(m_oakThick) + "|$50.00|Sheets|1.00|$50.00",
         " i1 r1 n-1:|Total||||$50.00",
         " i0 r-1 n-1:|||||",
-        "band bold i0 r-1 n-1:|Project Total||||$92.81",
+        "band bold i0 r-1 n-1:|Project Total||||$92.70",
     };
     EXPECT_EQ(Describe(Build(kReportCostSummary)), proRated);
 }

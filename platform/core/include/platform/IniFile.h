@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -45,9 +46,22 @@ int ReadInt(const std::filesystem::path& file, std::u16string_view section, std:
 // is replaced only after the new content is written in full and flushed to
 // disk; writers in several processes take turns, so none loses another's
 // update. False when it cannot be read or written, and when the section, key
-// or value holds a line break (it would write a second line).
+// or value holds a line break (it would write a second line). False too when
+// another process holds the turn at the file's folder longer than
+// kFolderTurnWait (FolderTurnNotHad then says so): after such a wait, later
+// writes to that folder look once and do not wait again until one has its
+// turn.
 bool WriteString(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
     std::optional<std::u16string_view> value);
+
+// How long a write waits for its turn at the folder. A writer holds it while
+// it replaces one small file; one that holds it for seconds hangs (a stopped
+// process, a share that does not answer).
+constexpr std::chrono::milliseconds kFolderTurnWait { 10000 };
+
+// Whether the last write to the file's folder failed because another process
+// held its turn there.
+bool FolderTurnNotHad(const std::filesystem::path& file);
 
 } // namespace IniFile
 } // namespace platform

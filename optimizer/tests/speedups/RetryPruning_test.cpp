@@ -341,6 +341,9 @@ TEST(RetryPruning, ThePlacesLinesAlikeShareAreKeptWithinABoundOfTheSheetsAndLine
     constexpr int kFull = 240;
     constexpr std::uint64_t kLikenesses = 100;
     ShortLines s(kFull);
+    // Strips leave the lines room by area but none they fit, so that each is
+    // offered every strip (the half sheet has no room for them by area).
+    s.full = Part(1, 16, 96, kFull, OrientationAsGiven);
     std::vector<std::shared_ptr<PartProxy>> lines;
     for (std::uint64_t i = 0; i < kLikenesses; ++i)
         for (std::int32_t alike = 0; alike < 2; ++alike)
@@ -351,10 +354,10 @@ TEST(RetryPruning, ThePlacesLinesAlikeShareAreKeptWithinABoundOfTheSheetsAndLine
     const std::uint64_t allLines = lines.size() + 2;
     // Besides them, one place a sheet for a line of its own.
     const std::uint64_t bound = 32 * (sheets + allLines) + sheets;
-    ASSERT_GT(sheets * kLikenesses, bound) << "the case must not fit the bound";
+    ASSERT_GT(kFull * kLikenesses, bound) << "the case must not fit the bound";
     const TryOCDMemo& memo = s.optimizer->Job().RunState().FailureMemo();
-    ASSERT_GE(memo.Counted(MemoCount::PlacesWorkedOut), sheets * kLikenesses)
-        << "every likeness must be offered every sheet";
+    ASSERT_GE(memo.Counted(MemoCount::PlacesWorkedOut), kFull * kLikenesses)
+        << "every likeness must be offered every strip";
     EXPECT_LE(memo.Counted(MemoCount::PlacesKeptAtMost), bound);
 }
 

@@ -20,11 +20,11 @@
 #include "BenchRun.h"
 #include "TargetFile.h"
 
-#include "layout/LayoutGrouping.h"
-#include "layout/OptTopLevelLayout.h"
-#include "run/LaterRelease.h"
-#include "run/ParallelOptimizer.h"
-#include "run/RunPasses.h"
+#include "geometry/OptTopLevelLayout.h"
+#include "state/LaterRelease.h"
+#include "state/LayoutGrouping.h"
+#include "state/ParallelOptimizer.h"
+#include "state/RunPasses.h"
 
 #include <nestcore/IOptProgressDlg.h>
 #include <nestcore/IParallelOptFactory.h>

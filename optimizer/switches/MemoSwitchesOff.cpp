@@ -1,7 +1,7 @@
 // The shipped library's switches: the memory always remembers, never checks
 // and never counts.
 
-#include "speedups/MemoSwitches.h"
+#include "switches/MemoSwitches.h"
 
 namespace optimization {
 

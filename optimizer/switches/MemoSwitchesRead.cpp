@@ -1,7 +1,7 @@
 // The switches of the bench tools' and the tests' builds, read from the
 // environment ("1" turns one on) each time a run's memory is made.
 
-#include "speedups/MemoSwitches.h"
+#include "switches/MemoSwitches.h"
 
 #include <cstdlib>
 #include <cstring>

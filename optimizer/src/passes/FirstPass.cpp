@@ -1,13 +1,13 @@
 #include "passes/FirstPass.h"
 
 #include "policy/LayoutOrders.h"
-#include "run/LaterRelease.h"
-#include "run/OptimizationJob.h"
-#include "run/ParallelOptimizer.h"
-#include "run/RunPasses.h"
-#include "run/UsageTrackers.h"
+#include "records/UsageTrackers.h"
 #include "seeding/CIterativeLOCreator.h"
 #include "seeding/CSequenceLOCreator.h"
+#include "state/LaterRelease.h"
+#include "state/OptimizationJob.h"
+#include "state/ParallelOptimizer.h"
+#include "state/RunPasses.h"
 
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>

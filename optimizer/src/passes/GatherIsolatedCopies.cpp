@@ -1,11 +1,11 @@
 #include "passes/GatherIsolatedCopies.h"
 
-#include "layout/LayoutGrouping.h"
-#include "layout/OptTopLevelLayout.h"
-#include "layout/Placement.h"
-#include "layout/RegionFit.h"
-#include "retries/RelayoutSheet.h"
-#include "run/ParallelOptimizer.h"
+#include "geometry/OptTopLevelLayout.h"
+#include "geometry/RegionFit.h"
+#include "placement/Placement.h"
+#include "placement/RelayoutSheet.h"
+#include "state/LayoutGrouping.h"
+#include "state/ParallelOptimizer.h"
 
 #include <nestcore/PlacedPart.h>
 #include <nestcore/ProxyOrder.h>

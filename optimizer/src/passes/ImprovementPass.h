@@ -10,7 +10,7 @@
 // stock comparer (sheet arrangement, unit-area and off-cuts-first flags)
 // and the run state's part order kind.
 
-#include "run/RunPasses.h"
+#include "state/RunPasses.h"
 
 #include <vector>
 

@@ -10,16 +10,16 @@
 // are still unplaced, they are offered again; each round places at least one
 // copy, so the rounds end.
 
-#include "layout/LayoutGrouping.h"
-#include "layout/OptTopLevelLayout.h"
-#include "layout/Placement.h"
-#include "layout/StyleVariants.h"
+#include "geometry/OptTopLevelLayout.h"
 #include "passes/ImprovementPass.h"
-#include "run/OptimizationJob.h"
-#include "run/ParallelOptimizer.h"
-#include "run/RunPasses.h"
-#include "run/UsageTrackers.h"
+#include "passes/StyleVariants.h"
+#include "placement/Placement.h"
+#include "records/UsageTrackers.h"
 #include "seeding/CInitialLayoutsCreator.h"
+#include "state/LayoutGrouping.h"
+#include "state/OptimizationJob.h"
+#include "state/ParallelOptimizer.h"
+#include "state/RunPasses.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -3,10 +3,10 @@
 // not prefer the old one. A sheet dealt with gets the done mark and is not
 // rebuilt again by a later call. Duplicates follow their master.
 
-#include "layout/OptTopLevelLayout.h"
-#include "retries/RelayoutSheet.h"
-#include "run/ParallelOptimizer.h"
-#include "run/RunPasses.h"
+#include "geometry/OptTopLevelLayout.h"
+#include "placement/RelayoutSheet.h"
+#include "state/ParallelOptimizer.h"
+#include "state/RunPasses.h"
 
 #include <algorithm>
 #include <unordered_map>

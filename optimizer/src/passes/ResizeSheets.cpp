@@ -1,13 +1,13 @@
 #include "passes/ResizeSheets.h"
 
-#include "layout/OptTopLevelLayout.h"
-#include "passes/CombineSheetPair.h"
-#include "policy/CLayoutSet.h"
+#include "geometry/CLayoutSet.h"
+#include "geometry/OptTopLevelLayout.h"
+#include "placement/RelayoutSheet.h"
 #include "policy/LayoutOrders.h"
-#include "retries/RelayoutSheet.h"
-#include "run/OptimizationJob.h"
-#include "run/ParallelOptimizer.h"
-#include "run/UsageTrackers.h"
+#include "records/UsageTrackers.h"
+#include "seeding/CombineSheetPair.h"
+#include "state/OptimizationJob.h"
+#include "state/ParallelOptimizer.h"
 
 #include <algorithm>
 

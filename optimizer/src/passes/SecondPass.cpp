@@ -1,17 +1,17 @@
 #include "passes/SecondPass.h"
 
-#include "layout/FreeRectangleSearch.h"
-#include "layout/LayoutGrouping.h"
-#include "layout/OptTopLevelLayout.h"
-#include "layout/Placement.h"
+#include "diagnostics/RefillChecks.h"
+#include "geometry/FreeRectangleSearch.h"
+#include "geometry/OptTopLevelLayout.h"
+#include "memory/TryOCDMemo.h"
 #include "passes/ResizeSheets.h"
-#include "run/LaterRelease.h"
-#include "run/ParallelOptimizer.h"
-#include "run/RunPasses.h"
+#include "placement/Placement.h"
 #include "speedups/PooledRegionIndex.h"
-#include "speedups/RefillChecks.h"
 #include "speedups/SheetWalk.h"
-#include "speedups/TryOCDMemo.h"
+#include "state/LaterRelease.h"
+#include "state/LayoutGrouping.h"
+#include "state/ParallelOptimizer.h"
+#include "state/RunPasses.h"
 
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>

@@ -2,12 +2,12 @@
 // styles (kept in its style map for the program) and takes the style that
 // suits it; duplicates follow their master.
 
-#include "layout/LayoutGrouping.h"
-#include "layout/OptTopLevelLayout.h"
-#include "layout/StyleVariants.h"
+#include "geometry/OptTopLevelLayout.h"
 #include "passes/ImprovementPass.h"
-#include "run/ParallelOptimizer.h"
-#include "run/RunPasses.h"
+#include "passes/StyleVariants.h"
+#include "state/LayoutGrouping.h"
+#include "state/ParallelOptimizer.h"
+#include "state/RunPasses.h"
 
 #include <algorithm>
 

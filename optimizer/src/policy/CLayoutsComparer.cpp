@@ -1,11 +1,11 @@
 #include <nestcore/CLayoutsComparer.h>
 
-#include "layout/OptTopLevelLayout.h"
-#include "policy/CLayoutSet.h"
-#include "policy/CompareValues.h"
-#include "policy/ParLocalOpt.h"
+#include "geometry/CLayoutSet.h"
+#include "geometry/CompareValues.h"
+#include "geometry/OptTopLevelLayout.h"
+#include "geometry/ParLocalOpt.h"
 #include "policy/ParStockComparer.h"
-#include "run/UsageTrackers.h"
+#include "records/UsageTrackers.h"
 
 #include <nestcore/ProxyOrder.h>
 

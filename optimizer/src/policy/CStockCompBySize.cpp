@@ -1,6 +1,6 @@
-#include "layout/OptTopLevelLayout.h"
-#include "policy/CLayoutSet.h"
-#include "policy/CompareValues.h"
+#include "geometry/CLayoutSet.h"
+#include "geometry/CompareValues.h"
+#include "geometry/OptTopLevelLayout.h"
 #include "policy/LayoutOrders.h"
 #include "policy/ParStockComparer.h"
 

@@ -1,8 +1,8 @@
 #include "policy/LayoutOrders.h"
 
-#include "layout/OptTopLevelLayout.h"
-#include "policy/CompareValues.h"
-#include "run/UsageTrackers.h"
+#include "geometry/CompareValues.h"
+#include "geometry/OptTopLevelLayout.h"
+#include "records/UsageTrackers.h"
 
 #include <nestcore/PartProxy.h>
 #include <nestcore/StockProxy.h>

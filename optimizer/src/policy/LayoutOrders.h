@@ -3,8 +3,8 @@
 // predicate is a strict weak order on exact values (counts or exact
 // doubles), so it is safe for std::sort, std::stable_sort and map keys.
 
-#include "layout/CFreeRectangle.h"
-#include "run/StockUsageTracker.h"
+#include "geometry/CFreeRectangle.h"
+#include "records/StockUsageTracker.h"
 
 #include <nestcore/PartUsageTracker.h>
 

@@ -1,8 +1,8 @@
 #include "policy/ParStockComparer.h"
 
-#include "layout/OptTopLevelLayout.h"
-#include "policy/CLayoutSet.h"
-#include "policy/CompareValues.h"
+#include "geometry/CLayoutSet.h"
+#include "geometry/CompareValues.h"
+#include "geometry/OptTopLevelLayout.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // preferences (off-cuts first, inventory first) that come before either.
 // Comparisons answer -1 when the first argument is better.
 
-#include "run/StockUsageTracker.h"
+#include "records/StockUsageTracker.h"
 
 #include <cstdint>
 #include <memory>

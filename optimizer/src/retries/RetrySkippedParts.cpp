@@ -7,18 +7,18 @@
 // the last retry offers it once they are done, so that no copy is reported
 // short of inventory beside a free region that holds it.
 
-#include "layout/OptTopLevelLayout.h"
+#include "geometry/OptTopLevelLayout.h"
+#include "memory/TryOCDMemo.h"
 #include "passes/ImprovementPass.h"
-#include "retries/PlaceInAnyStyle.h"
-#include "retries/TryOCD.h"
-#include "run/LaterRelease.h"
-#include "run/ParallelOptimizer.h"
-#include "run/RunPasses.h"
+#include "passes/PlaceInAnyStyle.h"
+#include "placement/RetryPruning.h"
+#include "placement/TryOCD.h"
 #include "speedups/PlaceAmongCopies.h"
-#include "speedups/RetryPruning.h"
 #include "speedups/RoomlessSheets.h"
 #include "speedups/TiesOnSheets.h"
-#include "speedups/TryOCDMemo.h"
+#include "state/LaterRelease.h"
+#include "state/ParallelOptimizer.h"
+#include "state/RunPasses.h"
 
 #include <algorithm>
 #include <cstdint>

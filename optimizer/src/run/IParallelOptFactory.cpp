@@ -1,9 +1,9 @@
 #include <nestcore/IParallelOptFactory.h>
 
+#include "policy/JobPolicy.h"
 #include "policy/ParStockComparer.h"
-#include "run/JobPolicy.h"
-#include "run/OptimizationJob.h"
-#include "run/ParallelOptimizer.h"
+#include "state/OptimizationJob.h"
+#include "state/ParallelOptimizer.h"
 
 #include <nestcore/OptFactoryArgs.h>
 

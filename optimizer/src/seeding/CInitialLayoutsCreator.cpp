@@ -1,13 +1,13 @@
 #include "seeding/CInitialLayoutsCreator.h"
 
-#include "layout/OptTopLevelLayout.h"
-#include "passes/CombineSheetPair.h"
-#include "passes/SplitIntoCheaperSheets.h"
-#include "policy/CLayoutSet.h"
+#include "geometry/CLayoutSet.h"
+#include "geometry/OptTopLevelLayout.h"
 #include "policy/LayoutOrders.h"
-#include "run/OptimizationJob.h"
-#include "run/ParallelOptimizer.h"
-#include "run/UsageTrackers.h"
+#include "records/UsageTrackers.h"
+#include "seeding/CombineSheetPair.h"
+#include "seeding/SplitIntoCheaperSheets.h"
+#include "state/OptimizationJob.h"
+#include "state/ParallelOptimizer.h"
 
 namespace optimization {
 

@@ -10,8 +10,8 @@
 // job's policy record and writes the run state (layout set, part and stock
 // trackers); placing never counts, only these steps do.
 
+#include "memory/SheetRefusals.h"
 #include "policy/ParStockComparer.h"
-#include "speedups/SheetRefusals.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "seeding/CIterativeLOCreator.h"
 
-#include "layout/OptTopLevelLayout.h"
-#include "layout/Placement.h"
-#include "retries/TryOCD.h"
-#include "run/OptimizationJob.h"
-#include "run/ParallelOptimizer.h"
+#include "geometry/OptTopLevelLayout.h"
+#include "placement/Placement.h"
+#include "placement/TryOCD.h"
+#include "state/OptimizationJob.h"
+#include "state/ParallelOptimizer.h"
 
 #include <vector>
 

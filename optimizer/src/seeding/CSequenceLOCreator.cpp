@@ -1,13 +1,13 @@
 #include "seeding/CSequenceLOCreator.h"
 
-#include "layout/OptTopLevelLayout.h"
-#include "layout/Placement.h"
-#include "policy/CLayoutSet.h"
+#include "geometry/CLayoutSet.h"
+#include "geometry/OptTopLevelLayout.h"
+#include "placement/Placement.h"
+#include "placement/RelayoutSheet.h"
 #include "policy/LayoutOrders.h"
-#include "retries/RelayoutSheet.h"
-#include "run/OptimizationJob.h"
-#include "run/ParallelOptimizer.h"
-#include "run/UsageTrackers.h"
+#include "records/UsageTrackers.h"
+#include "state/OptimizationJob.h"
+#include "state/ParallelOptimizer.h"
 
 #include <algorithm>
 

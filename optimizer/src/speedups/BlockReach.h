@@ -12,7 +12,7 @@
 // that left. A member whose reach is not read yet keeps the block from being
 // passed over until it is.
 
-#include "layout/FreeRectangleSearch.h"
+#include "geometry/FreeRectangleSearch.h"
 
 #include <cstddef>
 

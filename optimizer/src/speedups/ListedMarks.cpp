@@ -1,6 +1,6 @@
 #include "speedups/ListedMarks.h"
 
-#include "layout/OptTopLevelLayout.h"
+#include "geometry/OptTopLevelLayout.h"
 
 namespace optimization {
 

@@ -1,8 +1,8 @@
 #include "speedups/PartsByNumber.h"
 
+#include "memory/TryOCDMemo.h"
 #include "policy/LayoutOrders.h"
-#include "run/OptRunState.h"
-#include "speedups/TryOCDMemo.h"
+#include "state/OptRunState.h"
 
 #include <nestcore/PartProxy.h>
 

@@ -1,9 +1,9 @@
 #include "speedups/PlaceAmongCopies.h"
 
-#include "layout/IsoDimGroup.h"
-#include "layout/OptPartLayout.h"
+#include "geometry/IsoDimGroup.h"
+#include "geometry/OptPartLayout.h"
 #include "policy/LayoutOrders.h"
-#include "run/OptRunState.h"
+#include "state/OptRunState.h"
 
 #include <nestcore/PartProxy.h>
 

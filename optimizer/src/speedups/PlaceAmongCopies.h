@@ -11,7 +11,7 @@
 // and each part alike then costs a few searches in sorted lists: the retries
 // offer one changed sheet to many parts alike.
 
-#include "speedups/TryOCDMemo.h"
+#include "memory/TryOCDMemo.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "speedups/PooledRegionIndex.h"
 
-#include "layout/OptTopLevelLayout.h"
-#include "layout/RegionFit.h"
+#include "geometry/OptTopLevelLayout.h"
+#include "geometry/RegionFit.h"
 
 #include <algorithm>
 #include <optional>

@@ -21,9 +21,9 @@
 // the same line-minded setting. Where that fails the index says so and the
 // caller searches as before.
 
-#include "layout/CFreeRectangle.h"
-#include "layout/FreeRectangleSearch.h"
-#include "layout/RegionFit.h"
+#include "geometry/CFreeRectangle.h"
+#include "geometry/FreeRectangleSearch.h"
+#include "geometry/RegionFit.h"
 #include "speedups/BlockReach.h"
 
 #include <cstddef>

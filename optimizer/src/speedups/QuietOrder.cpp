@@ -1,6 +1,6 @@
 #include "speedups/QuietOrder.h"
 
-#include "layout/OptTopLevelLayout.h"
+#include "geometry/OptTopLevelLayout.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "speedups/RepeatingRegroup.h"
 
-#include "layout/LayoutGrouping.h"
-#include "layout/OptTopLevelLayout.h"
-#include "policy/CLayoutSet.h"
+#include "geometry/CLayoutSet.h"
+#include "geometry/OptTopLevelLayout.h"
+#include "state/LayoutGrouping.h"
 
 #include <algorithm>
 #include <utility>

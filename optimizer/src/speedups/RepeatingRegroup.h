@@ -20,7 +20,7 @@
 // not every sheet of the group: every list of copies is still sorted and
 // every duplicate still shares its leader's map, as the grouping left them.
 
-#include "layout/OptTopLevelLayout.h"
+#include "geometry/OptTopLevelLayout.h"
 #include "speedups/SheetNumbers.h"
 
 #include <cstdint>

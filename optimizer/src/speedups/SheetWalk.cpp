@@ -1,6 +1,6 @@
 #include "speedups/SheetWalk.h"
 
-#include "layout/OptTopLevelLayout.h"
+#include "geometry/OptTopLevelLayout.h"
 
 #include <algorithm>
 #include <limits>

@@ -17,8 +17,8 @@
 // into its sheets before any of them is read or leaves it, and when the walk
 // ends, so the sheets hold the marks a walk sheet by sheet leaves.
 
-#include "layout/FreeRectangleSearch.h"
-#include "layout/RegionFit.h"
+#include "geometry/FreeRectangleSearch.h"
+#include "geometry/RegionFit.h"
 #include "speedups/BlockReach.h"
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 #include "speedups/TiesOnSheets.h"
 
-#include "layout/OptTopLevelLayout.h"
+#include "geometry/OptTopLevelLayout.h"
+#include "memory/TryOCDMemo.h"
 #include "policy/LayoutOrders.h"
-#include "speedups/TryOCDMemo.h"
 
 #include <nestcore/PartProxy.h>
 

@@ -1,8 +1,8 @@
 // The improvement dispatcher: the Third Pass, CLEANUP and ELIMINATE LAYOUTS.
 
-#include "layout/StyleVariants.h"
+#include "memory/TryOCDMemo.h"
 #include "passes/ImprovementPass.h"
-#include "speedups/TryOCDMemo.h"
+#include "passes/StyleVariants.h"
 #include "support/MemoryMode.h"
 #include "support/PassFixture.h"
 

@@ -2,8 +2,8 @@
 // pass offers them to new sheets of the stocks that can still be used, and a
 // run never reports a part short of inventory that is there.
 
-#include "layout/RegionFit.h"
-#include "run/RunPasses.h"
+#include "geometry/RegionFit.h"
+#include "state/RunPasses.h"
 #include "support/PassFixture.h"
 
 #include <nestcore/SkipReason.h>

@@ -1,7 +1,7 @@
 // Local Optimization, the Special Local Pass and RetrySkipped Parts on
 // hand-made sets.
 
-#include "run/RunPasses.h"
+#include "state/RunPasses.h"
 #include "support/PassFixture.h"
 
 #include <gtest/gtest.h>

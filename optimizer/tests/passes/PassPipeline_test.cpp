@@ -1,8 +1,8 @@
 // Runs the passes of a run one after the other on small mixed targets and
 // checks after every pass that the layout set is still consistent.
 
-#include "layout/LayoutGrouping.h"
-#include "run/RunPasses.h"
+#include "state/LayoutGrouping.h"
+#include "state/RunPasses.h"
 #include "support/PassFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // "Move sheets to cheaper stock" and "Empty sheets" on hand-made sets.
 
-#include "layout/LayoutGrouping.h"
-#include "layout/Placement.h"
 #include "passes/ResizeSheets.h"
-#include "run/StockUsageTracker.h"
+#include "placement/Placement.h"
+#include "records/StockUsageTracker.h"
+#include "state/LayoutGrouping.h"
 #include "support/PassCheck.h"
 #include "support/RunFixture.h"
 

@@ -1,7 +1,7 @@
 // The Second Pass: all copies placed again into emptied copies of the sheets.
 
 #include "passes/SecondPass.h"
-#include "run/RunPasses.h"
+#include "state/RunPasses.h"
 #include "support/CancelWork.h"
 #include "support/PassFixture.h"
 

@@ -2,10 +2,10 @@
 // Sheets are 1000 x 2000 counts; a part 1000 - 1000*w wide and 2000 long
 // leaves a waste of w.
 
-#include "policy/CLayoutSet.h"
-#include "policy/ParLocalOpt.h"
+#include "geometry/CLayoutSet.h"
+#include "geometry/ParLocalOpt.h"
 #include "policy/ParStockComparer.h"
-#include "run/UsageTrackers.h"
+#include "records/UsageTrackers.h"
 #include "support/TreeFixture.h"
 
 #include <nestcore/CLayoutsComparer.h>

@@ -1,7 +1,7 @@
 // The run's sort orders on parts, stock and sheets.
 
 #include "policy/LayoutOrders.h"
-#include "run/UsageTrackers.h"
+#include "records/UsageTrackers.h"
 #include "support/TreeFixture.h"
 
 #include <gtest/gtest.h>

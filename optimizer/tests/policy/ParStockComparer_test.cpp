@@ -1,7 +1,7 @@
 // Stock orders and sheet comparisons by size and by cost, and the two stock
 // preferences (off-cuts first, inventory first).
 
-#include "policy/CLayoutSet.h"
+#include "geometry/CLayoutSet.h"
 #include "policy/ParStockComparer.h"
 #include "support/TreeFixture.h"
 

@@ -2,10 +2,10 @@
 // are done: they are offered the room those passes left, so that no copy is
 // reported short of inventory while a sheet has a free region that holds it.
 
-#include "layout/LayoutGrouping.h"
-#include "layout/RegionFit.h"
-#include "layout/StyleVariants.h"
-#include "run/RunPasses.h"
+#include "geometry/RegionFit.h"
+#include "passes/StyleVariants.h"
+#include "state/LayoutGrouping.h"
+#include "state/RunPasses.h"
 #include "support/CancelWork.h"
 #include "support/PassFixture.h"
 

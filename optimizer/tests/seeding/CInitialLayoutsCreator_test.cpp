@@ -2,7 +2,7 @@
 // factory: stock order, empty sheets, limited inventory, moving a sheet to a
 // later stock, duplicates, and the iterative creator's choice.
 
-#include "run/StockUsageTracker.h"
+#include "records/StockUsageTracker.h"
 #include "seeding/CIterativeLOCreator.h"
 #include "seeding/CSequenceLOCreator.h"
 #include "support/PassCheck.h"

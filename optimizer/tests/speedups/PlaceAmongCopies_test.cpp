@@ -4,10 +4,10 @@
 
 #include "support/RunFixture.h"
 
-#include "run/OptRunState.h"
-#include "run/ParallelOptimizer.h"
+#include "memory/TryOCDMemo.h"
 #include "speedups/PlaceAmongCopies.h"
-#include "speedups/TryOCDMemo.h"
+#include "state/OptRunState.h"
+#include "state/ParallelOptimizer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // regroups by reading the whole set, and a copy of the same part costs the
 // sheet that changed rather than every sheet.
 
-#include "layout/FreeRectangleSearch.h"
-#include "layout/LayoutGrouping.h"
+#include "geometry/FreeRectangleSearch.h"
 #include "passes/SecondPass.h"
 #include "policy/LayoutOrders.h"
 #include "speedups/PooledRegionIndex.h"
 #include "speedups/SheetWalk.h"
+#include "state/LayoutGrouping.h"
 #include "support/PassFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // order as working them out every time, with most of them put back on a set
 // where nothing moves and the rest led anew from the groups known before.
 
-#include "layout/LayoutGrouping.h"
 #include "passes/ImprovementPass.h"
 #include "speedups/RepeatingRegroup.h"
+#include "state/LayoutGrouping.h"
 #include "support/PassFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // it asks the memory or searches, and leaves them the marks the search would
 // have left: the check mode, which searches every sheet, leaves the same.
 
-#include "run/RunPasses.h"
 #include "speedups/RoomlessSheets.h"
+#include "state/RunPasses.h"
 #include "support/MemoryMode.h"
 #include "support/PassFixture.h"
 

@@ -4,8 +4,8 @@
 // with its tree, the part trackers count exactly the copies on the sheets,
 // and group links agree with the duplicate counts.
 
-#include "layout/OptTopLevelLayout.h"
-#include "run/ParallelOptimizer.h"
+#include "geometry/OptTopLevelLayout.h"
+#include "state/ParallelOptimizer.h"
 
 #include <nestcore/PartProxy.h>
 #include <nestcore/StockProxy.h>

@@ -4,7 +4,7 @@
 // left them), a dialog that cancels after a given number of queries, and a
 // snapshot of a set to tell whether a pass changed it.
 
-#include "retries/RelayoutSheet.h"
+#include "placement/RelayoutSheet.h"
 #include "support/PassCheck.h"
 #include "support/RunFixture.h"
 

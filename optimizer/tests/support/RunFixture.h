@@ -2,9 +2,9 @@
 // Builds factory arguments and optimizers for the tests of the run and the
 // placement steps, the way the program fills them (lengths in inches).
 
-#include "layout/OptTopLevelLayout.h"
-#include "layout/Placement.h"
-#include "run/ParallelOptimizer.h"
+#include "geometry/OptTopLevelLayout.h"
+#include "placement/Placement.h"
+#include "state/ParallelOptimizer.h"
 
 #include <nestcore/IParallelOptFactory.h>
 #include <nestcore/OptFactoryArgs.h>

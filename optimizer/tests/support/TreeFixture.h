@@ -2,10 +2,10 @@
 // Small builders for the tree, region and comparer tests. Lengths are given
 // in counts (1/16384 inch) where the geometry matters to the count.
 
-#include "layout/OptPartLayout.h"
-#include "layout/OptTopLevelLayout.h"
-#include "policy/ParLocalOpt.h"
-#include "run/StockUsageTracker.h"
+#include "geometry/OptPartLayout.h"
+#include "geometry/OptTopLevelLayout.h"
+#include "geometry/ParLocalOpt.h"
+#include "records/StockUsageTracker.h"
 
 #include <nestcore/PartProxy.h>
 #include <nestcore/StockProxy.h>

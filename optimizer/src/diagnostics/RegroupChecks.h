@@ -1,0 +1,52 @@
+#pragma once
+// The check mode's long ways of what an improvement pass does after each
+// sheet it works on (MemoSwitches.h): the regrouping put back or read off
+// the groups known (RepeatingRegroup) and the order the classes of a quiet
+// set give (QuietOrder) are each done the short way and, in the check
+// mode, worked out anew as well; a different outcome stops the process
+// (TryOCDMemo::Mismatch). Each check goes with the step it checks, so no
+// step of the pass can lose its check.
+
+#include "memory/TryOCDMemo.h"
+#include "state/LayoutGrouping.h"
+
+#include <vector>
+
+namespace optimization {
+
+class OptTopLevelLayout;
+
+// Regroups `sheets` (a set's) by `regroup`, which must leave them in their
+// places and link them as grouping them anew in that order links them.
+template <typename Regrouping>
+void RegroupChecked(const std::vector<OptTopLevelLayout*>& sheets, bool check, Regrouping&& regroup)
+{
+    if (!check) {
+        regroup();
+        return;
+    }
+    const std::vector<OptTopLevelLayout*> found = sheets;
+    regroup();
+    if (sheets != found)
+        TryOCDMemo::Mismatch("a regrouping moved the set's sheets");
+    CheckGrouping(sheets);
+}
+
+// Orders `sheets` (a set's) by `order`, which must put them as `orderAnew`
+// puts a copy of them as they were: partitioned and sorted anew.
+template <typename Ordering, typename OrderingAnew>
+void OrderChecked(
+    const std::vector<OptTopLevelLayout*>& sheets, bool check, Ordering&& order, OrderingAnew&& orderAnew)
+{
+    if (!check) {
+        order();
+        return;
+    }
+    std::vector<OptTopLevelLayout*> sorted = sheets;
+    orderAnew(sorted);
+    order();
+    if (sheets != sorted)
+        TryOCDMemo::Mismatch("the order after a sheet differs from partitioning and sorting the set anew");
+}
+
+} // namespace optimization

@@ -1,0 +1,40 @@
+#pragma once
+// What sheets refused while sheets are filled one after another. Whether a
+// sheet takes a copy of a part, by a region or by a rebuild of one of its
+// branches, follows from the sheet's content and the part's likeness, with
+// the count of unalike ties before it among the sheet's parts (TryOCDMemo.h
+// tells why); the key of an offer holds all three. A creator offers every
+// left-over part to every sheet it fills, and the left-over lines of a
+// large job are mostly alike: a sheet then searches once for each likeness
+// it is offered, and a sheet that comes to hold what an earlier one held
+// searches not at all for what that one refused. The answers stay those a
+// search gives.
+
+#include "memory/TryOCDMemo.h"
+
+#include <cstddef>
+#include <unordered_set>
+
+namespace optimization {
+
+class SheetRefusals
+{
+public:
+    bool Refused(const MemoKey& offer) const { return m_refused.count(offer) != 0; }
+    void Remember(const MemoKey& offer);
+
+private:
+    struct KeyHash
+    {
+        std::size_t operator()(const MemoKey& key) const
+        {
+            return std::size_t(key.a ^ (key.b * 0x9e3779b97f4a7c15ULL));
+        }
+    };
+    // The memory starts afresh when it holds this many refusals: a creator
+    // meets again mostly what it met last.
+    static constexpr std::size_t kBound = std::size_t(1) << 18;
+    std::unordered_set<MemoKey, KeyHash> m_refused;
+};
+
+} // namespace optimization

@@ -1,0 +1,529 @@
+#include "placement/TryOCD.h"
+
+#include "geometry/FreeRectangleSearch.h"
+#include "geometry/OptTopLevelLayout.h"
+#include "geometry/PartInsertion.h"
+#include "memory/TryOCDMemo.h"
+#include "placement/Placement.h"
+#include "placement/RetryPruning.h"
+#include "policy/LayoutOrders.h"
+#include "state/OptRunState.h"
+#include "state/ParallelOptimizer.h"
+
+#include <nestcore/StockProxy.h>
+
+#include <tbb/blocked_range.h>
+#include <tbb/combinable.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_group.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+namespace optimization {
+
+namespace {
+
+void Traverse(OptLayout* node, std::vector<OptLayout*>& out)
+{
+    if (node == nullptr || !node->CanHoldChildren())
+        return;
+    out.push_back(node);
+    Traverse(node->GetBlock(), out);
+    Traverse(node->GetLengthRemainder(), out);
+    Traverse(node->GetWidthRemainder(), out);
+}
+
+void CollectParts(const OptLayout* node, std::vector<const PartProxy*>& out)
+{
+    if (node == nullptr)
+        return;
+    if (!node->CanHoldChildren()) {
+        if (node->GetPart() != nullptr)
+            out.push_back(node->GetPart());
+        return;
+    }
+    CollectParts(node->GetBlock(), out);
+    CollectParts(node->GetLengthRemainder(), out);
+    CollectParts(node->GetWidthRemainder(), out);
+}
+
+double PartArea(const PartProxy& part)
+{
+    return part.GetDescriptor().width.GetInches() * part.GetDescriptor().length.GetInches();
+}
+
+// Adds the area of every part of the tree, in the order CollectParts lists
+// them (a sum of doubles depends on its order).
+void AddPartAreas(const OptLayout* node, double& sum)
+{
+    if (node == nullptr)
+        return;
+    if (!node->CanHoldChildren()) {
+        if (node->GetPart() != nullptr)
+            sum += PartArea(*node->GetPart());
+        return;
+    }
+    AddPartAreas(node->GetBlock(), sum);
+    AddPartAreas(node->GetLengthRemainder(), sum);
+    AddPartAreas(node->GetWidthRemainder(), sum);
+}
+
+// The most area that copies may cover on the sheet's stock (with the
+// 2-count tolerance of the edges).
+double CoverLimit(const OptTopLevelLayout& sheet)
+{
+    // The stock's usable size bounds every layout of the sheet; its inches
+    // are computed before any worker starts.
+    const CanvasDescriptor& canvas = sheet.GetStockProxy()->GetCanvas();
+    const double slack = 4.0 / OptDim::DIM_SCALE_FACTOR;
+    const double room
+        = (canvas.GetTrimmedWidth().GetInches() + slack) * (canvas.GetTrimmedLength().GetInches() + slack);
+    return room * (1.0 + 1e-9);
+}
+
+// Whether copies covering this area may fit the sheet's stock.
+bool CoversNoMoreThanStock(const OptTopLevelLayout& sheet, double covered)
+{
+    return covered <= CoverLimit(sheet);
+}
+
+// The sum, the sum of absolute values and the count of the tree's part
+// areas, in AddPartAreas' order.
+void AddPartAreaBounds(const OptLayout* node, double& sum, double& magnitude, double& count)
+{
+    if (node == nullptr)
+        return;
+    if (!node->CanHoldChildren()) {
+        if (node->GetPart() != nullptr) {
+            const double area = PartArea(*node->GetPart());
+            sum += area;
+            magnitude += std::abs(area);
+            count += 1.0;
+        }
+        return;
+    }
+    AddPartAreaBounds(node->GetBlock(), sum, magnitude, count);
+    AddPartAreaBounds(node->GetLengthRemainder(), sum, magnitude, count);
+    AddPartAreaBounds(node->GetWidthRemainder(), sum, magnitude, count);
+}
+
+// Fills the lazily computed inches of every length of the tree before the
+// workers read the sheet, so that they never write to it.
+void WarmLengths(const OptLayout* node)
+{
+    if (node == nullptr)
+        return;
+    node->GetWidth().GetInches();
+    node->GetLength().GetInches();
+    node->GetFurtherLength().GetInches();
+    WarmLengths(node->GetBlock());
+    WarmLengths(node->GetLengthRemainder());
+    WarmLengths(node->GetWidthRemainder());
+}
+
+bool Eligible(const NodeRecord& record, bool forcing)
+{
+    if (record.firstCutRestriction != 0 || record.rebuiltBranch != 0)
+        return false;
+    if (record.rootMark != 0)
+        return record.stripDirection == 0 && (forcing || record.itemState != 1);
+    return record.itemState != 2 && (forcing || record.itemState != 1);
+}
+
+TryOCDResultUnit Failure(std::size_t index, bool cancelled = false)
+{
+    TryOCDResultUnit result;
+    result.index = index;
+    result.cancelled = cancelled;
+    return result;
+}
+
+} // namespace
+
+bool LeavesRoomFor(const OptTopLevelLayout& sheet, const PartProxy& part)
+{
+    double covered = PartArea(part);
+    AddPartAreas(&sheet, covered);
+    return CoversNoMoreThanStock(sheet, covered);
+}
+
+bool LeavesRoomFor(
+    const OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts, const PartProxy& part)
+{
+    double covered = PartArea(part);
+    for (const PartProxy* other : parts)
+        covered += PartArea(*other);
+    return CoversNoMoreThanStock(sheet, covered);
+}
+
+SheetRoom::SheetRoom(const OptTopLevelLayout& sheet)
+    : m_sheet(&sheet)
+    , m_limit(CoverLimit(sheet))
+{
+    // The parts the memory kept of the tree are its leaves' in the walk's
+    // order, side by side: the sums come out the same, without the walk
+    // through a large set's scattered nodes.
+    if (const OptTopLevelLayout::KeptTree* kept = sheet.GetKeptTree()) {
+        AddAreaBounds(*kept->parts);
+        return;
+    }
+    AddPartAreaBounds(&sheet, m_covered, m_magnitude, m_count);
+}
+
+SheetRoom::SheetRoom(const OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts)
+    : m_sheet(&sheet)
+    , m_limit(CoverLimit(sheet))
+{
+    AddAreaBounds(parts);
+}
+
+void SheetRoom::AddAreaBounds(const std::vector<const PartProxy*>& parts)
+{
+    for (const PartProxy* part : parts) {
+        const double area = PartArea(*part);
+        m_covered += area;
+        m_magnitude += std::abs(area);
+        m_count += 1.0;
+    }
+}
+
+double SheetRoom::AreaOf(const PartProxy& part)
+{
+    return PartArea(part);
+}
+
+bool SheetRoom::LeavesRoomFor(const PartProxy& part, double area) const
+{
+    const double margin = MarginScale() * (std::abs(area) + m_magnitude + m_limit);
+    const double estimate = area + m_covered;
+    if (estimate + margin <= m_limit)
+        return true;
+    if (estimate - margin > m_limit)
+        return false;
+    return optimization::LeavesRoomFor(*m_sheet, part);
+}
+
+bool SheetRoom::RefusedInAnyOrder(double area) const
+{
+    const double margin = MarginScale() * (std::abs(area) + m_magnitude + m_limit);
+    return area + m_covered - margin > m_limit;
+}
+
+// Either sum of n + 1 terms lies within n + 1 rounding units of the
+// magnitude of the exact one; four times both is allowed for.
+double SheetRoom::MarginScale() const
+{
+    return 8.0 * (m_count + 2.0) * std::numeric_limits<double>::epsilon();
+}
+
+RoomOnSheets::RoomOnSheets(const std::vector<OptTopLevelLayout*>& sheets)
+{
+    m_sheets.reserve(sheets.size());
+    for (const OptTopLevelLayout* sheet : sheets)
+        m_sheets.push_back(Sheet { SheetRoom(*sheet), sheet->GetStockProxy()->GetInventory().offCut });
+    // Only the answer counts, not which sheet gives it: the sheets most
+    // likely to have room are asked first.
+    std::stable_sort(m_sheets.begin(), m_sheets.end(),
+        [](const Sheet& a, const Sheet& b) { return a.room.Left() > b.room.Left(); });
+    m_tails.resize(m_sheets.size());
+    Tail tail;
+    for (std::size_t i = m_sheets.size(); i-- > 0;) {
+        const SheetRoom& room = m_sheets[i].room;
+        const double scale = room.MarginScale();
+        tail.scale = std::max(tail.scale, scale);
+        tail.fixed = std::max(tail.fixed, scale * (room.Magnitude() + room.Limit()));
+        tail.size = std::max(tail.size, std::abs(room.Covered()) + std::abs(room.Limit()));
+        m_tails[i] = tail;
+    }
+}
+
+RoomOnSheets::Answer RoomOnSheets::Ask(
+    const PartProxy& part, const OptTopLevelLayout* self, bool offCutOnly) const
+{
+    const double area = SheetRoom::AreaOf(part);
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    Answer answer;
+    for (std::size_t i = 0; i < m_sheets.size(); ++i) {
+        const Sheet& entry = m_sheets[i];
+        ++answer.read;
+        // The sheets after this one leave less room: once the part outgrows
+        // this one's by twice the largest margin of the rest (and the
+        // rounding of the sums), every one of them refuses it below.
+        const Tail& tail = m_tails[i];
+        if (area - entry.room.Left()
+            > 2.0 * (tail.scale * std::abs(area) + tail.fixed) + 8.0 * eps * (std::abs(area) + tail.size))
+            return answer;
+        if (&entry.room.Sheet() == self || (offCutOnly && !entry.offCut))
+            continue;
+        if (entry.room.LeavesRoomFor(part, area)) {
+            answer.room = true;
+            return answer;
+        }
+    }
+    return answer;
+}
+
+std::vector<TryOCDWorkUnit> MakeTryOCDWorkUnits(OptTopLevelLayout& sheet)
+{
+    std::vector<OptLayout*> nodes;
+    Traverse(&sheet, nodes);
+    std::vector<TryOCDWorkUnit> units;
+    units.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        units.push_back({ nodes[i], i });
+    return units;
+}
+
+TryOCDResultUnit EvaluateTryOCDUnit(
+    const OptTopLevelLayout& sheet, const TryOCDWorkUnit& unit, const TryOCDContext& context)
+{
+    ParallelOptimizer& optimizer = *context.optimizer;
+    // A unit copies and rebuilds a whole sheet: after a cancel none starts.
+    if (optimizer.IsCancelRequested())
+        return Failure(unit.index, true);
+    const bool forcing = context.forcedPart != nullptr;
+    const OptLayout& branch = *unit.node;
+    if (!Eligible(branch.Record(), forcing))
+        return Failure(unit.index);
+
+    // The branch's parts are read off the sheet itself, so that an empty
+    // branch fails without the cost of a copy.
+    std::vector<const PartProxy*> parts;
+    CollectParts(&branch, parts);
+    if (parts.empty())
+        return Failure(unit.index);
+    if (forcing)
+        parts.push_back(context.forcedPart);
+    const std::int32_t kind = optimizer.Job().RunState().GetPartOrderKind();
+    SortPartSequence(parts, kind);
+
+    // The parts go in one after the other in this order; the first that
+    // does not go in fails the unit. Up to that point the forced part plays
+    // no part when it comes after it (it comes last among its ties of its
+    // number, being added last), so the same sheet content fails there again
+    // for every forced part that comes after it. A failure at or after the
+    // forced part holds for every forced part alike with as many unalike
+    // ties before it in the branch (TryOCDMemo.h).
+    std::size_t forcedAt = parts.size();
+    if (forcing)
+        for (std::size_t i = parts.size(); i-- > 0;)
+            if (parts[i] == context.forcedPart) {
+                forcedAt = i;
+                break;
+            }
+    TryOCDMemo* memo = context.sheetKey ? &optimizer.Job().RunState().FailureMemo() : nullptr;
+    MemoKey unitKey;
+    MemoKey forcedKey;
+    std::int64_t knownAt = -1;
+    bool knownByLikeness = false;
+    if (memo) {
+        unitKey = WithNumber(*context.sheetKey, unit.index);
+        knownAt = memo->KnownUnitFailure(unitKey);
+        if (knownAt >= 0 && forcedAt <= std::size_t(knownAt))
+            knownAt = -1;
+        if (knownAt >= 0) {
+            memo->Count(MemoCount::UnitsByPlace);
+        } else if (forcing) {
+            std::uint32_t tiesBefore = 0;
+            if (!optimizer.Job().RunState().HasOnlyAlikeTies(context.forcedPart, kind))
+                for (std::size_t i = 0; i < forcedAt; ++i)
+                    if (UnalikeTieBefore(*parts[i], *context.forcedPart, kind))
+                        ++tiesBefore;
+            forcedKey = WithForcedPart(unitKey, *context.forcedPart, tiesBefore);
+            knownAt = memo->KnownUnitFailure(forcedKey);
+            knownByLikeness = knownAt >= 0;
+            if (knownByLikeness)
+                memo->Count(MemoCount::UnitsByLikeness);
+        }
+        if (knownAt >= 0 && !memo->CheckMode())
+            return Failure(unit.index);
+    }
+    auto failAt = [&](std::size_t position) {
+        if (memo && !optimizer.IsCancelRequested()) {
+            if (knownAt >= 0 && std::size_t(knownAt) != position)
+                TryOCDMemo::Mismatch(knownByLikeness
+                        ? "a work unit failed at another part than for a part alike"
+                        : "a work unit failed at another part than remembered");
+            if (forcedAt > position)
+                memo->RememberUnitFailure(unitKey, position);
+            else
+                memo->RememberUnitFailure(forcedKey, position);
+        }
+        return Failure(unit.index);
+    };
+
+    // The copy is cleared in part and relaid below; it needs no lists or
+    // regions before that.
+    if (memo)
+        memo->Count(MemoCount::UnitCopies);
+    std::shared_ptr<OptTopLevelLayout> copy(sheet.BareIsolatedCopy());
+    copy->SetTriedMark(nullptr);
+    std::vector<OptLayout*> nodes;
+    Traverse(copy.get(), nodes);
+    if (unit.index >= nodes.size())
+        return Failure(unit.index);
+    OptLayout* node = nodes[unit.index];
+    const std::int32_t direction = node->Record().cutDirection;
+    node->Clear();
+    copy->RebuildLists();
+    copy->Relay();
+
+    // With a block left, only regions of the other direction take part.
+    RegionFilter filter;
+    filter.byDirection = !copy->HasNoBlock();
+    filter.wantDirection1 = direction != CutLengthFirst;
+    filter.skipExcluded = optimizer.Job().Policy().localOpt.GetOption();
+    CFreeRectangle* chosen = SelectFreeRectangle(copy->GetRegions(), *parts.front(), nullptr, filter);
+    if (chosen == nullptr)
+        return failAt(0);
+    CFreeRectangle region = *chosen;
+    region.owner->ChangeRecord().rebuiltBranch = 1;
+    // An empty node takes the other direction here; beside a block the
+    // insertion sets the direction the region was made for (the same, by the
+    // filter), and a new strip must leave the direction of the content it
+    // moves aside as it was laid, or that content's regions come out wrong.
+    if (region.side == SideWholeNode)
+        region.owner->ChangeRecord().cutDirection
+            = direction == CutLengthFirst ? CutWidthFirst : CutLengthFirst;
+    InsertPart(region, parts.front());
+
+    PlacementRequest request;
+    request.searchExistingSheets = true;
+    request.sheets = { copy.get() };
+    request.noTryOCD = true;
+    request.optimizer = &optimizer;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        request.part = parts[i];
+        const bool placed = PlacePart(request);
+        if (optimizer.IsCancelRequested())
+            return Failure(unit.index, true);
+        if (!placed)
+            return failAt(i);
+    }
+    if (knownAt >= 0)
+        TryOCDMemo::Mismatch(knownByLikeness ? "a work unit placed all its parts, yet failed for a part alike"
+                                             : "a work unit remembered as failing placed all its parts");
+    if (!forcing && sheet.Policy().CompareSameParts(sheet, *copy) != 1)
+        return Failure(unit.index);
+
+    TryOCDResultUnit success;
+    success.index = unit.index;
+    success.sheet = std::move(copy);
+    success.success = true;
+    return success;
+}
+
+TryOCDResultUnit ReduceTryOCD(TryOCDResultUnit a, TryOCDResultUnit b)
+{
+    if (a.success && b.success)
+        return a.index < b.index ? a : b;
+    if (a.success)
+        return a;
+    if (b.success)
+        return b;
+    b.cancelled = a.cancelled || b.cancelled;
+    return b;
+}
+
+bool TryOCD(OptTopLevelLayout& sheet, const TryOCDContext& context)
+{
+    if (sheet.HasNoBlock())
+        return false;
+    ParallelOptimizer& optimizer = *context.optimizer;
+    const OptRunState& state = optimizer.Job().RunState();
+    const std::int32_t kind = state.GetPartOrderKind();
+    TryOCDMemo& memo = state.FailureMemo();
+    const OptTopLevelLayout::KeptTree& kept = memo.Kept(sheet);
+    const MemoKey treeHash { kept.a, kept.b };
+    // A sheet without room for the part's area takes no part of that area;
+    // nor does one whose wide copies leave the part no room in their file
+    // (the check mode rebuilds it all the same, to see that none takes it).
+    std::uint32_t tiesBefore = 0;
+    bool noFile = false;
+    if (context.forcedPart != nullptr) {
+        if (!LeavesRoomFor(sheet, *kept.parts, *context.forcedPart))
+            return false;
+        noFile = WideCopiesLeaveNoRoom(*sheet.GetStockProxy(), *kept.parts, *context.forcedPart);
+        if (noFile)
+            memo.Count(MemoCount::WideFileRefusals);
+        if (noFile && !memo.CheckMode())
+            return false;
+        if (!state.HasOnlyAlikeTies(context.forcedPart, kind))
+            tiesBefore = UnalikeTiesBefore(*kept.parts, *context.forcedPart, kind);
+    }
+
+    // A part alike with as many unalike ties before it among the sheet's
+    // parts that failed on the same content fails again (TryOCDMemo.h): the
+    // memory answers without a rebuild.
+    const MemoKey sheetKey
+        = SheetContentKey(sheet, kind, optimizer.Job().Policy().localOpt.GetOption(), treeHash);
+    if (context.forcedPart != nullptr)
+        memo.Count(MemoCount::ForcedProbes);
+    const bool byLikeness = context.forcedPart != nullptr;
+    const MemoKey failureKey
+        = byLikeness ? WithForcedPart(sheetKey, *context.forcedPart, tiesBefore) : MemoKey {};
+    const bool knownFailure = byLikeness && memo.KnownFailure(failureKey);
+    if (knownFailure)
+        memo.Count(MemoCount::ProbesAnswered);
+    if (knownFailure && !memo.CheckMode())
+        return false;
+    TryOCDContext withMemo = context;
+    withMemo.sheetKey = &sheetKey;
+
+    const std::vector<TryOCDWorkUnit> units = MakeTryOCDWorkUnits(sheet);
+    TryOCDResultUnit result = Failure(std::numeric_limits<std::size_t>::max());
+    if (units.size() < kTryOCDParallelFrom) {
+        for (const TryOCDWorkUnit& unit : units) {
+            result = ReduceTryOCD(result, EvaluateTryOCDUnit(sheet, unit, withMemo));
+            if (result.success || result.cancelled)
+                break;
+        }
+    } else {
+        WarmLengths(&sheet);
+        tbb::combinable<TryOCDResultUnit> local(
+            [] { return Failure(std::numeric_limits<std::size_t>::max()); });
+        // A cancelled unit stops the units not yet started as well. A unit
+        // after one that already succeeded can no longer win: it is skipped.
+        tbb::task_group_context group;
+        std::atomic<std::size_t> firstSuccess { std::numeric_limits<std::size_t>::max() };
+        tbb::parallel_for(
+            tbb::blocked_range<std::size_t>(0, units.size(), 1),
+            [&](const tbb::blocked_range<std::size_t>& range) {
+                TryOCDResultUnit& mine = local.local();
+                for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                    if (i > firstSuccess.load(std::memory_order_relaxed))
+                        return;
+                    mine = ReduceTryOCD(std::move(mine), EvaluateTryOCDUnit(sheet, units[i], withMemo));
+                    if (mine.success) {
+                        std::size_t seen = firstSuccess.load(std::memory_order_relaxed);
+                        while (mine.index < seen
+                            && !firstSuccess.compare_exchange_weak(
+                                seen, mine.index, std::memory_order_relaxed)) { }
+                    }
+                    if (mine.cancelled) {
+                        group.cancel_group_execution();
+                        return;
+                    }
+                }
+            },
+            tbb::auto_partitioner(), group);
+        local.combine_each([&](const TryOCDResultUnit& r) { result = ReduceTryOCD(std::move(result), r); });
+    }
+    const bool cancelled = result.cancelled || optimizer.IsCancelRequested();
+    if (!cancelled && knownFailure && result.success)
+        TryOCDMemo::Mismatch("a part alike failed on the same sheet content, yet this one goes in");
+    if (!cancelled && noFile && result.success)
+        TryOCDMemo::Mismatch("a sheet whose wide copies leave a part no room in their file took it");
+    if (!cancelled && byLikeness && !result.success)
+        memo.RememberFailure(failureKey);
+    if (cancelled || !result.success)
+        return false;
+    sheet.AssignFrom(*result.sheet);
+    sheet.Relay();
+    return true;
+}
+
+} // namespace optimization

@@ -350,11 +350,36 @@ std::shared_ptr<IOptimizableSize> FindLibrarySizeCost(
     return material->FindMatchingSizeCost(*row);
 }
 
-std::shared_ptr<ISGSC> ResolveSizeCostRow(
-    const std::shared_ptr<CSheetGoodEx>& material, const std::shared_ptr<ISGSC>& row)
+namespace {
+// The row of a material read anew that stands where row stood among the rows
+// of its size in the material of the load before. A row gets its identity
+// when it is first pinned, perhaps after the file read now was written: the
+// row of now then has none of its own, and its place tells it.
+std::shared_ptr<ISGSC> RowInTheSamePlace(
+    const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row)
+{
+    const auto& earlier = before.GetSizeCosts();
+    const auto at = std::find_if(
+        earlier.begin(), earlier.end(), [&row](const auto& other) { return other.get() == &row; });
+    if (at == earlier.end())
+        return {};
+    auto rank
+        = std::count_if(earlier.begin(), at, [&row](const auto& other) { return SameSize(*other, row); });
+    for (const auto& candidate : now.GetSizeCosts())
+        if (SameSize(*candidate, row) && rank-- == 0)
+            return candidate->GetID().IsSet() ? nullptr : candidate;
+    return {};
+}
+} // namespace
+
+std::shared_ptr<ISGSC> ResolveSizeCostRow(const std::shared_ptr<CSheetGoodEx>& material,
+    const std::shared_ptr<ISGSC>& row, const std::shared_ptr<CSheetGoodEx>& before)
 {
     if (auto found = FindLibrarySizeCost(material, row))
         return material->FindSizeCost(found.get());
+    if (before && before != material)
+        if (auto placed = RowInTheSamePlace(*material, *before, *row))
+            return placed;
     material->AddSizeCostUnrecorded(row);
     row->EnsureAssigned();
     return row;

@@ -353,8 +353,9 @@ std::shared_ptr<IOptimizableSize> FindLibrarySizeCost(
 namespace {
 // The row of a material read anew that stands where row stood among the rows
 // of its size in the material of the load before. A row gets its identity
-// when it is first pinned, perhaps after the file read now was written: the
-// row of now then has none of its own, and its place tells it.
+// when it is first pinned, in the load of that day: the file read now may
+// hold the row without it, or with one given in another load, and its place
+// tells it.
 std::shared_ptr<ISGSC> RowInTheSamePlace(
     const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row)
 {
@@ -367,7 +368,7 @@ std::shared_ptr<ISGSC> RowInTheSamePlace(
         = std::count_if(earlier.begin(), at, [&row](const auto& other) { return SameSize(*other, row); });
     for (const auto& candidate : now.GetSizeCosts())
         if (SameSize(*candidate, row) && rank-- == 0)
-            return candidate->GetID().IsSet() ? nullptr : candidate;
+            return candidate;
     return {};
 }
 } // namespace

@@ -198,10 +198,9 @@ void CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::Redo()
 
 namespace {
 std::shared_ptr<SheetGoodUpdateInfo> GrainInfoUpdate(
-    const std::shared_ptr<CSheetGoodEx>& material, const GrainInfo& newFlags)
+    const std::shared_ptr<CSheetGoodEx>& material, const GrainInfo& oldFlags, const GrainInfo& newFlags)
 {
-    const bool flags[6]
-        = { GrainCuttingDiffers(material->GetGrainInfo(), newFlags), false, false, false, false, false };
+    const bool flags[6] = { GrainCuttingDiffers(oldFlags, newFlags), false, false, false, false, false };
     return std::make_shared<SheetGoodUpdateInfo>(material, flags);
 }
 } // namespace
@@ -210,11 +209,20 @@ MaterialDataEdit<CSheetGoodEx, GrainInfo>::MaterialDataEdit(
     std::shared_ptr<CSheetGoodEx> material, const GrainInfo& newFlags)
     : MaterialCmd(GrainChangeMask(material->GetGrainInfo(), newFlags),
         static_cast<std::uint64_t>(GrainChangeCode(material->GetGrainInfo(), newFlags)),
-        GrainInfoUpdate(material, newFlags))
+        GrainInfoUpdate(material, material->GetGrainInfo(), newFlags))
     , m_material(std::move(material))
     , m_newFlags(newFlags)
     , m_oldFlags(m_material->GetGrainInfo())
 { }
+
+void MaterialDataEdit<CSheetGoodEx, GrainInfo>::FollowLibraryReload()
+{
+    const auto material = LibraryMaterialOfNow(m_material);
+    if (material == m_material)
+        return;
+    m_material = material;
+    SetUpdateInfo(GrainInfoUpdate(m_material, m_oldFlags, m_newFlags));
+}
 
 QString MaterialDataEdit<CSheetGoodEx, GrainInfo>::GetName() const
 {
@@ -229,12 +237,14 @@ void MaterialDataEdit<CSheetGoodEx, GrainInfo>::Execute()
 
 void MaterialDataEdit<CSheetGoodEx, GrainInfo>::Undo()
 {
+    FollowLibraryReload();
     MaterialCmd::Undo();
     m_material->GetGrainInfoForEdit().AssignFrom(m_oldFlags);
 }
 
 void MaterialDataEdit<CSheetGoodEx, GrainInfo>::Redo()
 {
+    FollowLibraryReload();
     MaterialCmd::Redo();
     m_material->GetGrainInfoForEdit().AssignFrom(m_newFlags);
 }

@@ -71,6 +71,9 @@ public:
     void Redo() override;
 
 private:
+    // After the library was read anew: the material of now takes the edit.
+    void FollowLibraryReload();
+
     std::shared_ptr<CSheetGoodEx> m_material;
     GrainInfo m_newFlags;
     GrainInfo m_oldFlags;

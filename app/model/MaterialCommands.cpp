@@ -198,10 +198,9 @@ void CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::Redo()
 
 namespace {
 std::shared_ptr<SheetGoodUpdateInfo> GrainInfoUpdate(
-    const std::shared_ptr<CSheetGoodEx>& material, const GrainInfo& newFlags)
+    const std::shared_ptr<CSheetGoodEx>& material, const GrainInfo& oldFlags, const GrainInfo& newFlags)
 {
-    const bool flags[6]
-        = { GrainCuttingDiffers(material->GetGrainInfo(), newFlags), false, false, false, false, false };
+    const bool flags[6] = { GrainCuttingDiffers(oldFlags, newFlags), false, false, false, false, false };
     return std::make_shared<SheetGoodUpdateInfo>(material, flags);
 }
 } // namespace
@@ -210,11 +209,20 @@ MaterialDataEdit<CSheetGoodEx, GrainInfo>::MaterialDataEdit(
     std::shared_ptr<CSheetGoodEx> material, const GrainInfo& newFlags)
     : MaterialCmd(GrainChangeMask(material->GetGrainInfo(), newFlags),
         static_cast<std::uint64_t>(GrainChangeCode(material->GetGrainInfo(), newFlags)),
-        GrainInfoUpdate(material, newFlags))
+        GrainInfoUpdate(material, material->GetGrainInfo(), newFlags))
     , m_material(std::move(material))
     , m_newFlags(newFlags)
     , m_oldFlags(m_material->GetGrainInfo())
 { }
+
+void MaterialDataEdit<CSheetGoodEx, GrainInfo>::FollowLibraryReload()
+{
+    const auto material = LibraryMaterialOfNow(m_material);
+    if (material == m_material)
+        return;
+    m_material = material;
+    SetUpdateInfo(GrainInfoUpdate(m_material, m_oldFlags, m_newFlags));
+}
 
 QString MaterialDataEdit<CSheetGoodEx, GrainInfo>::GetName() const
 {
@@ -229,12 +237,14 @@ void MaterialDataEdit<CSheetGoodEx, GrainInfo>::Execute()
 
 void MaterialDataEdit<CSheetGoodEx, GrainInfo>::Undo()
 {
+    FollowLibraryReload();
     MaterialCmd::Undo();
     m_material->GetGrainInfoForEdit().AssignFrom(m_oldFlags);
 }
 
 void MaterialDataEdit<CSheetGoodEx, GrainInfo>::Redo()
 {
+    FollowLibraryReload();
     MaterialCmd::Redo();
     m_material->GetGrainInfoForEdit().AssignFrom(m_newFlags);
 }
@@ -350,11 +360,37 @@ std::shared_ptr<IOptimizableSize> FindLibrarySizeCost(
     return material->FindMatchingSizeCost(*row);
 }
 
-std::shared_ptr<ISGSC> ResolveSizeCostRow(
-    const std::shared_ptr<CSheetGoodEx>& material, const std::shared_ptr<ISGSC>& row)
+namespace {
+// The row of a material read anew that stands where row stood among the rows
+// of its size in the material of the load before. A row gets its identity
+// when it is first pinned, in the load of that day: the file read now may
+// hold the row without it, or with one given in another load, and its place
+// tells it.
+std::shared_ptr<ISGSC> RowInTheSamePlace(
+    const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row)
+{
+    const auto& earlier = before.GetSizeCosts();
+    const auto at = std::find_if(
+        earlier.begin(), earlier.end(), [&row](const auto& other) { return other.get() == &row; });
+    if (at == earlier.end())
+        return {};
+    auto rank
+        = std::count_if(earlier.begin(), at, [&row](const auto& other) { return SameSize(*other, row); });
+    for (const auto& candidate : now.GetSizeCosts())
+        if (SameSize(*candidate, row) && rank-- == 0)
+            return candidate;
+    return {};
+}
+} // namespace
+
+std::shared_ptr<ISGSC> ResolveSizeCostRow(const std::shared_ptr<CSheetGoodEx>& material,
+    const std::shared_ptr<ISGSC>& row, const std::shared_ptr<CSheetGoodEx>& before)
 {
     if (auto found = FindLibrarySizeCost(material, row))
         return material->FindSizeCost(found.get());
+    if (before && before != material)
+        if (auto placed = RowInTheSamePlace(*material, *before, *row))
+            return placed;
     material->AddSizeCostUnrecorded(row);
     row->EnsureAssigned();
     return row;

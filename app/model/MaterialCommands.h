@@ -71,6 +71,9 @@ public:
     void Redo() override;
 
 private:
+    // After the library was read anew: the material of now takes the edit.
+    void FollowLibraryReload();
+
     std::shared_ptr<CSheetGoodEx> m_material;
     GrainInfo m_newFlags;
     GrainInfo m_oldFlags;
@@ -111,5 +114,8 @@ std::shared_ptr<CSheetGoodEx> ResolveMaterialByName(const std::shared_ptr<CSheet
 std::shared_ptr<CSheetGoodEx> LibraryMaterialOfNow(const std::shared_ptr<CSheetGoodEx>& material);
 std::shared_ptr<IOptimizableSize> FindLibrarySizeCost(
     const std::shared_ptr<CSheetGoodEx>& material, const std::shared_ptr<ISGSC>& row);
-std::shared_ptr<ISGSC> ResolveSizeCostRow(
-    const std::shared_ptr<CSheetGoodEx>& material, const std::shared_ptr<ISGSC>& row);
+// The library's row of material for row, found by identity, else by its
+// data; else, when row was one of before's (a material of another load or
+// copy), the row of its size in the same place; else row itself, added.
+std::shared_ptr<ISGSC> ResolveSizeCostRow(const std::shared_ptr<CSheetGoodEx>& material,
+    const std::shared_ptr<ISGSC>& row, const std::shared_ptr<CSheetGoodEx>& before = nullptr);

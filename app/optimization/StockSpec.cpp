@@ -91,7 +91,7 @@ void StockSpec::Relink()
     if (!size)
         return;
     if (const auto row = std::dynamic_pointer_cast<ISGSC>(size))
-        size = ResolveSizeCostRow(current, row);
+        size = ResolveSizeCostRow(current, row, sheetGood);
 }
 
 bool IsLengthwiseByStock(const StockSpec& stock)

@@ -18,11 +18,6 @@ constexpr std::uint64_t kSeedsPerSlice = 2;
 
 TEST_P(EditSequencesTest, EveryOutputAgreesAfterEveryStep)
 {
-    // Steps made on one load of the materials library and undone or redone
-    // on the next do not yet find the library's objects of now (the rows of
-    // ShrunkSequencesOverALibraryReadAnewTest): the fixed seeds leave the
-    // change of the materials folder out until they do.
-    LeaveOut({ StepKind::MaterialsFolderMoved, StepKind::MaterialsFolderBack });
     const std::uint64_t first = GetParam() * kSeedsPerSlice + 1;
     const Count run
         = RunSeeds(first, first + kSeedsPerSlice - 1, std::chrono::steady_clock::time_point::max(),
@@ -549,23 +544,22 @@ std::string RowName(const ::testing::TestParamInfo<const char*>& row)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditSequencesTest, ::testing::ValuesIn(kShrunkSequences), RowName);
 
-// Sequences that read the materials library anew and then undo or redo
-// steps made on the load before: the commands and the records they put back
-// still name the materials and rows of the load that is gone, so sheets keep
-// its prices and a material is split in two. They fail until the commands
-// find the library's objects of now when they are put back; the test is
-// disabled until then (enable it with those mends).
+// Sequences that read the materials library anew, before or after steps
+// made on the load before: pinned sheets, sheets edited by hand and the
+// records undo puts back must all name the library's materials and rows of
+// now, at their prices.
 const char* const kSequencesOverALibraryReadAnew[] = {
     // A pinned sheet, and a sheet edited by hand, keep the row of the load
     // before at its price.
     "TwoPricesOfOneSize: Pin 861 829; MaterialsFolderMoved 114 70",
     "LimitedWithAnOffCut: DragToUnplaced 563 277; MaterialsFolderMoved 867 27",
     "PanelsAndDrawers: SlideBack 864 536; MaterialsFolderMoved 868 980",
+    // A row pinned in each load, each giving it an identity of its own.
+    "LimitedWithAnOffCut: DragToUnplaced 563 277; RemoveEmptyDiagram 180 833; RowSize 610 523; "
+    "MaterialsFolderMoved 867 27; SlideBack 739 777; MaterialsFolderBack 528 24",
     "LimitedWithAnOffCut: MaterialsFolderMoved 741 658; Pin 473 540; MaterialsFolderBack 190 357",
     // Undone across a load: the sheets of before do not come back.
     "TwoPricesOfOneSize: Pin 223 391; Lock 11 991; MaterialsFolderMoved 437 838; UndoAll 844 135",
-    "TwoMaterialsAlike: PartCopies 65 654; SlideBack 502 920; MaterialKerf 748 794; MaterialsFolderMoved 396 "
-    "912; Undo 585 946",
     // The pin's undo after the folder's: the sheets stay cut from the first
     // load's material; a price edited then reaches no sheet, and more
     // copies of the Shelf give it a target of its own.
@@ -578,21 +572,43 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // lettered B1.
     "BacksAndShelf: PartCopies 1 1; MaterialsFolderMoved 0 0; Undo 0 0; Undo 0 0",
     "PanelsAndDrawers: PartDeleted 48 479; MaterialsFolderMoved 41 718; UndoAll 499 605",
-    "TwoPricesOfOneSize: DragOnSheet 962 641; MaterialGrain 944 418; MaterialsFolderMoved 407 893; Undo 647 "
-    "734",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
 {
 };
 
-TEST_P(ShrunkSequencesOverALibraryReadAnewTest, DISABLED_PassesEveryCheck)
+TEST_P(ShrunkSequencesOverALibraryReadAnewTest, PassesEveryCheck)
 {
     PassesAsWritten();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
     ::testing::ValuesIn(kSequencesOverALibraryReadAnew), RowName);
+
+// A material whose kerf or grain was edited before the library was read
+// anew: the library of now holds it with the cutting data of its file, so
+// the sheets cut by hand on the edited one join the library under a name of
+// their own, and the undo of the reload does not give it its name back.
+// Disabled until a material keeps its identity across such a reload.
+const char* const kEditedMaterialsOverALibraryReadAnew[] = {
+    "TwoMaterialsAlike: PartCopies 65 654; SlideBack 502 920; MaterialKerf 748 794; MaterialsFolderMoved 396 "
+    "912; Undo 585 946",
+    "TwoPricesOfOneSize: DragOnSheet 962 641; MaterialGrain 944 418; MaterialsFolderMoved 407 893; Undo 647 "
+    "734",
+};
+
+class ShrunkEditedMaterialsOverALibraryReadAnewTest : public ShrunkEditSequencesTest
+{
+};
+
+TEST_P(ShrunkEditedMaterialsOverALibraryReadAnewTest, DISABLED_PassesEveryCheck)
+{
+    PassesAsWritten();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditedMaterialsOverALibraryReadAnewTest,
+    ::testing::ValuesIn(kEditedMaterialsOverALibraryReadAnew), RowName);
 
 // A seed gives the same sequence everywhere, and a shrunk one still fails
 // as the long one did.

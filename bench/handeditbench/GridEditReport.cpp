@@ -32,12 +32,13 @@ std::string Figures(const StepTimes& times, long long historyBytes, bool undoOk,
 {
     const std::size_t steps = times.edit.size();
     std::string out = "\"steps\":" + std::to_string(steps);
-    for (const std::string& member :
-        { MedianAndMax("edit_ms", times.edit), MedianAndMax("edit_rerun_ms", times.editRerun),
-            MedianAndMax("undo_ms", times.undo), MedianAndMax("undo_rerun_ms", times.undoRerun),
-            MedianAndMax("undo_with_rerun_ms", Together(times.undo, times.undoRerun)),
-            MedianAndMax("redo_ms", times.redo), MedianAndMax("redo_rerun_ms", times.redoRerun),
-            MedianAndMax("redo_with_rerun_ms", Together(times.redo, times.redoRerun)) })
+    for (const std::string& member : { MedianAndMax("edit_ms", times.edit),
+             MedianAndMax("edit_cpu_ms", times.editCpu), MedianAndMax("edit_rerun_ms", times.editRerun),
+             MedianAndMax("undo_cpu_ms", times.undoCpu), MedianAndMax("redo_cpu_ms", times.redoCpu),
+             MedianAndMax("undo_ms", times.undo), MedianAndMax("undo_rerun_ms", times.undoRerun),
+             MedianAndMax("undo_with_rerun_ms", Together(times.undo, times.undoRerun)),
+             MedianAndMax("redo_ms", times.redo), MedianAndMax("redo_rerun_ms", times.redoRerun),
+             MedianAndMax("redo_with_rerun_ms", Together(times.redo, times.redoRerun)) })
         out += "," + member;
     out += ",\"bytes_per_step\":" + std::to_string(steps ? historyBytes / static_cast<long long>(steps) : 0);
     return out + ",\"undo_ok\":" + Truth(undoOk) + ",\"redo_ok\":" + Truth(redoOk);

@@ -20,15 +20,19 @@ void AppendAll(std::vector<double>& to, const std::vector<double>& from)
     to.insert(to.end(), from.begin(), from.end());
 }
 
-// One of the history's moves, timed, then the program's optimization after
-// it, timed apart.
+// One of the history's moves, timed on the wall clock and in the program
+// thread's processor time, then the program's optimization after it, timed
+// apart.
 template <class Move>
-void Timed(const Move& move, std::vector<double>& moveMs, std::vector<double>& rerunMs, CKWLDoc& doc)
+void Timed(const Move& move, std::vector<double>& moveMs, std::vector<double>& moveCpuMs,
+    std::vector<double>& rerunMs, CKWLDoc& doc)
 {
     QElapsedTimer timer;
+    const double cpuStart = ThreadCpuMs();
     timer.start();
     move();
     moveMs.push_back(Milliseconds(timer));
+    moveCpuMs.push_back(ThreadCpuMs() - cpuStart);
     rerunMs.push_back(RunPendingTargets(doc));
 }
 
@@ -42,6 +46,9 @@ void StepTimes::Append(const StepTimes& other)
     AppendAll(undoRerun, other.undoRerun);
     AppendAll(redo, other.redo);
     AppendAll(redoRerun, other.redoRerun);
+    AppendAll(editCpu, other.editCpu);
+    AppendAll(undoCpu, other.undoCpu);
+    AppendAll(redoCpu, other.redoCpu);
 }
 
 GridEditWalk::GridEditWalk(CKWLDoc& doc, const Plywoods& plywoods, unsigned seed)
@@ -53,11 +60,12 @@ GridEditWalk::GridEditWalk(CKWLDoc& doc, const Plywoods& plywoods, unsigned seed
 void GridEditWalk::Step(GridEditFigures& figures, const Command& edit)
 {
     const QByteArray before = ProjectSnapshot(m_doc);
-    Timed([&edit] { GetCmdHistory()->Add(edit); }, figures.times.edit, figures.times.editRerun, m_doc);
+    StepTimes& times = figures.times;
+    Timed([&edit] { GetCmdHistory()->Add(edit); }, times.edit, times.editCpu, times.editRerun, m_doc);
     const QByteArray after = ProjectSnapshot(m_doc);
-    Timed(HistoryUndo, figures.times.undo, figures.times.undoRerun, m_doc);
+    Timed(HistoryUndo, times.undo, times.undoCpu, times.undoRerun, m_doc);
     figures.undoOk = ProjectSnapshot(m_doc) == before && figures.undoOk;
-    Timed(HistoryRedo, figures.times.redo, figures.times.redoRerun, m_doc);
+    Timed(HistoryRedo, times.redo, times.redoCpu, times.redoRerun, m_doc);
     figures.redoOk = ProjectSnapshot(m_doc) == after && figures.redoOk;
 }
 

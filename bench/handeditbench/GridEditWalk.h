@@ -20,10 +20,13 @@
 class CKWLDoc;
 class CommandBase;
 
-// Milliseconds of each step, in step order.
+// Milliseconds of each step, in step order: the wall clock of each move and
+// of the optimization after it, and the program thread's processor time of
+// each move.
 struct StepTimes
 {
     std::vector<double> edit, editRerun, undo, undoRerun, redo, redoRerun;
+    std::vector<double> editCpu, undoCpu, redoCpu;
 
     void Append(const StepTimes& other);
 };

@@ -1,6 +1,7 @@
 #include "Measures.h"
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 
@@ -12,6 +13,13 @@ long long HeldBytes()
 double Milliseconds(const QElapsedTimer& timer)
 {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+double ThreadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double Median(std::vector<double> values)

@@ -35,8 +35,9 @@
 // length, a row's price, a row's inventory), each followed by the
 // optimization of what it left pending, then Undo and Redo, each followed by
 // it again. One JSON line per count: sheets, optimize_ms, project_bytes and
-// steps as above; median and max milliseconds of edit_ms, edit_rerun_ms
-// (the optimization after the edit), undo_ms, undo_rerun_ms,
+// steps as above; median and max milliseconds of edit_ms, edit_cpu_ms,
+// undo_cpu_ms and redo_cpu_ms (the program thread's processor time of the
+// move), edit_rerun_ms (the optimization after the edit), undo_ms, undo_rerun_ms,
 // undo_with_rerun_ms (the two together), redo_ms, redo_rerun_ms,
 // redo_with_rerun_ms; bytes_per_step (heap freed by clearing the history
 // after each kind's steps, over the steps); the same per kind; undo_ok and

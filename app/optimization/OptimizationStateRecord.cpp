@@ -29,7 +29,7 @@ std::weak_ptr<const OptimizationStateRecord>& LastTaken()
 
 // A sheet keeps its statistics as they were copied to it: the same values
 // are the same bits.
-bool SameStats(const GeoStatsList& a, const GeoStatsList& b)
+bool SameStats(const std::vector<std::pair<int, GeometryBasedStats>>& a, const GeoStatsList& b)
 {
     static_assert(std::is_trivially_copyable_v<GeometryBasedStats>);
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
@@ -165,8 +165,9 @@ private:
             }
         if (!state)
             state = std::make_shared<const SheetState>(stack);
-        for (const auto& [drawn, placement] : state->drawn)
-            Part(placement.GetPart());
+        for (const SheetState::Drawn& drawn : state->drawn)
+            if (drawn.object)
+                Part(drawn.part);
         m_sheets.Add(std::move(state));
     }
 
@@ -271,13 +272,27 @@ OptimizationStateRecord::SheetState::SheetState(const StackPtr& taken)
     , style(taken->m_geoStyle)
     , pinned(taken->m_pinned)
     , flags(taken->m_flags)
-    , geometries(*taken->m_diagram->m_geometries)
-    , stats(taken->m_diagram->m_stats)
+    , stats(taken->m_diagram->m_stats.begin(), taken->m_diagram->m_stats.end())
 {
-    for (const auto& [layoutStyle, parts] : geometries)
-        for (const DrawnPartPtr& part : parts)
-            if (part)
-                drawn.emplace_back(part, *part);
+    const AltGeometries& geometries = *taken->m_diagram->m_geometries;
+    layouts.reserve(geometries.size());
+    std::size_t parts = 0;
+    for (const auto& [layoutStyle, list] : geometries) {
+        layouts.push_back({ layoutStyle, static_cast<std::uint32_t>(list.size()) });
+        parts += list.size();
+    }
+    drawn.reserve(parts);
+    for (const auto& [layoutStyle, list] : geometries)
+        for (const DrawnPartPtr& part : list)
+            drawn.push_back(
+                part ? Drawn { part, part->GetPart(), part->GetSheetRect(), part->IsRotated() } : Drawn {});
+}
+
+bool OptimizationStateRecord::SheetState::Drawn::Matches(const DrawnPartPtr& now) const
+{
+    return now == object
+        && (!now
+            || (now->GetPart() == part && now->IsRotated() == rotated && now->GetSheetRect() == sheetRect));
 }
 
 // Compared with the stack itself: a sheet that did not change costs no copy.
@@ -287,15 +302,33 @@ bool OptimizationStateRecord::SheetState::Matches(const IdenticalDiagramStack& t
     if (stack.get() != &taken || stock.material != diagram.m_stock.material
         || stock.size != diagram.m_stock.size || stock.matType != diagram.m_stock.matType
         || count != taken.m_count || style != taken.m_geoStyle || pinned != taken.m_pinned
-        || flags != taken.m_flags || geometries != *diagram.m_geometries
+        || flags != taken.m_flags || layouts.size() != diagram.m_geometries->size()
         || !SameStats(stats, diagram.m_stats))
         return false;
+    auto layout = layouts.begin();
     auto next = drawn.begin();
-    for (const auto& [layoutStyle, parts] : geometries)
-        for (const DrawnPartPtr& part : parts)
-            if (part && (next == drawn.end() || !(next++->second == *part)))
+    for (const auto& [layoutStyle, list] : *diagram.m_geometries) {
+        if (layout->style != layoutStyle || layout->parts != list.size())
+            return false;
+        ++layout;
+        for (const DrawnPartPtr& part : list)
+            if (!next++->Matches(part))
                 return false;
-    return next == drawn.end();
+    }
+    return true;
+}
+
+AltGeometries OptimizationStateRecord::SheetState::Geometries() const
+{
+    AltGeometries geometries;
+    auto next = drawn.begin();
+    for (const Layout& layout : layouts) {
+        DrawnPartList& list = geometries[layout.style];
+        list.reserve(layout.parts);
+        for (std::uint32_t i = 0; i < layout.parts; ++i)
+            list.push_back(next++->object);
+    }
+    return geometries;
 }
 
 bool OptimizationStateRecord::StylesStillShown() const
@@ -313,10 +346,11 @@ void OptimizationStateRecord::PutBackSheet(const SheetState& state, int styleLef
     const int shown = stack.m_geoStyle;
     const bool userPicked = styleLeft >= 0 && styleLeft != shown;
     diagram.m_stock = state.stock;
-    diagram.SetGeometries(state.geometries, state.stats);
+    diagram.SetGeometries(state.Geometries(), GeoStatsList(state.stats.begin(), state.stats.end()));
     // Where a part was last drawn on screen is the view's, not the edit's.
-    for (const auto& [drawn, placement] : state.drawn)
-        placement.CopyPlacement(*drawn);
+    for (const SheetState::Drawn& drawn : state.drawn)
+        if (drawn.object)
+            DrawnPart(drawn.part, drawn.rotated, drawn.sheetRect).CopyPlacement(*drawn.object);
     stack.m_count = state.count;
     stack.m_pinned = state.pinned;
     stack.m_flags = state.flags;

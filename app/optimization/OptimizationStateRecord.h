@@ -55,23 +55,45 @@ private:
 
     OptimizationStateRecord() = default;
 
+    // A sheet as flat lists: most of what a step keeps is the sheets of the
+    // target it ran again, so a sheet holds each drawn part once, with only
+    // what a move changes, and no map nodes.
     struct SheetState
     {
+        // A layout style of the sheet and how many of the drawn parts, in
+        // turn, it lists.
+        struct Layout
+        {
+            int style = 0;
+            std::uint32_t parts = 0;
+        };
+        // A drawn part with its placement: a move changes it in place.
+        // Where the part was last drawn on screen is the view's.
+        struct Drawn
+        {
+            DrawnPartPtr object;
+            CMilledPart* part = nullptr;
+            platform::Rect sheetRect;
+            bool rotated = false;
+
+            bool Matches(const DrawnPartPtr& now) const;
+        };
+
         StackPtr stack;
         StockSpec stock;
         std::uint32_t count = 0;
         int style = 0;
         bool pinned = false;
         std::vector<DrawnPartFlags> flags;
-        AltGeometries geometries;
-        GeoStatsList stats;
-        // Every drawn part with its placement: a move changes it in place.
-        std::vector<std::pair<DrawnPartPtr, DrawnPart>> drawn;
+        std::vector<Layout> layouts;
+        std::vector<Drawn> drawn;
+        std::vector<std::pair<int, GeometryBasedStats>> stats;
 
         // Taken from the stack as it stands.
         explicit SheetState(const StackPtr& stack);
         // The stack stands as this state says.
         bool Matches(const IdenticalDiagramStack& stack) const;
+        AltGeometries Geometries() const;
     };
     using SheetStatePtr = std::shared_ptr<const SheetState>;
     struct SheetKey

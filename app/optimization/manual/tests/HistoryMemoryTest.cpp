@@ -13,6 +13,8 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+
 namespace {
 
 class HistoryMemoryTest : public ProjectDocumentTest
@@ -101,6 +103,44 @@ TEST_F(HistoryMemoryTest, EditsOfOnePartKeepNothingOfTheSheetsLeftAlone)
 
     EXPECT_LT(perStep, kAshSheets * static_cast<long long>(sizeof(StackPtr)))
         << "a step kept " << perStep << " bytes";
+}
+
+// A part's copies edited as the parts grid does, each edit followed by the
+// run of its target, which lays every sheet of the target anew: a step keeps
+// the target's earlier sheets, which only its record holds now, and their
+// state, each drawn part once with its placement, not copies of the sheet's
+// lists and maps.
+TEST_F(HistoryMemoryTest, AStepKeepsTheSheetsOfTheTargetItRanAgainCompactly)
+{
+    CMilledPart* edited = nullptr;
+    for (int i = 0; i < 600; ++i)
+        edited = Append(m_oak, 10, 20, 1, QStringLiteral("Oak %1").arg(i + 1));
+    RunJobs(*m_doc);
+    const StackList before = SheetsOf(m_oak);
+    std::size_t drawnParts = 0;
+    for (const StackPtr& sheet : before)
+        for (const auto& [style, parts] : *sheet->GetDiagram()->GetAltGeometries())
+            drawnParts += parts.size();
+    GetCmdHistory()->Clear();
+
+    constexpr int kSteps = 4;
+    for (int step = 0; step < kSteps; ++step) {
+        auto values = std::unique_ptr<CMilledPart>(edited->Clone());
+        values->SetCopies(edited->GetCopies() % 2 + 1);
+        GetCmdHistory()->Add(std::make_shared<CPartEdit>(edited, std::move(values)));
+        RunJobs(*m_doc);
+    }
+    ASSERT_EQ(GetCmdHistory()->GetStepCount(), static_cast<std::size_t>(kSteps));
+    for (const StackPtr& sheet : SheetsOf(m_oak))
+        ASSERT_EQ(std::count(before.begin(), before.end(), sheet), 0) << "the run kept a sheet";
+    const long long held = HeldBytes();
+    GetCmdHistory()->Clear();
+    const long long perDrawnPart = (held - HeldBytes()) / kSteps / static_cast<long long>(drawnParts);
+
+    // About 100 bytes: the earlier drawn parts the record alone keeps alive
+    // and their state (the object, its part, rectangle and turn); a state
+    // that copies the sheet's lists and maps keeps about 160.
+    EXPECT_LT(perDrawnPart, 128) << "a step kept " << perDrawnPart << " bytes a drawn part";
 }
 
 // Past its bound the history lets its oldest steps go; the steps it keeps

@@ -28,7 +28,8 @@ std::vector<double> Together(const std::vector<double>& move, const std::vector<
     return sums;
 }
 
-std::string Figures(const StepTimes& times, long long historyBytes, bool undoOk, bool redoOk)
+std::string Figures(
+    const StepTimes& times, long long historyBytes, std::size_t sheetsLaidAnew, bool undoOk, bool redoOk)
 {
     const std::size_t steps = times.edit.size();
     std::string out = "\"steps\":" + std::to_string(steps);
@@ -41,6 +42,11 @@ std::string Figures(const StepTimes& times, long long historyBytes, bool undoOk,
              MedianAndMax("redo_with_rerun_ms", Together(times.redo, times.redoRerun)) })
         out += "," + member;
     out += ",\"bytes_per_step\":" + std::to_string(steps ? historyBytes / static_cast<long long>(steps) : 0);
+    char anew[80];
+    std::snprintf(anew, sizeof anew, ",\"sheets_laid_anew_per_step\":%.1f,\"bytes_per_sheet_laid_anew\":%lld",
+        steps ? static_cast<double>(sheetsLaidAnew) / static_cast<double>(steps) : 0.0,
+        sheetsLaidAnew ? historyBytes / static_cast<long long>(sheetsLaidAnew) : 0);
+    out += anew;
     return out + ",\"undo_ok\":" + Truth(undoOk) + ",\"redo_ok\":" + Truth(redoOk);
 }
 
@@ -50,19 +56,23 @@ std::string GridEditMembers(const std::map<std::string, GridEditFigures>& byKind
 {
     StepTimes all;
     long long historyBytes = 0;
+    std::size_t sheetsLaidAnew = 0;
     bool undoOk = true;
     bool redoOk = true;
     std::string kinds;
     for (const auto& [kind, figures] : byKind) {
         all.Append(figures.times);
         historyBytes += figures.historyBytes;
+        sheetsLaidAnew += figures.sheetsLaidAnew;
         undoOk = undoOk && figures.undoOk;
         redoOk = redoOk && figures.redoOk;
         kinds += (kinds.empty() ? "\"" : ",\"") + kind + "\":{"
-            + Figures(figures.times, figures.historyBytes, figures.undoOk, figures.redoOk) + "}";
+            + Figures(
+                figures.times, figures.historyBytes, figures.sheetsLaidAnew, figures.undoOk, figures.redoOk)
+            + "}";
     }
     // The kinds last, so that the line's overall figures read first.
-    return Figures(all, historyBytes, undoOk, redoOk) + ",\"kinds\":{" + kinds + "}";
+    return Figures(all, historyBytes, sheetsLaidAnew, undoOk, redoOk) + ",\"kinds\":{" + kinds + "}";
 }
 
 bool AllUndoneAndRedone(const std::map<std::string, GridEditFigures>& byKind)

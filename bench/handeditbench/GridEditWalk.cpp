@@ -12,6 +12,9 @@
 #include "model/ISGSC.h"
 #include "model/PartCommands.h"
 #include "model/SizeCostRowCommands.h"
+#include "optimization/BOMOptMgr.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +37,14 @@ void Timed(const Move& move, std::vector<double>& moveMs, std::vector<double>& m
     moveMs.push_back(Milliseconds(timer));
     moveCpuMs.push_back(ThreadCpuMs() - cpuStart);
     rerunMs.push_back(RunPendingTargets(doc));
+}
+
+StackList AllSheets(const CKWLDoc& doc)
+{
+    StackList sheets;
+    doc.GetBOMOptMgr()->GetAllDiagrams(sheets);
+    std::sort(sheets.begin(), sheets.end());
+    return sheets;
 }
 
 } // namespace
@@ -60,9 +71,12 @@ GridEditWalk::GridEditWalk(CKWLDoc& doc, const Plywoods& plywoods, unsigned seed
 void GridEditWalk::Step(GridEditFigures& figures, const Command& edit)
 {
     const QByteArray before = ProjectSnapshot(m_doc);
+    const StackList sheetsBefore = AllSheets(m_doc);
     StepTimes& times = figures.times;
     Timed([&edit] { GetCmdHistory()->Add(edit); }, times.edit, times.editCpu, times.editRerun, m_doc);
     const QByteArray after = ProjectSnapshot(m_doc);
+    for (const StackPtr& sheet : AllSheets(m_doc))
+        figures.sheetsLaidAnew += !std::binary_search(sheetsBefore.begin(), sheetsBefore.end(), sheet);
     Timed(HistoryUndo, times.undo, times.undoCpu, times.undoRerun, m_doc);
     figures.undoOk = ProjectSnapshot(m_doc) == before && figures.undoOk;
     Timed(HistoryRedo, times.redo, times.redoCpu, times.redoRerun, m_doc);

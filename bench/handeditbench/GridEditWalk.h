@@ -36,6 +36,9 @@ struct GridEditFigures
     StepTimes times;
     // Heap freed by clearing the history after the kind's steps.
     long long historyBytes = 0;
+    // Sheets the optimizations after the edits laid anew, which the steps'
+    // records keep as the sheets before them.
+    std::size_t sheetsLaidAnew = 0;
     // Every undo gave back the project before its edit, every redo the
     // project after it.
     bool undoOk = true;

@@ -40,7 +40,10 @@
 // move), edit_rerun_ms (the optimization after the edit), undo_ms, undo_rerun_ms,
 // undo_with_rerun_ms (the two together), redo_ms, redo_rerun_ms,
 // redo_with_rerun_ms; bytes_per_step (heap freed by clearing the history
-// after each kind's steps, over the steps); the same per kind; undo_ok and
+// after each kind's steps, over the steps); sheets_laid_anew_per_step (the
+// sheets the optimizations after the edits made, which the records keep as
+// the sheets before them) and bytes_per_sheet_laid_anew (the history's heap
+// over them); the same per kind; undo_ok and
 // redo_ok: every undo gave back the project before its edit, every redo the
 // project after it.
 //

@@ -86,13 +86,17 @@ private:
         bool pinned = false;
         std::vector<DrawnPartFlags> flags;
         std::vector<Layout> layouts;
+        // The layouts' drawn parts, one layout after the other.
         std::vector<Drawn> drawn;
+        // Each style's cut statistics: they come from the cut tree, and
+        // cannot be worked out again from the drawn parts.
         std::vector<std::pair<int, GeometryBasedStats>> stats;
 
         // Taken from the stack as it stands.
         explicit SheetState(const StackPtr& stack);
         // The stack stands as this state says.
         bool Matches(const IdenticalDiagramStack& stack) const;
+        // The layouts as the diagram holds them.
         AltGeometries Geometries() const;
     };
     using SheetStatePtr = std::shared_ptr<const SheetState>;

@@ -620,8 +620,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditedMaterialsOverALibraryReadAnewTest,
 // as rows too: a drag as one step, a row edit or a vendor edit made before
 // the folder changed still leaves a sheet on a row of the load that is gone,
 // or an undo across the change does not return the state before its step.
-// (Over 200 further shortest forms of that run pass as rows: the long run
-// keeps something from one sequence to the next that a row does not.)
+// (Over 200 further shortest forms of that run passed as rows: past a
+// thousand runs in one process, the shrinker's included, a sequence read
+// the libraries an earlier one had left in the folders; each sequence now
+// has folders of its own.)
 // Disabled until mended; each then moves to the table above.
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "BacksAndShelf: DragOnSheet 10 506; MaterialGrain 890 659; MaterialsFolderMoved 442 412; Undo 591 681",

@@ -40,7 +40,7 @@ void AddToPrices(MaterialsBase& library, double added)
 
 QString EditSequenceWorld::LibraryFolder(int which) const
 {
-    return m_libraries.filePath(which == 0 ? QStringLiteral("first") : QStringLiteral("second"));
+    return m_sequenceFolder->filePath(which == 0 ? QStringLiteral("first") : QStringLiteral("second"));
 }
 
 void EditSequenceWorld::PutLibrariesInFolders()

@@ -4,6 +4,11 @@
 #include "EditSequenceCommands.h"
 #include "EditSequenceWorld.h"
 
+#include "foundation/RegularFileReader.h"
+#include "model/MaterialsFiles.h"
+
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace edit_sequences {
@@ -615,8 +620,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditedMaterialsOverALibraryReadAnewTest,
 // as rows too: a drag as one step, a row edit or a vendor edit made before
 // the folder changed still leaves a sheet on a row of the load that is gone,
 // or an undo across the change does not return the state before its step.
-// (Over 200 further shortest forms of that run pass as rows: the long run
-// keeps something from one sequence to the next that a row does not.)
+// (Over 200 further shortest forms of that run passed as rows: past a
+// thousand runs in one process, the shrinker's included, a sequence read
+// the libraries an earlier one had left in the folders; each sequence now
+// has folders of its own.)
 // Disabled until mended; each then moves to the table above.
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "BacksAndShelf: DragOnSheet 10 506; MaterialGrain 890 659; MaterialsFolderMoved 442 412; Undo 591 681",
@@ -747,6 +754,46 @@ TEST_P(OpenSequencesOverALibraryReadAnewTest, DISABLED_PassesEveryCheck)
 
 INSTANTIATE_TEST_SUITE_P(Rows, OpenSequencesOverALibraryReadAnewTest,
     ::testing::ValuesIn(kOpenSequencesOverALibraryReadAnew), RowName);
+
+// A sequence run after others in one process, as the long run and its
+// shrinker run them, starts from the world a row has in a process of its
+// own, whatever the one before left behind. Here that one stored a library
+// with a row edited into each folder, and the folders are as full of files
+// set aside as a thousand sequences leave them: no new library can replace
+// the edited one, which the next sequence would read at its folder change.
+class EverySequenceStartsAfreshTest : public EditSequenceWorld
+{
+protected:
+    void FillWithFilesSetAside(const QString& folder)
+    {
+        const QString library = MaterialsFiles::PathIn(folder, MaterialsFiles::kLibraryFile);
+        for (int n = 1; n < 1000; ++n) {
+            QFile file(n == 1 ? library + QStringLiteral(".unreadable")
+                              : library + QStringLiteral(".unreadable-%1").arg(n));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        // The library the sequence before stored there stays where it is.
+        ASSERT_TRUE(QFile::exists(library));
+        ASSERT_EQ(SetFileAside(library).toStdString(), "") << "the folder still takes a file set aside";
+    }
+};
+
+TEST_F(EverySequenceStartsAfreshTest, WhateverTheSequenceBeforeLeft)
+{
+    const std::optional<Sequence> before = ParseSequence(
+        QStringLiteral("PanelsAndDrawers: MaterialsFolderMoved 0 0; RowSize 0 2; MaterialsFolderBack 0 0"));
+    ASSERT_TRUE(before);
+    ASSERT_FALSE(Run(*before).Failed());
+    const std::optional<Sequence> sequence
+        = ParseSequence(QStringLiteral("PanelsAndDrawers: SlideBack 864 536; MaterialsFolderMoved 868 980"));
+    ASSERT_TRUE(sequence);
+    for (int which = 0; which < 2; ++which)
+        FillWithFilesSetAside(LibraryFolder(which));
+    const Outcome outcome = Run(*sequence);
+    EXPECT_FALSE(outcome.Failed()) << "step " << outcome.failedStep + 1 << ": " << outcome.check.toStdString()
+                                   << "\n"
+                                   << outcome.detail.toStdString();
+}
 
 // A seed gives the same sequence everywhere, and a shrunk one still fails
 // as the long one did.

@@ -186,11 +186,19 @@ void EditSequenceWorld::TearDown()
 
 // ---------------------------------------------------------------- projects
 
+void EditSequenceWorld::NewWorld()
+{
+    Prefs().SetFlag(kPrefHideLayoutDupes, false);
+    ApplyGeneralSettings(m_settingsAtStart);
+    m_sequenceFolder = std::make_unique<QTemporaryDir>();
+}
+
 void EditSequenceWorld::NewProject(Project project)
 {
     m_thumbnails.reset();
     m_checked.clear();
     m_doc.reset();
+    NewWorld();
     GetDiagramIndex().Clear();
     m_library = new CMaterials(false);
     SetMaterialsLibrary(m_library);
@@ -198,8 +206,6 @@ void EditSequenceWorld::NewProject(Project project)
     AddRow(*m_oak, 0.75, 48, 96)->SetUnlimited();
     m_ash = AddMaterial(QStringLiteral("Ash"));
     AddRow(*m_ash, 0.75, 48, 96)->SetUnlimited();
-    Prefs().SetFlag(kPrefHideLayoutDupes, false);
-    ApplyGeneralSettings(m_settingsAtStart);
     m_doc = std::make_unique<CKWLDoc>();
     m_doc->SetShell(&m_shell);
     m_doc->OnNewDocument();
@@ -751,7 +757,7 @@ void EditSequenceWorld::Redo(bool checked)
 
 void EditSequenceWorld::SaveAndReopen()
 {
-    const QString path = PathOf(QStringLiteral("Sequence.kwxe"));
+    const QString path = m_sequenceFolder->filePath(QStringLiteral("Sequence.kwxe"));
     if (!m_doc->DoSave(path, true)) {
         Fail(QStringLiteral("a project saves"), path);
         return;

@@ -65,6 +65,10 @@ protected:
 
     void OptimizePending() override { RunPending(); }
 
+    // The folder of the first library (0), as the preferences name it, or
+    // of the second (1), of the sequence run last.
+    QString LibraryFolder(int which) const;
+
 private:
     struct Failure
     {
@@ -79,10 +83,16 @@ private:
     void TwoPricesOfOneSize();
     void LimitedWithAnOffCut();
     void TwoMaterialsAlike();
+    // Whatever the sequence before left, each starts from the same world as
+    // in a process of its own: the preferences of the start put back, and a
+    // new folder for its libraries and its saved project (a library stored
+    // over a file it did not read sets that file aside, and a folder takes
+    // only so many: after some thousand sequences the libraries of one of
+    // them stayed, and the next read those at its folder change).
+    void NewWorld();
     // The library in the first folder, as the preferences name it, and in
     // the second the same materials and rows at other prices.
     void PutLibrariesInFolders();
-    QString LibraryFolder(int which) const;
     // Preferences: the materials folder changed, which reads the library
     // there anew.
     void MoveMaterialsFolder(int which);
@@ -147,7 +157,7 @@ private:
     std::unique_ptr<ThumbnailsZoneMgr> m_thumbnails;
     platform::PrintControl m_control;
     QTemporaryDir m_strings;
-    QTemporaryDir m_libraries;
+    std::unique_ptr<QTemporaryDir> m_sequenceFolder;
     std::vector<std::weak_ptr<CSheetGoodEx>> m_lastLoad;
     std::vector<std::weak_ptr<CSheetGoodEx>> m_goneMaterials;
     std::vector<std::weak_ptr<ISGSC>> m_goneRows;

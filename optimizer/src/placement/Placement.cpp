@@ -171,10 +171,18 @@ void FillSheet(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer, SheetRefu
     // rather than listed one by one: a sheet of a large job would otherwise
     // list every unplaced copy of the job again. The sequence is taken
     // first, as a placement may sort it for a while.
-    std::vector<const PartUsageTracker*> sequence;
+    // Each line's area is kept beside it: a sheet that fills up meets every
+    // pending line of a large job, most of them too large for the area it
+    // has left.
+    struct Pending
+    {
+        const PartUsageTracker* tracker;
+        double area;
+    };
+    std::vector<Pending> sequence;
     for (const auto& tracker : optimizer.Job().RunState().PartSequence())
         if (!tracker->IsSkippedPreOpt() && tracker->GetUnplacedCopiesCount() > 0)
-            sequence.push_back(tracker.get());
+            sequence.push_back(Pending { tracker.get(), SheetRoom::AreaOf(*tracker->GetPartProxy()) });
 
     PlacementRequest request;
     request.searchExistingSheets = true;
@@ -193,7 +201,10 @@ void FillSheet(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer, SheetRefu
     const bool skipExcluded = optimizer.Job().Policy().localOpt.GetOption();
     std::optional<MemoKey> content;
     std::int32_t contentKind = 0;
-    for (const PartUsageTracker* tracker : sequence) {
+    // The room the sheet's copies leave, read again after it took a copy.
+    std::optional<SheetRoom> room;
+    for (const Pending& pending : sequence) {
+        const PartUsageTracker* tracker = pending.tracker;
         const PartProxy* part = tracker->GetPartProxy();
         request.part = part;
         for (std::int64_t copy = tracker->GetUnplacedCopiesCount(); copy > 0; --copy) {
@@ -201,6 +212,21 @@ void FillSheet(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer, SheetRefu
                 return;
             MemoKey offer;
             if (shortcuts) {
+                // A part larger than the room its copies leave, however
+                // their areas are summed, is refused by the placement
+                // before any region or rebuild is tried, and by a kept
+                // refusal alike: the sheet is marked as having refused it,
+                // with no key worked out and nothing remembered (a refusal
+                // kept for it would only be passed over again).
+                if (!room)
+                    room.emplace(sheet, *memo.Kept(sheet).parts);
+                if (room->RefusedInAnyOrder(pending.area)) {
+                    if (memo.CheckMode() && PlacePart(request))
+                        TryOCDMemo::Mismatch(
+                            "a sheet took a copy of a part larger than the room its copies leave");
+                    sheet.SetTriedMark(part);
+                    break;
+                }
                 const std::int32_t kind = state.GetPartOrderKind();
                 if (!content || contentKind != kind) {
                     content = memo.SheetKey(sheet, kind, skipExcluded);
@@ -230,6 +256,7 @@ void FillSheet(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer, SheetRefu
                 break;
             }
             content.reset();
+            room.reset();
         }
     }
 }

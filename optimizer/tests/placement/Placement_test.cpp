@@ -4,6 +4,7 @@
 #include "support/MemoryMode.h"
 #include "support/RunFixture.h"
 
+#include "geometry/FreeRectangleSearch.h"
 #include "memory/SheetRefusals.h"
 #include "memory/TryOCDMemo.h"
 #include "placement/Placement.h"
@@ -204,6 +205,64 @@ TEST(FillSheetRefusals, ASheetSearchesOnceForPartsAlikeAndNotAtAllForAContentTha
         EXPECT_EQ(sheet->GetTriedMark(), parts.back().get());
         EXPECT_EQ(memo.Counted(MemoCount::ForcedProbes), expectedProbes);
     }
+}
+
+// A 46 x 90 copy leaves less area than any 20 x 30 line needs: every line is
+// passed over without a search, and the sheet ends marked as having refused
+// the last of them, as a search leaves it. A duplicate takes nothing and is
+// left unmarked, as the placement leaves it.
+TEST(FillSheetRoom, LinesLargerThanTheRoomLeftLeaveTheMarksOfASearch)
+{
+    auto stock = Stock(48, 96, 10);
+    std::vector<std::shared_ptr<PartProxy>> parts { Part(1, 46, 90, 1) };
+    for (std::int32_t number = 2; number <= 4; ++number)
+        parts.push_back(Part(number, 20, 30, 1));
+    auto optimizer = Make(Args({ stock }, parts));
+    const PartProxy* last = nullptr;
+    for (const auto& tracker : optimizer->Job().RunState().PartSequence())
+        if (tracker->GetPartProxy() != parts[0].get())
+            last = tracker->GetPartProxy();
+
+    auto sheet = NewSheet(*optimizer, stock.get());
+    FillSheet(*sheet, *optimizer);
+    ASSERT_EQ(sheet->GetPlacedParts().size(), 1u);
+    EXPECT_EQ(sheet->GetTriedMark(), last);
+
+    auto duplicate = sheet->IsolatedCopy();
+    duplicate->SetTriedMark(nullptr);
+    duplicate->SetMaster(sheet.get());
+    ASSERT_TRUE(duplicate->IsDuplicate());
+    FillSheet(*duplicate, *optimizer);
+    EXPECT_EQ(duplicate->GetTriedMark(), nullptr);
+}
+
+// The room by area bounds what a rebuild of a branch can make room for; the
+// free regions do not. A 28 x 28 line that no free region of a filled sheet
+// holds is still offered, and TryOCD puts it in.
+TEST(FillSheetRoom, ALineNoFreeRegionHoldsIsStillRebuiltIn)
+{
+    auto stock = Stock(48, 96, 10, Unlimited(), Rules(0.125));
+    std::vector<std::shared_ptr<PartProxy>> filling { Part(1, 11, 23, 6), Part(2, 7, 13, 6),
+        Part(3, 5, 9, 6) };
+    auto forced = Part(9, 28, 28, 1);
+    std::vector<std::shared_ptr<PartProxy>> parts = filling;
+    parts.push_back(forced);
+    auto optimizer = Make(Args({ stock }, parts, Rules(0.125)));
+    auto sheet = NewSheet(*optimizer, stock.get());
+    PlaceCopies(*optimizer, *sheet, filling);
+    // Only the line of the forced part is left to offer.
+    auto& trackers = optimizer->Job().RunState().PartTrackers();
+    for (const auto& part : filling)
+        trackers.at(part.get())->SetAllCopiesSkippedPreOpt(SkipExcluded);
+    RegionFilter filter;
+    ASSERT_EQ(SelectFreeRectangle(sheet->GetRegions(), *forced, nullptr, filter), nullptr);
+
+    FillSheet(*sheet, *optimizer);
+    std::size_t forcedCount = 0;
+    for (const PlacedPart* placed : sheet->GetPlacedParts())
+        forcedCount += placed->GetPartProxy() == forced.get();
+    EXPECT_EQ(forcedCount, 1u);
+    ExpectSound(*sheet);
 }
 
 // A sheet that took a part loses the alternative layouts of its old parts and

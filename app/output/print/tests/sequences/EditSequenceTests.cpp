@@ -572,6 +572,41 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // lettered B1.
     "BacksAndShelf: PartCopies 1 1; MaterialsFolderMoved 0 0; Undo 0 0; Undo 0 0",
     "PanelsAndDrawers: PartDeleted 48 479; MaterialsFolderMoved 41 718; UndoAll 499 605",
+    // A material renamed or edited, the folder changed, both undone: the
+    // edit's undo acts on the library's material of now, read anew.
+    "BacksAndShelf: MaterialRenamed 147 346; MaterialsFolderMoved 923 502; UndoAll 165 987",
+    "BacksAndShelf: MaterialRenamed 328 127; MaterialsFolderMoved 601 274; UndoAll 998 333",
+    "BacksAndShelf: MaterialRenamed 40 322; MaterialsFolderMoved 6 296; UndoAll 261 270",
+    "LimitedWithAnOffCut: MaterialRenamed 816 103; MaterialsFolderMoved 352 460; UndoAll 208 691",
+    "LimitedWithAnOffCut: MaterialRenamed 994 346; MaterialsFolderMoved 348 585; UndoAll 687 821",
+    "PanelsAndDrawers: MaterialRenamed 209 379; MaterialsFolderMoved 551 586; UndoAll 797 614",
+    "PanelsAndDrawers: MaterialsFolderMoved 404 959; MaterialRenamed 375 345; MaterialsFolderBack "
+    "621 790; UndoAll 474 446",
+    "TwoMaterialsAlike: MaterialKerf 619 431; MaterialsFolderMoved 708 669; UndoAll 423 751",
+    "TwoMaterialsAlike: MaterialRenamed 713 12; MaterialsFolderMoved 166 585; UndoAll 49 369",
+    "TwoPricesOfOneSize: MaterialRenamed 75 180; MaterialsFolderMoved 402 73; UndoAll 317 600",
+    // A material whose kerf or grain was edited, cut by hand or pinned, the
+    // folder changed: the other library holds it with the cutting data of
+    // its file, so the sheets keep it under a name of its own there; the
+    // change undone, it is the library's material again, not a "... (1)".
+    "TwoMaterialsAlike: PartCopies 65 654; SlideBack 502 920; MaterialKerf 748 794; "
+    "MaterialsFolderMoved 396 912; Undo 585 946",
+    "TwoPricesOfOneSize: DragOnSheet 962 641; MaterialGrain 944 418; MaterialsFolderMoved 407 893; "
+    "Undo 647 734",
+    "BacksAndShelf: DragOnSheet 10 506; MaterialGrain 890 659; MaterialsFolderMoved 442 412; Undo "
+    "591 681",
+    "BacksAndShelf: DragOnSheet 410 432; MaterialsFolderMoved 576 725; PartName 662 85; Undo 528 "
+    "181; Undo 734 910; MaterialGrain 801 215; MaterialsFolderBack 856 913; Undo 131 268",
+    "BacksAndShelf: MaterialGrain 710 568; DragToUnplaced 256 996; MaterialGrain 431 275; "
+    "MaterialGrain 557 498; MaterialsFolderMoved 225 223; Undo 591 320",
+    "BacksAndShelf: MaterialKerf 403 15; Pin 500 731; MaterialsFolderMoved 469 912; UndoAll 862 181",
+    "BacksAndShelf: Pin 908 681; MaterialGrain 922 350; MaterialsFolderMoved 297 590; UndoAll 914 827",
+    "LimitedWithAnOffCut: DragAsOneStep 45 493; MaterialGrain 599 531; MaterialsFolderMoved 56 614; "
+    "UndoAll 195 923",
+    "TwoMaterialsAlike: MaterialGrain 576 482; MaterialsFolderMoved 676 295; Pin 144 243; "
+    "MaterialsFolderBack 767 783; UndoAll 860 62",
+    "TwoMaterialsAlike: MaterialKerf 45 71; SlideBack 191 987; MaterialsFolderMoved 179 249; Undo 34 "
+    "882",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -586,30 +621,6 @@ TEST_P(ShrunkSequencesOverALibraryReadAnewTest, PassesEveryCheck)
 INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
     ::testing::ValuesIn(kSequencesOverALibraryReadAnew), RowName);
 
-// A material whose kerf or grain was edited before the library was read
-// anew: the library of now holds it with the cutting data of its file, so
-// the sheets cut by hand on the edited one join the library under a name of
-// their own, and the undo of the reload does not give it its name back.
-// Disabled until a material keeps its identity across such a reload.
-const char* const kEditedMaterialsOverALibraryReadAnew[] = {
-    "TwoMaterialsAlike: PartCopies 65 654; SlideBack 502 920; MaterialKerf 748 794; MaterialsFolderMoved 396 "
-    "912; Undo 585 946",
-    "TwoPricesOfOneSize: DragOnSheet 962 641; MaterialGrain 944 418; MaterialsFolderMoved 407 893; Undo 647 "
-    "734",
-};
-
-class ShrunkEditedMaterialsOverALibraryReadAnewTest : public ShrunkEditSequencesTest
-{
-};
-
-TEST_P(ShrunkEditedMaterialsOverALibraryReadAnewTest, DISABLED_PassesEveryCheck)
-{
-    PassesAsWritten();
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditedMaterialsOverALibraryReadAnewTest,
-    ::testing::ValuesIn(kEditedMaterialsOverALibraryReadAnew), RowName);
-
 // Sequences over a library read anew that the long run from seeds 95000001,
 // 96000001 and 97000001 found failing, each in its shortest form, that fail
 // as rows too: a drag as one step, a row edit or a vendor edit made before
@@ -619,31 +630,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditedMaterialsOverALibraryReadAnewTest,
 // keeps something from one sequence to the next that a row does not.)
 // Disabled until mended; each then moves to the table above.
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
-    "BacksAndShelf: DragOnSheet 10 506; MaterialGrain 890 659; MaterialsFolderMoved 442 412; Undo 591 681",
-    "BacksAndShelf: DragOnSheet 410 432; MaterialsFolderMoved 576 725; PartName 662 85; Undo 528 181; "
-    "Undo 734 910; MaterialGrain 801 215; MaterialsFolderBack 856 913; Undo 131 268",
     "BacksAndShelf: DragToUnplaced 802 219; ShowStyle 775 740; Undo 531 398; ShowStyle 37 115; "
     "MaterialsFolderMoved 726 36; UndoAll 650 524",
-    "BacksAndShelf: MaterialGrain 710 568; DragToUnplaced 256 996; MaterialGrain 431 275; MaterialGrain "
-    "557 498; MaterialsFolderMoved 225 223; Undo 591 320",
-    "BacksAndShelf: MaterialKerf 403 15; Pin 500 731; MaterialsFolderMoved 469 912; UndoAll 862 181",
-    "BacksAndShelf: MaterialRenamed 147 346; MaterialsFolderMoved 923 502; UndoAll 165 987",
-    "BacksAndShelf: MaterialRenamed 328 127; MaterialsFolderMoved 601 274; UndoAll 998 333",
-    "BacksAndShelf: MaterialRenamed 40 322; MaterialsFolderMoved 6 296; UndoAll 261 270",
-    "BacksAndShelf: Pin 908 681; MaterialGrain 922 350; MaterialsFolderMoved 297 590; UndoAll 914 827",
     "BacksAndShelf: RowSize 513 365; MaterialsFolderMoved 961 707; UndoAll 586 241",
     "BacksAndShelf: RowThickness 639 61; MaterialsFolderMoved 806 70; UndoAll 64 124",
     "BacksAndShelf: RowTrims 491 172; SlideBack 418 88; MaterialsFolderMoved 749 228",
     "BacksAndShelf: RowTrims 663 169; Pin 427 531; MaterialsFolderMoved 441 281",
     "BacksAndShelf: RowsPasted 632 631; RowPrice 392 138; Pin 58 937; MaterialsFolderMoved 21 628",
-    "LimitedWithAnOffCut: DragAsOneStep 45 493; MaterialGrain 599 531; MaterialsFolderMoved 56 614; "
-    "UndoAll 195 923",
     "LimitedWithAnOffCut: DragToUnplaced 138 36; Undo 639 955; DragOnSheet 839 131; MaterialsFolderMoved "
     "678 861; UndoAll 166 628",
     "LimitedWithAnOffCut: MaterialRenamed 546 760; MaterialsFolderMoved 785 705; DragToUnplaced 940 433; "
     "RowThickness 460 51; DropBack 982 340; DragToUnplaced 340 347; Undo 76 330",
-    "LimitedWithAnOffCut: MaterialRenamed 816 103; MaterialsFolderMoved 352 460; UndoAll 208 691",
-    "LimitedWithAnOffCut: MaterialRenamed 994 346; MaterialsFolderMoved 348 585; UndoAll 687 821",
     "LimitedWithAnOffCut: PartRotated 887 512; DragAsOneStep 401 38; PartMaterial 470 995; "
     "MaterialsFolderMoved 880 368; UndoAll 22 304",
     "LimitedWithAnOffCut: RowAdded 144 243; DragAsOneStep 837 95; MaterialsFolderMoved 914 369",
@@ -661,9 +658,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderMoved 510 933",
     "PanelsAndDrawers: DragAsOneStep 571 560; Lock 178 845; MaterialsFolderMoved 2 968; RowSize 5 896; "
     "Unlock 292 79; MaterialsFolderBack 515 226",
-    "PanelsAndDrawers: MaterialRenamed 209 379; MaterialsFolderMoved 551 586; UndoAll 797 614",
-    "PanelsAndDrawers: MaterialsFolderMoved 404 959; MaterialRenamed 375 345; MaterialsFolderBack 621 "
-    "790; UndoAll 474 446",
     "PanelsAndDrawers: MaterialsFolderMoved 947 357; PartsPasted 777 774; DragOnSheet 138 601; "
     "MaterialsFolderBack 592 665; UndoAll 542 162",
     "PanelsAndDrawers: RowAdded 232 7; DragAsOneStep 289 420; MaterialsFolderMoved 386 27",
@@ -674,13 +668,8 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderBack 53 661",
     "PanelsAndDrawers: RowTrims 196 182; PinAll 822 667; MaterialsFolderMoved 58 51",
     "PanelsAndDrawers: RowTrims 41 455; Pin 780 981; MaterialsFolderMoved 890 789",
-    "TwoMaterialsAlike: MaterialGrain 576 482; MaterialsFolderMoved 676 295; Pin 144 243; "
-    "MaterialsFolderBack 767 783; UndoAll 860 62",
     "TwoMaterialsAlike: MaterialGrain 940 29; DragOnSheet 300 993; MaterialGrain 890 925; Undo 183 229; "
     "MaterialsFolderMoved 511 152; Undo 857 967",
-    "TwoMaterialsAlike: MaterialKerf 45 71; SlideBack 191 987; MaterialsFolderMoved 179 249; Undo 34 882",
-    "TwoMaterialsAlike: MaterialKerf 619 431; MaterialsFolderMoved 708 669; UndoAll 423 751",
-    "TwoMaterialsAlike: MaterialRenamed 713 12; MaterialsFolderMoved 166 585; UndoAll 49 369",
     "TwoMaterialsAlike: PartSize 190 639; RowSize 235 864; DragToUnplaced 565 968; MaterialsFolderMoved "
     "597 257",
     "TwoMaterialsAlike: PartSize 191 213; PartsPasted 152 517; RowSize 826 561; HideDupes 845 771; "
@@ -714,7 +703,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderMoved 165 106",
     "TwoPricesOfOneSize: MaterialDeleted 135 29; RowSize 372 140; DragToUnplaced 770 80; "
     "MaterialsFolderMoved 469 592",
-    "TwoPricesOfOneSize: MaterialRenamed 75 180; MaterialsFolderMoved 402 73; UndoAll 317 600",
     "TwoPricesOfOneSize: MaterialsFolderMoved 576 30; RowSize 193 800; PinAll 657 436; "
     "MaterialsFolderBack 988 81",
     "TwoPricesOfOneSize: PartCopies 856 178; MaterialsFolderMoved 566 260; Undo 78 261; RowSize 416 711; "

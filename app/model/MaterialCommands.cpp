@@ -60,19 +60,25 @@ const CSheetGoodEx* FindOtherByName(const SheetGoodList& list, const CSheetGoodE
 TakenMaterial::TakenMaterial(std::shared_ptr<CSheetGoodEx> material)
     : m_material(std::move(material))
 {
-    TakeIdentity();
+    const SheetGoodList* list = LibraryList();
+    m_ofLibrary = list && std::find(list->begin(), list->end(), m_material) != list->end();
+    m_material->EnsureAssigned();
+    m_identity = m_material->GetID();
 }
 
 void TakenMaterial::TakeIdentity()
 {
+    m_ofLibrary = true;
     m_material->EnsureAssigned();
     m_identity = m_material->GetID();
 }
 
 bool TakenMaterial::FollowLibraryReload()
 {
+    // A locked project's own copy bears the identity of the library's
+    // material it was copied from, but is not it.
     MaterialsBase* library = GetMaterialsLibrary();
-    if (!library)
+    if (!library || !m_ofLibrary)
         return false;
     const SheetGoodList& held = library->GetMaterials();
     const auto now = std::find_if(held.begin(), held.end(),

@@ -20,8 +20,8 @@ public:
     explicit TakenMaterial(std::shared_ptr<CSheetGoodEx> material);
     const std::shared_ptr<CSheetGoodEx>& Get() const { return m_material; }
     CSheetGoodEx* operator->() const { return m_material.get(); }
-    // Takes the identity the material bears now (a new material's, once it
-    // joined the library).
+    // Takes the identity the material bears now, once it joined the library
+    // (a new material's).
     void TakeIdentity();
     // The library's material of now of the identity taken, when the library
     // holds one; true when that is another object than before.
@@ -30,6 +30,7 @@ public:
 private:
     std::shared_ptr<CSheetGoodEx> m_material;
     UniqueStamp m_identity;
+    bool m_ofLibrary = false; // the library held it when taken
 };
 
 template <class Material, class Added> class CMaterialNew;

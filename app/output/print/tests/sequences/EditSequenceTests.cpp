@@ -607,6 +607,11 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderBack 767 783; UndoAll 860 62",
     "TwoMaterialsAlike: MaterialKerf 45 71; SlideBack 191 987; MaterialsFolderMoved 179 249; Undo 34 "
     "882",
+    // A locked project's own copy renamed: its undo names the copy, not the
+    // library's material of the same identity.
+    "TwoPricesOfOneSize: Lock 28 569; MaterialRenamed 2 233; Undo 151 780",
+    "BacksAndShelf: Lock 15 576; MaterialRenamed 169 938; Undo 212 177",
+    "PanelsAndDrawers: Lock 677 45; MaterialRenamed 999 718; UndoAll 34 27",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -722,6 +727,14 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "TwoPricesOfOneSize: ShowStyle 474 379; SlideBack 730 273; MaterialsFolderMoved 987 200; Undo 392 106",
     "TwoPricesOfOneSize: ShowStyle 810 524; VendorEdited 133 429; MaterialsFolderMoved 468 877; Undo 884 "
     "936",
+    // From seed 98000001: a part's copies edited before a material's rename
+    // and the folder change, all undone, leave the part on a second
+    // material; sheets pinned by hand before a grain edit do not come back
+    // as they were.
+    "PanelsAndDrawers: PartCopies 76 90; MaterialRenamed 130 495; MaterialsFolderMoved 460 316; UndoAll "
+    "731 594",
+    "TwoMaterialsAlike: SlideBack 666 533; PinAll 578 83; MaterialGrain 827 945; MaterialsFolderMoved 572 "
+    "621; UndoAll 529 385",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -117,8 +117,22 @@ bool CKWLDoc::SyncMaterialsLibrary()
     if (!library->Reload())
         return false;
     ++m_libraryLoads;
-    std::erase_if(m_earlierLoads, [](const auto& material) { return material.expired(); });
-    m_earlierLoads.insert(m_earlierLoads.end(), ending.begin(), ending.end());
+    std::erase_if(m_earlierLoads, [](const auto& earlier) { return earlier.material.expired(); });
+    for (const auto& material : ending) {
+        const auto earlier = std::find_if(m_earlierLoads.begin(), m_earlierLoads.end(),
+            [&material](const auto& entry) { return entry.material.lock() == material; });
+        if (earlier == m_earlierLoads.end()) {
+            m_earlierLoads.push_back({ material, material->GetStoredName(), material->GetID() });
+            continue;
+        }
+        // A material of an earlier load that joined the load ending (a
+        // part cut by hand from it, which that library held with other
+        // cutting data) took a name and identity of its own there. With
+        // that load gone it is again the material it was, and so finds the
+        // library's material of its identity, not a twin of a new name.
+        material->SetName(earlier->name);
+        material->SetID(earlier->identity);
+    }
     m_pending.ResetToDefault();
     library->DropSnapshot();
     return true;
@@ -176,7 +190,7 @@ bool CKWLDoc::IsOfEarlierLoad(const IOptimizableMaterial* material) const
 {
     return material
         && std::any_of(m_earlierLoads.begin(), m_earlierLoads.end(), [material](const auto& earlier) {
-               const auto held = earlier.lock();
+               const auto held = earlier.material.lock();
                return held && static_cast<const IOptimizableMaterial*>(held.get()) == material;
            });
 }

@@ -207,8 +207,15 @@ private:
     // the materials of the load they were taken in.
     unsigned m_libraryLoads = 0;
     // The materials of the loads before the current one, as long as
-    // something (an undo step) still holds them.
-    std::vector<std::weak_ptr<const CSheetGoodEx>> m_earlierLoads;
+    // something (an undo step) still holds them, each with the name and
+    // identity it bore when its load ended.
+    struct EarlierLoadMaterial
+    {
+        std::weak_ptr<CSheetGoodEx> material;
+        QString name;
+        UniqueStamp identity;
+    };
+    std::vector<EarlierLoadMaterial> m_earlierLoads;
     UpdateHint m_pending {UpdateMask::ChangeDefault, UpdateMask::DetailAll};
     OptimizationJobList m_jobs;
     optimization::OptProgressDlgBase* m_progress = nullptr;

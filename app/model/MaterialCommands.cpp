@@ -55,6 +55,40 @@ const CSheetGoodEx* FindOtherByName(const SheetGoodList& list, const CSheetGoodE
 }
 } // namespace
 
+// ---------------------------------------------------------------- taken material
+
+TakenMaterial::TakenMaterial(std::shared_ptr<CSheetGoodEx> material)
+    : m_material(std::move(material))
+{
+    const SheetGoodList* list = LibraryList();
+    m_ofLibrary = list && std::find(list->begin(), list->end(), m_material) != list->end();
+    m_material->EnsureAssigned();
+    m_identity = m_material->GetID();
+}
+
+void TakenMaterial::TakeIdentity()
+{
+    m_ofLibrary = true;
+    m_material->EnsureAssigned();
+    m_identity = m_material->GetID();
+}
+
+bool TakenMaterial::FollowLibraryReload()
+{
+    // A locked project's own copy bears the identity of the library's
+    // material it was copied from, but is not it.
+    MaterialsBase* library = GetMaterialsLibrary();
+    if (!library || !m_ofLibrary)
+        return false;
+    const SheetGoodList& held = library->GetMaterials();
+    const auto now = std::find_if(held.begin(), held.end(),
+        [this](const auto& material) { return material->GetID().IsEqual(m_identity); });
+    if (now == held.end() || *now == m_material)
+        return false;
+    m_material = *now;
+    return true;
+}
+
 // ---------------------------------------------------------------- new material
 
 CMaterialNew<CSheetGoodEx, CSheetGoodEx>::CMaterialNew(std::shared_ptr<CSheetGoodEx> material)
@@ -70,29 +104,34 @@ QString CMaterialNew<CSheetGoodEx, CSheetGoodEx>::GetName() const
 void CMaterialNew<CSheetGoodEx, CSheetGoodEx>::Append()
 {
     if (SheetGoodList* list = LibraryList()) {
-        list->push_back(m_material);
+        list->push_back(m_material.Get());
         RebuildNames();
     }
     if (GetUpdateHint().GetChangeFlags() & UpdateMask::Change0040) {
         auto rows = GetUpdateHint().GetSheetGoodRowsForEdit();
-        rows->SetRows({ m_material });
+        rows->SetRows({ m_material.Get() });
     }
 }
 
 void CMaterialNew<CSheetGoodEx, CSheetGoodEx>::Execute()
 {
     MaterialCmd::Execute();
+    // A material joining the library bears no identity of another's.
     m_material->ResetPinnableIDs();
+    m_material.TakeIdentity();
     Append();
 }
 
 void CMaterialNew<CSheetGoodEx, CSheetGoodEx>::Undo()
 {
+    // After the library was read anew, it holds the material as stored.
+    if (m_material.FollowLibraryReload())
+        SetUpdateInfo(std::make_shared<SheetGoodUpdateInfo>(0, m_material.Get()));
     MaterialCmd::Undo();
     // Parts that still refer to the material show the default name meanwhile.
     m_material->SetPlaceholder(true);
     if (SheetGoodList* list = LibraryList()) {
-        std::erase(*list, m_material);
+        std::erase(*list, m_material.Get());
         RebuildNames();
     }
 }
@@ -150,11 +189,11 @@ void CMaterialSCNew<CSheetGoodEx, ISGSC>::Redo()
 // ---------------------------------------------------------------- edit
 
 namespace {
-std::shared_ptr<SheetGoodUpdateInfo> EditInfo(
-    const std::shared_ptr<CSheetGoodEx>& material, const CSheetGoodEx& newValues, bool updateInBOM)
+std::shared_ptr<SheetGoodUpdateInfo> EditInfo(const std::shared_ptr<CSheetGoodEx>& material,
+    const CSheetGoodEx& oldValues, const CSheetGoodEx& newValues, bool updateInBOM)
 {
     const bool flags[6]
-        = { CuttingDataDiffers(*material, newValues), false, false, false, false, updateInBOM };
+        = { CuttingDataDiffers(oldValues, newValues), false, false, false, false, updateInBOM };
     return std::make_shared<SheetGoodUpdateInfo>(material, flags);
 }
 } // namespace
@@ -162,11 +201,18 @@ std::shared_ptr<SheetGoodUpdateInfo> EditInfo(
 CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::CMaterialEdit(std::shared_ptr<CSheetGoodEx> material,
     std::shared_ptr<CSheetGoodEx> newValues, std::uint64_t changeMask, std::uint64_t detailMask,
     bool updateInBOM)
-    : MaterialCmd(changeMask, detailMask, EditInfo(material, *newValues, updateInBOM))
+    : MaterialCmd(changeMask, detailMask, EditInfo(material, *material, *newValues, updateInBOM))
     , m_material(std::move(material))
     , m_newValues(std::move(newValues))
     , m_oldValues(m_material->CloneSheetGood())
+    , m_updateInBOM(updateInBOM)
 { }
+
+void CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::FollowLibraryReload()
+{
+    if (m_material.FollowLibraryReload())
+        SetUpdateInfo(EditInfo(m_material.Get(), *m_oldValues, *m_newValues, m_updateInBOM));
+}
 
 QString CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::GetName() const
 {
@@ -182,6 +228,7 @@ void CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::Execute()
 
 void CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::Undo()
 {
+    FollowLibraryReload();
     MaterialCmd::Undo();
     m_material->AssignMaterial(*m_oldValues);
     RebuildNames();
@@ -189,6 +236,7 @@ void CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::Undo()
 
 void CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::Redo()
 {
+    FollowLibraryReload();
     MaterialCmd::Redo();
     m_material->AssignMaterial(*m_newValues);
     RebuildNames();
@@ -217,11 +265,8 @@ MaterialDataEdit<CSheetGoodEx, GrainInfo>::MaterialDataEdit(
 
 void MaterialDataEdit<CSheetGoodEx, GrainInfo>::FollowLibraryReload()
 {
-    const auto material = LibraryMaterialOfNow(m_material);
-    if (material == m_material)
-        return;
-    m_material = material;
-    SetUpdateInfo(GrainInfoUpdate(m_material, m_oldFlags, m_newFlags));
+    if (m_material.FollowLibraryReload())
+        SetUpdateInfo(GrainInfoUpdate(m_material.Get(), m_oldFlags, m_newFlags));
 }
 
 QString MaterialDataEdit<CSheetGoodEx, GrainInfo>::GetName() const

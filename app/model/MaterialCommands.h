@@ -9,6 +9,30 @@
 #include "model/MaterialUpdateInfo.h"
 #include "model/MaterialsBase.h"
 
+// The library material a command changes, with the identity it bore when the
+// command took it (given one then, if it had none). After the library was
+// read anew the library holds another object of that identity; and the
+// object taken may bear another identity by then, since a material of a load
+// that ended takes a new one when it joins the library read anew.
+class TakenMaterial
+{
+public:
+    explicit TakenMaterial(std::shared_ptr<CSheetGoodEx> material);
+    const std::shared_ptr<CSheetGoodEx>& Get() const { return m_material; }
+    CSheetGoodEx* operator->() const { return m_material.get(); }
+    // Takes the identity the material bears now, once it joined the library
+    // (a new material's).
+    void TakeIdentity();
+    // The library's material of now of the identity taken, when the library
+    // holds one; true when that is another object than before.
+    bool FollowLibraryReload();
+
+private:
+    std::shared_ptr<CSheetGoodEx> m_material;
+    UniqueStamp m_identity;
+    bool m_ofLibrary = false; // the library held it when taken
+};
+
 template <class Material, class Added> class CMaterialNew;
 template <class Material, class Row> class CMaterialSCNew;
 template <class Material, class Values> class CMaterialEdit;
@@ -22,11 +46,11 @@ public:
     void Execute() override;
     void Undo() override;
     void Redo() override;
-    const std::shared_ptr<CSheetGoodEx>& GetMaterial() const { return m_material; }
+    const std::shared_ptr<CSheetGoodEx>& GetMaterial() const { return m_material.Get(); }
 
 private:
     void Append();
-    std::shared_ptr<CSheetGoodEx> m_material;
+    TakenMaterial m_material;
 };
 
 template <> class CMaterialSCNew<CSheetGoodEx, ISGSC> : public MaterialCmd
@@ -56,9 +80,13 @@ public:
     void Redo() override;
 
 private:
-    std::shared_ptr<CSheetGoodEx> m_material;
+    // After the library was read anew: the material of now takes the edit.
+    void FollowLibraryReload();
+
+    TakenMaterial m_material;
     std::shared_ptr<CSheetGoodEx> m_newValues;
     std::shared_ptr<CSheetGoodEx> m_oldValues;
+    bool m_updateInBOM;
 };
 
 template <> class MaterialDataEdit<CSheetGoodEx, GrainInfo> : public MaterialCmd
@@ -74,7 +102,7 @@ private:
     // After the library was read anew: the material of now takes the edit.
     void FollowLibraryReload();
 
-    std::shared_ptr<CSheetGoodEx> m_material;
+    TakenMaterial m_material;
     GrainInfo m_newFlags;
     GrainInfo m_oldFlags;
 };

@@ -577,6 +577,46 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // lettered B1.
     "BacksAndShelf: PartCopies 1 1; MaterialsFolderMoved 0 0; Undo 0 0; Undo 0 0",
     "PanelsAndDrawers: PartDeleted 48 479; MaterialsFolderMoved 41 718; UndoAll 499 605",
+    // A material renamed or edited, the folder changed, both undone: the
+    // edit's undo acts on the library's material of now, read anew.
+    "BacksAndShelf: MaterialRenamed 147 346; MaterialsFolderMoved 923 502; UndoAll 165 987",
+    "BacksAndShelf: MaterialRenamed 328 127; MaterialsFolderMoved 601 274; UndoAll 998 333",
+    "BacksAndShelf: MaterialRenamed 40 322; MaterialsFolderMoved 6 296; UndoAll 261 270",
+    "LimitedWithAnOffCut: MaterialRenamed 816 103; MaterialsFolderMoved 352 460; UndoAll 208 691",
+    "LimitedWithAnOffCut: MaterialRenamed 994 346; MaterialsFolderMoved 348 585; UndoAll 687 821",
+    "PanelsAndDrawers: MaterialRenamed 209 379; MaterialsFolderMoved 551 586; UndoAll 797 614",
+    "PanelsAndDrawers: MaterialsFolderMoved 404 959; MaterialRenamed 375 345; MaterialsFolderBack "
+    "621 790; UndoAll 474 446",
+    "TwoMaterialsAlike: MaterialKerf 619 431; MaterialsFolderMoved 708 669; UndoAll 423 751",
+    "TwoMaterialsAlike: MaterialRenamed 713 12; MaterialsFolderMoved 166 585; UndoAll 49 369",
+    "TwoPricesOfOneSize: MaterialRenamed 75 180; MaterialsFolderMoved 402 73; UndoAll 317 600",
+    // A material whose kerf or grain was edited, cut by hand or pinned, the
+    // folder changed: the other library holds it with the cutting data of
+    // its file, so the sheets keep it under a name of its own there; the
+    // change undone, it is the library's material again, not a "... (1)".
+    "TwoMaterialsAlike: PartCopies 65 654; SlideBack 502 920; MaterialKerf 748 794; "
+    "MaterialsFolderMoved 396 912; Undo 585 946",
+    "TwoPricesOfOneSize: DragOnSheet 962 641; MaterialGrain 944 418; MaterialsFolderMoved 407 893; "
+    "Undo 647 734",
+    "BacksAndShelf: DragOnSheet 10 506; MaterialGrain 890 659; MaterialsFolderMoved 442 412; Undo "
+    "591 681",
+    "BacksAndShelf: DragOnSheet 410 432; MaterialsFolderMoved 576 725; PartName 662 85; Undo 528 "
+    "181; Undo 734 910; MaterialGrain 801 215; MaterialsFolderBack 856 913; Undo 131 268",
+    "BacksAndShelf: MaterialGrain 710 568; DragToUnplaced 256 996; MaterialGrain 431 275; "
+    "MaterialGrain 557 498; MaterialsFolderMoved 225 223; Undo 591 320",
+    "BacksAndShelf: MaterialKerf 403 15; Pin 500 731; MaterialsFolderMoved 469 912; UndoAll 862 181",
+    "BacksAndShelf: Pin 908 681; MaterialGrain 922 350; MaterialsFolderMoved 297 590; UndoAll 914 827",
+    "LimitedWithAnOffCut: DragAsOneStep 45 493; MaterialGrain 599 531; MaterialsFolderMoved 56 614; "
+    "UndoAll 195 923",
+    "TwoMaterialsAlike: MaterialGrain 576 482; MaterialsFolderMoved 676 295; Pin 144 243; "
+    "MaterialsFolderBack 767 783; UndoAll 860 62",
+    "TwoMaterialsAlike: MaterialKerf 45 71; SlideBack 191 987; MaterialsFolderMoved 179 249; Undo 34 "
+    "882",
+    // A locked project's own copy renamed: its undo names the copy, not the
+    // library's material of the same identity.
+    "TwoPricesOfOneSize: Lock 28 569; MaterialRenamed 2 233; Undo 151 780",
+    "BacksAndShelf: Lock 15 576; MaterialRenamed 169 938; Undo 212 177",
+    "PanelsAndDrawers: Lock 677 45; MaterialRenamed 999 718; UndoAll 34 27",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -591,30 +631,6 @@ TEST_P(ShrunkSequencesOverALibraryReadAnewTest, PassesEveryCheck)
 INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
     ::testing::ValuesIn(kSequencesOverALibraryReadAnew), RowName);
 
-// A material whose kerf or grain was edited before the library was read
-// anew: the library of now holds it with the cutting data of its file, so
-// the sheets cut by hand on the edited one join the library under a name of
-// their own, and the undo of the reload does not give it its name back.
-// Disabled until a material keeps its identity across such a reload.
-const char* const kEditedMaterialsOverALibraryReadAnew[] = {
-    "TwoMaterialsAlike: PartCopies 65 654; SlideBack 502 920; MaterialKerf 748 794; MaterialsFolderMoved 396 "
-    "912; Undo 585 946",
-    "TwoPricesOfOneSize: DragOnSheet 962 641; MaterialGrain 944 418; MaterialsFolderMoved 407 893; Undo 647 "
-    "734",
-};
-
-class ShrunkEditedMaterialsOverALibraryReadAnewTest : public ShrunkEditSequencesTest
-{
-};
-
-TEST_P(ShrunkEditedMaterialsOverALibraryReadAnewTest, DISABLED_PassesEveryCheck)
-{
-    PassesAsWritten();
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditedMaterialsOverALibraryReadAnewTest,
-    ::testing::ValuesIn(kEditedMaterialsOverALibraryReadAnew), RowName);
-
 // Sequences over a library read anew that the long run from seeds 95000001,
 // 96000001 and 97000001 found failing, each in its shortest form, that fail
 // as rows too: a drag as one step, a row edit or a vendor edit made before
@@ -626,31 +642,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditedMaterialsOverALibraryReadAnewTest,
 // has folders of its own.)
 // Disabled until mended; each then moves to the table above.
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
-    "BacksAndShelf: DragOnSheet 10 506; MaterialGrain 890 659; MaterialsFolderMoved 442 412; Undo 591 681",
-    "BacksAndShelf: DragOnSheet 410 432; MaterialsFolderMoved 576 725; PartName 662 85; Undo 528 181; "
-    "Undo 734 910; MaterialGrain 801 215; MaterialsFolderBack 856 913; Undo 131 268",
     "BacksAndShelf: DragToUnplaced 802 219; ShowStyle 775 740; Undo 531 398; ShowStyle 37 115; "
     "MaterialsFolderMoved 726 36; UndoAll 650 524",
-    "BacksAndShelf: MaterialGrain 710 568; DragToUnplaced 256 996; MaterialGrain 431 275; MaterialGrain "
-    "557 498; MaterialsFolderMoved 225 223; Undo 591 320",
-    "BacksAndShelf: MaterialKerf 403 15; Pin 500 731; MaterialsFolderMoved 469 912; UndoAll 862 181",
-    "BacksAndShelf: MaterialRenamed 147 346; MaterialsFolderMoved 923 502; UndoAll 165 987",
-    "BacksAndShelf: MaterialRenamed 328 127; MaterialsFolderMoved 601 274; UndoAll 998 333",
-    "BacksAndShelf: MaterialRenamed 40 322; MaterialsFolderMoved 6 296; UndoAll 261 270",
-    "BacksAndShelf: Pin 908 681; MaterialGrain 922 350; MaterialsFolderMoved 297 590; UndoAll 914 827",
     "BacksAndShelf: RowSize 513 365; MaterialsFolderMoved 961 707; UndoAll 586 241",
     "BacksAndShelf: RowThickness 639 61; MaterialsFolderMoved 806 70; UndoAll 64 124",
     "BacksAndShelf: RowTrims 491 172; SlideBack 418 88; MaterialsFolderMoved 749 228",
     "BacksAndShelf: RowTrims 663 169; Pin 427 531; MaterialsFolderMoved 441 281",
     "BacksAndShelf: RowsPasted 632 631; RowPrice 392 138; Pin 58 937; MaterialsFolderMoved 21 628",
-    "LimitedWithAnOffCut: DragAsOneStep 45 493; MaterialGrain 599 531; MaterialsFolderMoved 56 614; "
-    "UndoAll 195 923",
     "LimitedWithAnOffCut: DragToUnplaced 138 36; Undo 639 955; DragOnSheet 839 131; MaterialsFolderMoved "
     "678 861; UndoAll 166 628",
     "LimitedWithAnOffCut: MaterialRenamed 546 760; MaterialsFolderMoved 785 705; DragToUnplaced 940 433; "
     "RowThickness 460 51; DropBack 982 340; DragToUnplaced 340 347; Undo 76 330",
-    "LimitedWithAnOffCut: MaterialRenamed 816 103; MaterialsFolderMoved 352 460; UndoAll 208 691",
-    "LimitedWithAnOffCut: MaterialRenamed 994 346; MaterialsFolderMoved 348 585; UndoAll 687 821",
     "LimitedWithAnOffCut: PartRotated 887 512; DragAsOneStep 401 38; PartMaterial 470 995; "
     "MaterialsFolderMoved 880 368; UndoAll 22 304",
     "LimitedWithAnOffCut: RowAdded 144 243; DragAsOneStep 837 95; MaterialsFolderMoved 914 369",
@@ -668,9 +670,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderMoved 510 933",
     "PanelsAndDrawers: DragAsOneStep 571 560; Lock 178 845; MaterialsFolderMoved 2 968; RowSize 5 896; "
     "Unlock 292 79; MaterialsFolderBack 515 226",
-    "PanelsAndDrawers: MaterialRenamed 209 379; MaterialsFolderMoved 551 586; UndoAll 797 614",
-    "PanelsAndDrawers: MaterialsFolderMoved 404 959; MaterialRenamed 375 345; MaterialsFolderBack 621 "
-    "790; UndoAll 474 446",
     "PanelsAndDrawers: MaterialsFolderMoved 947 357; PartsPasted 777 774; DragOnSheet 138 601; "
     "MaterialsFolderBack 592 665; UndoAll 542 162",
     "PanelsAndDrawers: RowAdded 232 7; DragAsOneStep 289 420; MaterialsFolderMoved 386 27",
@@ -681,13 +680,8 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderBack 53 661",
     "PanelsAndDrawers: RowTrims 196 182; PinAll 822 667; MaterialsFolderMoved 58 51",
     "PanelsAndDrawers: RowTrims 41 455; Pin 780 981; MaterialsFolderMoved 890 789",
-    "TwoMaterialsAlike: MaterialGrain 576 482; MaterialsFolderMoved 676 295; Pin 144 243; "
-    "MaterialsFolderBack 767 783; UndoAll 860 62",
     "TwoMaterialsAlike: MaterialGrain 940 29; DragOnSheet 300 993; MaterialGrain 890 925; Undo 183 229; "
     "MaterialsFolderMoved 511 152; Undo 857 967",
-    "TwoMaterialsAlike: MaterialKerf 45 71; SlideBack 191 987; MaterialsFolderMoved 179 249; Undo 34 882",
-    "TwoMaterialsAlike: MaterialKerf 619 431; MaterialsFolderMoved 708 669; UndoAll 423 751",
-    "TwoMaterialsAlike: MaterialRenamed 713 12; MaterialsFolderMoved 166 585; UndoAll 49 369",
     "TwoMaterialsAlike: PartSize 190 639; RowSize 235 864; DragToUnplaced 565 968; MaterialsFolderMoved "
     "597 257",
     "TwoMaterialsAlike: PartSize 191 213; PartsPasted 152 517; RowSize 826 561; HideDupes 845 771; "
@@ -721,7 +715,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderMoved 165 106",
     "TwoPricesOfOneSize: MaterialDeleted 135 29; RowSize 372 140; DragToUnplaced 770 80; "
     "MaterialsFolderMoved 469 592",
-    "TwoPricesOfOneSize: MaterialRenamed 75 180; MaterialsFolderMoved 402 73; UndoAll 317 600",
     "TwoPricesOfOneSize: MaterialsFolderMoved 576 30; RowSize 193 800; PinAll 657 436; "
     "MaterialsFolderBack 988 81",
     "TwoPricesOfOneSize: PartCopies 856 178; MaterialsFolderMoved 566 260; Undo 78 261; RowSize 416 711; "
@@ -741,6 +734,56 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "TwoPricesOfOneSize: ShowStyle 474 379; SlideBack 730 273; MaterialsFolderMoved 987 200; Undo 392 106",
     "TwoPricesOfOneSize: ShowStyle 810 524; VendorEdited 133 429; MaterialsFolderMoved 468 877; Undo 884 "
     "936",
+    // From seed 98000001: a part's copies edited before a material's rename
+    // and the folder change, all undone, leave the part on a second
+    // material; sheets pinned by hand before a grain edit do not come back
+    // as they were.
+    "PanelsAndDrawers: PartCopies 76 90; MaterialRenamed 130 495; MaterialsFolderMoved 460 316; UndoAll "
+    "731 594",
+    "TwoMaterialsAlike: SlideBack 666 533; PinAll 578 83; MaterialGrain 827 945; MaterialsFolderMoved 572 "
+    "621; UndoAll 529 385",
+    // Also from seed 98000001, no material command among their causes: a
+    // stock row's edit or a sheet's own record over the folder change.
+    "BacksAndShelf: PartRotated 932 657; PinAll 695 502; MaterialsFolderMoved 289 571; Undo 364 575",
+    "BacksAndShelf: RowSize 706 822; DragOnSheet 38 460; MaterialsFolderMoved 96 774",
+    "BacksAndShelf: RowSize 860 446; DragAsOneStep 710 957; MaterialsFolderMoved 64 800",
+    "BacksAndShelf: RowTrims 176 334; Pin 431 941; MaterialsFolderMoved 992 265",
+    "BacksAndShelf: RowTrims 41 629; DragOnSheet 339 230; MaterialsFolderMoved 145 490",
+    "BacksAndShelf: RowTrims 901 760; DragToUnplaced 31 860; MaterialsFolderMoved 569 798",
+    "LimitedWithAnOffCut: DragOnSheet 523 475; SlideBack 302 917; Pin 188 417; MaterialsFolderMoved "
+    "594 275; UndoAll 215 962",
+    "LimitedWithAnOffCut: HideDupes 375 492; RowSize 512 338; MaterialsFolderMoved 964 50; SlideBack "
+    "129 758; MaterialsFolderBack 91 731",
+    "LimitedWithAnOffCut: RowAdded 78 43; DragToUnplaced 502 398; MaterialsFolderMoved 907 428",
+    "LimitedWithAnOffCut: RowDeleted 132 970; MaterialsFolderMoved 120 84; UndoAll 689 624",
+    "LimitedWithAnOffCut: RowDeleted 406 305; MaterialsFolderMoved 715 111; UndoAll 212 698",
+    "LimitedWithAnOffCut: RowSize 508 306; RowsPasted 404 47; PartSize 217 958; Pin 779 102; "
+    "MaterialsFolderMoved 89 245",
+    "LimitedWithAnOffCut: RowSize 772 101; DragOnSheet 87 443; MaterialsFolderMoved 460 778",
+    "LimitedWithAnOffCut: RowSize 806 851; PinAll 851 314; MaterialsFolderMoved 805 790",
+    "LimitedWithAnOffCut: RowTrims 994 56; PinAll 178 326; MaterialsFolderMoved 107 779",
+    "PanelsAndDrawers: PartsPasted 115 174; PartsRenumbered 730 515; MaterialsFolderMoved 37 457; "
+    "UndoAll 433 542",
+    "PanelsAndDrawers: RowSize 348 377; DragOnSheet 123 622; MaterialsFolderMoved 490 333",
+    "PanelsAndDrawers: RowThickness 645 401; MaterialsFolderMoved 60 513; DragOnSheet 472 631; "
+    "MaterialsFolderBack 291 616",
+    "TwoMaterialsAlike: RowDeleted 0 174; RowSize 718 273; MaterialsFolderMoved 777 963; SlideBack "
+    "634 954; MaterialsFolderBack 538 331",
+    "TwoMaterialsAlike: RowDeleted 155 484; MaterialsFolderMoved 639 232; UndoAll 107 154",
+    "TwoMaterialsAlike: RowDeleted 257 828; MaterialsFolderMoved 999 350; PinAll 220 122; "
+    "MaterialsFolderBack 310 729",
+    "TwoMaterialsAlike: RowDeleted 97 237; RowTrims 689 836; DragAsOneStep 505 470; "
+    "MaterialsFolderMoved 327 772",
+    "TwoMaterialsAlike: RowsPasted 346 187; RowPrice 277 252; Pin 229 872; MaterialsFolderMoved 845 "
+    "924",
+    "TwoPricesOfOneSize: Pin 656 529; PinAll 136 657; MaterialsFolderMoved 163 59; UndoAll 58 253",
+    "TwoPricesOfOneSize: RowAdded 761 653; MaterialsFolderMoved 256 702; UndoAll 693 613",
+    "TwoPricesOfOneSize: RowSize 168 425; MaterialsFolderMoved 828 509; UndoAll 505 805",
+    "TwoPricesOfOneSize: RowSize 764 479; MaterialsFolderMoved 336 454; UndoAll 566 118",
+    "TwoPricesOfOneSize: RowThickness 50 170; PartAdded 543 305; PinAll 829 12; MaterialsFolderMoved "
+    "281 280",
+    "TwoPricesOfOneSize: ShowStyle 668 764; SlideBack 301 628; MaterialsFolderMoved 186 500; UndoAll "
+    "717 459",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

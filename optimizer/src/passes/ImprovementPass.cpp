@@ -601,8 +601,8 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         const bool repeat = regroup.Repeats(set, quiet);
         // The check mode works out the long way as well: the set grouped
         // anew in the order it was found, then partitioned and sorted anew.
-        const bool check = state.FailureMemo().CheckMode();
-        RegroupChecked(layouts, check, [&] { regroup.Group(set, repeat); });
+        TryOCDMemo& memo = state.FailureMemo();
+        RegroupChecked(layouts, memo, [&] { regroup.Group(set, repeat); });
         if (optimizer.IsCancelRequested())
             break;
         if (cleanup && !moved.empty() && !sheet->IsDuplicate() && !sheet->HasNoBlock()) {
@@ -613,7 +613,7 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         if (repeat)
             order.Forget();
         OrderChecked(
-            layouts, check,
+            layouts, memo,
             [&] {
                 regroup.Order(set, repeat, quiet,
                     [&] { ReorderForImprovement(optimizer, mode, quiet, order, regroup); });

@@ -38,9 +38,13 @@
 
 namespace optimization {
 
-void RefreshSheets(CLayoutSet& set)
+void RefreshSheets(CLayoutSet& set, const ParallelOptimizer& optimizer)
 {
     for (OptTopLevelLayout* sheet : set.Layouts()) {
+        // A cancelled run reads nothing more of the set: the refresh of a
+        // large set, sheet by sheet, would only hold up its answer.
+        if (optimizer.IsCancelRequested())
+            return;
         sheet->RebuildLists();
         sheet->Relay();
         ResetRegionEvaluation(*sheet);
@@ -914,7 +918,7 @@ void RunImprovementDispatcher(ParallelOptimizer& optimizer, ImprovementMode mode
     }
     if (mode == ImprovementMode::Third)
         return;
-    RefreshSheets(optimizer.Job().RunState().Layouts());
+    RefreshSheets(optimizer.Job().RunState().Layouts(), optimizer);
 }
 
 } // namespace optimization

@@ -918,7 +918,7 @@ void RunLastRetry(ParallelOptimizer& optimizer)
         return;
     }
     if (anyPlaced && !optimizer.IsCancelRequested())
-        RefreshSheets(optimizer.Job().RunState().Layouts());
+        RefreshSheets(optimizer.Job().RunState().Layouts(), optimizer);
 }
 
 } // namespace optimization

@@ -38,13 +38,19 @@
 
 namespace optimization {
 
+// A sheet's refresh takes microseconds: one question every few dozen sheets
+// keeps the wait short and the questions the program answers few.
+constexpr std::size_t kSheetsPerCancelQuery = 32;
+
 void RefreshSheets(CLayoutSet& set, const ParallelOptimizer& optimizer)
 {
-    for (OptTopLevelLayout* sheet : set.Layouts()) {
+    const std::vector<OptTopLevelLayout*>& sheets = set.Layouts();
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
         // A cancelled run reads nothing more of the set: the refresh of a
         // large set, sheet by sheet, would only hold up its answer.
-        if (optimizer.IsCancelRequested())
+        if (i % kSheetsPerCancelQuery == 0 && optimizer.IsCancelRequested())
             return;
+        OptTopLevelLayout* sheet = sheets[i];
         sheet->RebuildLists();
         sheet->Relay();
         ResetRegionEvaluation(*sheet);

@@ -187,7 +187,7 @@ TEST_F(ImprovementPassTest, ACancelStopsTheFinishingRefresh)
     };
     const auto refresh = [](ParallelOptimizer& o) { RefreshSheets(o.Job().RunState().Layouts(), o); };
     const Case cases[] = { { "the refresh, uncancelled", refresh, 100, 4 },
-        { "the refresh, cancelled after two sheets", refresh, 2, 2 },
+        { "the refresh, cancelled", refresh, 0, 0 },
         { "the special pass, cancelled", RunSpecialLocalPass, 0, 0 },
         { "CLEANUP, cancelled",
             [](ParallelOptimizer& o) { RunImprovementDispatcher(o, ImprovementMode::Cleanup); }, 0, 0 },

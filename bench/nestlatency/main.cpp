@@ -89,7 +89,10 @@ std::vector<Pass> Passes()
         { "second", always,
             [](ParallelOptimizer& o) {
                 RunSecondPass(o);
-                // What the run does between the Second Pass and Local Optimization.
+                // What the run does between the Second Pass and Local
+                // Optimization, past the cancel point that ends a cancelled run.
+                if (o.IsCancelRequested())
+                    return;
                 OptRunState& state = o.Job().RunState();
                 GroupIdenticalSheets(state.Layouts());
                 for (OptTopLevelLayout* sheet : state.Layouts().Layouts())

@@ -5,7 +5,8 @@
 // set give (QuietOrder) are each done the short way and, in the check
 // mode, worked out anew as well; a different outcome stops the process
 // (TryOCDMemo::Mismatch). Each check goes with the step it checks, so no
-// step of the pass can lose its check.
+// step of the pass can lose its check; the memory counts the checks made,
+// so a pass that no longer takes its step through them shows.
 
 #include "memory/TryOCDMemo.h"
 #include "state/LayoutGrouping.h"
@@ -19,12 +20,13 @@ class OptTopLevelLayout;
 // Regroups `sheets` (a set's) by `regroup`, which must leave them in their
 // places and link them as grouping them anew in that order links them.
 template <typename Regrouping>
-void RegroupChecked(const std::vector<OptTopLevelLayout*>& sheets, bool check, Regrouping&& regroup)
+void RegroupChecked(const std::vector<OptTopLevelLayout*>& sheets, TryOCDMemo& memo, Regrouping&& regroup)
 {
-    if (!check) {
+    if (!memo.CheckMode()) {
         regroup();
         return;
     }
+    memo.Count(MemoCount::RegroupsChecked);
     const std::vector<OptTopLevelLayout*> found = sheets;
     regroup();
     if (sheets != found)
@@ -35,13 +37,14 @@ void RegroupChecked(const std::vector<OptTopLevelLayout*>& sheets, bool check, R
 // Orders `sheets` (a set's) by `order`, which must put them as `orderAnew`
 // puts a copy of them as they were: partitioned and sorted anew.
 template <typename Ordering, typename OrderingAnew>
-void OrderChecked(
-    const std::vector<OptTopLevelLayout*>& sheets, bool check, Ordering&& order, OrderingAnew&& orderAnew)
+void OrderChecked(const std::vector<OptTopLevelLayout*>& sheets, TryOCDMemo& memo, Ordering&& order,
+    OrderingAnew&& orderAnew)
 {
-    if (!check) {
+    if (!memo.CheckMode()) {
         order();
         return;
     }
+    memo.Count(MemoCount::OrdersChecked);
     std::vector<OptTopLevelLayout*> sorted = sheets;
     orderAnew(sorted);
     order();

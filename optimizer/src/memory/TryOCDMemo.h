@@ -139,6 +139,8 @@ enum class MemoCount {
     StylesRead, // sheets whose variants Place in any style read before asking the memory
     KeptRefusals, // refusals answered by what was kept with a sheet's reads, no key worked out
     WideFileRefusals, // sheets passed over, their wide copies leaving a part no room in their file
+    RegroupsChecked, // regroupings after a sheet that the check mode worked out anew (RegroupChecks.h)
+    OrdersChecked, // orders after a sheet that the check mode worked out anew (RegroupChecks.h)
     Kinds
 };
 

@@ -38,9 +38,19 @@
 
 namespace optimization {
 
-void RefreshSheets(CLayoutSet& set)
+// A sheet's refresh takes microseconds: one question every few dozen sheets
+// keeps the wait short and the questions the program answers few.
+constexpr std::size_t kSheetsPerCancelQuery = 32;
+
+void RefreshSheets(CLayoutSet& set, const ParallelOptimizer& optimizer)
 {
-    for (OptTopLevelLayout* sheet : set.Layouts()) {
+    const std::vector<OptTopLevelLayout*>& sheets = set.Layouts();
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        // A cancelled run reads nothing more of the set: the refresh of a
+        // large set, sheet by sheet, would only hold up its answer.
+        if (i % kSheetsPerCancelQuery == 0 && optimizer.IsCancelRequested())
+            return;
+        OptTopLevelLayout* sheet = sheets[i];
         sheet->RebuildLists();
         sheet->Relay();
         ResetRegionEvaluation(*sheet);
@@ -601,8 +611,8 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         const bool repeat = regroup.Repeats(set, quiet);
         // The check mode works out the long way as well: the set grouped
         // anew in the order it was found, then partitioned and sorted anew.
-        const bool check = state.FailureMemo().CheckMode();
-        RegroupChecked(layouts, check, [&] { regroup.Group(set, repeat); });
+        TryOCDMemo& memo = state.FailureMemo();
+        RegroupChecked(layouts, memo, [&] { regroup.Group(set, repeat); });
         if (optimizer.IsCancelRequested())
             break;
         if (cleanup && !moved.empty() && !sheet->IsDuplicate() && !sheet->HasNoBlock()) {
@@ -613,7 +623,7 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         if (repeat)
             order.Forget();
         OrderChecked(
-            layouts, check,
+            layouts, memo,
             [&] {
                 regroup.Order(set, repeat, quiet,
                     [&] { ReorderForImprovement(optimizer, mode, quiet, order, regroup); });
@@ -914,7 +924,7 @@ void RunImprovementDispatcher(ParallelOptimizer& optimizer, ImprovementMode mode
     }
     if (mode == ImprovementMode::Third)
         return;
-    RefreshSheets(optimizer.Job().RunState().Layouts());
+    RefreshSheets(optimizer.Job().RunState().Layouts(), optimizer);
 }
 
 } // namespace optimization

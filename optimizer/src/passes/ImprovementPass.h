@@ -22,8 +22,8 @@ class ParallelOptimizer;
 class PartProxy;
 
 // Re-lays every sheet of the set and rebuilds its lists (the finishing
-// refresh after a pass that changed sheets).
-void RefreshSheets(CLayoutSet& set);
+// refresh after a pass that changed sheets); a cancel stops it.
+void RefreshSheets(CLayoutSet& set, const ParallelOptimizer& optimizer);
 
 // The passes' sheet order: duplicates first or last (an exchange partition),
 // then a stable sort by the pass's measure, then the stock comparer's

@@ -98,7 +98,7 @@ void FinishNewSheets(const std::vector<OptTopLevelLayout*>& added, ParallelOptim
         if (!sheet->IsDuplicate())
             RunSpecialLocalSteps(*sheet, optimizer);
     }
-    RefreshSheets(state.Layouts());
+    RefreshSheets(state.Layouts(), optimizer);
     state.MarkInventory();
 }
 

@@ -28,7 +28,7 @@ void RunSpecialLocalPass(ParallelOptimizer& optimizer)
             break;
         RunSpecialLocalSteps(*sheet, optimizer);
     }
-    RefreshSheets(set);
+    RefreshSheets(set, optimizer);
 }
 
 } // namespace optimization

@@ -913,12 +913,11 @@ void RunLastRetry(ParallelOptimizer& optimizer)
         }
     };
     rounds();
-    if (optimizer.CancelSeen()) {
+    if (anyPlaced && !optimizer.CancelSeen() && !optimizer.IsCancelRequested())
+        RefreshSheets(optimizer.Job().RunState().Layouts(), optimizer);
+    // A cancel met in the refresh, which stops there, leaves it too.
+    if (optimizer.CancelSeen())
         ReleaseLater(std::move(last));
-        return;
-    }
-    if (anyPlaced && !optimizer.IsCancelRequested())
-        RefreshSheets(optimizer.Job().RunState().Layouts());
 }
 
 } // namespace optimization

@@ -18,6 +18,7 @@
 #include "speedups/SheetWalk.h"
 #include "state/LayoutGrouping.h"
 #include "state/OptRunState.h"
+#include "state/RunPasses.h"
 
 #include <algorithm>
 #include <csignal>
@@ -127,15 +128,44 @@ struct ThreeSheets
 
 TEST(ShortcutChecks, ARightRegroupingAndOrderPass)
 {
+    MemoryMode check(MemoryMode::Check);
     ThreeSheets grouped;
+    TryOCDMemo& memo = grouped.optimizer->Job().RunState().FailureMemo();
+    ASSERT_TRUE(memo.CheckMode());
     ASSERT_EQ(grouped.Sheet(2).GetMaster(), &grouped.Sheet(0));
     CheckGrouping(grouped.Sheets());
-    RegroupChecked(grouped.Sheets(), true, [&] { GroupIdenticalSheets(grouped.set); });
+    RegroupChecked(grouped.Sheets(), memo, [&] { GroupIdenticalSheets(grouped.set); });
     const auto reversed
         = [](std::vector<OptTopLevelLayout*>& sheets) { std::reverse(sheets.begin(), sheets.end()); };
     OrderChecked(
-        grouped.Sheets(), true, [&] { reversed(grouped.Sheets()); }, reversed);
+        grouped.Sheets(), memo, [&] { reversed(grouped.Sheets()); }, reversed);
     EXPECT_EQ(grouped.Sheets().front(), &grouped.Sheet(2));
+    EXPECT_EQ(memo.Counted(MemoCount::RegroupsChecked), 1u);
+    EXPECT_EQ(memo.Counted(MemoCount::OrdersChecked), 1u);
+}
+
+// The checks sit in the wrappers: a pass that regrouped or ordered its set
+// past them would go unchecked. In the check mode the Third Pass and CLEANUP
+// take each regrouping and order after a sheet through them.
+TEST(ShortcutChecks, TheImprovementPassesRegroupAndOrderThroughTheChecks)
+{
+    for (ImprovementMode mode : { ImprovementMode::Third, ImprovementMode::Cleanup }) {
+        SCOPED_TRACE(int(mode));
+        MemoryMode check(MemoryMode::Check);
+        std::shared_ptr<StockProxy> stock = Stock(48, 96, 10);
+        std::shared_ptr<PartProxy> half = Part(1, 24, 48, 3);
+        std::shared_ptr<PartProxy> small = Part(2, 12, 12, 3);
+        auto args = Args({ stock }, { half, small });
+        args.localOptMode = 1;
+        std::unique_ptr<ParallelOptimizer> optimizer = Make(args);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { half.get(), small.get() }));
+        RunImprovementDispatcher(*optimizer, mode);
+        const TryOCDMemo& memo = optimizer->Job().RunState().FailureMemo();
+        ASSERT_TRUE(memo.CheckMode());
+        EXPECT_GE(memo.Counted(MemoCount::RegroupsChecked), 1u);
+        EXPECT_GE(memo.Counted(MemoCount::OrdersChecked), 1u);
+    }
 }
 
 class RegroupingFaults : public ::testing::TestWithParam<Fault<ThreeSheets>>
@@ -150,6 +180,11 @@ TEST_P(RegroupingFaults, StopTheCheck)
             make(faulty);
         },
         GetParam().said);
+}
+
+TryOCDMemo& Memo(ThreeSheets& s)
+{
+    return s.optimizer->Job().RunState().FailureMemo();
 }
 
 void Unlink(ThreeSheets& s)
@@ -188,16 +223,16 @@ INSTANTIATE_TEST_SUITE_P(ShortcutChecks, RegroupingFaults,
         // The pass's steps, each done with its check.
         Fault<ThreeSheets> { "ARegroupingThatMovesTheSheets",
             [](ThreeSheets& s) {
-                RegroupChecked(s.Sheets(), true, [&] { std::swap(s.Sheets()[0], s.Sheets()[1]); });
+                RegroupChecked(s.Sheets(), Memo(s), [&] { std::swap(s.Sheets()[0], s.Sheets()[1]); });
             },
             "a regrouping moved the set's sheets" },
         Fault<ThreeSheets> { "ARegroupingThatLeavesADuplicateAlone",
-            [](ThreeSheets& s) { RegroupChecked(s.Sheets(), true, [&] { Unlink(s); }); },
+            [](ThreeSheets& s) { RegroupChecked(s.Sheets(), Memo(s), [&] { Unlink(s); }); },
             "linked a sheet otherwise than grouping the set anew" },
         Fault<ThreeSheets> { "AnOrderOtherwiseThanSortingAnew",
             [](ThreeSheets& s) {
                 OrderChecked(
-                    s.Sheets(), true, [&] { std::swap(s.Sheets()[0], s.Sheets()[1]); },
+                    s.Sheets(), Memo(s), [&] { std::swap(s.Sheets()[0], s.Sheets()[1]); },
                     [](std::vector<OptTopLevelLayout*>&) {});
             },
             "the order after a sheet differs from partitioning and sorting the set anew" }),

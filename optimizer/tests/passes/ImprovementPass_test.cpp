@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <limits>
+
 namespace optimization::testing {
 namespace {
 
@@ -162,9 +166,66 @@ TEST_F(ImprovementPassTest, FinishingRefreshDropsStylesOfOldParts)
         if (byEliminate)
             RunImprovementDispatcher(*optimizer, ImprovementMode::EliminateLayouts);
         else
-            RefreshSheets(optimizer->Job().RunState().Layouts());
+            RefreshSheets(optimizer->Job().RunState().Layouts(), *optimizer);
         EXPECT_EQ(stale(), 0);
         EXPECT_EQ(sheet->GetPlacedParts().size(), 2u);
+    }
+}
+
+// A cancel stops the finishing refresh where it stands: a large set's
+// refresh walks every sheet, and a cancelled run reads none of them, so the
+// passes that end with it answer a cancel without it. Each sheet here keeps
+// variants of its old parts until a refresh drops them.
+TEST_F(ImprovementPassTest, ACancelStopsTheFinishingRefresh)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ParallelOptimizer&)> run;
+        long armed; // questions answered "go on"
+        int refreshed; // sheets the refresh reaches
+    };
+    const auto refresh = [](ParallelOptimizer& o) { RefreshSheets(o.Job().RunState().Layouts(), o); };
+    const Case cases[] = { { "the refresh, uncancelled", refresh, 100, 4 },
+        { "the refresh, cancelled", refresh, 0, 0 },
+        { "the special pass, cancelled", RunSpecialLocalPass, 0, 0 },
+        { "CLEANUP, cancelled",
+            [](ParallelOptimizer& o) { RunImprovementDispatcher(o, ImprovementMode::Cleanup); }, 0, 0 },
+        { "ELIMINATE LAYOUTS, cancelled",
+            [](ParallelOptimizer& o) { RunImprovementDispatcher(o, ImprovementMode::EliminateLayouts); }, 0,
+            0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUpRun(1);
+        // Four sheets of different copies (none a duplicate of another),
+        // each then without its last copy.
+        const std::vector<std::vector<const PartProxy*>> copies
+            = { { half.get(), small.get() }, { half.get(), small.get(), small.get() },
+                  { half.get(), small.get(), small.get(), small.get() }, { half.get(), ten.get() } };
+        std::vector<OptTopLevelLayout*> sheets;
+        for (const auto& list : copies) {
+            sheets.push_back(AddSheet(*optimizer, stock.get(), list));
+            ASSERT_TRUE(sheets.back());
+        }
+        const auto stale = [](const OptTopLevelLayout& sheet) {
+            int n = 0;
+            for (const auto& [style, variant] : *sheet.GetStyleMap())
+                n += variant && !variant->SamePartsAs(sheet);
+            return n;
+        };
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
+            RunSpecialLocalSteps(*sheets[i], *optimizer);
+            ASSERT_TRUE(sheets[i]->TakeCopyOut(copies[i].back()));
+            sheets[i]->RebuildLists();
+            sheets[i]->Relay();
+            ASSERT_GT(stale(*sheets[i]), 0) << i;
+        }
+        dialog.Arm(c.armed);
+        c.run(*optimizer);
+        dialog.Arm(std::numeric_limits<long>::max());
+        EXPECT_EQ(std::count_if(sheets.begin(), sheets.end(),
+                      [&](const OptTopLevelLayout* sheet) { return stale(*sheet) == 0; }),
+            c.refreshed);
     }
 }
 

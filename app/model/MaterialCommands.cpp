@@ -388,9 +388,17 @@ std::shared_ptr<ISGSC> ResolveSizeCostRow(const std::shared_ptr<CSheetGoodEx>& m
 {
     if (auto found = FindLibrarySizeCost(material, row))
         return material->FindSizeCost(found.get());
-    if (before && before != material)
+    if (before && before != material) {
         if (auto placed = RowInTheSamePlace(*material, *before, *row))
             return placed;
+        // The row stays where it is, in the other material: the library
+        // of now gets one of its own, found again by the same identity.
+        row->EnsureAssigned();
+        auto own = row->Clone();
+        own->SetID(row->GetID());
+        material->AddSizeCostUnrecorded(own);
+        return own;
+    }
     material->AddSizeCostUnrecorded(row);
     row->EnsureAssigned();
     return row;

@@ -116,6 +116,7 @@ std::shared_ptr<IOptimizableSize> FindLibrarySizeCost(
     const std::shared_ptr<CSheetGoodEx>& material, const std::shared_ptr<ISGSC>& row);
 // The library's row of material for row, found by identity, else by its
 // data; else, when row was one of before's (a material of another load or
-// copy), the row of its size in the same place; else row itself, added.
+// copy), the row of its size in the same place, else a copy of row of the
+// same identity, added; else row itself, added.
 std::shared_ptr<ISGSC> ResolveSizeCostRow(const std::shared_ptr<CSheetGoodEx>& material,
     const std::shared_ptr<ISGSC>& row, const std::shared_ptr<CSheetGoodEx>& before = nullptr);

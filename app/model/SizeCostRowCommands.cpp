@@ -26,6 +26,14 @@ std::shared_ptr<DomainUpdateInfo> EditInfo(const std::shared_ptr<CSheetGoodEx>& 
     return std::make_shared<OptimizableSizeCostUpdateInfo>(
         material, target, after, kEditKind, differs, !differs, differs);
 }
+// The library stores the identities with the edit: once it is read anew,
+// an undo or redo finds the material and rows of now by them.
+void TakeIdentities(CSheetGoodEx& material, const std::vector<std::shared_ptr<ISGSC>>& rows)
+{
+    material.EnsureAssigned();
+    for (const auto& row : rows)
+        row->EnsureAssigned();
+}
 } // namespace
 
 // ------------------------------------------------------------------- edit
@@ -38,7 +46,9 @@ CMaterialSCEdit<CSheetGoodEx, ISGSC>::CMaterialSCEdit(
     , m_target(std::move(target))
     , m_before(m_target->Clone())
     , m_after(std::move(after))
-{ }
+{
+    TakeIdentities(*m_material, { m_target });
+}
 
 QString CMaterialSCEdit<CSheetGoodEx, ISGSC>::GetName() const
 {
@@ -50,7 +60,7 @@ void CMaterialSCEdit<CSheetGoodEx, ISGSC>::FollowLibraryReload()
     const auto material = LibraryMaterialOfNow(m_material);
     if (material == m_material)
         return;
-    const auto row = material->FindSizeCostByPinnableID(m_target->GetID());
+    const auto row = LibraryRowOfNow(*material, *m_material, *m_target);
     if (!row)
         return;
     m_material = material;
@@ -82,6 +92,7 @@ CMaterialSCDelete<CSheetGoodEx, ISGSC>::CMaterialSCDelete(
     , m_rows(std::move(rows))
 {
     std::erase(m_rows, nullptr);
+    TakeIdentities(*m_material, m_rows);
 }
 
 QString CMaterialSCDelete<CSheetGoodEx, ISGSC>::GetName() const
@@ -89,8 +100,24 @@ QString CMaterialSCDelete<CSheetGoodEx, ISGSC>::GetName() const
     return UiText(kStrDeleteSizeCost);
 }
 
+void CMaterialSCDelete<CSheetGoodEx, ISGSC>::FollowLibraryReload()
+{
+    const auto material = LibraryMaterialOfNow(m_material);
+    if (material == m_material)
+        return;
+    // Rows still to delete are the library's rows of now that stand for
+    // them; rows deleted come back into the library's material of now.
+    for (auto& row : m_rows)
+        if (!row->IsRemoved())
+            if (auto now = LibraryRowOfNow(*material, *m_material, *row))
+                row = std::move(now);
+    m_material = material;
+    SetUpdateInfo(std::make_shared<OptimizableSizeCostUpdateInfo>(m_material, m_rows, kDeleteKind));
+}
+
 void CMaterialSCDelete<CSheetGoodEx, ISGSC>::Execute()
 {
+    FollowLibraryReload();
     MaterialCmd::Execute();
     for (const auto& row : m_rows)
         DetachSizeCostRow(*m_material, row);
@@ -98,6 +125,7 @@ void CMaterialSCDelete<CSheetGoodEx, ISGSC>::Execute()
 
 void CMaterialSCDelete<CSheetGoodEx, ISGSC>::Undo()
 {
+    FollowLibraryReload();
     MaterialCmd::Undo();
     for (const auto& row : m_rows)
         AttachSizeCostRow(*m_material, row);

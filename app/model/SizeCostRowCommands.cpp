@@ -65,7 +65,7 @@ void CMaterialSCEdit<CSheetGoodEx, ISGSC>::FollowLibraryReload()
         return;
     m_material = material;
     m_target = row;
-    SetUpdateInfo(EditInfo(m_material, m_target, *m_before, m_after));
+    SetUpdateInfo(EditInfo(m_material, m_before, *m_before, m_after));
 }
 
 void CMaterialSCEdit<CSheetGoodEx, ISGSC>::Execute()

@@ -383,20 +383,6 @@ std::shared_ptr<ISGSC> RowInTheSamePlace(
 }
 } // namespace
 
-std::shared_ptr<ISGSC> LibraryRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row)
-{
-    if (auto same = now.FindSizeCostByPinnableID(row.GetID()))
-        return same;
-    // Rows alike in every value stand for one another; the place tells
-    // which of them is this one.
-    if (auto placed = RowInTheSamePlace(now, before, row); placed && placed->Matches(row))
-        return placed;
-    const auto& rows = now.GetSizeCosts();
-    const auto alike
-        = std::find_if(rows.begin(), rows.end(), [&row](const auto& other) { return other->Matches(row); });
-    return alike == rows.end() ? nullptr : *alike;
-}
-
 std::shared_ptr<ISGSC> ResolveSizeCostRow(const std::shared_ptr<CSheetGoodEx>& material,
     const std::shared_ptr<ISGSC>& row, const std::shared_ptr<CSheetGoodEx>& before)
 {

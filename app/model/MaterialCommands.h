@@ -114,11 +114,6 @@ std::shared_ptr<CSheetGoodEx> ResolveMaterialByName(const std::shared_ptr<CSheet
 std::shared_ptr<CSheetGoodEx> LibraryMaterialOfNow(const std::shared_ptr<CSheetGoodEx>& material);
 std::shared_ptr<IOptimizableSize> FindLibrarySizeCost(
     const std::shared_ptr<CSheetGoodEx>& material, const std::shared_ptr<ISGSC>& row);
-// The row of now for row, a row of before that a command took in an earlier
-// load of the library: the row of the same identity, else the one that holds
-// the same values, in the same place among the rows of its size when several
-// do; empty when now holds none.
-std::shared_ptr<ISGSC> LibraryRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row);
 // The library's row of material for row, found by identity, else by its
 // data; else, when row was one of before's (a material of another load or
 // copy), the row of its size in the same place, else a copy of row of the

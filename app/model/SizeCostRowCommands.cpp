@@ -26,6 +26,7 @@ std::shared_ptr<DomainUpdateInfo> EditInfo(const std::shared_ptr<CSheetGoodEx>& 
     return std::make_shared<OptimizableSizeCostUpdateInfo>(
         material, target, after, kEditKind, differs, !differs, differs);
 }
+
 // The library stores the identities with the edit: once it is read anew,
 // an undo or redo finds the material and rows of now by them.
 void TakeIdentities(CSheetGoodEx& material, const std::vector<std::shared_ptr<ISGSC>>& rows)
@@ -60,7 +61,7 @@ void CMaterialSCEdit<CSheetGoodEx, ISGSC>::FollowLibraryReload()
     const auto material = LibraryMaterialOfNow(m_material);
     if (material == m_material)
         return;
-    const auto row = LibraryRowOfNow(*material, *m_material, *m_target);
+    const auto row = material->FindSizeCostByPinnableID(m_target->GetID());
     if (!row)
         return;
     m_material = material;
@@ -109,7 +110,7 @@ void CMaterialSCDelete<CSheetGoodEx, ISGSC>::FollowLibraryReload()
     // them; rows deleted come back into the library's material of now.
     for (auto& row : m_rows)
         if (!row->IsRemoved())
-            if (auto now = LibraryRowOfNow(*material, *m_material, *row))
+            if (auto now = material->FindSizeCostByPinnableID(row->GetID()))
                 row = std::move(now);
     m_material = material;
     SetUpdateInfo(std::make_shared<OptimizableSizeCostUpdateInfo>(m_material, m_rows, kDeleteKind));

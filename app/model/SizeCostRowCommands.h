@@ -33,9 +33,8 @@ public:
     const std::shared_ptr<ISGSC>& GetTarget() const { return m_target; }
 
 private:
-    // After the library was read anew the row that stands for it in the
-    // library of now (by identity, else by its values and place) takes the
-    // values: the row taken is no longer its own.
+    // After the library was read anew the row of the same identity in the
+    // library of now takes the values: the row taken is no longer its own.
     void FollowLibraryReload();
 
     std::shared_ptr<CSheetGoodEx> m_material;

@@ -572,6 +572,84 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // lettered B1.
     "BacksAndShelf: PartCopies 1 1; MaterialsFolderMoved 0 0; Undo 0 0; Undo 0 0",
     "PanelsAndDrawers: PartDeleted 48 479; MaterialsFolderMoved 41 718; UndoAll 499 605",
+    // A sheet pinned or edited by hand on a row the library read anew does not
+    // hold (a row edited, added or pasted before): it stands on a row of the
+    // library's own of the same values, not on the row of the load before.
+    "BacksAndShelf: RowTrims 491 172; SlideBack 418 88; MaterialsFolderMoved 749 228",
+    "BacksAndShelf: RowTrims 663 169; Pin 427 531; MaterialsFolderMoved 441 281",
+    "BacksAndShelf: RowsPasted 632 631; RowPrice 392 138; Pin 58 937; MaterialsFolderMoved 21 628",
+    "LimitedWithAnOffCut: RowAdded 144 243; DragAsOneStep 837 95; MaterialsFolderMoved 914 369",
+    "LimitedWithAnOffCut: RowSize 364 509; DragAsOneStep 151 17; MaterialsFolderMoved 249 245",
+    "LimitedWithAnOffCut: RowSize 458 351; DragAsOneStep 859 601; MaterialsFolderMoved 441 697",
+    "LimitedWithAnOffCut: RowSize 498 581; DragToUnplaced 928 426; MaterialsFolderMoved 520 541",
+    "LimitedWithAnOffCut: RowSize 647 771; SlideBack 100 56; MaterialsFolderMoved 634 531",
+    "LimitedWithAnOffCut: RowsPasted 577 818; RowSize 416 593; PartAdded 630 418; SlideBack 687 784; "
+    "MaterialsFolderMoved 510 933",
+    "PanelsAndDrawers: DragAsOneStep 571 560; Lock 178 845; MaterialsFolderMoved 2 968; RowSize 5 896; "
+    "Unlock 292 79; MaterialsFolderBack 515 226",
+    "PanelsAndDrawers: RowAdded 232 7; DragAsOneStep 289 420; MaterialsFolderMoved 386 27",
+    "PanelsAndDrawers: RowSize 126 398; DragOnSheet 636 271; MaterialsFolderMoved 201 747",
+    "PanelsAndDrawers: RowSize 379 122; DragToUnplaced 400 360; MaterialsFolderMoved 190 448",
+    "PanelsAndDrawers: RowThickness 589 417; MaterialsFolderMoved 934 584; DragOnSheet 713 476; "
+    "MaterialsFolderBack 53 661",
+    "PanelsAndDrawers: RowTrims 196 182; PinAll 822 667; MaterialsFolderMoved 58 51",
+    "PanelsAndDrawers: RowTrims 41 455; Pin 780 981; MaterialsFolderMoved 890 789",
+    "TwoMaterialsAlike: PartSize 190 639; RowSize 235 864; DragToUnplaced 565 968; MaterialsFolderMoved "
+    "597 257",
+    "TwoMaterialsAlike: PartSize 191 213; PartsPasted 152 517; RowSize 826 561; HideDupes 845 771; "
+    "DragOnSheet 29 916; MaterialsFolderMoved 523 263",
+    "TwoMaterialsAlike: PartSize 729 143; RowSize 689 167; PartRotated 424 65; MaterialsFolderMoved 148 "
+    "926",
+    "TwoMaterialsAlike: RowDeleted 297 825; Pin 412 423; Undo 949 668; RowAdded 388 654; DragToUnplaced "
+    "143 206; MaterialsFolderMoved 967 60",
+    "TwoMaterialsAlike: RowSize 109 873; DragToUnplaced 544 951; MaterialsFolderMoved 410 642",
+    "TwoMaterialsAlike: RowSize 336 834; Pin 870 925; MaterialsFolderMoved 903 29",
+    "TwoMaterialsAlike: RowSize 582 284; DragOnSheet 949 920; MaterialsFolderMoved 245 293",
+    "TwoMaterialsAlike: RowTrims 307 233; PinAll 571 18; MaterialsFolderMoved 594 463",
+    "TwoMaterialsAlike: RowTrims 351 746; DragToUnplaced 716 77; MaterialsFolderMoved 543 167",
+    "TwoMaterialsAlike: RowTrims 38 814; DragOnSheet 949 304; MaterialsFolderMoved 301 297",
+    "TwoMaterialsAlike: RowTrims 402 430; PinAll 529 46; MaterialsFolderMoved 280 29",
+    "TwoMaterialsAlike: RowTrims 405 530; MaterialGrain 653 558; MaterialGrain 837 156; Pin 635 716; "
+    "MaterialsFolderMoved 937 958",
+    "TwoMaterialsAlike: RowTrims 548 335; DragAsOneStep 697 313; MaterialsFolderMoved 108 376",
+    "TwoMaterialsAlike: RowTrims 892 527; DragToUnplaced 321 459; MaterialsFolderMoved 691 969",
+    "TwoPricesOfOneSize: DragToUnplaced 507 683; RowSize 661 852; DragOnSheet 17 393; "
+    "MaterialsFolderMoved 165 106",
+    "TwoPricesOfOneSize: MaterialDeleted 135 29; RowSize 372 140; DragToUnplaced 770 80; "
+    "MaterialsFolderMoved 469 592",
+    "TwoPricesOfOneSize: MaterialsFolderMoved 576 30; RowSize 193 800; PinAll 657 436; "
+    "MaterialsFolderBack 988 81",
+    "TwoPricesOfOneSize: PartCopies 856 178; MaterialsFolderMoved 566 260; Undo 78 261; RowSize 416 711; "
+    "DragAsOneStep 104 676; MaterialsFolderMoved 851 739",
+    "TwoPricesOfOneSize: RowAdded 781 364; Pin 480 776; MaterialsFolderMoved 919 244",
+    "TwoPricesOfOneSize: RowSize 923 267; PinAll 585 415; MaterialsFolderMoved 184 769",
+    "TwoPricesOfOneSize: RowTrims 217 489; SlideBack 354 246; MaterialsFolderMoved 857 441",
+    "TwoPricesOfOneSize: RowTrims 835 825; Pin 361 543; MaterialsFolderMoved 38 142",
+    "TwoPricesOfOneSize: RowsPasted 282 688; DragToUnplaced 872 611; DragAsOneStep 692 979; "
+    "MaterialsFolderMoved 836 548",
+    // A stock-row edit or delete undone or redone after the library was read
+    // anew acts on the library's rows of now, found by identity.
+    "BacksAndShelf: RowSize 513 365; MaterialsFolderMoved 961 707; UndoAll 586 241",
+    "LimitedWithAnOffCut: RowCount 725 979; MaterialsFolderMoved 143 377; UndoAll 160 42",
+    "LimitedWithAnOffCut: RowDeleted 195 776; MaterialsFolderMoved 210 240; UndoAll 328 51",
+    "LimitedWithAnOffCut: RowDeleted 272 618; MaterialsFolderMoved 793 28; UndoAll 707 324",
+    "LimitedWithAnOffCut: RowPrice 734 547; MaterialsFolderMoved 707 916; UndoAll 719 454",
+    "LimitedWithAnOffCut: RowSize 836 867; MaterialsFolderMoved 228 536; UndoAll 75 425",
+    "LimitedWithAnOffCut: RowTrims 831 31; MaterialsFolderMoved 933 173; UndoAll 21 778",
+    "TwoMaterialsAlike: RowCount 713 493; RowOffCut 275 381; MaterialsFolderMoved 853 673; UndoAll 931 "
+    "821",
+    "TwoMaterialsAlike: RowDeleted 166 431; MaterialsFolderMoved 801 341; UndoAll 627 702",
+    "TwoMaterialsAlike: RowDeleted 306 461; MaterialsFolderMoved 770 239; UndoAll 119 786",
+    "TwoMaterialsAlike: RowPrice 702 639; MaterialsFolderMoved 550 634; UndoAll 379 164",
+    "TwoMaterialsAlike: RowSize 35 14; MaterialsFolderMoved 101 355; UndoAll 352 956",
+    "TwoPricesOfOneSize: RowPrice 298 788; MaterialsFolderMoved 782 796; UndoAll 218 38",
+    // A thickness edit undone so: the parts of the thickness before find
+    // their stock again.
+    "BacksAndShelf: RowThickness 639 61; MaterialsFolderMoved 806 70; UndoAll 64 124",
+    "PanelsAndDrawers: RowThickness 277 438; MaterialsFolderMoved 414 724; UndoAll 438 108",
+    "TwoPricesOfOneSize: RowThickness 160 264; MaterialsFolderMoved 577 457; UndoAll 510 25",
+    "TwoPricesOfOneSize: RowThickness 65 825; MaterialsFolderMoved 611 77; UndoAll 356 407",
+    "TwoPricesOfOneSize: RowThickness 985 656; MaterialsFolderMoved 331 539; UndoAll 668 781",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -612,9 +690,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkEditedMaterialsOverALibraryReadAnewTest,
 
 // Sequences over a library read anew that the long run from seeds 95000001,
 // 96000001 and 97000001 found failing, each in its shortest form, that fail
-// as rows too: a drag as one step, a row edit or a vendor edit made before
-// the folder changed still leaves a sheet on a row of the load that is gone,
-// or an undo across the change does not return the state before its step.
+// as rows too: an edit of a material (its name, kerf, grain or vendor) made
+// before the folder changed is not undone on the library's material of now,
+// or the undo of the folder's change does not bring back the sheets shown
+// before it (a style shown, the order of the sheets, a part's reason).
 // (Over 200 further shortest forms of that run pass as rows: the long run
 // keeps something from one sequence to the next that a row does not.)
 // Disabled until mended; each then moves to the table above.
@@ -631,11 +710,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "BacksAndShelf: MaterialRenamed 328 127; MaterialsFolderMoved 601 274; UndoAll 998 333",
     "BacksAndShelf: MaterialRenamed 40 322; MaterialsFolderMoved 6 296; UndoAll 261 270",
     "BacksAndShelf: Pin 908 681; MaterialGrain 922 350; MaterialsFolderMoved 297 590; UndoAll 914 827",
-    "BacksAndShelf: RowSize 513 365; MaterialsFolderMoved 961 707; UndoAll 586 241",
-    "BacksAndShelf: RowThickness 639 61; MaterialsFolderMoved 806 70; UndoAll 64 124",
-    "BacksAndShelf: RowTrims 491 172; SlideBack 418 88; MaterialsFolderMoved 749 228",
-    "BacksAndShelf: RowTrims 663 169; Pin 427 531; MaterialsFolderMoved 441 281",
-    "BacksAndShelf: RowsPasted 632 631; RowPrice 392 138; Pin 58 937; MaterialsFolderMoved 21 628",
     "LimitedWithAnOffCut: DragAsOneStep 45 493; MaterialGrain 599 531; MaterialsFolderMoved 56 614; "
     "UndoAll 195 923",
     "LimitedWithAnOffCut: DragToUnplaced 138 36; Undo 639 955; DragOnSheet 839 131; MaterialsFolderMoved "
@@ -646,34 +720,11 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "LimitedWithAnOffCut: MaterialRenamed 994 346; MaterialsFolderMoved 348 585; UndoAll 687 821",
     "LimitedWithAnOffCut: PartRotated 887 512; DragAsOneStep 401 38; PartMaterial 470 995; "
     "MaterialsFolderMoved 880 368; UndoAll 22 304",
-    "LimitedWithAnOffCut: RowAdded 144 243; DragAsOneStep 837 95; MaterialsFolderMoved 914 369",
-    "LimitedWithAnOffCut: RowCount 725 979; MaterialsFolderMoved 143 377; UndoAll 160 42",
-    "LimitedWithAnOffCut: RowDeleted 195 776; MaterialsFolderMoved 210 240; UndoAll 328 51",
-    "LimitedWithAnOffCut: RowDeleted 272 618; MaterialsFolderMoved 793 28; UndoAll 707 324",
-    "LimitedWithAnOffCut: RowPrice 734 547; MaterialsFolderMoved 707 916; UndoAll 719 454",
-    "LimitedWithAnOffCut: RowSize 364 509; DragAsOneStep 151 17; MaterialsFolderMoved 249 245",
-    "LimitedWithAnOffCut: RowSize 458 351; DragAsOneStep 859 601; MaterialsFolderMoved 441 697",
-    "LimitedWithAnOffCut: RowSize 498 581; DragToUnplaced 928 426; MaterialsFolderMoved 520 541",
-    "LimitedWithAnOffCut: RowSize 647 771; SlideBack 100 56; MaterialsFolderMoved 634 531",
-    "LimitedWithAnOffCut: RowSize 836 867; MaterialsFolderMoved 228 536; UndoAll 75 425",
-    "LimitedWithAnOffCut: RowTrims 831 31; MaterialsFolderMoved 933 173; UndoAll 21 778",
-    "LimitedWithAnOffCut: RowsPasted 577 818; RowSize 416 593; PartAdded 630 418; SlideBack 687 784; "
-    "MaterialsFolderMoved 510 933",
-    "PanelsAndDrawers: DragAsOneStep 571 560; Lock 178 845; MaterialsFolderMoved 2 968; RowSize 5 896; "
-    "Unlock 292 79; MaterialsFolderBack 515 226",
     "PanelsAndDrawers: MaterialRenamed 209 379; MaterialsFolderMoved 551 586; UndoAll 797 614",
     "PanelsAndDrawers: MaterialsFolderMoved 404 959; MaterialRenamed 375 345; MaterialsFolderBack 621 "
     "790; UndoAll 474 446",
     "PanelsAndDrawers: MaterialsFolderMoved 947 357; PartsPasted 777 774; DragOnSheet 138 601; "
     "MaterialsFolderBack 592 665; UndoAll 542 162",
-    "PanelsAndDrawers: RowAdded 232 7; DragAsOneStep 289 420; MaterialsFolderMoved 386 27",
-    "PanelsAndDrawers: RowSize 126 398; DragOnSheet 636 271; MaterialsFolderMoved 201 747",
-    "PanelsAndDrawers: RowSize 379 122; DragToUnplaced 400 360; MaterialsFolderMoved 190 448",
-    "PanelsAndDrawers: RowThickness 277 438; MaterialsFolderMoved 414 724; UndoAll 438 108",
-    "PanelsAndDrawers: RowThickness 589 417; MaterialsFolderMoved 934 584; DragOnSheet 713 476; "
-    "MaterialsFolderBack 53 661",
-    "PanelsAndDrawers: RowTrims 196 182; PinAll 822 667; MaterialsFolderMoved 58 51",
-    "PanelsAndDrawers: RowTrims 41 455; Pin 780 981; MaterialsFolderMoved 890 789",
     "TwoMaterialsAlike: MaterialGrain 576 482; MaterialsFolderMoved 676 295; Pin 144 243; "
     "MaterialsFolderBack 767 783; UndoAll 860 62",
     "TwoMaterialsAlike: MaterialGrain 940 29; DragOnSheet 300 993; MaterialGrain 890 925; Undo 183 229; "
@@ -681,54 +732,11 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "TwoMaterialsAlike: MaterialKerf 45 71; SlideBack 191 987; MaterialsFolderMoved 179 249; Undo 34 882",
     "TwoMaterialsAlike: MaterialKerf 619 431; MaterialsFolderMoved 708 669; UndoAll 423 751",
     "TwoMaterialsAlike: MaterialRenamed 713 12; MaterialsFolderMoved 166 585; UndoAll 49 369",
-    "TwoMaterialsAlike: PartSize 190 639; RowSize 235 864; DragToUnplaced 565 968; MaterialsFolderMoved "
-    "597 257",
-    "TwoMaterialsAlike: PartSize 191 213; PartsPasted 152 517; RowSize 826 561; HideDupes 845 771; "
-    "DragOnSheet 29 916; MaterialsFolderMoved 523 263",
-    "TwoMaterialsAlike: PartSize 729 143; RowSize 689 167; PartRotated 424 65; MaterialsFolderMoved 148 "
-    "926",
-    "TwoMaterialsAlike: RowCount 713 493; RowOffCut 275 381; MaterialsFolderMoved 853 673; UndoAll 931 "
-    "821",
-    "TwoMaterialsAlike: RowDeleted 166 431; MaterialsFolderMoved 801 341; UndoAll 627 702",
-    "TwoMaterialsAlike: RowDeleted 297 825; Pin 412 423; Undo 949 668; RowAdded 388 654; DragToUnplaced "
-    "143 206; MaterialsFolderMoved 967 60",
-    "TwoMaterialsAlike: RowDeleted 306 461; MaterialsFolderMoved 770 239; UndoAll 119 786",
-    "TwoMaterialsAlike: RowPrice 702 639; MaterialsFolderMoved 550 634; UndoAll 379 164",
-    "TwoMaterialsAlike: RowSize 109 873; DragToUnplaced 544 951; MaterialsFolderMoved 410 642",
-    "TwoMaterialsAlike: RowSize 336 834; Pin 870 925; MaterialsFolderMoved 903 29",
-    "TwoMaterialsAlike: RowSize 35 14; MaterialsFolderMoved 101 355; UndoAll 352 956",
-    "TwoMaterialsAlike: RowSize 582 284; DragOnSheet 949 920; MaterialsFolderMoved 245 293",
-    "TwoMaterialsAlike: RowTrims 307 233; PinAll 571 18; MaterialsFolderMoved 594 463",
-    "TwoMaterialsAlike: RowTrims 351 746; DragToUnplaced 716 77; MaterialsFolderMoved 543 167",
-    "TwoMaterialsAlike: RowTrims 38 814; DragOnSheet 949 304; MaterialsFolderMoved 301 297",
-    "TwoMaterialsAlike: RowTrims 402 430; PinAll 529 46; MaterialsFolderMoved 280 29",
-    "TwoMaterialsAlike: RowTrims 405 530; MaterialGrain 653 558; MaterialGrain 837 156; Pin 635 716; "
-    "MaterialsFolderMoved 937 958",
-    "TwoMaterialsAlike: RowTrims 548 335; DragAsOneStep 697 313; MaterialsFolderMoved 108 376",
-    "TwoMaterialsAlike: RowTrims 892 527; DragToUnplaced 321 459; MaterialsFolderMoved 691 969",
     "TwoMaterialsAlike: ShowStyle 570 736; DragOnSheet 41 550; MaterialsFolderMoved 416 417; UndoAll 673 "
     "942",
     "TwoPricesOfOneSize: DragToUnplaced 306 585; MaterialGrain 603 167; MaterialsFolderMoved 0 383; "
     "RemoveEmptyDiagram 440 971; Undo 304 506; Redo 267 933",
-    "TwoPricesOfOneSize: DragToUnplaced 507 683; RowSize 661 852; DragOnSheet 17 393; "
-    "MaterialsFolderMoved 165 106",
-    "TwoPricesOfOneSize: MaterialDeleted 135 29; RowSize 372 140; DragToUnplaced 770 80; "
-    "MaterialsFolderMoved 469 592",
     "TwoPricesOfOneSize: MaterialRenamed 75 180; MaterialsFolderMoved 402 73; UndoAll 317 600",
-    "TwoPricesOfOneSize: MaterialsFolderMoved 576 30; RowSize 193 800; PinAll 657 436; "
-    "MaterialsFolderBack 988 81",
-    "TwoPricesOfOneSize: PartCopies 856 178; MaterialsFolderMoved 566 260; Undo 78 261; RowSize 416 711; "
-    "DragAsOneStep 104 676; MaterialsFolderMoved 851 739",
-    "TwoPricesOfOneSize: RowAdded 781 364; Pin 480 776; MaterialsFolderMoved 919 244",
-    "TwoPricesOfOneSize: RowPrice 298 788; MaterialsFolderMoved 782 796; UndoAll 218 38",
-    "TwoPricesOfOneSize: RowSize 923 267; PinAll 585 415; MaterialsFolderMoved 184 769",
-    "TwoPricesOfOneSize: RowThickness 160 264; MaterialsFolderMoved 577 457; UndoAll 510 25",
-    "TwoPricesOfOneSize: RowThickness 65 825; MaterialsFolderMoved 611 77; UndoAll 356 407",
-    "TwoPricesOfOneSize: RowThickness 985 656; MaterialsFolderMoved 331 539; UndoAll 668 781",
-    "TwoPricesOfOneSize: RowTrims 217 489; SlideBack 354 246; MaterialsFolderMoved 857 441",
-    "TwoPricesOfOneSize: RowTrims 835 825; Pin 361 543; MaterialsFolderMoved 38 142",
-    "TwoPricesOfOneSize: RowsPasted 282 688; DragToUnplaced 872 611; DragAsOneStep 692 979; "
-    "MaterialsFolderMoved 836 548",
     "TwoPricesOfOneSize: ShowStyle 453 980; MaterialRenamed 936 731; MaterialsFolderMoved 124 46; Undo "
     "822 87",
     "TwoPricesOfOneSize: ShowStyle 474 379; SlideBack 730 273; MaterialsFolderMoved 987 200; Undo 392 106",

@@ -348,7 +348,12 @@ std::shared_ptr<CSheetGoodEx> LibraryMaterialOfNow(const std::shared_ptr<CSheetG
     const SheetGoodList& held = library->GetMaterials();
     if (std::find(held.begin(), held.end(), material) != held.end())
         return material;
+    // Its identity may be one the file read never held (given after the
+    // file was last stored): then the library's twin by name, of the same
+    // cutting data, stands for it.
     auto twin = material->FindLibraryTwinByPinnableID();
+    if (!twin)
+        twin = FindLibraryTwin(material);
     return twin ? twin : material;
 }
 
@@ -382,6 +387,20 @@ std::shared_ptr<ISGSC> RowInTheSamePlace(
     return {};
 }
 } // namespace
+
+std::shared_ptr<ISGSC> LibraryRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row)
+{
+    if (auto same = now.FindSizeCostByPinnableID(row.GetID()))
+        return same;
+    // Rows alike in every value stand for one another; the place tells
+    // which of them is this one.
+    if (auto placed = RowInTheSamePlace(now, before, row); placed && placed->Matches(row))
+        return placed;
+    const auto& rows = now.GetSizeCosts();
+    const auto alike
+        = std::find_if(rows.begin(), rows.end(), [&row](const auto& other) { return other->Matches(row); });
+    return alike == rows.end() ? nullptr : *alike;
+}
 
 std::shared_ptr<ISGSC> ResolveSizeCostRow(const std::shared_ptr<CSheetGoodEx>& material,
     const std::shared_ptr<ISGSC>& row, const std::shared_ptr<CSheetGoodEx>& before)

@@ -110,10 +110,16 @@ std::shared_ptr<CSheetGoodEx> ResolvePartMaterial(const std::shared_ptr<CSheetGo
 std::shared_ptr<CSheetGoodEx> ResolveMaterialByName(const std::shared_ptr<CSheetGoodEx>& material);
 // The library's material for one a command took: itself while the library
 // holds it; once the library was read anew, the material of the same
-// identity the library holds now; itself when there is none.
+// identity the library holds now, else its twin by name (FindLibraryTwin);
+// itself when there is none.
 std::shared_ptr<CSheetGoodEx> LibraryMaterialOfNow(const std::shared_ptr<CSheetGoodEx>& material);
 std::shared_ptr<IOptimizableSize> FindLibrarySizeCost(
     const std::shared_ptr<CSheetGoodEx>& material, const std::shared_ptr<ISGSC>& row);
+// The row of now for row, a row of before that a command took in an earlier
+// load of the library: the row of the same identity, else the one that holds
+// the same values, in the same place among the rows of its size when several
+// do; empty when now holds none.
+std::shared_ptr<ISGSC> LibraryRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row);
 // The library's row of material for row, found by identity, else by its
 // data; else, when row was one of before's (a material of another load or
 // copy), the row of its size in the same place, else a copy of row of the

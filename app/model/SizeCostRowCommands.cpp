@@ -26,15 +26,6 @@ std::shared_ptr<DomainUpdateInfo> EditInfo(const std::shared_ptr<CSheetGoodEx>& 
     return std::make_shared<OptimizableSizeCostUpdateInfo>(
         material, target, after, kEditKind, differs, !differs, differs);
 }
-
-// The library stores the identities with the edit: once it is read anew,
-// an undo or redo finds the material and rows of now by them.
-void TakeIdentities(CSheetGoodEx& material, const std::vector<std::shared_ptr<ISGSC>>& rows)
-{
-    material.EnsureAssigned();
-    for (const auto& row : rows)
-        row->EnsureAssigned();
-}
 } // namespace
 
 // ------------------------------------------------------------------- edit
@@ -47,9 +38,7 @@ CMaterialSCEdit<CSheetGoodEx, ISGSC>::CMaterialSCEdit(
     , m_target(std::move(target))
     , m_before(m_target->Clone())
     , m_after(std::move(after))
-{
-    TakeIdentities(*m_material, { m_target });
-}
+{ }
 
 QString CMaterialSCEdit<CSheetGoodEx, ISGSC>::GetName() const
 {
@@ -61,7 +50,7 @@ void CMaterialSCEdit<CSheetGoodEx, ISGSC>::FollowLibraryReload()
     const auto material = LibraryMaterialOfNow(m_material);
     if (material == m_material)
         return;
-    const auto row = material->FindSizeCostByPinnableID(m_target->GetID());
+    const auto row = LibraryRowOfNow(*material, *m_material, *m_target);
     if (!row)
         return;
     m_material = material;
@@ -93,7 +82,6 @@ CMaterialSCDelete<CSheetGoodEx, ISGSC>::CMaterialSCDelete(
     , m_rows(std::move(rows))
 {
     std::erase(m_rows, nullptr);
-    TakeIdentities(*m_material, m_rows);
 }
 
 QString CMaterialSCDelete<CSheetGoodEx, ISGSC>::GetName() const
@@ -110,7 +98,7 @@ void CMaterialSCDelete<CSheetGoodEx, ISGSC>::FollowLibraryReload()
     // them; rows deleted come back into the library's material of now.
     for (auto& row : m_rows)
         if (!row->IsRemoved())
-            if (auto now = material->FindSizeCostByPinnableID(row->GetID()))
+            if (auto now = LibraryRowOfNow(*material, *m_material, *row))
                 row = std::move(now);
     m_material = material;
     SetUpdateInfo(std::make_shared<OptimizableSizeCostUpdateInfo>(m_material, m_rows, kDeleteKind));

@@ -628,7 +628,7 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "TwoPricesOfOneSize: RowsPasted 282 688; DragToUnplaced 872 611; DragAsOneStep 692 979; "
     "MaterialsFolderMoved 836 548",
     // A stock-row edit or delete undone or redone after the library was read
-    // anew acts on the library's rows of now, found by identity.
+    // anew acts on the library's material and rows of now.
     "BacksAndShelf: RowSize 513 365; MaterialsFolderMoved 961 707; UndoAll 586 241",
     "LimitedWithAnOffCut: RowCount 725 979; MaterialsFolderMoved 143 377; UndoAll 160 42",
     "LimitedWithAnOffCut: RowDeleted 195 776; MaterialsFolderMoved 210 240; UndoAll 328 51",
@@ -643,6 +643,10 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "TwoMaterialsAlike: RowPrice 702 639; MaterialsFolderMoved 550 634; UndoAll 379 164",
     "TwoMaterialsAlike: RowSize 35 14; MaterialsFolderMoved 101 355; UndoAll 352 956",
     "TwoPricesOfOneSize: RowPrice 298 788; MaterialsFolderMoved 782 796; UndoAll 218 38",
+    // Redone after the library was read anew from a file that never held
+    // the row's identity: the row of now is found by its values and place.
+    "LimitedWithAnOffCut: MaterialsFolderMoved 0 0; RowDeleted 195 776; UndoAll 0 0; RedoAll 0 0",
+    "TwoMaterialsAlike: MaterialsFolderMoved 0 0; RowSize 35 14; UndoAll 0 0; RedoAll 0 0",
     // A thickness edit undone so: the parts of the thickness before find
     // their stock again.
     "BacksAndShelf: RowThickness 639 61; MaterialsFolderMoved 806 70; UndoAll 64 124",

@@ -111,7 +111,9 @@ CMaterialSCNew<CSheetGoodEx, ISGSC>::CMaterialSCNew(
     : MaterialCmd(72, 1, std::make_shared<OptimizableSizeCostUpdateInfo>(material, row, 1))
     , m_material(std::move(material))
     , m_row(std::move(row))
-{ }
+{
+    TakeRowIdentities(*m_material, { m_row });
+}
 
 QString CMaterialSCNew<CSheetGoodEx, ISGSC>::GetName() const
 {
@@ -132,14 +134,25 @@ void CMaterialSCNew<CSheetGoodEx, ISGSC>::Execute()
     Append();
 }
 
+void CMaterialSCNew<CSheetGoodEx, ISGSC>::FollowLibraryReload()
+{
+    std::vector<std::shared_ptr<ISGSC>> rows { m_row };
+    if (!FollowRowsToLibraryOfNow(m_material, rows))
+        return;
+    m_row = rows.front();
+    SetUpdateInfo(std::make_shared<OptimizableSizeCostUpdateInfo>(m_material, m_row, 1));
+}
+
 void CMaterialSCNew<CSheetGoodEx, ISGSC>::Undo()
 {
+    FollowLibraryReload();
     MaterialCmd::Undo();
     DetachSizeCostRow(*m_material, m_row);
 }
 
 void CMaterialSCNew<CSheetGoodEx, ISGSC>::Redo()
 {
+    FollowLibraryReload();
     MaterialCmd::Redo();
     AttachSizeCostRow(*m_material, m_row);
     auto rows = GetUpdateHint().GetSizeCostRowsForEdit();
@@ -400,6 +413,28 @@ std::shared_ptr<ISGSC> LibraryRowOfNow(const CSheetGoodEx& now, const CSheetGood
     const auto alike
         = std::find_if(rows.begin(), rows.end(), [&row](const auto& other) { return other->Matches(row); });
     return alike == rows.end() ? nullptr : *alike;
+}
+
+void TakeRowIdentities(CSheetGoodEx& material, const std::vector<std::shared_ptr<ISGSC>>& rows)
+{
+    material.EnsureAssigned();
+    for (const auto& row : rows)
+        if (row)
+            row->EnsureAssigned();
+}
+
+bool FollowRowsToLibraryOfNow(
+    std::shared_ptr<CSheetGoodEx>& material, std::vector<std::shared_ptr<ISGSC>>& rows)
+{
+    const auto now = LibraryMaterialOfNow(material);
+    if (now == material)
+        return false;
+    for (auto& row : rows)
+        if (!row->IsRemoved())
+            if (auto found = LibraryRowOfNow(*now, *material, *row))
+                row = std::move(found);
+    material = now;
+    return true;
 }
 
 std::shared_ptr<ISGSC> ResolveSizeCostRow(const std::shared_ptr<CSheetGoodEx>& material,

@@ -40,6 +40,10 @@ public:
 
 private:
     void Append();
+    // After the library was read anew the command acts on the library's
+    // material of now.
+    void FollowLibraryReload();
+
     std::shared_ptr<CSheetGoodEx> m_material;
     std::shared_ptr<ISGSC> m_row;
 };
@@ -120,6 +124,16 @@ std::shared_ptr<IOptimizableSize> FindLibrarySizeCost(
 // the same values, in the same place among the rows of its size when several
 // do; empty when now holds none.
 std::shared_ptr<ISGSC> LibraryRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row);
+// Gives the material and the rows a stock-row command takes the identities
+// by which it finds them again once the library was read anew (from a file
+// stored after the command; else they are found by name, values and place).
+void TakeRowIdentities(CSheetGoodEx& material, const std::vector<std::shared_ptr<ISGSC>>& rows);
+// After the library was read anew: material becomes the library's material
+// of now, and each row still in it the row of now that stands for it (rows
+// taken out stay as they are, to come back into the material of now); false
+// when the library still holds material.
+bool FollowRowsToLibraryOfNow(
+    std::shared_ptr<CSheetGoodEx>& material, std::vector<std::shared_ptr<ISGSC>>& rows);
 // The library's row of material for row, found by identity, else by its
 // data; else, when row was one of before's (a material of another load or
 // copy), the row of its size in the same place, else a copy of row of the

@@ -38,7 +38,9 @@ CMaterialSCEdit<CSheetGoodEx, ISGSC>::CMaterialSCEdit(
     , m_target(std::move(target))
     , m_before(m_target->Clone())
     , m_after(std::move(after))
-{ }
+{
+    TakeRowIdentities(*m_material, { m_target });
+}
 
 QString CMaterialSCEdit<CSheetGoodEx, ISGSC>::GetName() const
 {
@@ -82,6 +84,7 @@ CMaterialSCDelete<CSheetGoodEx, ISGSC>::CMaterialSCDelete(
     , m_rows(std::move(rows))
 {
     std::erase(m_rows, nullptr);
+    TakeRowIdentities(*m_material, m_rows);
 }
 
 QString CMaterialSCDelete<CSheetGoodEx, ISGSC>::GetName() const
@@ -91,17 +94,8 @@ QString CMaterialSCDelete<CSheetGoodEx, ISGSC>::GetName() const
 
 void CMaterialSCDelete<CSheetGoodEx, ISGSC>::FollowLibraryReload()
 {
-    const auto material = LibraryMaterialOfNow(m_material);
-    if (material == m_material)
-        return;
-    // Rows still to delete are the library's rows of now that stand for
-    // them; rows deleted come back into the library's material of now.
-    for (auto& row : m_rows)
-        if (!row->IsRemoved())
-            if (auto now = LibraryRowOfNow(*material, *m_material, *row))
-                row = std::move(now);
-    m_material = material;
-    SetUpdateInfo(std::make_shared<OptimizableSizeCostUpdateInfo>(m_material, m_rows, kDeleteKind));
+    if (FollowRowsToLibraryOfNow(m_material, m_rows))
+        SetUpdateInfo(std::make_shared<OptimizableSizeCostUpdateInfo>(m_material, m_rows, kDeleteKind));
 }
 
 void CMaterialSCDelete<CSheetGoodEx, ISGSC>::Execute()

@@ -643,6 +643,17 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "TwoMaterialsAlike: RowPrice 702 639; MaterialsFolderMoved 550 634; UndoAll 379 164",
     "TwoMaterialsAlike: RowSize 35 14; MaterialsFolderMoved 101 355; UndoAll 352 956",
     "TwoPricesOfOneSize: RowPrice 298 788; MaterialsFolderMoved 782 796; UndoAll 218 38",
+    // Rows added or pasted: the undo takes the library's row of now out, the
+    // redo puts the row back into the library's material of now; the row
+    // is found by the identity the command gave it, which the library
+    // stored with it, even when an undone price edit left other values on
+    // the row the command took.
+    "LimitedWithAnOffCut: RowAdded 144 243; MaterialsFolderMoved 0 0; UndoAll 0 0",
+    "LimitedWithAnOffCut: RowAdded 930 801; MaterialsFolderMoved 638 170; UndoAll 51 760",
+    "TwoPricesOfOneSize: RowAdded 781 364; MaterialsFolderMoved 0 0; UndoAll 0 0; RedoAll 0 0",
+    "TwoPricesOfOneSize: RowsPasted 345 680; MaterialsFolderMoved 770 604; UndoAll 763 561",
+    "TwoPricesOfOneSize: RowsPasted 0 0; RowPrice 0 1; MaterialsFolderMoved 0 0; UndoAll 0 0; RedoAll 0 0",
+    "TwoPricesOfOneSize: RowsPasted 0 0; RowPrice 2 3; MaterialsFolderMoved 0 0; UndoAll 0 0; RedoAll 0 0",
     // Redone after the library was read anew from a file that never held
     // the row's identity: the row of now is found by its values and place.
     "LimitedWithAnOffCut: MaterialsFolderMoved 0 0; RowDeleted 195 776; UndoAll 0 0; RedoAll 0 0",

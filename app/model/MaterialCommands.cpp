@@ -361,9 +361,9 @@ std::shared_ptr<CSheetGoodEx> LibraryMaterialOfNow(const std::shared_ptr<CSheetG
     const SheetGoodList& held = library->GetMaterials();
     if (std::find(held.begin(), held.end(), material) != held.end())
         return material;
-    // Its identity may be one the file read never held (given after the
-    // file was last stored): then the library's twin by name, of the same
-    // cutting data, stands for it.
+    // A material without an identity, or with one the file read never held
+    // (given after the file was last stored): the library's twin by name, of
+    // the same cutting data, stands for it.
     auto twin = material->FindLibraryTwinByPinnableID();
     if (!twin)
         twin = FindLibraryTwin(material);
@@ -405,14 +405,11 @@ std::shared_ptr<ISGSC> LibraryRowOfNow(const CSheetGoodEx& now, const CSheetGood
 {
     if (auto same = now.FindSizeCostByPinnableID(row.GetID()))
         return same;
-    // Rows alike in every value stand for one another; the place tells
-    // which of them is this one.
+    // Without an identity the file read holds, the row in the same place
+    // among the rows of its size, when it holds the same values.
     if (auto placed = RowInTheSamePlace(now, before, row); placed && placed->Matches(row))
         return placed;
-    const auto& rows = now.GetSizeCosts();
-    const auto alike
-        = std::find_if(rows.begin(), rows.end(), [&row](const auto& other) { return other->Matches(row); });
-    return alike == rows.end() ? nullptr : *alike;
+    return nullptr;
 }
 
 void TakeRowIdentities(CSheetGoodEx& material, const std::vector<std::shared_ptr<ISGSC>>& rows)
@@ -429,11 +426,18 @@ bool FollowRowsToLibraryOfNow(
     const auto now = LibraryMaterialOfNow(material);
     if (now == material)
         return false;
-    for (auto& row : rows)
-        if (!row->IsRemoved())
-            if (auto found = LibraryRowOfNow(*now, *material, *row))
-                row = std::move(found);
+    // A row still in the material the command took that the library of now
+    // does not hold: the command keeps to what it took (a locked project's
+    // own copy of a material is found in the library by its identity too).
+    std::vector<std::shared_ptr<ISGSC>> found = rows;
+    for (auto& row : found)
+        if (!row->IsRemoved()) {
+            row = LibraryRowOfNow(*now, *material, *row);
+            if (!row)
+                return false;
+        }
     material = now;
+    rows = std::move(found);
     return true;
 }
 

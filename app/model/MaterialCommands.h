@@ -120,9 +120,9 @@ std::shared_ptr<CSheetGoodEx> LibraryMaterialOfNow(const std::shared_ptr<CSheetG
 std::shared_ptr<IOptimizableSize> FindLibrarySizeCost(
     const std::shared_ptr<CSheetGoodEx>& material, const std::shared_ptr<ISGSC>& row);
 // The row of now for row, a row of before that a command took in an earlier
-// load of the library: the row of the same identity, else the one that holds
-// the same values, in the same place among the rows of its size when several
-// do; empty when now holds none.
+// load of the library: the row of the same identity, else the one in the same
+// place among the rows of its size when it holds the same values; empty when
+// now holds none.
 std::shared_ptr<ISGSC> LibraryRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row);
 // Gives the material and the rows a stock-row command takes the identities
 // by which it finds them again once the library was read anew (from a file
@@ -130,8 +130,9 @@ std::shared_ptr<ISGSC> LibraryRowOfNow(const CSheetGoodEx& now, const CSheetGood
 void TakeRowIdentities(CSheetGoodEx& material, const std::vector<std::shared_ptr<ISGSC>>& rows);
 // After the library was read anew: material becomes the library's material
 // of now, and each row still in it the row of now that stands for it (rows
-// taken out stay as they are, to come back into the material of now); false
-// when the library still holds material.
+// taken out stay as they are, to come back into the material of now); false,
+// changing nothing, when the library still holds material or the library of
+// now holds no row for one of them.
 bool FollowRowsToLibraryOfNow(
     std::shared_ptr<CSheetGoodEx>& material, std::vector<std::shared_ptr<ISGSC>>& rows);
 // The library's row of material for row, found by identity, else by its

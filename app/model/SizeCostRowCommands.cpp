@@ -49,14 +49,10 @@ QString CMaterialSCEdit<CSheetGoodEx, ISGSC>::GetName() const
 
 void CMaterialSCEdit<CSheetGoodEx, ISGSC>::FollowLibraryReload()
 {
-    const auto material = LibraryMaterialOfNow(m_material);
-    if (material == m_material)
+    std::vector<std::shared_ptr<ISGSC>> rows { m_target };
+    if (!FollowRowsToLibraryOfNow(m_material, rows))
         return;
-    const auto row = LibraryRowOfNow(*material, *m_material, *m_target);
-    if (!row)
-        return;
-    m_material = material;
-    m_target = row;
+    m_target = rows.front();
     SetUpdateInfo(EditInfo(m_material, m_before, *m_before, m_after));
 }
 

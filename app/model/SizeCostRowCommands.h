@@ -33,7 +33,7 @@ public:
     const std::shared_ptr<ISGSC>& GetTarget() const { return m_target; }
 
 private:
-    // After the library was read anew the row of the same identity in the
+    // After the library was read anew the row that stands for it in the
     // library of now takes the values: the row taken is no longer its own.
     void FollowLibraryReload();
 

@@ -654,6 +654,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "TwoPricesOfOneSize: RowsPasted 345 680; MaterialsFolderMoved 770 604; UndoAll 763 561",
     "TwoPricesOfOneSize: RowsPasted 0 0; RowPrice 0 1; MaterialsFolderMoved 0 0; UndoAll 0 0; RedoAll 0 0",
     "TwoPricesOfOneSize: RowsPasted 0 0; RowPrice 2 3; MaterialsFolderMoved 0 0; UndoAll 0 0; RedoAll 0 0",
+    // A row pasted into a locked project's own copy of a material stays the
+    // copy's to take out.
+    "TwoPricesOfOneSize: Lock 321 82; RowsPasted 880 900; MaterialsFolderMoved 266 485; UndoAll 175 424",
     // Redone after the library was read anew from a file that never held
     // the row's identity: the row of now is found by its values and place.
     "LimitedWithAnOffCut: MaterialsFolderMoved 0 0; RowDeleted 195 776; UndoAll 0 0; RedoAll 0 0",
@@ -757,6 +760,23 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "TwoPricesOfOneSize: ShowStyle 474 379; SlideBack 730 273; MaterialsFolderMoved 987 200; Undo 392 106",
     "TwoPricesOfOneSize: ShowStyle 810 524; VendorEdited 133 429; MaterialsFolderMoved 468 877; Undo 884 "
     "936",
+    // Found by the long run from seeds 100000001 and 101000001.
+    "TwoPricesOfOneSize: DragAsOneStep 968 79; SlideBack 722 138; MaterialsFolderMoved 772 688; UndoAll 859 "
+    "986",
+    "LimitedWithAnOffCut: ShowStyle 265 405; SlideBack 453 617; MaterialsFolderMoved 606 708; UndoAll 401 "
+    "203",
+    "TwoPricesOfOneSize: PartAdded 182 67; DragAsOneStep 962 611; MaterialsFolderMoved 278 133; UndoAll 122 "
+    "751",
+    "TwoPricesOfOneSize: ShowStyle 901 242; Pin 923 499; MaterialsFolderMoved 615 387; Undo 353 885",
+    "PanelsAndDrawers: ShowStyle 282 314; PartsRenumbered 873 731; MaterialsFolderMoved 804 299; Undo 216 "
+    "528",
+    "PanelsAndDrawers: DragAsOneStep 238 387; DragToUnplaced 571 105; MaterialsFolderMoved 204 95; UndoAll "
+    "645 349",
+    "LimitedWithAnOffCut: ShowStyle 118 657; DragAsOneStep 497 194; MaterialsFolderMoved 980 158; Undo 869 "
+    "324",
+    "TwoMaterialsAlike: MaterialKerf 531 864; MaterialsFolderMoved 993 9; UndoAll 743 773",
+    "BacksAndShelf: MaterialRenamed 819 547; MaterialsFolderMoved 38 390; UndoAll 369 943",
+    "PanelsAndDrawers: MaterialKerf 837 191; SlideBack 425 957; MaterialsFolderMoved 703 740; Undo 24 843",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

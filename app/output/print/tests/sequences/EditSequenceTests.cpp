@@ -777,6 +777,7 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "TwoMaterialsAlike: MaterialKerf 531 864; MaterialsFolderMoved 993 9; UndoAll 743 773",
     "BacksAndShelf: MaterialRenamed 819 547; MaterialsFolderMoved 38 390; UndoAll 369 943",
     "PanelsAndDrawers: MaterialKerf 837 191; SlideBack 425 957; MaterialsFolderMoved 703 740; Undo 24 843",
+    "LimitedWithAnOffCut: RowDeleted 504 267; PinAll 465 280; MaterialsFolderMoved 589 302; UndoAll 452 266",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

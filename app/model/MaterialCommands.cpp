@@ -150,7 +150,9 @@ CMaterialSCNew<CSheetGoodEx, ISGSC>::CMaterialSCNew(
     : MaterialCmd(72, 1, std::make_shared<OptimizableSizeCostUpdateInfo>(material, row, 1))
     , m_material(std::move(material))
     , m_row(std::move(row))
-{ }
+{
+    TakeRowIdentities(*m_material, { m_row });
+}
 
 QString CMaterialSCNew<CSheetGoodEx, ISGSC>::GetName() const
 {
@@ -171,14 +173,25 @@ void CMaterialSCNew<CSheetGoodEx, ISGSC>::Execute()
     Append();
 }
 
+void CMaterialSCNew<CSheetGoodEx, ISGSC>::FollowLibraryReload()
+{
+    std::vector<std::shared_ptr<ISGSC>> rows { m_row };
+    if (!FollowRowsToLibraryOfNow(m_material, rows))
+        return;
+    m_row = rows.front();
+    SetUpdateInfo(std::make_shared<OptimizableSizeCostUpdateInfo>(m_material, m_row, 1));
+}
+
 void CMaterialSCNew<CSheetGoodEx, ISGSC>::Undo()
 {
+    FollowLibraryReload();
     MaterialCmd::Undo();
     DetachSizeCostRow(*m_material, m_row);
 }
 
 void CMaterialSCNew<CSheetGoodEx, ISGSC>::Redo()
 {
+    FollowLibraryReload();
     MaterialCmd::Redo();
     AttachSizeCostRow(*m_material, m_row);
     auto rows = GetUpdateHint().GetSizeCostRowsForEdit();
@@ -393,7 +406,12 @@ std::shared_ptr<CSheetGoodEx> LibraryMaterialOfNow(const std::shared_ptr<CSheetG
     const SheetGoodList& held = library->GetMaterials();
     if (std::find(held.begin(), held.end(), material) != held.end())
         return material;
+    // A material without an identity, or with one the file read never held
+    // (given after the file was last stored): the library's twin by name, of
+    // the same cutting data, stands for it.
     auto twin = material->FindLibraryTwinByPinnableID();
+    if (!twin)
+        twin = FindLibraryTwin(material);
     return twin ? twin : material;
 }
 
@@ -428,14 +446,62 @@ std::shared_ptr<ISGSC> RowInTheSamePlace(
 }
 } // namespace
 
+std::shared_ptr<ISGSC> LibraryRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row)
+{
+    if (auto same = now.FindSizeCostByPinnableID(row.GetID()))
+        return same;
+    // Without an identity the file read holds, the row in the same place
+    // among the rows of its size, when it holds the same values.
+    if (auto placed = RowInTheSamePlace(now, before, row); placed && placed->Matches(row))
+        return placed;
+    return nullptr;
+}
+
+void TakeRowIdentities(CSheetGoodEx& material, const std::vector<std::shared_ptr<ISGSC>>& rows)
+{
+    material.EnsureAssigned();
+    for (const auto& row : rows)
+        if (row)
+            row->EnsureAssigned();
+}
+
+bool FollowRowsToLibraryOfNow(
+    std::shared_ptr<CSheetGoodEx>& material, std::vector<std::shared_ptr<ISGSC>>& rows)
+{
+    const auto now = LibraryMaterialOfNow(material);
+    if (now == material)
+        return false;
+    // A row still in the material the command took that the library of now
+    // does not hold: the command keeps to what it took (a locked project's
+    // own copy of a material is found in the library by its identity too).
+    std::vector<std::shared_ptr<ISGSC>> found = rows;
+    for (auto& row : found)
+        if (!row->IsRemoved()) {
+            row = LibraryRowOfNow(*now, *material, *row);
+            if (!row)
+                return false;
+        }
+    material = now;
+    rows = std::move(found);
+    return true;
+}
+
 std::shared_ptr<ISGSC> ResolveSizeCostRow(const std::shared_ptr<CSheetGoodEx>& material,
     const std::shared_ptr<ISGSC>& row, const std::shared_ptr<CSheetGoodEx>& before)
 {
     if (auto found = FindLibrarySizeCost(material, row))
         return material->FindSizeCost(found.get());
-    if (before && before != material)
+    if (before && before != material) {
         if (auto placed = RowInTheSamePlace(*material, *before, *row))
             return placed;
+        // The row stays where it is, in the other material: the library
+        // of now gets one of its own, found again by the same identity.
+        row->EnsureAssigned();
+        auto own = row->Clone();
+        own->SetID(row->GetID());
+        material->AddSizeCostUnrecorded(own);
+        return own;
+    }
     material->AddSizeCostUnrecorded(row);
     row->EnsureAssigned();
     return row;

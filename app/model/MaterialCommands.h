@@ -64,6 +64,10 @@ public:
 
 private:
     void Append();
+    // After the library was read anew the command acts on the library's
+    // material of now.
+    void FollowLibraryReload();
+
     std::shared_ptr<CSheetGoodEx> m_material;
     std::shared_ptr<ISGSC> m_row;
 };
@@ -138,12 +142,30 @@ std::shared_ptr<CSheetGoodEx> ResolvePartMaterial(const std::shared_ptr<CSheetGo
 std::shared_ptr<CSheetGoodEx> ResolveMaterialByName(const std::shared_ptr<CSheetGoodEx>& material);
 // The library's material for one a command took: itself while the library
 // holds it; once the library was read anew, the material of the same
-// identity the library holds now; itself when there is none.
+// identity the library holds now, else its twin by name (FindLibraryTwin);
+// itself when there is none.
 std::shared_ptr<CSheetGoodEx> LibraryMaterialOfNow(const std::shared_ptr<CSheetGoodEx>& material);
 std::shared_ptr<IOptimizableSize> FindLibrarySizeCost(
     const std::shared_ptr<CSheetGoodEx>& material, const std::shared_ptr<ISGSC>& row);
+// The row of now for row, a row of before that a command took in an earlier
+// load of the library: the row of the same identity, else the one in the same
+// place among the rows of its size when it holds the same values; empty when
+// now holds none.
+std::shared_ptr<ISGSC> LibraryRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row);
+// Gives the material and the rows a stock-row command takes the identities
+// by which it finds them again once the library was read anew (from a file
+// stored after the command; else they are found by name, values and place).
+void TakeRowIdentities(CSheetGoodEx& material, const std::vector<std::shared_ptr<ISGSC>>& rows);
+// After the library was read anew: material becomes the library's material
+// of now, and each row still in it the row of now that stands for it (rows
+// taken out stay as they are, to come back into the material of now); false,
+// changing nothing, when the library still holds material or the library of
+// now holds no row for one of them.
+bool FollowRowsToLibraryOfNow(
+    std::shared_ptr<CSheetGoodEx>& material, std::vector<std::shared_ptr<ISGSC>>& rows);
 // The library's row of material for row, found by identity, else by its
 // data; else, when row was one of before's (a material of another load or
-// copy), the row of its size in the same place; else row itself, added.
+// copy), the row of its size in the same place, else a copy of row of the
+// same identity, added; else row itself, added.
 std::shared_ptr<ISGSC> ResolveSizeCostRow(const std::shared_ptr<CSheetGoodEx>& material,
     const std::shared_ptr<ISGSC>& row, const std::shared_ptr<CSheetGoodEx>& before = nullptr);

@@ -6,6 +6,7 @@
 #include "model/CSheetGoodEx.h"
 #include "model/IPartsDoc.h"
 #include "model/ISGSC.h"
+#include "model/MaterialCommands.h"
 #include "model/MaterialUpdateInfo.h"
 #include "model/MaterialsBase.h"
 #include "model/ModelStrings.h"
@@ -40,8 +41,8 @@ void AttachSizeCostRow(CSheetGoodEx& material, const std::shared_ptr<ISGSC>& row
 // reopened file shows.
 CMaterialDelete::CMaterialDelete(std::shared_ptr<CSheetGoodEx> material)
     : MaterialCmd(static_cast<std::uint64_t>(material->Constant27()), GetPartsHintMask(),
-                  std::make_shared<SheetGoodUpdateInfo>(1, material)),
-      m_material(std::move(material))
+        std::make_shared<SheetGoodUpdateInfo>(1, material))
+    , m_material(std::move(material))
 { }
 
 QString CMaterialDelete::GetName() const
@@ -73,11 +74,15 @@ void CMaterialDelete::Undo()
 
 // ------------------------------------------------------------------ paste
 
-CSCGDMRowPaste::CSCGDMRowPaste(std::shared_ptr<CSheetGoodEx> material, std::vector<std::shared_ptr<ISGSC>> rows)
+CSCGDMRowPaste::CSCGDMRowPaste(
+    std::shared_ptr<CSheetGoodEx> material, std::vector<std::shared_ptr<ISGSC>> rows)
     : MaterialCmd(kSizeCostAllChanged, GetPartsHintMask(),
-                  std::make_shared<OptimizableSizeCostUpdateInfo>(material, rows.empty() ? nullptr : rows.front(), 1)),
-      m_material(std::move(material)), m_rows(std::move(rows))
-{ }
+        std::make_shared<OptimizableSizeCostUpdateInfo>(material, rows.empty() ? nullptr : rows.front(), 1))
+    , m_material(std::move(material))
+    , m_rows(std::move(rows))
+{
+    TakeRowIdentities(*m_material, m_rows);
+}
 
 QString CSCGDMRowPaste::GetName() const
 {
@@ -101,8 +106,16 @@ void CSCGDMRowPaste::Execute()
     ShowPastedRows();
 }
 
+void CSCGDMRowPaste::FollowLibraryReload()
+{
+    if (FollowRowsToLibraryOfNow(m_material, m_rows))
+        SetUpdateInfo(std::make_shared<OptimizableSizeCostUpdateInfo>(
+            m_material, m_rows.empty() ? nullptr : m_rows.front(), 1));
+}
+
 void CSCGDMRowPaste::Undo()
 {
+    FollowLibraryReload();
     MaterialCmd::Undo();
     for (const auto& row : m_rows)
         DetachSizeCostRow(*m_material, row);
@@ -110,6 +123,7 @@ void CSCGDMRowPaste::Undo()
 
 void CSCGDMRowPaste::Redo()
 {
+    FollowLibraryReload();
     MaterialCmd::Execute();
     for (const auto& row : m_rows)
         AttachSizeCostRow(*m_material, row);

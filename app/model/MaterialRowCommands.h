@@ -45,6 +45,9 @@ public:
 
 private:
     void ShowPastedRows();
+    // After the library was read anew the command acts on the library's
+    // material of now.
+    void FollowLibraryReload();
 
     std::shared_ptr<CSheetGoodEx> m_material;
     std::vector<std::shared_ptr<ISGSC>> m_rows;

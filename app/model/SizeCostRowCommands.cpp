@@ -38,7 +38,9 @@ CMaterialSCEdit<CSheetGoodEx, ISGSC>::CMaterialSCEdit(
     , m_target(std::move(target))
     , m_before(m_target->Clone())
     , m_after(std::move(after))
-{ }
+{
+    TakeRowIdentities(*m_material, { m_target });
+}
 
 QString CMaterialSCEdit<CSheetGoodEx, ISGSC>::GetName() const
 {
@@ -47,15 +49,11 @@ QString CMaterialSCEdit<CSheetGoodEx, ISGSC>::GetName() const
 
 void CMaterialSCEdit<CSheetGoodEx, ISGSC>::FollowLibraryReload()
 {
-    const auto material = LibraryMaterialOfNow(m_material);
-    if (material == m_material)
+    std::vector<std::shared_ptr<ISGSC>> rows { m_target };
+    if (!FollowRowsToLibraryOfNow(m_material, rows))
         return;
-    const auto row = material->FindSizeCostByPinnableID(m_target->GetID());
-    if (!row)
-        return;
-    m_material = material;
-    m_target = row;
-    SetUpdateInfo(EditInfo(m_material, m_target, *m_before, m_after));
+    m_target = rows.front();
+    SetUpdateInfo(EditInfo(m_material, m_before, *m_before, m_after));
 }
 
 void CMaterialSCEdit<CSheetGoodEx, ISGSC>::Execute()
@@ -82,6 +80,7 @@ CMaterialSCDelete<CSheetGoodEx, ISGSC>::CMaterialSCDelete(
     , m_rows(std::move(rows))
 {
     std::erase(m_rows, nullptr);
+    TakeRowIdentities(*m_material, m_rows);
 }
 
 QString CMaterialSCDelete<CSheetGoodEx, ISGSC>::GetName() const
@@ -89,8 +88,15 @@ QString CMaterialSCDelete<CSheetGoodEx, ISGSC>::GetName() const
     return UiText(kStrDeleteSizeCost);
 }
 
+void CMaterialSCDelete<CSheetGoodEx, ISGSC>::FollowLibraryReload()
+{
+    if (FollowRowsToLibraryOfNow(m_material, m_rows))
+        SetUpdateInfo(std::make_shared<OptimizableSizeCostUpdateInfo>(m_material, m_rows, kDeleteKind));
+}
+
 void CMaterialSCDelete<CSheetGoodEx, ISGSC>::Execute()
 {
+    FollowLibraryReload();
     MaterialCmd::Execute();
     for (const auto& row : m_rows)
         DetachSizeCostRow(*m_material, row);
@@ -98,6 +104,7 @@ void CMaterialSCDelete<CSheetGoodEx, ISGSC>::Execute()
 
 void CMaterialSCDelete<CSheetGoodEx, ISGSC>::Undo()
 {
+    FollowLibraryReload();
     MaterialCmd::Undo();
     for (const auto& row : m_rows)
         AttachSizeCostRow(*m_material, row);

@@ -33,7 +33,7 @@ public:
     const std::shared_ptr<ISGSC>& GetTarget() const { return m_target; }
 
 private:
-    // After the library was read anew the row of the same identity in the
+    // After the library was read anew the row that stands for it in the
     // library of now takes the values: the row taken is no longer its own.
     void FollowLibraryReload();
 
@@ -55,6 +55,10 @@ public:
     void Redo() override { Execute(); }
 
 private:
+    // After the library was read anew the command acts on the library's
+    // material of now.
+    void FollowLibraryReload();
+
     std::shared_ptr<CSheetGoodEx> m_material;
     std::vector<std::shared_ptr<ISGSC>> m_rows;
 };

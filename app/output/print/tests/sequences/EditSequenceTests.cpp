@@ -585,8 +585,8 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "LimitedWithAnOffCut: MaterialRenamed 816 103; MaterialsFolderMoved 352 460; UndoAll 208 691",
     "LimitedWithAnOffCut: MaterialRenamed 994 346; MaterialsFolderMoved 348 585; UndoAll 687 821",
     "PanelsAndDrawers: MaterialRenamed 209 379; MaterialsFolderMoved 551 586; UndoAll 797 614",
-    "PanelsAndDrawers: MaterialsFolderMoved 404 959; MaterialRenamed 375 345; MaterialsFolderBack "
-    "621 790; UndoAll 474 446",
+    "PanelsAndDrawers: MaterialsFolderMoved 404 959; MaterialRenamed 375 345; "
+    "MaterialsFolderBack 621 790; UndoAll 474 446",
     "TwoMaterialsAlike: MaterialKerf 619 431; MaterialsFolderMoved 708 669; UndoAll 423 751",
     "TwoMaterialsAlike: MaterialRenamed 713 12; MaterialsFolderMoved 166 585; UndoAll 49 369",
     "TwoPricesOfOneSize: MaterialRenamed 75 180; MaterialsFolderMoved 402 73; UndoAll 317 600",
@@ -598,10 +598,10 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderMoved 396 912; Undo 585 946",
     "TwoPricesOfOneSize: DragOnSheet 962 641; MaterialGrain 944 418; MaterialsFolderMoved 407 893; "
     "Undo 647 734",
-    "BacksAndShelf: DragOnSheet 10 506; MaterialGrain 890 659; MaterialsFolderMoved 442 412; Undo "
-    "591 681",
-    "BacksAndShelf: DragOnSheet 410 432; MaterialsFolderMoved 576 725; PartName 662 85; Undo 528 "
-    "181; Undo 734 910; MaterialGrain 801 215; MaterialsFolderBack 856 913; Undo 131 268",
+    "BacksAndShelf: DragOnSheet 10 506; MaterialGrain 890 659; MaterialsFolderMoved 442 412; "
+    "Undo 591 681",
+    "BacksAndShelf: DragOnSheet 410 432; MaterialsFolderMoved 576 725; PartName 662 85; Undo 528 181; "
+    "Undo 734 910; MaterialGrain 801 215; MaterialsFolderBack 856 913; Undo 131 268",
     "BacksAndShelf: MaterialGrain 710 568; DragToUnplaced 256 996; MaterialGrain 431 275; "
     "MaterialGrain 557 498; MaterialsFolderMoved 225 223; Undo 591 320",
     "BacksAndShelf: MaterialKerf 403 15; Pin 500 731; MaterialsFolderMoved 469 912; UndoAll 862 181",
@@ -610,13 +610,110 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "UndoAll 195 923",
     "TwoMaterialsAlike: MaterialGrain 576 482; MaterialsFolderMoved 676 295; Pin 144 243; "
     "MaterialsFolderBack 767 783; UndoAll 860 62",
-    "TwoMaterialsAlike: MaterialKerf 45 71; SlideBack 191 987; MaterialsFolderMoved 179 249; Undo 34 "
-    "882",
+    "TwoMaterialsAlike: MaterialKerf 45 71; SlideBack 191 987; MaterialsFolderMoved 179 249; Undo 34 882",
     // A locked project's own copy renamed: its undo names the copy, not the
     // library's material of the same identity.
     "TwoPricesOfOneSize: Lock 28 569; MaterialRenamed 2 233; Undo 151 780",
     "BacksAndShelf: Lock 15 576; MaterialRenamed 169 938; Undo 212 177",
     "PanelsAndDrawers: Lock 677 45; MaterialRenamed 999 718; UndoAll 34 27",
+    // A sheet pinned or edited by hand on a row the library read anew does not
+    // hold (a row edited, added or pasted before): it stands on a row of the
+    // library's own of the same values, not on the row of the load before.
+    "BacksAndShelf: RowTrims 491 172; SlideBack 418 88; MaterialsFolderMoved 749 228",
+    "BacksAndShelf: RowTrims 663 169; Pin 427 531; MaterialsFolderMoved 441 281",
+    "BacksAndShelf: RowsPasted 632 631; RowPrice 392 138; Pin 58 937; MaterialsFolderMoved 21 628",
+    "LimitedWithAnOffCut: RowAdded 144 243; DragAsOneStep 837 95; MaterialsFolderMoved 914 369",
+    "LimitedWithAnOffCut: RowSize 364 509; DragAsOneStep 151 17; MaterialsFolderMoved 249 245",
+    "LimitedWithAnOffCut: RowSize 458 351; DragAsOneStep 859 601; MaterialsFolderMoved 441 697",
+    "LimitedWithAnOffCut: RowSize 498 581; DragToUnplaced 928 426; MaterialsFolderMoved 520 541",
+    "LimitedWithAnOffCut: RowSize 647 771; SlideBack 100 56; MaterialsFolderMoved 634 531",
+    "LimitedWithAnOffCut: RowsPasted 577 818; RowSize 416 593; PartAdded 630 418; SlideBack 687 784; "
+    "MaterialsFolderMoved 510 933",
+    "PanelsAndDrawers: DragAsOneStep 571 560; Lock 178 845; MaterialsFolderMoved 2 968; RowSize 5 896; "
+    "Unlock 292 79; MaterialsFolderBack 515 226",
+    "PanelsAndDrawers: RowAdded 232 7; DragAsOneStep 289 420; MaterialsFolderMoved 386 27",
+    "PanelsAndDrawers: RowSize 126 398; DragOnSheet 636 271; MaterialsFolderMoved 201 747",
+    "PanelsAndDrawers: RowSize 379 122; DragToUnplaced 400 360; MaterialsFolderMoved 190 448",
+    "PanelsAndDrawers: RowThickness 589 417; MaterialsFolderMoved 934 584; DragOnSheet 713 476; "
+    "MaterialsFolderBack 53 661",
+    "PanelsAndDrawers: RowTrims 196 182; PinAll 822 667; MaterialsFolderMoved 58 51",
+    "PanelsAndDrawers: RowTrims 41 455; Pin 780 981; MaterialsFolderMoved 890 789",
+    "TwoMaterialsAlike: PartSize 190 639; RowSize 235 864; DragToUnplaced 565 968; "
+    "MaterialsFolderMoved 597 257",
+    "TwoMaterialsAlike: PartSize 191 213; PartsPasted 152 517; RowSize 826 561; HideDupes 845 771; "
+    "DragOnSheet 29 916; MaterialsFolderMoved 523 263",
+    "TwoMaterialsAlike: PartSize 729 143; RowSize 689 167; PartRotated 424 65; "
+    "MaterialsFolderMoved 148 926",
+    "TwoMaterialsAlike: RowDeleted 297 825; Pin 412 423; Undo 949 668; RowAdded 388 654; "
+    "DragToUnplaced 143 206; MaterialsFolderMoved 967 60",
+    "TwoMaterialsAlike: RowSize 109 873; DragToUnplaced 544 951; MaterialsFolderMoved 410 642",
+    "TwoMaterialsAlike: RowSize 336 834; Pin 870 925; MaterialsFolderMoved 903 29",
+    "TwoMaterialsAlike: RowSize 582 284; DragOnSheet 949 920; MaterialsFolderMoved 245 293",
+    "TwoMaterialsAlike: RowTrims 307 233; PinAll 571 18; MaterialsFolderMoved 594 463",
+    "TwoMaterialsAlike: RowTrims 351 746; DragToUnplaced 716 77; MaterialsFolderMoved 543 167",
+    "TwoMaterialsAlike: RowTrims 38 814; DragOnSheet 949 304; MaterialsFolderMoved 301 297",
+    "TwoMaterialsAlike: RowTrims 402 430; PinAll 529 46; MaterialsFolderMoved 280 29",
+    "TwoMaterialsAlike: RowTrims 405 530; MaterialGrain 653 558; MaterialGrain 837 156; Pin 635 716; "
+    "MaterialsFolderMoved 937 958",
+    "TwoMaterialsAlike: RowTrims 548 335; DragAsOneStep 697 313; MaterialsFolderMoved 108 376",
+    "TwoMaterialsAlike: RowTrims 892 527; DragToUnplaced 321 459; MaterialsFolderMoved 691 969",
+    "TwoPricesOfOneSize: DragToUnplaced 507 683; RowSize 661 852; DragOnSheet 17 393; "
+    "MaterialsFolderMoved 165 106",
+    "TwoPricesOfOneSize: MaterialDeleted 135 29; RowSize 372 140; DragToUnplaced 770 80; "
+    "MaterialsFolderMoved 469 592",
+    "TwoPricesOfOneSize: MaterialsFolderMoved 576 30; RowSize 193 800; PinAll 657 436; "
+    "MaterialsFolderBack 988 81",
+    "TwoPricesOfOneSize: PartCopies 856 178; MaterialsFolderMoved 566 260; Undo 78 261; "
+    "RowSize 416 711; DragAsOneStep 104 676; MaterialsFolderMoved 851 739",
+    "TwoPricesOfOneSize: RowAdded 781 364; Pin 480 776; MaterialsFolderMoved 919 244",
+    "TwoPricesOfOneSize: RowSize 923 267; PinAll 585 415; MaterialsFolderMoved 184 769",
+    "TwoPricesOfOneSize: RowTrims 217 489; SlideBack 354 246; MaterialsFolderMoved 857 441",
+    "TwoPricesOfOneSize: RowTrims 835 825; Pin 361 543; MaterialsFolderMoved 38 142",
+    "TwoPricesOfOneSize: RowsPasted 282 688; DragToUnplaced 872 611; DragAsOneStep 692 979; "
+    "MaterialsFolderMoved 836 548",
+    // A stock-row edit or delete undone or redone after the library was read
+    // anew acts on the library's material and rows of now.
+    "BacksAndShelf: RowSize 513 365; MaterialsFolderMoved 961 707; UndoAll 586 241",
+    "LimitedWithAnOffCut: RowCount 725 979; MaterialsFolderMoved 143 377; UndoAll 160 42",
+    "LimitedWithAnOffCut: RowDeleted 195 776; MaterialsFolderMoved 210 240; UndoAll 328 51",
+    "LimitedWithAnOffCut: RowDeleted 272 618; MaterialsFolderMoved 793 28; UndoAll 707 324",
+    "LimitedWithAnOffCut: RowPrice 734 547; MaterialsFolderMoved 707 916; UndoAll 719 454",
+    "LimitedWithAnOffCut: RowSize 836 867; MaterialsFolderMoved 228 536; UndoAll 75 425",
+    "LimitedWithAnOffCut: RowTrims 831 31; MaterialsFolderMoved 933 173; UndoAll 21 778",
+    "TwoMaterialsAlike: RowCount 713 493; RowOffCut 275 381; MaterialsFolderMoved 853 673; "
+    "UndoAll 931 821",
+    "TwoMaterialsAlike: RowDeleted 166 431; MaterialsFolderMoved 801 341; UndoAll 627 702",
+    "TwoMaterialsAlike: RowDeleted 306 461; MaterialsFolderMoved 770 239; UndoAll 119 786",
+    "TwoMaterialsAlike: RowPrice 702 639; MaterialsFolderMoved 550 634; UndoAll 379 164",
+    "TwoMaterialsAlike: RowSize 35 14; MaterialsFolderMoved 101 355; UndoAll 352 956",
+    "TwoPricesOfOneSize: RowPrice 298 788; MaterialsFolderMoved 782 796; UndoAll 218 38",
+    // Rows added or pasted: the undo takes the library's row of now out, the
+    // redo puts the row back into the library's material of now; the row
+    // is found by the identity the command gave it, which the library
+    // stored with it, even when an undone price edit left other values on
+    // the row the command took.
+    "LimitedWithAnOffCut: RowAdded 144 243; MaterialsFolderMoved 0 0; UndoAll 0 0",
+    "LimitedWithAnOffCut: RowAdded 930 801; MaterialsFolderMoved 638 170; UndoAll 51 760",
+    "TwoPricesOfOneSize: RowAdded 781 364; MaterialsFolderMoved 0 0; UndoAll 0 0; RedoAll 0 0",
+    "TwoPricesOfOneSize: RowsPasted 345 680; MaterialsFolderMoved 770 604; UndoAll 763 561",
+    "TwoPricesOfOneSize: RowsPasted 0 0; RowPrice 0 1; MaterialsFolderMoved 0 0; UndoAll 0 0; "
+    "RedoAll 0 0",
+    "TwoPricesOfOneSize: RowsPasted 0 0; RowPrice 2 3; MaterialsFolderMoved 0 0; UndoAll 0 0; "
+    "RedoAll 0 0",
+    // A row pasted into a locked project's own copy of a material stays the
+    // copy's to take out.
+    "TwoPricesOfOneSize: Lock 321 82; RowsPasted 880 900; MaterialsFolderMoved 266 485; UndoAll 175 424",
+    // Redone after the library was read anew from a file that never held
+    // the row's identity: the row of now is found by its values and place.
+    "LimitedWithAnOffCut: MaterialsFolderMoved 0 0; RowDeleted 195 776; UndoAll 0 0; RedoAll 0 0",
+    "TwoMaterialsAlike: MaterialsFolderMoved 0 0; RowSize 35 14; UndoAll 0 0; RedoAll 0 0",
+    // A thickness edit undone so: the parts of the thickness before find
+    // their stock again.
+    "BacksAndShelf: RowThickness 639 61; MaterialsFolderMoved 806 70; UndoAll 64 124",
+    "PanelsAndDrawers: RowThickness 277 438; MaterialsFolderMoved 414 724; UndoAll 438 108",
+    "TwoPricesOfOneSize: RowThickness 160 264; MaterialsFolderMoved 577 457; UndoAll 510 25",
+    "TwoPricesOfOneSize: RowThickness 65 825; MaterialsFolderMoved 611 77; UndoAll 356 407",
+    "TwoPricesOfOneSize: RowThickness 985 656; MaterialsFolderMoved 331 539; UndoAll 668 781",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -633,9 +730,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
 
 // Sequences over a library read anew that the long run from seeds 95000001,
 // 96000001 and 97000001 found failing, each in its shortest form, that fail
-// as rows too: a drag as one step, a row edit or a vendor edit made before
-// the folder changed still leaves a sheet on a row of the load that is gone,
-// or an undo across the change does not return the state before its step.
+// as rows too, and those of later runs: mostly, the undo of the folder's
+// change does not bring back the sheets shown before it (a style shown,
+// the order of the sheets, a part's reason), or a vendor's edit made before
+// the folder changed is not undone on the library of now.
 // (Over 200 further shortest forms of that run passed as rows: past a
 // thousand runs in one process, the shrinker's included, a sequence read
 // the libraries an earlier one had left in the folders; each sequence now
@@ -644,104 +742,34 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "BacksAndShelf: DragToUnplaced 802 219; ShowStyle 775 740; Undo 531 398; ShowStyle 37 115; "
     "MaterialsFolderMoved 726 36; UndoAll 650 524",
-    "BacksAndShelf: RowSize 513 365; MaterialsFolderMoved 961 707; UndoAll 586 241",
-    "BacksAndShelf: RowThickness 639 61; MaterialsFolderMoved 806 70; UndoAll 64 124",
-    "BacksAndShelf: RowTrims 491 172; SlideBack 418 88; MaterialsFolderMoved 749 228",
-    "BacksAndShelf: RowTrims 663 169; Pin 427 531; MaterialsFolderMoved 441 281",
-    "BacksAndShelf: RowsPasted 632 631; RowPrice 392 138; Pin 58 937; MaterialsFolderMoved 21 628",
-    "LimitedWithAnOffCut: DragToUnplaced 138 36; Undo 639 955; DragOnSheet 839 131; MaterialsFolderMoved "
-    "678 861; UndoAll 166 628",
-    "LimitedWithAnOffCut: MaterialRenamed 546 760; MaterialsFolderMoved 785 705; DragToUnplaced 940 433; "
-    "RowThickness 460 51; DropBack 982 340; DragToUnplaced 340 347; Undo 76 330",
+    "LimitedWithAnOffCut: DragToUnplaced 138 36; Undo 639 955; DragOnSheet 839 131; "
+    "MaterialsFolderMoved 678 861; UndoAll 166 628",
+    "LimitedWithAnOffCut: MaterialRenamed 546 760; MaterialsFolderMoved 785 705; "
+    "DragToUnplaced 940 433; RowThickness 460 51; DropBack 982 340; DragToUnplaced 340 347; Undo 76 330",
     "LimitedWithAnOffCut: PartRotated 887 512; DragAsOneStep 401 38; PartMaterial 470 995; "
     "MaterialsFolderMoved 880 368; UndoAll 22 304",
-    "LimitedWithAnOffCut: RowAdded 144 243; DragAsOneStep 837 95; MaterialsFolderMoved 914 369",
-    "LimitedWithAnOffCut: RowCount 725 979; MaterialsFolderMoved 143 377; UndoAll 160 42",
-    "LimitedWithAnOffCut: RowDeleted 195 776; MaterialsFolderMoved 210 240; UndoAll 328 51",
-    "LimitedWithAnOffCut: RowDeleted 272 618; MaterialsFolderMoved 793 28; UndoAll 707 324",
-    "LimitedWithAnOffCut: RowPrice 734 547; MaterialsFolderMoved 707 916; UndoAll 719 454",
-    "LimitedWithAnOffCut: RowSize 364 509; DragAsOneStep 151 17; MaterialsFolderMoved 249 245",
-    "LimitedWithAnOffCut: RowSize 458 351; DragAsOneStep 859 601; MaterialsFolderMoved 441 697",
-    "LimitedWithAnOffCut: RowSize 498 581; DragToUnplaced 928 426; MaterialsFolderMoved 520 541",
-    "LimitedWithAnOffCut: RowSize 647 771; SlideBack 100 56; MaterialsFolderMoved 634 531",
-    "LimitedWithAnOffCut: RowSize 836 867; MaterialsFolderMoved 228 536; UndoAll 75 425",
-    "LimitedWithAnOffCut: RowTrims 831 31; MaterialsFolderMoved 933 173; UndoAll 21 778",
-    "LimitedWithAnOffCut: RowsPasted 577 818; RowSize 416 593; PartAdded 630 418; SlideBack 687 784; "
-    "MaterialsFolderMoved 510 933",
-    "PanelsAndDrawers: DragAsOneStep 571 560; Lock 178 845; MaterialsFolderMoved 2 968; RowSize 5 896; "
-    "Unlock 292 79; MaterialsFolderBack 515 226",
     "PanelsAndDrawers: MaterialsFolderMoved 947 357; PartsPasted 777 774; DragOnSheet 138 601; "
     "MaterialsFolderBack 592 665; UndoAll 542 162",
-    "PanelsAndDrawers: RowAdded 232 7; DragAsOneStep 289 420; MaterialsFolderMoved 386 27",
-    "PanelsAndDrawers: RowSize 126 398; DragOnSheet 636 271; MaterialsFolderMoved 201 747",
-    "PanelsAndDrawers: RowSize 379 122; DragToUnplaced 400 360; MaterialsFolderMoved 190 448",
-    "PanelsAndDrawers: RowThickness 277 438; MaterialsFolderMoved 414 724; UndoAll 438 108",
-    "PanelsAndDrawers: RowThickness 589 417; MaterialsFolderMoved 934 584; DragOnSheet 713 476; "
-    "MaterialsFolderBack 53 661",
-    "PanelsAndDrawers: RowTrims 196 182; PinAll 822 667; MaterialsFolderMoved 58 51",
-    "PanelsAndDrawers: RowTrims 41 455; Pin 780 981; MaterialsFolderMoved 890 789",
     "TwoMaterialsAlike: MaterialGrain 940 29; DragOnSheet 300 993; MaterialGrain 890 925; Undo 183 229; "
     "MaterialsFolderMoved 511 152; Undo 857 967",
-    "TwoMaterialsAlike: PartSize 190 639; RowSize 235 864; DragToUnplaced 565 968; MaterialsFolderMoved "
-    "597 257",
-    "TwoMaterialsAlike: PartSize 191 213; PartsPasted 152 517; RowSize 826 561; HideDupes 845 771; "
-    "DragOnSheet 29 916; MaterialsFolderMoved 523 263",
-    "TwoMaterialsAlike: PartSize 729 143; RowSize 689 167; PartRotated 424 65; MaterialsFolderMoved 148 "
-    "926",
-    "TwoMaterialsAlike: RowCount 713 493; RowOffCut 275 381; MaterialsFolderMoved 853 673; UndoAll 931 "
-    "821",
-    "TwoMaterialsAlike: RowDeleted 166 431; MaterialsFolderMoved 801 341; UndoAll 627 702",
-    "TwoMaterialsAlike: RowDeleted 297 825; Pin 412 423; Undo 949 668; RowAdded 388 654; DragToUnplaced "
-    "143 206; MaterialsFolderMoved 967 60",
-    "TwoMaterialsAlike: RowDeleted 306 461; MaterialsFolderMoved 770 239; UndoAll 119 786",
-    "TwoMaterialsAlike: RowPrice 702 639; MaterialsFolderMoved 550 634; UndoAll 379 164",
-    "TwoMaterialsAlike: RowSize 109 873; DragToUnplaced 544 951; MaterialsFolderMoved 410 642",
-    "TwoMaterialsAlike: RowSize 336 834; Pin 870 925; MaterialsFolderMoved 903 29",
-    "TwoMaterialsAlike: RowSize 35 14; MaterialsFolderMoved 101 355; UndoAll 352 956",
-    "TwoMaterialsAlike: RowSize 582 284; DragOnSheet 949 920; MaterialsFolderMoved 245 293",
-    "TwoMaterialsAlike: RowTrims 307 233; PinAll 571 18; MaterialsFolderMoved 594 463",
-    "TwoMaterialsAlike: RowTrims 351 746; DragToUnplaced 716 77; MaterialsFolderMoved 543 167",
-    "TwoMaterialsAlike: RowTrims 38 814; DragOnSheet 949 304; MaterialsFolderMoved 301 297",
-    "TwoMaterialsAlike: RowTrims 402 430; PinAll 529 46; MaterialsFolderMoved 280 29",
-    "TwoMaterialsAlike: RowTrims 405 530; MaterialGrain 653 558; MaterialGrain 837 156; Pin 635 716; "
-    "MaterialsFolderMoved 937 958",
-    "TwoMaterialsAlike: RowTrims 548 335; DragAsOneStep 697 313; MaterialsFolderMoved 108 376",
-    "TwoMaterialsAlike: RowTrims 892 527; DragToUnplaced 321 459; MaterialsFolderMoved 691 969",
-    "TwoMaterialsAlike: ShowStyle 570 736; DragOnSheet 41 550; MaterialsFolderMoved 416 417; UndoAll 673 "
-    "942",
+    "TwoMaterialsAlike: ShowStyle 570 736; DragOnSheet 41 550; MaterialsFolderMoved 416 417; "
+    "UndoAll 673 942",
     "TwoPricesOfOneSize: DragToUnplaced 306 585; MaterialGrain 603 167; MaterialsFolderMoved 0 383; "
     "RemoveEmptyDiagram 440 971; Undo 304 506; Redo 267 933",
-    "TwoPricesOfOneSize: DragToUnplaced 507 683; RowSize 661 852; DragOnSheet 17 393; "
-    "MaterialsFolderMoved 165 106",
-    "TwoPricesOfOneSize: MaterialDeleted 135 29; RowSize 372 140; DragToUnplaced 770 80; "
-    "MaterialsFolderMoved 469 592",
-    "TwoPricesOfOneSize: MaterialsFolderMoved 576 30; RowSize 193 800; PinAll 657 436; "
-    "MaterialsFolderBack 988 81",
-    "TwoPricesOfOneSize: PartCopies 856 178; MaterialsFolderMoved 566 260; Undo 78 261; RowSize 416 711; "
-    "DragAsOneStep 104 676; MaterialsFolderMoved 851 739",
-    "TwoPricesOfOneSize: RowAdded 781 364; Pin 480 776; MaterialsFolderMoved 919 244",
-    "TwoPricesOfOneSize: RowPrice 298 788; MaterialsFolderMoved 782 796; UndoAll 218 38",
-    "TwoPricesOfOneSize: RowSize 923 267; PinAll 585 415; MaterialsFolderMoved 184 769",
-    "TwoPricesOfOneSize: RowThickness 160 264; MaterialsFolderMoved 577 457; UndoAll 510 25",
-    "TwoPricesOfOneSize: RowThickness 65 825; MaterialsFolderMoved 611 77; UndoAll 356 407",
-    "TwoPricesOfOneSize: RowThickness 985 656; MaterialsFolderMoved 331 539; UndoAll 668 781",
-    "TwoPricesOfOneSize: RowTrims 217 489; SlideBack 354 246; MaterialsFolderMoved 857 441",
-    "TwoPricesOfOneSize: RowTrims 835 825; Pin 361 543; MaterialsFolderMoved 38 142",
-    "TwoPricesOfOneSize: RowsPasted 282 688; DragToUnplaced 872 611; DragAsOneStep 692 979; "
-    "MaterialsFolderMoved 836 548",
-    "TwoPricesOfOneSize: ShowStyle 453 980; MaterialRenamed 936 731; MaterialsFolderMoved 124 46; Undo "
-    "822 87",
-    "TwoPricesOfOneSize: ShowStyle 474 379; SlideBack 730 273; MaterialsFolderMoved 987 200; Undo 392 106",
-    "TwoPricesOfOneSize: ShowStyle 810 524; VendorEdited 133 429; MaterialsFolderMoved 468 877; Undo 884 "
-    "936",
+    "TwoPricesOfOneSize: ShowStyle 453 980; MaterialRenamed 936 731; MaterialsFolderMoved 124 46; "
+    "Undo 822 87",
+    "TwoPricesOfOneSize: ShowStyle 474 379; SlideBack 730 273; MaterialsFolderMoved 987 200; "
+    "Undo 392 106",
+    "TwoPricesOfOneSize: ShowStyle 810 524; VendorEdited 133 429; MaterialsFolderMoved 468 877; "
+    "Undo 884 936",
     // From seed 98000001: a part's copies edited before a material's rename
     // and the folder change, all undone, leave the part on a second
     // material; sheets pinned by hand before a grain edit do not come back
     // as they were.
-    "PanelsAndDrawers: PartCopies 76 90; MaterialRenamed 130 495; MaterialsFolderMoved 460 316; UndoAll "
-    "731 594",
-    "TwoMaterialsAlike: SlideBack 666 533; PinAll 578 83; MaterialGrain 827 945; MaterialsFolderMoved 572 "
-    "621; UndoAll 529 385",
+    "PanelsAndDrawers: PartCopies 76 90; MaterialRenamed 130 495; MaterialsFolderMoved 460 316; "
+    "UndoAll 731 594",
+    "TwoMaterialsAlike: SlideBack 666 533; PinAll 578 83; MaterialGrain 827 945; "
+    "MaterialsFolderMoved 572 621; UndoAll 529 385",
     // Also from seed 98000001, no material command among their causes: a
     // stock row's edit or a sheet's own record over the folder change.
     "BacksAndShelf: PartRotated 932 657; PinAll 695 502; MaterialsFolderMoved 289 571; Undo 364 575",
@@ -750,10 +778,10 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "BacksAndShelf: RowTrims 176 334; Pin 431 941; MaterialsFolderMoved 992 265",
     "BacksAndShelf: RowTrims 41 629; DragOnSheet 339 230; MaterialsFolderMoved 145 490",
     "BacksAndShelf: RowTrims 901 760; DragToUnplaced 31 860; MaterialsFolderMoved 569 798",
-    "LimitedWithAnOffCut: DragOnSheet 523 475; SlideBack 302 917; Pin 188 417; MaterialsFolderMoved "
-    "594 275; UndoAll 215 962",
-    "LimitedWithAnOffCut: HideDupes 375 492; RowSize 512 338; MaterialsFolderMoved 964 50; SlideBack "
-    "129 758; MaterialsFolderBack 91 731",
+    "LimitedWithAnOffCut: DragOnSheet 523 475; SlideBack 302 917; Pin 188 417; "
+    "MaterialsFolderMoved 594 275; UndoAll 215 962",
+    "LimitedWithAnOffCut: HideDupes 375 492; RowSize 512 338; MaterialsFolderMoved 964 50; "
+    "SlideBack 129 758; MaterialsFolderBack 91 731",
     "LimitedWithAnOffCut: RowAdded 78 43; DragToUnplaced 502 398; MaterialsFolderMoved 907 428",
     "LimitedWithAnOffCut: RowDeleted 132 970; MaterialsFolderMoved 120 84; UndoAll 689 624",
     "LimitedWithAnOffCut: RowDeleted 406 305; MaterialsFolderMoved 715 111; UndoAll 212 698",
@@ -767,23 +795,42 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "PanelsAndDrawers: RowSize 348 377; DragOnSheet 123 622; MaterialsFolderMoved 490 333",
     "PanelsAndDrawers: RowThickness 645 401; MaterialsFolderMoved 60 513; DragOnSheet 472 631; "
     "MaterialsFolderBack 291 616",
-    "TwoMaterialsAlike: RowDeleted 0 174; RowSize 718 273; MaterialsFolderMoved 777 963; SlideBack "
-    "634 954; MaterialsFolderBack 538 331",
+    "TwoMaterialsAlike: RowDeleted 0 174; RowSize 718 273; MaterialsFolderMoved 777 963; "
+    "SlideBack 634 954; MaterialsFolderBack 538 331",
     "TwoMaterialsAlike: RowDeleted 155 484; MaterialsFolderMoved 639 232; UndoAll 107 154",
     "TwoMaterialsAlike: RowDeleted 257 828; MaterialsFolderMoved 999 350; PinAll 220 122; "
     "MaterialsFolderBack 310 729",
     "TwoMaterialsAlike: RowDeleted 97 237; RowTrims 689 836; DragAsOneStep 505 470; "
     "MaterialsFolderMoved 327 772",
-    "TwoMaterialsAlike: RowsPasted 346 187; RowPrice 277 252; Pin 229 872; MaterialsFolderMoved 845 "
-    "924",
+    "TwoMaterialsAlike: RowsPasted 346 187; RowPrice 277 252; Pin 229 872; MaterialsFolderMoved 845 924",
     "TwoPricesOfOneSize: Pin 656 529; PinAll 136 657; MaterialsFolderMoved 163 59; UndoAll 58 253",
     "TwoPricesOfOneSize: RowAdded 761 653; MaterialsFolderMoved 256 702; UndoAll 693 613",
     "TwoPricesOfOneSize: RowSize 168 425; MaterialsFolderMoved 828 509; UndoAll 505 805",
     "TwoPricesOfOneSize: RowSize 764 479; MaterialsFolderMoved 336 454; UndoAll 566 118",
-    "TwoPricesOfOneSize: RowThickness 50 170; PartAdded 543 305; PinAll 829 12; MaterialsFolderMoved "
-    "281 280",
-    "TwoPricesOfOneSize: ShowStyle 668 764; SlideBack 301 628; MaterialsFolderMoved 186 500; UndoAll "
-    "717 459",
+    "TwoPricesOfOneSize: RowThickness 50 170; PartAdded 543 305; PinAll 829 12; "
+    "MaterialsFolderMoved 281 280",
+    "TwoPricesOfOneSize: ShowStyle 668 764; SlideBack 301 628; MaterialsFolderMoved 186 500; "
+    "UndoAll 717 459",
+    // Found by the long run from seeds 100000001 and 101000001.
+    "TwoPricesOfOneSize: DragAsOneStep 968 79; SlideBack 722 138; MaterialsFolderMoved 772 688; "
+    "UndoAll 859 986",
+    "LimitedWithAnOffCut: ShowStyle 265 405; SlideBack 453 617; MaterialsFolderMoved 606 708; "
+    "UndoAll 401 203",
+    "TwoPricesOfOneSize: PartAdded 182 67; DragAsOneStep 962 611; MaterialsFolderMoved 278 133; "
+    "UndoAll 122 751",
+    "TwoPricesOfOneSize: ShowStyle 901 242; Pin 923 499; MaterialsFolderMoved 615 387; Undo 353 885",
+    "PanelsAndDrawers: ShowStyle 282 314; PartsRenumbered 873 731; MaterialsFolderMoved 804 299; "
+    "Undo 216 528",
+    "PanelsAndDrawers: DragAsOneStep 238 387; DragToUnplaced 571 105; MaterialsFolderMoved 204 95; "
+    "UndoAll 645 349",
+    "LimitedWithAnOffCut: ShowStyle 118 657; DragAsOneStep 497 194; MaterialsFolderMoved 980 158; "
+    "Undo 869 324",
+    "TwoMaterialsAlike: MaterialKerf 531 864; MaterialsFolderMoved 993 9; UndoAll 743 773",
+    "BacksAndShelf: MaterialRenamed 819 547; MaterialsFolderMoved 38 390; UndoAll 369 943",
+    "PanelsAndDrawers: MaterialKerf 837 191; SlideBack 425 957; MaterialsFolderMoved 703 740; "
+    "Undo 24 843",
+    "LimitedWithAnOffCut: RowDeleted 504 267; PinAll 465 280; MaterialsFolderMoved 589 302; "
+    "UndoAll 452 266",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

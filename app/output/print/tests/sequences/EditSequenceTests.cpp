@@ -714,6 +714,44 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "TwoPricesOfOneSize: RowThickness 160 264; MaterialsFolderMoved 577 457; UndoAll 510 25",
     "TwoPricesOfOneSize: RowThickness 65 825; MaterialsFolderMoved 611 77; UndoAll 356 407",
     "TwoPricesOfOneSize: RowThickness 985 656; MaterialsFolderMoved 331 539; UndoAll 668 781",
+    // Mended once the material commands and the stock-row commands
+    // both followed the library of now (found by the long runs from seeds
+    // 98000001 and 100000001).
+    "BacksAndShelf: RowSize 706 822; DragOnSheet 38 460; MaterialsFolderMoved 96 774",
+    "BacksAndShelf: RowSize 860 446; DragAsOneStep 710 957; MaterialsFolderMoved 64 800",
+    "BacksAndShelf: RowTrims 176 334; Pin 431 941; MaterialsFolderMoved 992 265",
+    "BacksAndShelf: RowTrims 41 629; DragOnSheet 339 230; MaterialsFolderMoved 145 490",
+    "BacksAndShelf: RowTrims 901 760; DragToUnplaced 31 860; MaterialsFolderMoved 569 798",
+    "LimitedWithAnOffCut: HideDupes 375 492; RowSize 512 338; MaterialsFolderMoved 964 50; "
+    "SlideBack 129 758; MaterialsFolderBack 91 731",
+    "LimitedWithAnOffCut: RowAdded 78 43; DragToUnplaced 502 398; MaterialsFolderMoved 907 428",
+    "LimitedWithAnOffCut: RowDeleted 132 970; MaterialsFolderMoved 120 84; UndoAll 689 624",
+    "LimitedWithAnOffCut: RowDeleted 406 305; MaterialsFolderMoved 715 111; UndoAll 212 698",
+    "LimitedWithAnOffCut: RowSize 508 306; RowsPasted 404 47; PartSize 217 958; Pin 779 102; "
+    "MaterialsFolderMoved 89 245",
+    "LimitedWithAnOffCut: RowSize 772 101; DragOnSheet 87 443; MaterialsFolderMoved 460 778",
+    "LimitedWithAnOffCut: RowSize 806 851; PinAll 851 314; MaterialsFolderMoved 805 790",
+    "LimitedWithAnOffCut: RowTrims 994 56; PinAll 178 326; MaterialsFolderMoved 107 779",
+    "PanelsAndDrawers: RowSize 348 377; DragOnSheet 123 622; MaterialsFolderMoved 490 333",
+    "PanelsAndDrawers: RowThickness 645 401; MaterialsFolderMoved 60 513; DragOnSheet 472 631; "
+    "MaterialsFolderBack 291 616",
+    "TwoMaterialsAlike: RowDeleted 0 174; RowSize 718 273; MaterialsFolderMoved 777 963; "
+    "SlideBack 634 954; MaterialsFolderBack 538 331",
+    "TwoMaterialsAlike: RowDeleted 155 484; MaterialsFolderMoved 639 232; UndoAll 107 154",
+    "TwoMaterialsAlike: RowDeleted 257 828; MaterialsFolderMoved 999 350; PinAll 220 122; "
+    "MaterialsFolderBack 310 729",
+    "TwoMaterialsAlike: RowDeleted 97 237; RowTrims 689 836; DragAsOneStep 505 470; "
+    "MaterialsFolderMoved 327 772",
+    "TwoMaterialsAlike: RowsPasted 346 187; RowPrice 277 252; Pin 229 872; MaterialsFolderMoved 845 924",
+    "TwoPricesOfOneSize: RowAdded 761 653; MaterialsFolderMoved 256 702; UndoAll 693 613",
+    "TwoPricesOfOneSize: RowSize 168 425; MaterialsFolderMoved 828 509; UndoAll 505 805",
+    "TwoPricesOfOneSize: RowSize 764 479; MaterialsFolderMoved 336 454; UndoAll 566 118",
+    "TwoPricesOfOneSize: RowThickness 50 170; PartAdded 543 305; PinAll 829 12; "
+    "MaterialsFolderMoved 281 280",
+    "TwoMaterialsAlike: MaterialKerf 531 864; MaterialsFolderMoved 993 9; UndoAll 743 773",
+    "BacksAndShelf: MaterialRenamed 819 547; MaterialsFolderMoved 38 390; UndoAll 369 943",
+    "PanelsAndDrawers: MaterialKerf 837 191; SlideBack 425 957; MaterialsFolderMoved 703 740; "
+    "Undo 24 843",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -773,42 +811,11 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // Also from seed 98000001, no material command among their causes: a
     // stock row's edit or a sheet's own record over the folder change.
     "BacksAndShelf: PartRotated 932 657; PinAll 695 502; MaterialsFolderMoved 289 571; Undo 364 575",
-    "BacksAndShelf: RowSize 706 822; DragOnSheet 38 460; MaterialsFolderMoved 96 774",
-    "BacksAndShelf: RowSize 860 446; DragAsOneStep 710 957; MaterialsFolderMoved 64 800",
-    "BacksAndShelf: RowTrims 176 334; Pin 431 941; MaterialsFolderMoved 992 265",
-    "BacksAndShelf: RowTrims 41 629; DragOnSheet 339 230; MaterialsFolderMoved 145 490",
-    "BacksAndShelf: RowTrims 901 760; DragToUnplaced 31 860; MaterialsFolderMoved 569 798",
     "LimitedWithAnOffCut: DragOnSheet 523 475; SlideBack 302 917; Pin 188 417; "
     "MaterialsFolderMoved 594 275; UndoAll 215 962",
-    "LimitedWithAnOffCut: HideDupes 375 492; RowSize 512 338; MaterialsFolderMoved 964 50; "
-    "SlideBack 129 758; MaterialsFolderBack 91 731",
-    "LimitedWithAnOffCut: RowAdded 78 43; DragToUnplaced 502 398; MaterialsFolderMoved 907 428",
-    "LimitedWithAnOffCut: RowDeleted 132 970; MaterialsFolderMoved 120 84; UndoAll 689 624",
-    "LimitedWithAnOffCut: RowDeleted 406 305; MaterialsFolderMoved 715 111; UndoAll 212 698",
-    "LimitedWithAnOffCut: RowSize 508 306; RowsPasted 404 47; PartSize 217 958; Pin 779 102; "
-    "MaterialsFolderMoved 89 245",
-    "LimitedWithAnOffCut: RowSize 772 101; DragOnSheet 87 443; MaterialsFolderMoved 460 778",
-    "LimitedWithAnOffCut: RowSize 806 851; PinAll 851 314; MaterialsFolderMoved 805 790",
-    "LimitedWithAnOffCut: RowTrims 994 56; PinAll 178 326; MaterialsFolderMoved 107 779",
     "PanelsAndDrawers: PartsPasted 115 174; PartsRenumbered 730 515; MaterialsFolderMoved 37 457; "
     "UndoAll 433 542",
-    "PanelsAndDrawers: RowSize 348 377; DragOnSheet 123 622; MaterialsFolderMoved 490 333",
-    "PanelsAndDrawers: RowThickness 645 401; MaterialsFolderMoved 60 513; DragOnSheet 472 631; "
-    "MaterialsFolderBack 291 616",
-    "TwoMaterialsAlike: RowDeleted 0 174; RowSize 718 273; MaterialsFolderMoved 777 963; "
-    "SlideBack 634 954; MaterialsFolderBack 538 331",
-    "TwoMaterialsAlike: RowDeleted 155 484; MaterialsFolderMoved 639 232; UndoAll 107 154",
-    "TwoMaterialsAlike: RowDeleted 257 828; MaterialsFolderMoved 999 350; PinAll 220 122; "
-    "MaterialsFolderBack 310 729",
-    "TwoMaterialsAlike: RowDeleted 97 237; RowTrims 689 836; DragAsOneStep 505 470; "
-    "MaterialsFolderMoved 327 772",
-    "TwoMaterialsAlike: RowsPasted 346 187; RowPrice 277 252; Pin 229 872; MaterialsFolderMoved 845 924",
     "TwoPricesOfOneSize: Pin 656 529; PinAll 136 657; MaterialsFolderMoved 163 59; UndoAll 58 253",
-    "TwoPricesOfOneSize: RowAdded 761 653; MaterialsFolderMoved 256 702; UndoAll 693 613",
-    "TwoPricesOfOneSize: RowSize 168 425; MaterialsFolderMoved 828 509; UndoAll 505 805",
-    "TwoPricesOfOneSize: RowSize 764 479; MaterialsFolderMoved 336 454; UndoAll 566 118",
-    "TwoPricesOfOneSize: RowThickness 50 170; PartAdded 543 305; PinAll 829 12; "
-    "MaterialsFolderMoved 281 280",
     "TwoPricesOfOneSize: ShowStyle 668 764; SlideBack 301 628; MaterialsFolderMoved 186 500; "
     "UndoAll 717 459",
     // Found by the long run from seeds 100000001 and 101000001.
@@ -825,10 +832,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "UndoAll 645 349",
     "LimitedWithAnOffCut: ShowStyle 118 657; DragAsOneStep 497 194; MaterialsFolderMoved 980 158; "
     "Undo 869 324",
-    "TwoMaterialsAlike: MaterialKerf 531 864; MaterialsFolderMoved 993 9; UndoAll 743 773",
-    "BacksAndShelf: MaterialRenamed 819 547; MaterialsFolderMoved 38 390; UndoAll 369 943",
-    "PanelsAndDrawers: MaterialKerf 837 191; SlideBack 425 957; MaterialsFolderMoved 703 740; "
-    "Undo 24 843",
     "LimitedWithAnOffCut: RowDeleted 504 267; PinAll 465 280; MaterialsFolderMoved 589 302; "
     "UndoAll 452 266",
 };

@@ -834,6 +834,75 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "Undo 869 324",
     "LimitedWithAnOffCut: RowDeleted 504 267; PinAll 465 280; MaterialsFolderMoved 589 302; "
     "UndoAll 452 266",
+    // Found by the long run from seeds 104000001, 105000001 and 106000001
+    // (2,245 sequences, none naming an object of a load that is gone): an
+    // undo or redo across the folder change does not give the sheets back
+    // as they were (their order, style or letters).
+    "TwoPricesOfOneSize: Pin 689 576; DragOnSheet 890 40; MaterialsFolderMoved 494 192; UndoAll 328 548",
+    "BacksAndShelf: MaterialRenamed 518 35; HideDupes 825 926; MaterialsFolderMoved 114 267; "
+    "PartsPasted 804 592; DragToUnplaced 214 372; DragToUnplaced 144 824; DragAsOneStep 723 875; "
+    "Undo 454 183",
+    "LimitedWithAnOffCut: Pin 792 844; PartsPasted 158 959; PartRotated 369 402; Pin 979 81; "
+    "MaterialsFolderMoved 13 929; UndoAll 893 194",
+    "TwoMaterialsAlike: ShowStyle 943 758; PartName 174 565; MaterialsFolderMoved 155 222; "
+    "UndoAll 97 719",
+    "TwoMaterialsAlike: PartCopies 173 626; ShowStyle 390 850; MaterialKerf 715 785; "
+    "MaterialsFolderMoved 105 549; Undo 371 919",
+    "PanelsAndDrawers: PartCopies 467 740; MaterialRenamed 964 586; MaterialsFolderMoved 376 60; "
+    "UndoAll 340 785",
+    "PanelsAndDrawers: ShowStyle 549 374; DragToUnplaced 700 271; MaterialsFolderMoved 67 701; "
+    "UndoAll 157 25",
+    "TwoPricesOfOneSize: PinAll 582 318; PartAdded 571 688; Pin 52 2; MaterialKerf 514 509; "
+    "MaterialsFolderMoved 289 992; UndoAll 776 27",
+    "TwoPricesOfOneSize: MaterialGrain 137 6; PinAll 702 442; MaterialsFolderMoved 308 321; "
+    "Undo 873 890; Redo 608 52",
+    "TwoPricesOfOneSize: DragOnSheet 719 519; DragToUnplaced 144 214; MaterialGrain 912 51; "
+    "MaterialsFolderMoved 748 991; UndoAll 11 457",
+    "BacksAndShelf: PartRotated 889 815; PinAll 408 45; MaterialsFolderMoved 261 153; UndoAll 224 466",
+    "LimitedWithAnOffCut: RowThickness 676 828; HideDupes 971 821; MaterialGrain 615 615; "
+    "DropBack 484 857; MaterialRenamed 146 397; MaterialsFolderMoved 39 787; PartSize 820 831; "
+    "DragAsOneStep 534 848; PinAll 649 721; Undo 91 911",
+    "PanelsAndDrawers: PartCopies 933 159; PartRotated 350 145; MaterialGrain 741 215; "
+    "MaterialsFolderMoved 812 60; UndoAll 205 82",
+    "TwoMaterialsAlike: DragToUnplaced 555 820; MaterialGrain 135 796; MaterialsFolderMoved 464 81; "
+    "Undo 819 730; Redo 514 732",
+    "LimitedWithAnOffCut: PartDeleted 618 469; RowDeleted 882 844; DragToUnplaced 529 882; "
+    "MaterialsFolderMoved 712 109; UndoAll 775 772",
+    "TwoPricesOfOneSize: PartCopies 716 67; MaterialRenamed 801 607; MaterialsFolderMoved 394 932; "
+    "UndoAll 580 459",
+    "TwoPricesOfOneSize: DragAsOneStep 260 72; RowDeleted 765 577; UnpinAll 270 577; RowSize 338 729; "
+    "MaterialsFolderMoved 250 231; UndoAll 934 659",
+    "BacksAndShelf: DragToUnplaced 203 634; DragOnSheet 410 214; MaterialKerf 395 341; "
+    "MaterialsFolderMoved 355 686; UndoAll 487 981",
+    "TwoMaterialsAlike: PartsPasted 489 856; PartsRenumbered 542 870; MaterialsFolderMoved 456 655; "
+    "UndoAll 103 975",
+    "LimitedWithAnOffCut: PartAdded 937 277; MaterialRenamed 725 122; DragToUnplaced 661 255; "
+    "PartRotated 482 201; DragOnSheet 615 336; Pin 331 726; MaterialsFolderMoved 803 524; Undo 855 161",
+    "PanelsAndDrawers: MaterialsFolderMoved 228 216; ShowStyle 922 897; DragOnSheet 470 240; "
+    "MaterialsFolderBack 605 9; UndoAll 906 89",
+    "TwoPricesOfOneSize: PartsPasted 846 246; Pin 439 961; PinAll 701 11; MaterialsFolderMoved 924 574; "
+    "Undo 843 597",
+    "TwoPricesOfOneSize: DragAsOneStep 236 67; DragAsOneStep 422 482; MaterialsFolderMoved 728 397; "
+    "UndoAll 181 932",
+    "LimitedWithAnOffCut: MaterialsFolderMoved 322 974; DragOnSheet 463 245; PinAll 266 996; "
+    "MaterialsFolderBack 666 118; UndoAll 467 344",
+    "LimitedWithAnOffCut: ShowStyle 642 770; DragAsOneStep 471 205; MaterialsFolderMoved 250 846; "
+    "UndoAll 67 544",
+    "TwoPricesOfOneSize: MaterialsFolderMoved 891 249; DragOnSheet 269 777; SlideBack 200 61; "
+    "MaterialsFolderBack 585 264; UndoAll 6 480",
+    "TwoPricesOfOneSize: PartDeleted 792 530; ShowStyle 772 38; RowPrice 648 44; "
+    "MaterialsFolderMoved 516 551; Undo 327 188",
+    "LimitedWithAnOffCut: PartsPasted 557 386; MaterialRenamed 28 258; MaterialsFolderMoved 872 685; "
+    "DragToUnplaced 677 505; DragOnSheet 771 276; Rerun 996 394; DragOnSheet 157 129; Undo 716 67",
+    "TwoMaterialsAlike: PartsPasted 800 663; RowTrims 902 74; Pin 623 740; MaterialsFolderMoved 39 293; "
+    "UndoAll 492 81",
+    "LimitedWithAnOffCut: MaterialGrain 289 90; DragAsOneStep 939 362; MaterialsFolderMoved 705 855; "
+    "RowCount 32 868; PinAll 582 594; DropBack 517 292; Undo 993 358",
+    "LimitedWithAnOffCut: MaterialsFolderMoved 943 195; MaterialRenamed 986 887; UndoAll 459 384; "
+    "RedoAll 367 227",
+    "TwoMaterialsAlike: DragToUnplaced 676 304; RowAdded 371 678; Rerun 501 882; Undo 406 104; "
+    "SlideBack 57 626; DragToUnplaced 941 187; Unpin 800 523; RowSize 700 449; "
+    "MaterialsFolderMoved 193 26; UndoAll 32 587",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -89,9 +89,14 @@ std::shared_ptr<CSheetGoodEx> CSheetGoodEx::FindLibraryTwinByPinnableID() const
 {
     if (!IsPinnableIDSet())
         return {};
+    return FindLibraryMaterialByID(GetID());
+}
+
+std::shared_ptr<CSheetGoodEx> CSheetGoodEx::FindLibraryMaterialByID(const UniqueStamp& identity)
+{
     if (const SheetGoodList* list = LibraryList())
         for (const auto& material : *list)
-            if (material->GetID().IsEqual(GetID()))
+            if (material->GetID().IsEqual(identity))
                 return material;
     return {};
 }

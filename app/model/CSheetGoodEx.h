@@ -55,6 +55,8 @@ public:
     std::shared_ptr<CSheetGoodEx> CloneSheetGoodWithSizeCosts() const;
     std::shared_ptr<CSheetGoodEx> FindLibraryTwinByName() const;
     std::shared_ptr<CSheetGoodEx> FindLibraryTwinByPinnableID() const;
+    // The library's material of that identity, if it holds one.
+    static std::shared_ptr<CSheetGoodEx> FindLibraryMaterialByID(const UniqueStamp& identity);
 
     // Material data.
     const GrainInfo& GetGrainInfo() const override { return m_grain; }

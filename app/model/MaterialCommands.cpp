@@ -77,15 +77,12 @@ bool TakenMaterial::FollowLibraryReload()
 {
     // A locked project's own copy bears the identity of the library's
     // material it was copied from, but is not it.
-    MaterialsBase* library = GetMaterialsLibrary();
-    if (!library || !m_ofLibrary)
+    if (!m_ofLibrary)
         return false;
-    const SheetGoodList& held = library->GetMaterials();
-    const auto now = std::find_if(held.begin(), held.end(),
-        [this](const auto& material) { return material->GetID().IsEqual(m_identity); });
-    if (now == held.end() || *now == m_material)
+    auto now = CSheetGoodEx::FindLibraryMaterialByID(m_identity);
+    if (!now || now == m_material)
         return false;
-    m_material = *now;
+    m_material = std::move(now);
     return true;
 }
 
@@ -409,10 +406,11 @@ std::shared_ptr<CSheetGoodEx> LibraryMaterialOfNow(const std::shared_ptr<CSheetG
     // A material without an identity, or with one the file read never held
     // (given after the file was last stored): the library's twin by name, of
     // the same cutting data, stands for it.
-    auto twin = material->FindLibraryTwinByPinnableID();
-    if (!twin)
-        twin = FindLibraryTwin(material);
-    return twin ? twin : material;
+    if (auto same = material->FindLibraryTwinByPinnableID())
+        return same;
+    if (auto twin = material->FindLibraryTwinByName(); twin && HaveSameCuttingData(*twin, *material))
+        return twin;
+    return material;
 }
 
 std::shared_ptr<IOptimizableSize> FindLibrarySizeCost(

@@ -7,6 +7,8 @@
 #include "foundation/UpdateMasks.h"
 #include "model/CMilledPart.h"
 #include "model/CSheetGoodEx.h"
+#include "model/MaterialCommands.h"
+#include "model/MaterialFactory.h"
 #include "model/MaterialUpdateInfo.h"
 #include "model/MaterialsBase.h"
 #include "optimization/BOMOptMgr.h"
@@ -166,14 +168,34 @@ std::shared_ptr<const DocumentStateRecord> CKWLDoc::TakeStateRecord(const Docume
 
 void CKWLDoc::PutBackStateRecord(const DocumentStateRecord& record, const DocumentStateRecord* left)
 {
-    // After the library was loaded again its materials are other objects:
-    // layouts that name the old ones are worked out anew from the parts.
     const auto* state = dynamic_cast<const ProjectStateRecord*>(&record);
-    if (!state || state->libraryLoad != m_libraryLoads)
+    if (!state)
         return;
     const auto* replaced = dynamic_cast<const ProjectStateRecord*>(left);
+    const OptimizationStateRecord* layoutsLeft = replaced ? replaced->layouts.get() : nullptr;
+    // After the library was loaded again its materials are other objects:
+    // the sheets stand on the library's materials of now where those cut
+    // alike (the undo of a folder change reads the same library again);
+    // otherwise the reload worked them out anew from the parts.
+    if (state->libraryLoad != m_libraryLoads) {
+        PutBackOnLibraryOfNow(*state->layouts, layoutsLeft);
+        return;
+    }
     state->layouts->PutBack(
-        *m_bom, replaced && replaced->libraryLoad == m_libraryLoads ? replaced->layouts.get() : nullptr);
+        *m_bom, replaced && replaced->libraryLoad == m_libraryLoads ? layoutsLeft : nullptr);
+}
+
+bool CKWLDoc::PutBackOnLibraryOfNow(
+    const OptimizationStateRecord& layouts, const OptimizationStateRecord* left)
+{
+    if (m_locked || m_earlierLoads.empty())
+        return false;
+    const auto links = layouts.LinksToLibraryOfNow(
+        [this](const IOptimizableMaterial* material) { return IsOfEarlierLoad(material); });
+    if (!links || links->materials.empty())
+        return false;
+    layouts.PutBack(*m_bom, left, &*links);
+    return true;
 }
 
 void CKWLDoc::RelinkToCurrentLibrary()
@@ -209,20 +231,37 @@ bool CKWLDoc::LayoutsNameEarlierLoad() const
         [this](const StackPtr& stack) { return IsOfEarlierLoad(stack->GetStockSpec().material.get()); });
 }
 
+namespace {
+
+// A material of a load that ended is found again by its identity first: one
+// renamed in that load bears another name in the file read now. A part with
+// copies placed by hand keeps to a material that cuts alike.
+void FollowToLibraryOfNow(CMilledPart& part)
+{
+    const auto material = part.GetMaterial();
+    const auto now = LibraryMaterialOfNow(material);
+    if (now != material && (!part.HasHandPlacedCopies() || HaveSameCuttingData(*now, *material)))
+        part.SetMaterial(now);
+    else
+        part.RelinkMaterialToLibrary();
+}
+
+} // namespace
+
 const CMilledPart& CKWLDoc::OnCurrentLibrary(
     const CMilledPart& values, std::unique_ptr<CMilledPart>& copy) const
 {
     if (!IsOfEarlierLoad(values.GetMaterial().get()))
         return values;
     copy.reset(values.Clone());
-    copy->RelinkMaterialToLibrary();
+    FollowToLibraryOfNow(*copy);
     return *copy;
 }
 
 void CKWLDoc::RelinkIfOfEarlierLoad(CMilledPart& part) const
 {
     if (IsOfEarlierLoad(part.GetMaterial().get()))
-        part.RelinkMaterialToLibrary();
+        FollowToLibraryOfNow(part);
 }
 
 // -------------------------------------------------------------- settings
@@ -253,9 +292,8 @@ bool CKWLDoc::IsFullyOptimized() const
 
 bool CKWLDoc::HasUnplacedCopies() const
 {
-    return std::any_of(m_parts.begin(), m_parts.end(), [](const CMilledPart* part) {
-        return part->HasUnplacedCopies();
-    });
+    return std::any_of(
+        m_parts.begin(), m_parts.end(), [](const CMilledPart* part) { return part->HasUnplacedCopies(); });
 }
 
 std::shared_ptr<SheetGoodsBOM> CKWLDoc::GetSheetGoodsBOM() const
@@ -317,7 +355,7 @@ void CKWLDoc::RemovePart(CMilledPart* part)
 
 void CKWLDoc::InsertPart(CMilledPart* part, int index)
 {
-    InsertParts({{part, index}});
+    InsertParts({ { part, index } });
 }
 
 void CKWLDoc::AppendPart(CMilledPart* part)
@@ -351,10 +389,11 @@ void CKWLDoc::InsertParts(std::vector<std::pair<CMilledPart*, int>> parts)
             if (other->GetID().GetNumber() >= number)
                 other->GetIDForEdit().SetNumber(other->GetID().GetNumber() + 1);
     }
-    std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::stable_sort(
+        parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     for (const auto& [part, index] : parts) {
-        const auto position = static_cast<std::ptrdiff_t>(std::clamp<std::size_t>(
-            static_cast<std::size_t>(std::max(index, 0)), 0, m_parts.size()));
+        const auto position = static_cast<std::ptrdiff_t>(
+            std::clamp<std::size_t>(static_cast<std::size_t>(std::max(index, 0)), 0, m_parts.size()));
         m_parts.insert(m_parts.begin() + position, part);
     }
     for (const auto& [part, index] : parts) {

@@ -54,6 +54,8 @@ public:
         const DocumentStateRecord* earlier) const override;
     void PutBackStateRecord(const DocumentStateRecord& record, const DocumentStateRecord* left) override;
     void RelinkToCurrentLibrary() override;
+    bool PutBackOnLibraryOfNow(
+        const OptimizationStateRecord& layouts, const OptimizationStateRecord* left) override;
 
     // --- settings
     const ProjectSettings& GetProjectSettings() const override { return m_settings; }
@@ -216,7 +218,7 @@ private:
         UniqueStamp identity;
     };
     std::vector<EarlierLoadMaterial> m_earlierLoads;
-    UpdateHint m_pending {UpdateMask::ChangeDefault, UpdateMask::DetailAll};
+    UpdateHint m_pending { UpdateMask::ChangeDefault, UpdateMask::DetailAll };
     OptimizationJobList m_jobs;
     optimization::OptProgressDlgBase* m_progress = nullptr;
     int m_runHolds = 0;

@@ -455,6 +455,13 @@ std::shared_ptr<ISGSC> LibraryRowOfNow(const CSheetGoodEx& now, const CSheetGood
     return nullptr;
 }
 
+std::shared_ptr<ISGSC> SheetRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row)
+{
+    if (auto same = now.FindSizeCostByPinnableID(row.GetID()))
+        return SameSize(*same, row) ? same : nullptr;
+    return RowInTheSamePlace(now, before, row);
+}
+
 void TakeRowIdentities(CSheetGoodEx& material, const std::vector<std::shared_ptr<ISGSC>>& rows)
 {
     material.EnsureAssigned();

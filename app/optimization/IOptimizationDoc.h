@@ -12,6 +12,7 @@
 class BOMOptMgr;
 class CMilledPart;
 class OptTargetBase;
+class OptimizationStateRecord;
 struct OptimizationSettings;
 
 namespace optimization {
@@ -44,4 +45,13 @@ public:
     // folder changed since the edit) are worked out anew from the parts on
     // the library as it is now, as the reload itself did.
     virtual void RelinkToCurrentLibrary() { }
+    // Puts a record taken in an earlier load of the materials library back
+    // on the library of now, sheets and all, where its materials cut alike
+    // (the folder changed back, or to the same library); false, changing
+    // nothing, where the sheets are to be worked out anew instead, or the
+    // record names no material of an earlier load.
+    virtual bool PutBackOnLibraryOfNow(const OptimizationStateRecord&, const OptimizationStateRecord*)
+    {
+        return false;
+    }
 };

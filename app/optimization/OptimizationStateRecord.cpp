@@ -3,6 +3,8 @@
 #include "foundation/IdentityMapper.h"
 #include "model/CSheetGoodEx.h"
 #include "model/ISGSC.h"
+#include "model/MaterialCommands.h"
+#include "model/MaterialFactory.h"
 #include "model/ThicknessBasedOptTarget.h"
 #include "optimization/BOMOptMgr.h"
 #include "optimization/NamedSheetGoodBOM.h"
@@ -339,13 +341,17 @@ bool OptimizationStateRecord::StylesStillShown() const
     return shown;
 }
 
-void OptimizationStateRecord::PutBackSheet(const SheetState& state, int styleLeft)
+void OptimizationStateRecord::PutBackSheet(const SheetState& state, int styleLeft, const LibraryLinks* links)
 {
     IdenticalDiagramStack& stack = *state.stack;
     Diagram& diagram = *stack.m_diagram;
     const int shown = stack.m_geoStyle;
     const bool userPicked = styleLeft >= 0 && styleLeft != shown;
     diagram.m_stock = state.stock;
+    if (links) {
+        diagram.m_stock.material = links->OfMaterial(state.stock.material);
+        diagram.m_stock.size = links->OfSize(state.stock.size);
+    }
     diagram.SetGeometries(state.Geometries(), GeoStatsList(state.stats.begin(), state.stats.end()));
     // Where a part was last drawn on screen is the view's, not the edit's.
     for (const SheetState::Drawn& drawn : state.drawn)
@@ -357,13 +363,19 @@ void OptimizationStateRecord::PutBackSheet(const SheetState& state, int styleLef
     stack.m_geoStyle = userPicked && diagram.HasGeometry(shown) ? shown : state.style;
 }
 
-void OptimizationStateRecord::PutBack(BOMOptMgr& manager, const OptimizationStateRecord* left) const
+void OptimizationStateRecord::PutBack(
+    BOMOptMgr& manager, const OptimizationStateRecord* left, const LibraryLinks* links) const
 {
     manager.m_topLevelBOM->m_boms = m_billList;
     manager.m_targets->GetTargets()->GetTargetListForEdit() = m_targetList;
-    manager.m_pinnedUsage = m_usage;
+    manager.m_pinnedUsage = links
+        ? m_usage.Relinked([links](const auto& key) { return links->OfMaterial(key); },
+            [links](const auto& key) { return links->OfSize(key); })
+        : m_usage;
     for (const BillState& state : m_bills) {
-        state.bill->m_material = state.material;
+        state.bill->m_material = links
+            ? std::dynamic_pointer_cast<CSheetGoodEx>(links->OfMaterial(state.material))
+            : state.material;
         state.bill->m_results = state.results;
         state.bill->m_lineItems = state.lines;
         *state.bill->GetTotals() = state.totals;
@@ -373,7 +385,7 @@ void OptimizationStateRecord::PutBack(BOMOptMgr& manager, const OptimizationStat
         state->entry->m_lineItems = state->lines;
     }
     for (const LineStatePtr& state : m_lines) {
-        state->line->m_row = state->row;
+        state->line->m_row = links ? links->OfRow(state->row) : state->row;
         state->line->m_proRatedNeeded = state->proRatedNeeded;
         state->line->m_proRatedFromStock = state->proRatedFromStock;
         state->line->m_sheetsFromStock = state->sheetsFromStock;
@@ -382,15 +394,19 @@ void OptimizationStateRecord::PutBack(BOMOptMgr& manager, const OptimizationStat
     for (const TargetStatePtr& state : m_targets) {
         OptimizationTarget& target = *state->target;
         target.m_criteria = state->criteria;
-        // A lock moves the criteria to the locked copy of the material in place.
-        if (state->criteria && state->material && state->criteria->GetMaterial() != state->material)
-            ApplyResolvedReference(
-                *state->criteria, std::dynamic_pointer_cast<IManagedIdentity>(state->material));
+        // A lock moves the criteria to the locked copy of the material in
+        // place, and a record of an earlier load names that load's material.
+        const auto material = links ? links->OfMaterial(state->material) : state->material;
+        if (state->criteria && material && state->criteria->GetMaterial() != material)
+            ApplyResolvedReference(*state->criteria, std::dynamic_pointer_cast<IManagedIdentity>(material));
         target.m_parts.clear();
         target.m_parts.reserve(state->parts.Size());
         state->parts.ForEach([&target](const PartPlacement& part) { target.m_parts.push_back(part.first); });
         target.m_pinned = state->pinned;
         target.m_stock = state->stock;
+        if (links)
+            for (auto& size : target.m_stock)
+                size = links->OfSize(size);
         target.SetOptimized(state->optimized);
     }
     std::unordered_map<const IdenticalDiagramStack*, int> stylesLeft;
@@ -398,9 +414,9 @@ void OptimizationStateRecord::PutBack(BOMOptMgr& manager, const OptimizationStat
         left->m_sheets.ForEach([&stylesLeft](const SheetStatePtr& state) {
             stylesLeft.emplace(state->stack.get(), state->style);
         });
-    m_sheets.ForEach([&stylesLeft](const SheetStatePtr& state) {
+    m_sheets.ForEach([&stylesLeft, links](const SheetStatePtr& state) {
         const auto it = stylesLeft.find(state->stack.get());
-        PutBackSheet(*state, it == stylesLeft.end() ? -1 : it->second);
+        PutBackSheet(*state, it == stylesLeft.end() ? -1 : it->second, links);
     });
     const auto putBack = [](const PartPlacement& part) { part.first->SetPlacement(part.second); };
     for (const TargetStatePtr& state : m_targets)
@@ -411,4 +427,104 @@ void OptimizationStateRecord::PutBack(BOMOptMgr& manager, const OptimizationStat
     manager.m_targets->PublishToDiagramIndex();
     manager.AfterOptimizationRun();
     LastTaken() = weak_from_this();
+}
+
+std::shared_ptr<IOptimizableMaterial> OptimizationStateRecord::LibraryLinks::OfMaterial(
+    const std::shared_ptr<IOptimizableMaterial>& material) const
+{
+    const auto it = materials.find(material.get());
+    return it == materials.end() ? material : it->second;
+}
+
+std::shared_ptr<ISGSC> OptimizationStateRecord::LibraryLinks::OfRow(const std::shared_ptr<ISGSC>& row) const
+{
+    const auto it = rows.find(row.get());
+    return it == rows.end() ? row : it->second;
+}
+
+std::shared_ptr<IOptimizableSize> OptimizationStateRecord::LibraryLinks::OfSize(
+    const std::shared_ptr<IOptimizableSize>& size) const
+{
+    const auto row = std::dynamic_pointer_cast<ISGSC>(size);
+    const auto it = row ? rows.find(row.get()) : rows.end();
+    return it == rows.end() ? size : it->second;
+}
+
+std::optional<OptimizationStateRecord::LibraryLinks> OptimizationStateRecord::LinksToLibraryOfNow(
+    const IsOfEarlierLoad& earlier) const
+{
+    LibraryLinks links;
+    bool found = true;
+    // Every command since the record was taken is undone on the library's
+    // material and rows of now (they follow identity), so the material of
+    // the same identity cuts as the record's did then; the object of the
+    // load that ended may not, as those undos left it as they found it.
+    using Move = std::pair<std::shared_ptr<CSheetGoodEx>, std::shared_ptr<CSheetGoodEx>>;
+    std::unordered_map<const IOptimizableMaterial*, Move> moved;
+    const auto link = [&](const std::shared_ptr<IOptimizableMaterial>& material) {
+        if (!found || !material || !earlier(material.get()) || links.materials.contains(material.get()))
+            return;
+        const auto sheetGood = std::dynamic_pointer_cast<CSheetGoodEx>(material);
+        const auto now = sheetGood ? LibraryMaterialOfNow(sheetGood) : nullptr;
+        if (!now || now == sheetGood) {
+            found = false;
+            return;
+        }
+        links.materials.emplace(material.get(), now);
+        moved.emplace(material.get(), Move(sheetGood, now));
+    };
+    for (const BillState& state : m_bills)
+        link(state.material);
+    for (const TargetStatePtr& state : m_targets)
+        link(state->material);
+    m_sheets.ForEach([&link](const SheetStatePtr& state) { link(state->stock.material); });
+    if (!found)
+        return std::nullopt;
+
+    // A row named beside a material that moves moves with it, to a row of
+    // the same size: the sheets were laid out on it.
+    const auto linkRow
+        = [&](const IOptimizableMaterial* material, const std::shared_ptr<IOptimizableSize>& size) {
+              const auto move = moved.find(material);
+              if (!found || !size || move == moved.end())
+                  return;
+              const auto row = std::dynamic_pointer_cast<ISGSC>(size);
+              if (!row) {
+                  found = false;
+                  return;
+              }
+              if (links.rows.contains(row.get()))
+                  return;
+              const auto& [from, to] = move->second;
+              auto rowOfNow = SheetRowOfNow(*to, *from, *row);
+              if (!rowOfNow)
+                  found = false;
+              else
+                  links.rows.emplace(row.get(), std::move(rowOfNow));
+          };
+    m_sheets.ForEach(
+        [&](const SheetStatePtr& state) { linkRow(state->stock.material.get(), state->stock.size); });
+    std::unordered_map<const SGBOMLineItem*, std::shared_ptr<ISGSC>> rowOfLine;
+    for (const LineStatePtr& state : m_lines)
+        rowOfLine.emplace(state->line.get(), state->row);
+    for (const BillState& state : m_bills)
+        for (const auto& line : state.lines)
+            if (const auto row = rowOfLine.find(line.get()); row != rowOfLine.end())
+                linkRow(state.material.get(), row->second);
+    for (const TargetStatePtr& state : m_targets) {
+        for (const auto& size : state->stock)
+            linkRow(state->material.get(), size);
+        if (!links.materials.contains(state->material.get()))
+            continue;
+        // The parts follow the library on their own (a reload, a part's
+        // edit undone): a part that is now cut from another material than
+        // its target's of now belongs in another target.
+        const auto* now = links.OfMaterial(state->material).get();
+        state->parts.ForEach([&found, now](const PartPlacement& part) {
+            found = found && static_cast<const IOptimizableMaterial*>(part.first->GetMaterial().get()) == now;
+        });
+    }
+    if (!found)
+        return std::nullopt;
+    return links;
 }

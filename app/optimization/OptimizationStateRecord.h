@@ -18,7 +18,10 @@
 #include "optimization/PinnedUsage.h"
 #include "optimization/SharedChunks.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,22 @@ class IOptimizableSize;
 class OptimizationStateRecord : public std::enable_shared_from_this<OptimizationStateRecord>
 {
 public:
+    // The materials of an earlier load of the materials library a record
+    // names, each with the library's material of now that stands for it, and
+    // their stock rows likewise.
+    struct LibraryLinks
+    {
+        std::unordered_map<const IOptimizableMaterial*, std::shared_ptr<IOptimizableMaterial>> materials;
+        std::unordered_map<const ISGSC*, std::shared_ptr<ISGSC>> rows;
+
+        // The object that stands for one of an earlier load; any other as it is.
+        std::shared_ptr<IOptimizableMaterial> OfMaterial(
+            const std::shared_ptr<IOptimizableMaterial>& material) const;
+        std::shared_ptr<ISGSC> OfRow(const std::shared_ptr<ISGSC>& row) const;
+        std::shared_ptr<IOptimizableSize> OfSize(const std::shared_ptr<IOptimizableSize>& size) const;
+    };
+    using IsOfEarlierLoad = std::function<bool(const IOptimizableMaterial*)>;
+
     // The state of the manager's project as it stands, and of every sheet
     // and part the earlier record holds besides: an edit may take a sheet
     // out of the project, and its redo must leave that sheet as the edit did.
@@ -45,7 +64,20 @@ public:
     // is the user's to pick, no edit: a sheet that shows another style now
     // than it did in left (the state this one replaces, as the edit last
     // left it) keeps showing it where the sheet put back still has it.
-    void PutBack(BOMOptMgr& manager, const OptimizationStateRecord* left) const;
+    // With links, every material and row of an earlier load the state names
+    // is put back as the one of now that stands for it.
+    void PutBack(
+        BOMOptMgr& manager, const OptimizationStateRecord* left, const LibraryLinks* links = nullptr) const;
+
+    // The links by which the record's sheets stand on the library of now, for
+    // the materials earlier tells of an earlier load. A sheet laid out on
+    // one is what the library's material of now gives only when that cuts
+    // alike and offers the same rows, in the same order and of the same
+    // values; none when some material has no such counterpart, when a sheet,
+    // a line or a target's stock names a row its material does not hold, or
+    // when a target's part is cut from another material now than the
+    // target's: then the sheets are to be worked out anew.
+    std::optional<LibraryLinks> LinksToLibraryOfNow(const IsOfEarlierLoad& earlier) const;
 
     // Every sheet it holds still shows the style it showed then.
     bool StylesStillShown() const;
@@ -165,7 +197,7 @@ private:
     };
     using TargetStatePtr = std::shared_ptr<const TargetState>;
 
-    static void PutBackSheet(const SheetState& state, int styleLeft);
+    static void PutBackSheet(const SheetState& state, int styleLeft, const LibraryLinks* links);
 
     std::vector<std::shared_ptr<NamedSheetGoodBOM>> m_billList;
     OptTargetList m_targetList;

@@ -28,6 +28,19 @@ public:
     // Keys become the mapper's canonical objects (a locked project's copies).
     void RemapReferences(const std::shared_ptr<IdentityMapper>& mapper);
 
+    // The same counts under the objects that stand for the keys now (the
+    // library's of now for those of a load that ended).
+    template <class MaterialOf, class SizeOf>
+    PinnedUsage Relinked(const MaterialOf& materialOf, const SizeOf& sizeOf) const
+    {
+        PinnedUsage relinked;
+        for (const auto& [material, count] : m_materials)
+            relinked.m_materials[materialOf(material)] += count;
+        for (const auto& [size, count] : m_sizes)
+            relinked.m_sizes[sizeOf(size)] += count;
+        return relinked;
+    }
+
     // The stock-size counts as the materials read them when they offer stock.
     StockUsageMap GetStockUsage() const;
     bool IsEmpty() const { return m_materials.empty() && m_sizes.empty(); }

@@ -31,9 +31,14 @@ void RecordedEditCmdBase::EndFirstRun(const BOMOptMgr& manager, bool marksModifi
         MarkProjectModified(*this);
 }
 
-void RecordedEditCmdBase::RelinkToCurrentLibrary() const
+void RecordedEditCmdBase::PutBack(
+    BOMOptMgr& manager, const OptimizationStateRecord& record, const OptimizationStateRecord* left) const
 {
-    if (IOptimizationDoc* document = GetOptimizationDoc(*this))
+    IOptimizationDoc* document = GetOptimizationDoc(*this);
+    if (document && document->PutBackOnLibraryOfNow(record, left))
+        return;
+    record.PutBack(manager, left);
+    if (document)
         document->RelinkToCurrentLibrary();
 }
 
@@ -42,8 +47,7 @@ void RecordedEditCmdBase::Undo()
     const auto manager = GetManager();
     if (!manager || !m_before)
         return;
-    m_before->PutBack(*manager, m_after.get());
-    RelinkToCurrentLibrary();
+    PutBack(*manager, *m_before, m_after.get());
     m_done = false;
     PointHintAfterUndo();
 }
@@ -60,8 +64,7 @@ void RecordedEditCmdBase::Redo()
     // it is m_before itself, kept once.
     auto found
         = m_before->StylesStillShown() ? m_before : OptimizationStateRecord::Take(*manager, m_after.get());
-    m_after->PutBack(*manager, m_firstBefore.get());
-    RelinkToCurrentLibrary();
+    PutBack(*manager, *m_after, m_firstBefore.get());
     m_before = std::move(found);
     m_done = true;
     if (m_marksModified)

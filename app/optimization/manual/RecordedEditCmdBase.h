@@ -42,7 +42,8 @@ protected:
 private:
     // The records name the objects of the library's load they were taken
     // in; the document moves what they put back to the load of now.
-    void RelinkToCurrentLibrary() const;
+    void PutBack(
+        BOMOptMgr& manager, const OptimizationStateRecord& record, const OptimizationStateRecord* left) const;
 
     bool m_done = false;
     bool m_marksModified = true;

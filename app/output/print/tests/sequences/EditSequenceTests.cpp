@@ -752,38 +752,12 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "BacksAndShelf: MaterialRenamed 819 547; MaterialsFolderMoved 38 390; UndoAll 369 943",
     "PanelsAndDrawers: MaterialKerf 837 191; SlideBack 425 957; MaterialsFolderMoved 703 740; "
     "Undo 24 843",
-};
-
-class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
-{
-};
-
-TEST_P(ShrunkSequencesOverALibraryReadAnewTest, PassesEveryCheck)
-{
-    PassesAsWritten();
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
-    ::testing::ValuesIn(kSequencesOverALibraryReadAnew), RowName);
-
-// Sequences over a library read anew that the long run from seeds 95000001,
-// 96000001 and 97000001 found failing, each in its shortest form, that fail
-// as rows too, and those of later runs: mostly, the undo of the folder's
-// change does not bring back the sheets shown before it (a style shown,
-// the order of the sheets, a part's reason), or a vendor's edit made before
-// the folder changed is not undone on the library of now.
-// (Over 200 further shortest forms of that run passed as rows: past a
-// thousand runs in one process, the shrinker's included, a sequence read
-// the libraries an earlier one had left in the folders; each sequence now
-// has folders of its own.)
-// Disabled until mended; each then moves to the table above.
-const char* const kOpenSequencesOverALibraryReadAnew[] = {
+    // The sheets shown before a folder change come back with its undo, on
+    // the library's materials and rows of now, as do a hand edit's.
     "BacksAndShelf: DragToUnplaced 802 219; ShowStyle 775 740; Undo 531 398; ShowStyle 37 115; "
     "MaterialsFolderMoved 726 36; UndoAll 650 524",
     "LimitedWithAnOffCut: DragToUnplaced 138 36; Undo 639 955; DragOnSheet 839 131; "
     "MaterialsFolderMoved 678 861; UndoAll 166 628",
-    "LimitedWithAnOffCut: MaterialRenamed 546 760; MaterialsFolderMoved 785 705; "
-    "DragToUnplaced 940 433; RowThickness 460 51; DropBack 982 340; DragToUnplaced 340 347; Undo 76 330",
     "LimitedWithAnOffCut: PartRotated 887 512; DragAsOneStep 401 38; PartMaterial 470 995; "
     "MaterialsFolderMoved 880 368; UndoAll 22 304",
     "PanelsAndDrawers: MaterialsFolderMoved 947 357; PartsPasted 777 774; DragOnSheet 138 601; "
@@ -792,24 +766,16 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderMoved 511 152; Undo 857 967",
     "TwoMaterialsAlike: ShowStyle 570 736; DragOnSheet 41 550; MaterialsFolderMoved 416 417; "
     "UndoAll 673 942",
-    "TwoPricesOfOneSize: DragToUnplaced 306 585; MaterialGrain 603 167; MaterialsFolderMoved 0 383; "
-    "RemoveEmptyDiagram 440 971; Undo 304 506; Redo 267 933",
     "TwoPricesOfOneSize: ShowStyle 453 980; MaterialRenamed 936 731; MaterialsFolderMoved 124 46; "
     "Undo 822 87",
     "TwoPricesOfOneSize: ShowStyle 474 379; SlideBack 730 273; MaterialsFolderMoved 987 200; "
     "Undo 392 106",
     "TwoPricesOfOneSize: ShowStyle 810 524; VendorEdited 133 429; MaterialsFolderMoved 468 877; "
     "Undo 884 936",
-    // From seed 98000001: a part's copies edited before a material's rename
-    // and the folder change, all undone, leave the part on a second
-    // material; sheets pinned by hand before a grain edit do not come back
-    // as they were.
     "PanelsAndDrawers: PartCopies 76 90; MaterialRenamed 130 495; MaterialsFolderMoved 460 316; "
     "UndoAll 731 594",
     "TwoMaterialsAlike: SlideBack 666 533; PinAll 578 83; MaterialGrain 827 945; "
     "MaterialsFolderMoved 572 621; UndoAll 529 385",
-    // Also from seed 98000001, no material command among their causes: a
-    // stock row's edit or a sheet's own record over the folder change.
     "BacksAndShelf: PartRotated 932 657; PinAll 695 502; MaterialsFolderMoved 289 571; Undo 364 575",
     "LimitedWithAnOffCut: DragOnSheet 523 475; SlideBack 302 917; Pin 188 417; "
     "MaterialsFolderMoved 594 275; UndoAll 215 962",
@@ -818,7 +784,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "TwoPricesOfOneSize: Pin 656 529; PinAll 136 657; MaterialsFolderMoved 163 59; UndoAll 58 253",
     "TwoPricesOfOneSize: ShowStyle 668 764; SlideBack 301 628; MaterialsFolderMoved 186 500; "
     "UndoAll 717 459",
-    // Found by the long run from seeds 100000001 and 101000001.
     "TwoPricesOfOneSize: DragAsOneStep 968 79; SlideBack 722 138; MaterialsFolderMoved 772 688; "
     "UndoAll 859 986",
     "LimitedWithAnOffCut: ShowStyle 265 405; SlideBack 453 617; MaterialsFolderMoved 606 708; "
@@ -834,14 +799,7 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "Undo 869 324",
     "LimitedWithAnOffCut: RowDeleted 504 267; PinAll 465 280; MaterialsFolderMoved 589 302; "
     "UndoAll 452 266",
-    // Found by the long run from seeds 104000001, 105000001 and 106000001
-    // (2,245 sequences, none naming an object of a load that is gone): an
-    // undo or redo across the folder change does not give the sheets back
-    // as they were (their order, style or letters).
     "TwoPricesOfOneSize: Pin 689 576; DragOnSheet 890 40; MaterialsFolderMoved 494 192; UndoAll 328 548",
-    "BacksAndShelf: MaterialRenamed 518 35; HideDupes 825 926; MaterialsFolderMoved 114 267; "
-    "PartsPasted 804 592; DragToUnplaced 214 372; DragToUnplaced 144 824; DragAsOneStep 723 875; "
-    "Undo 454 183",
     "LimitedWithAnOffCut: Pin 792 844; PartsPasted 158 959; PartRotated 369 402; Pin 979 81; "
     "MaterialsFolderMoved 13 929; UndoAll 893 194",
     "TwoMaterialsAlike: ShowStyle 943 758; PartName 174 565; MaterialsFolderMoved 155 222; "
@@ -854,24 +812,15 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "UndoAll 157 25",
     "TwoPricesOfOneSize: PinAll 582 318; PartAdded 571 688; Pin 52 2; MaterialKerf 514 509; "
     "MaterialsFolderMoved 289 992; UndoAll 776 27",
-    "TwoPricesOfOneSize: MaterialGrain 137 6; PinAll 702 442; MaterialsFolderMoved 308 321; "
-    "Undo 873 890; Redo 608 52",
     "TwoPricesOfOneSize: DragOnSheet 719 519; DragToUnplaced 144 214; MaterialGrain 912 51; "
     "MaterialsFolderMoved 748 991; UndoAll 11 457",
     "BacksAndShelf: PartRotated 889 815; PinAll 408 45; MaterialsFolderMoved 261 153; UndoAll 224 466",
-    "LimitedWithAnOffCut: RowThickness 676 828; HideDupes 971 821; MaterialGrain 615 615; "
-    "DropBack 484 857; MaterialRenamed 146 397; MaterialsFolderMoved 39 787; PartSize 820 831; "
-    "DragAsOneStep 534 848; PinAll 649 721; Undo 91 911",
     "PanelsAndDrawers: PartCopies 933 159; PartRotated 350 145; MaterialGrain 741 215; "
     "MaterialsFolderMoved 812 60; UndoAll 205 82",
-    "TwoMaterialsAlike: DragToUnplaced 555 820; MaterialGrain 135 796; MaterialsFolderMoved 464 81; "
-    "Undo 819 730; Redo 514 732",
     "LimitedWithAnOffCut: PartDeleted 618 469; RowDeleted 882 844; DragToUnplaced 529 882; "
     "MaterialsFolderMoved 712 109; UndoAll 775 772",
     "TwoPricesOfOneSize: PartCopies 716 67; MaterialRenamed 801 607; MaterialsFolderMoved 394 932; "
     "UndoAll 580 459",
-    "TwoPricesOfOneSize: DragAsOneStep 260 72; RowDeleted 765 577; UnpinAll 270 577; RowSize 338 729; "
-    "MaterialsFolderMoved 250 231; UndoAll 934 659",
     "BacksAndShelf: DragToUnplaced 203 634; DragOnSheet 410 214; MaterialKerf 395 341; "
     "MaterialsFolderMoved 355 686; UndoAll 487 981",
     "TwoMaterialsAlike: PartsPasted 489 856; PartsRenumbered 542 870; MaterialsFolderMoved 456 655; "
@@ -892,10 +841,53 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderBack 585 264; UndoAll 6 480",
     "TwoPricesOfOneSize: PartDeleted 792 530; ShowStyle 772 38; RowPrice 648 44; "
     "MaterialsFolderMoved 516 551; Undo 327 188",
-    "LimitedWithAnOffCut: PartsPasted 557 386; MaterialRenamed 28 258; MaterialsFolderMoved 872 685; "
-    "DragToUnplaced 677 505; DragOnSheet 771 276; Rerun 996 394; DragOnSheet 157 129; Undo 716 67",
     "TwoMaterialsAlike: PartsPasted 800 663; RowTrims 902 74; Pin 623 740; MaterialsFolderMoved 39 293; "
     "UndoAll 492 81",
+};
+
+class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
+{
+};
+
+TEST_P(ShrunkSequencesOverALibraryReadAnewTest, PassesEveryCheck)
+{
+    PassesAsWritten();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
+    ::testing::ValuesIn(kSequencesOverALibraryReadAnew), RowName);
+
+// Sequences over a library read anew that long runs found failing, each in
+// its shortest form, that fail as rows too. Left: a material cut by hand
+// that joined the other folder's library as "... (1)" joins it as "... (2)"
+// when the folder change is redone (the library stored there holds the
+// first); a part's reason for its unplaced copies after a row's thickness
+// or count edit over the folder change; the order or letters of the sheets
+// after hand edits across it; a pinned sheet whose row size was edited.
+// Disabled until mended; each then moves to the table above.
+const char* const kOpenSequencesOverALibraryReadAnew[] = {
+    "LimitedWithAnOffCut: MaterialRenamed 546 760; MaterialsFolderMoved 785 705; "
+    "DragToUnplaced 940 433; RowThickness 460 51; DropBack 982 340; DragToUnplaced 340 347; Undo 76 330",
+    "TwoPricesOfOneSize: DragToUnplaced 306 585; MaterialGrain 603 167; MaterialsFolderMoved 0 383; "
+    "RemoveEmptyDiagram 440 971; Undo 304 506; Redo 267 933",
+    // Found by the long run from seeds 104000001, 105000001 and 106000001
+    // (2,245 sequences, none naming an object of a load that is gone): an
+    // undo or redo across the folder change does not give the sheets back
+    // as they were (their order, style or letters).
+    "BacksAndShelf: MaterialRenamed 518 35; HideDupes 825 926; MaterialsFolderMoved 114 267; "
+    "PartsPasted 804 592; DragToUnplaced 214 372; DragToUnplaced 144 824; DragAsOneStep 723 875; "
+    "Undo 454 183",
+    "TwoPricesOfOneSize: MaterialGrain 137 6; PinAll 702 442; MaterialsFolderMoved 308 321; "
+    "Undo 873 890; Redo 608 52",
+    "LimitedWithAnOffCut: RowThickness 676 828; HideDupes 971 821; MaterialGrain 615 615; "
+    "DropBack 484 857; MaterialRenamed 146 397; MaterialsFolderMoved 39 787; PartSize 820 831; "
+    "DragAsOneStep 534 848; PinAll 649 721; Undo 91 911",
+    "TwoMaterialsAlike: DragToUnplaced 555 820; MaterialGrain 135 796; MaterialsFolderMoved 464 81; "
+    "Undo 819 730; Redo 514 732",
+    "TwoPricesOfOneSize: DragAsOneStep 260 72; RowDeleted 765 577; UnpinAll 270 577; RowSize 338 729; "
+    "MaterialsFolderMoved 250 231; UndoAll 934 659",
+    "LimitedWithAnOffCut: PartsPasted 557 386; MaterialRenamed 28 258; MaterialsFolderMoved 872 685; "
+    "DragToUnplaced 677 505; DragOnSheet 771 276; Rerun 996 394; DragOnSheet 157 129; Undo 716 67",
     "LimitedWithAnOffCut: MaterialGrain 289 90; DragAsOneStep 939 362; MaterialsFolderMoved 705 855; "
     "RowCount 32 868; PinAll 582 594; DropBack 517 292; Undo 993 358",
     "LimitedWithAnOffCut: MaterialsFolderMoved 943 195; MaterialRenamed 986 887; UndoAll 459 384; "

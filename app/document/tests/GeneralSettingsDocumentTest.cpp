@@ -5,6 +5,8 @@
 
 #include "foundation/DomainUpdateInfo.h"
 #include "foundation/UpdateMasks.h"
+#include "optimization/BOMOptMgr.h"
+#include "optimization/IdenticalDiagramStack.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +94,16 @@ TEST_F(GeneralSettingsDocumentTest, ANewFolderReloadsTheLibraryThereAndRebuildsT
     EXPECT_EQ(m_library->GetFolder(), m_oldFolder);
     EXPECT_EQ(GetUserPrefs()->GetString(1002), m_oldFolder);
     EXPECT_FALSE(m_library->FindMaterial(QStringLiteral("Birch")));
-    EXPECT_TRUE(m_library->FindMaterial(QStringLiteral("Oak")));
-    EXPECT_FALSE(m_doc->IsFullyOptimized());
+    const auto oak = m_library->FindMaterial(QStringLiteral("Oak"));
+    ASSERT_TRUE(oak);
+    // The sheets shown before the change come back, cut from the Oak read
+    // anew: the library there is the one they were laid out on.
+    EXPECT_TRUE(m_doc->IsFullyOptimized());
+    StackList stacks;
+    m_doc->GetBOMOptMgr()->GetAllDiagrams(stacks);
+    ASSERT_FALSE(stacks.empty());
+    for (const StackPtr& stack : stacks)
+        EXPECT_EQ(stack->GetStockSpec().material.get(), static_cast<const IOptimizableMaterial*>(oak.get()));
 
     HistoryRedo();
     ExpectEverythingRefreshed();

@@ -210,11 +210,21 @@ void CKWLDoc::RelinkToCurrentLibrary()
 
 bool CKWLDoc::IsOfEarlierLoad(const IOptimizableMaterial* material) const
 {
-    return material
-        && std::any_of(m_earlierLoads.begin(), m_earlierLoads.end(), [material](const auto& earlier) {
+    if (!material
+        || !std::any_of(m_earlierLoads.begin(), m_earlierLoads.end(), [material](const auto& earlier) {
                const auto held = earlier.material.lock();
                return held && static_cast<const IOptimizableMaterial*>(held.get()) == material;
-           });
+           }))
+        return false;
+    // A material cut by hand that joined the library of now (under a name
+    // of its own) is the library's: nothing is to be worked out anew for it.
+    MaterialsBase* library = GetMaterialsLibrary();
+    if (!library)
+        return true;
+    const SheetGoodList& held = library->GetMaterials();
+    return std::none_of(held.begin(), held.end(), [material](const auto& now) {
+        return static_cast<const IOptimizableMaterial*>(now.get()) == material;
+    });
 }
 
 bool CKWLDoc::LayoutsNameEarlierLoad() const

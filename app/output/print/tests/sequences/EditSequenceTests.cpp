@@ -843,6 +843,22 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderMoved 516 551; Undo 327 188",
     "TwoMaterialsAlike: PartsPasted 800 663; RowTrims 902 74; Pin 623 740; MaterialsFolderMoved 39 293; "
     "UndoAll 492 81",
+    // A material cut by hand that joined the library of now is the
+    // library's: a hand edit's undo puts its sheets back as they were.
+    "LimitedWithAnOffCut: MaterialRenamed 546 760; MaterialsFolderMoved 785 705; "
+    "DragToUnplaced 940 433; RowThickness 460 51; DropBack 982 340; DragToUnplaced 340 347; Undo 76 330",
+    "TwoPricesOfOneSize: DragToUnplaced 306 585; MaterialGrain 603 167; MaterialsFolderMoved 0 383; "
+    "RemoveEmptyDiagram 440 971; Undo 304 506; Redo 267 933",
+    "BacksAndShelf: MaterialRenamed 518 35; HideDupes 825 926; MaterialsFolderMoved 114 267; "
+    "PartsPasted 804 592; DragToUnplaced 214 372; DragToUnplaced 144 824; DragAsOneStep 723 875; "
+    "Undo 454 183",
+    "LimitedWithAnOffCut: RowThickness 676 828; HideDupes 971 821; MaterialGrain 615 615; "
+    "DropBack 484 857; MaterialRenamed 146 397; MaterialsFolderMoved 39 787; PartSize 820 831; "
+    "DragAsOneStep 534 848; PinAll 649 721; Undo 91 911",
+    "LimitedWithAnOffCut: PartsPasted 557 386; MaterialRenamed 28 258; MaterialsFolderMoved 872 685; "
+    "DragToUnplaced 677 505; DragOnSheet 771 276; Rerun 996 394; DragOnSheet 157 129; Undo 716 67",
+    "LimitedWithAnOffCut: MaterialGrain 289 90; DragAsOneStep 939 362; MaterialsFolderMoved 705 855; "
+    "RowCount 32 868; PinAll 582 594; DropBack 517 292; Undo 993 358",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -861,35 +877,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
 // its shortest form, that fail as rows too. Left: a material cut by hand
 // that joined the other folder's library as "... (1)" joins it as "... (2)"
 // when the folder change is redone (the library stored there holds the
-// first); a part's reason for its unplaced copies after a row's thickness
-// or count edit over the folder change; the order or letters of the sheets
-// after hand edits across it; a pinned sheet whose row size was edited.
+// first); a pinned sheet whose row's size was edited before the folder
+// change; a rename redone after the folder change was redone.
 // Disabled until mended; each then moves to the table above.
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
-    "LimitedWithAnOffCut: MaterialRenamed 546 760; MaterialsFolderMoved 785 705; "
-    "DragToUnplaced 940 433; RowThickness 460 51; DropBack 982 340; DragToUnplaced 340 347; Undo 76 330",
-    "TwoPricesOfOneSize: DragToUnplaced 306 585; MaterialGrain 603 167; MaterialsFolderMoved 0 383; "
-    "RemoveEmptyDiagram 440 971; Undo 304 506; Redo 267 933",
     // Found by the long run from seeds 104000001, 105000001 and 106000001
     // (2,245 sequences, none naming an object of a load that is gone): an
     // undo or redo across the folder change does not give the sheets back
     // as they were (their order, style or letters).
-    "BacksAndShelf: MaterialRenamed 518 35; HideDupes 825 926; MaterialsFolderMoved 114 267; "
-    "PartsPasted 804 592; DragToUnplaced 214 372; DragToUnplaced 144 824; DragAsOneStep 723 875; "
-    "Undo 454 183",
     "TwoPricesOfOneSize: MaterialGrain 137 6; PinAll 702 442; MaterialsFolderMoved 308 321; "
     "Undo 873 890; Redo 608 52",
-    "LimitedWithAnOffCut: RowThickness 676 828; HideDupes 971 821; MaterialGrain 615 615; "
-    "DropBack 484 857; MaterialRenamed 146 397; MaterialsFolderMoved 39 787; PartSize 820 831; "
-    "DragAsOneStep 534 848; PinAll 649 721; Undo 91 911",
     "TwoMaterialsAlike: DragToUnplaced 555 820; MaterialGrain 135 796; MaterialsFolderMoved 464 81; "
     "Undo 819 730; Redo 514 732",
     "TwoPricesOfOneSize: DragAsOneStep 260 72; RowDeleted 765 577; UnpinAll 270 577; RowSize 338 729; "
     "MaterialsFolderMoved 250 231; UndoAll 934 659",
-    "LimitedWithAnOffCut: PartsPasted 557 386; MaterialRenamed 28 258; MaterialsFolderMoved 872 685; "
-    "DragToUnplaced 677 505; DragOnSheet 771 276; Rerun 996 394; DragOnSheet 157 129; Undo 716 67",
-    "LimitedWithAnOffCut: MaterialGrain 289 90; DragAsOneStep 939 362; MaterialsFolderMoved 705 855; "
-    "RowCount 32 868; PinAll 582 594; DropBack 517 292; Undo 993 358",
     "LimitedWithAnOffCut: MaterialsFolderMoved 943 195; MaterialRenamed 986 887; UndoAll 459 384; "
     "RedoAll 367 227",
     "TwoMaterialsAlike: DragToUnplaced 676 304; RowAdded 371 678; Rerun 501 882; Undo 406 104; "

@@ -80,6 +80,12 @@ bool TakenMaterial::FollowLibraryReload()
     if (!m_ofLibrary)
         return false;
     auto now = CSheetGoodEx::FindLibraryMaterialByID(m_identity);
+    // The file read may have been stored before the identity was given (a
+    // library not changed since holds the material without it): its twin
+    // by name, cutting alike, is the material.
+    if (auto twin = m_material->FindLibraryTwinByName();
+        !now && twin && HaveSameCuttingData(*twin, *m_material))
+        now = std::move(twin);
     if (!now || now == m_material)
         return false;
     m_material = std::move(now);

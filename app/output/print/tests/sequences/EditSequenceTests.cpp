@@ -859,6 +859,10 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "DragToUnplaced 677 505; DragOnSheet 771 276; Rerun 996 394; DragOnSheet 157 129; Undo 716 67",
     "LimitedWithAnOffCut: MaterialGrain 289 90; DragAsOneStep 939 362; MaterialsFolderMoved 705 855; "
     "RowCount 32 868; PinAll 582 594; DropBack 517 292; Undo 993 358",
+    // A rename redone after the folder change was redone: the library stored
+    // there holds the material without the identity the command took.
+    "LimitedWithAnOffCut: MaterialsFolderMoved 943 195; MaterialRenamed 986 887; UndoAll 459 384; "
+    "RedoAll 367 227",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -878,7 +882,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
 // that joined the other folder's library as "... (1)" joins it as "... (2)"
 // when the folder change is redone (the library stored there holds the
 // first); a pinned sheet whose row's size was edited before the folder
-// change; a rename redone after the folder change was redone.
+// change.
 // Disabled until mended; each then moves to the table above.
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // Found by the long run from seeds 104000001, 105000001 and 106000001
@@ -891,8 +895,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "Undo 819 730; Redo 514 732",
     "TwoPricesOfOneSize: DragAsOneStep 260 72; RowDeleted 765 577; UnpinAll 270 577; RowSize 338 729; "
     "MaterialsFolderMoved 250 231; UndoAll 934 659",
-    "LimitedWithAnOffCut: MaterialsFolderMoved 943 195; MaterialRenamed 986 887; UndoAll 459 384; "
-    "RedoAll 367 227",
     "TwoMaterialsAlike: DragToUnplaced 676 304; RowAdded 371 678; Rerun 501 882; Undo 406 104; "
     "SlideBack 57 626; DragToUnplaced 941 187; Unpin 800 523; RowSize 700 449; "
     "MaterialsFolderMoved 193 26; UndoAll 32 587",

@@ -377,12 +377,54 @@ void JoinLibrary(const std::shared_ptr<CSheetGoodEx>& material)
 }
 } // namespace
 
+namespace {
+// The library's material that bears material's name made unique ("name
+// (1)") and cuts alike: a copy of material itself, which joined this
+// library before under that name and was stored with it (the folder was
+// changed to it, back, and to it again).
+std::shared_ptr<CSheetGoodEx> FindJoinedBefore(const CSheetGoodEx& material)
+{
+    const SheetGoodList* list = LibraryList();
+    if (!list)
+        return {};
+    const QString stem = material.GetStoredName() + QStringLiteral(" (");
+    for (const auto& candidate : *list) {
+        const QString name = candidate->GetStoredName();
+        if (!name.startsWith(stem, Qt::CaseInsensitive) || !name.endsWith(u')'))
+            continue;
+        bool numbered = false;
+        name.mid(stem.size(), name.size() - stem.size() - 1).toInt(&numbered);
+        if (numbered && HaveSameCuttingData(*candidate, material))
+            return candidate;
+    }
+    return {};
+}
+
+// material joins the library again as it did before: in the place, with the
+// name and the identity of the copy stored then, so that the library holds
+// it once and the load's end gives it back its own name and identity.
+void JoinInPlaceOf(const std::shared_ptr<CSheetGoodEx>& material, const std::shared_ptr<CSheetGoodEx>& stored)
+{
+    SheetGoodList* list = LibraryList();
+    std::replace(list->begin(), list->end(), stored, material);
+    material->SetName(stored->GetStoredName());
+    material->SetID(stored->GetID());
+    RebuildNames();
+    if (MaterialsBase* library = GetMaterialsLibrary())
+        library->SetModified(true);
+}
+} // namespace
+
 std::shared_ptr<CSheetGoodEx> ResolvePartMaterial(const std::shared_ptr<CSheetGoodEx>& material)
 {
     if (!material)
         return material;
     if (auto twin = FindLibraryTwin(material))
         return twin;
+    if (auto stored = FindJoinedBefore(*material)) {
+        JoinInPlaceOf(material, stored);
+        return material;
+    }
     material->SetName(material->MakeUniqueName(material->GetName()));
     JoinLibrary(material);
     return material;
@@ -464,7 +506,20 @@ std::shared_ptr<ISGSC> LibraryRowOfNow(const CSheetGoodEx& now, const CSheetGood
 std::shared_ptr<ISGSC> SheetRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row)
 {
     if (auto same = now.FindSizeCostByPinnableID(row.GetID()))
-        return SameSize(*same, row) ? same : nullptr;
+        return same;
+    // A row without an identity was not edited since (an edit gives it
+    // one), but a row before it in the list may have changed its size: while
+    // the rows are as many, a row stands where it stood.
+    const auto& rowsBefore = before.GetSizeCosts();
+    const auto& rowsNow = now.GetSizeCosts();
+    if (rowsBefore.size() == rowsNow.size()) {
+        const auto at = std::find_if(
+            rowsBefore.begin(), rowsBefore.end(), [&row](const auto& other) { return other.get() == &row; });
+        if (at == rowsBefore.end())
+            return nullptr;
+        const auto& placed = rowsNow[static_cast<std::size_t>(at - rowsBefore.begin())];
+        return SameSize(*placed, row) ? placed : nullptr;
+    }
     return RowInTheSamePlace(now, before, row);
 }
 

@@ -154,9 +154,9 @@ std::shared_ptr<IOptimizableSize> FindLibrarySizeCost(
 std::shared_ptr<ISGSC> LibraryRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row);
 // The row of now that a sheet cut from row, a row of before, stands on once
 // the library was read anew: the row of the same identity, else the one in
-// the same place among the rows of its size; empty when now holds none of
-// row's size there. Its values may differ: an edit of a row undone after the
-// reload acted on the row of now, and left row as the edit made it.
+// the same place among the rows of its size; empty when now holds neither.
+// Its values, even its size, may differ from row's: an edit of a row undone
+// after the reload acted on the row of now, and left row as the edit made it.
 std::shared_ptr<ISGSC> SheetRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row);
 // Gives the material and the rows a stock-row command takes the identities
 // by which it finds them again once the library was read anew (from a file

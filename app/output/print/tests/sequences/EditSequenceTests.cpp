@@ -863,6 +863,41 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // there holds the material without the identity the command took.
     "LimitedWithAnOffCut: MaterialsFolderMoved 943 195; MaterialRenamed 986 887; UndoAll 459 384; "
     "RedoAll 367 227",
+    // A material that joined the other folder's library joins it in the same
+    // place when the folder change is redone; a sheet's row of now is found
+    // by identity or by its place, whatever size the row of before was left at.
+    "TwoPricesOfOneSize: MaterialGrain 137 6; PinAll 702 442; MaterialsFolderMoved 308 321; "
+    "Undo 873 890; Redo 608 52",
+    "TwoMaterialsAlike: DragToUnplaced 555 820; MaterialGrain 135 796; MaterialsFolderMoved 464 81; "
+    "Undo 819 730; Redo 514 732",
+    "TwoPricesOfOneSize: DragAsOneStep 260 72; RowDeleted 765 577; UnpinAll 270 577; RowSize 338 729; "
+    "MaterialsFolderMoved 250 231; UndoAll 934 659",
+    "TwoMaterialsAlike: DragToUnplaced 676 304; RowAdded 371 678; Rerun 501 882; Undo 406 104; "
+    "SlideBack 57 626; DragToUnplaced 941 187; Unpin 800 523; RowSize 700 449; "
+    "MaterialsFolderMoved 193 26; UndoAll 32 587",
+    // Found by the long run from seed 107000001.
+    "TwoMaterialsAlike: ShowStyle 17 338; PartsPasted 855 34; RowThickness 570 888; "
+    "MaterialsFolderMoved 123 622; UndoAll 236 415",
+    "TwoMaterialsAlike: DragToUnplaced 463 345; PartMaterial 689 693; Undo 424 618; RowThickness 87 80; "
+    "MaterialGrain 315 319; MaterialsFolderMoved 624 127; UndoAll 355 549",
+    "LimitedWithAnOffCut: DragOnSheet 8 431; MaterialGrain 544 494; MaterialsFolderMoved 321 560; "
+    "Undo 852 558; Redo 298 771",
+    "PanelsAndDrawers: PartMaterial 62 186; ShowStyle 114 531; DragOnSheet 699 78; "
+    "PartMaterial 113 230; RowTrims 431 844; MaterialsFolderMoved 67 663; UndoAll 146 2",
+    "TwoPricesOfOneSize: MaterialRenamed 707 295; MaterialsFolderMoved 988 253; PartSize 756 971; "
+    "DragOnSheet 829 741; Undo 541 338; Redo 348 271",
+    "PanelsAndDrawers: MaterialGrain 824 172; SlideBack 227 610; MaterialsFolderMoved 459 491; "
+    "Undo 644 724; Redo 934 695",
+    "BacksAndShelf: MaterialGrain 288 748; DragToUnplaced 851 554; MaterialsFolderMoved 909 583; "
+    "MaterialsFolderBack 603 608; Undo 902 833",
+    "LimitedWithAnOffCut: PinAll 845 0; MaterialGrain 571 75; PartAdded 972 864; "
+    "MaterialsFolderMoved 21 153; PartCopies 519 365; PinAll 779 558; PartDeleted 20 56; UndoAll 197 10",
+    "BacksAndShelf: DragOnSheet 366 841; MaterialGrain 819 507; MaterialsFolderMoved 534 435; "
+    "Undo 293 399; Redo 642 371",
+    "LimitedWithAnOffCut: ShowStyle 905 178; Pin 881 428; UnpinAll 699 775; RowTrims 830 994; "
+    "MaterialsFolderMoved 932 270; UndoAll 553 133",
+    "PanelsAndDrawers: SlideBack 475 109; MaterialGrain 323 811; MaterialsFolderMoved 431 87; "
+    "Undo 900 49; Redo 238 830",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -878,26 +913,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
     ::testing::ValuesIn(kSequencesOverALibraryReadAnew), RowName);
 
 // Sequences over a library read anew that long runs found failing, each in
-// its shortest form, that fail as rows too. Left: a material cut by hand
-// that joined the other folder's library as "... (1)" joins it as "... (2)"
-// when the folder change is redone (the library stored there holds the
-// first); a pinned sheet whose row's size was edited before the folder
-// change.
-// Disabled until mended; each then moves to the table above.
+// its shortest form, that fail as rows too. Disabled until mended; each then
+// moves to the table above.
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
-    // Found by the long run from seeds 104000001, 105000001 and 106000001
-    // (2,245 sequences, none naming an object of a load that is gone): an
-    // undo or redo across the folder change does not give the sheets back
-    // as they were (their order, style or letters).
-    "TwoPricesOfOneSize: MaterialGrain 137 6; PinAll 702 442; MaterialsFolderMoved 308 321; "
-    "Undo 873 890; Redo 608 52",
-    "TwoMaterialsAlike: DragToUnplaced 555 820; MaterialGrain 135 796; MaterialsFolderMoved 464 81; "
-    "Undo 819 730; Redo 514 732",
-    "TwoPricesOfOneSize: DragAsOneStep 260 72; RowDeleted 765 577; UnpinAll 270 577; RowSize 338 729; "
-    "MaterialsFolderMoved 250 231; UndoAll 934 659",
-    "TwoMaterialsAlike: DragToUnplaced 676 304; RowAdded 371 678; Rerun 501 882; Undo 406 104; "
-    "SlideBack 57 626; DragToUnplaced 941 187; Unpin 800 523; RowSize 700 449; "
-    "MaterialsFolderMoved 193 26; UndoAll 32 587",
+    // Found by the long run from seed 107000001: a stock-row edit, rows pasted
+    // and a lock over the folder change, all undone, leave the first load's price.
+    "BacksAndShelf: DragAsOneStep 831 42; MaterialGrain 811 653; RowPrice 896 797; RowsPasted 159 157; "
+    "MaterialsFolderMoved 765 392; Lock 300 569; RowDeleted 648 302; UndoAll 606 887",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

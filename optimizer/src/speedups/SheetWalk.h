@@ -53,8 +53,8 @@ public:
     // The region (evaluated in place) of the first sheet that takes a copy
     // of the part; every sheet passed over on the way is marked as having
     // refused it. Null when no sheet takes it. `cancelled`, where given, is
-    // asked between blocks of sheets searched: a true answer gives null with
-    // Stopped() true, and the walk answers nothing more.
+    // asked after every few dozen sheets that refuse the part: a true answer
+    // gives null with Stopped() true, and the walk answers nothing more.
     CFreeRectangle* Next(const std::function<bool()>& cancelled = {});
     bool Stopped() const { return m_stopped; }
     // `sheet` took a copy (and was regrouped); `heir`, where given, now

@@ -38,12 +38,14 @@ bool RefillPooled(ParallelOptimizer& trial, PlacementRequest request, std::size_
     const bool check = state.FailureMemo().CheckMode();
     OptTopLevelLayout* heir = nullptr;
     request.heir = &heir;
+    const auto cancelled = [&trial] { return trial.IsCancelRequested(); };
     for (const auto& tracker : state.PartSequence()) {
         request.part = tracker->GetPartProxy();
         const std::uint32_t copies = tracker->GetPlacedCopiesCount();
         if (copies == 0)
             continue;
-        index.UsePart(request.part);
+        if (!index.UsePart(request.part, cancelled))
+            return false;
         for (std::uint32_t i = 0; i < copies; ++i) {
             if (!index.Sound())
                 return true;
@@ -77,6 +79,7 @@ bool RefillBySheet(ParallelOptimizer& trial, PlacementRequest request)
     const bool check = state.FailureMemo().CheckMode();
     OptTopLevelLayout* heir = nullptr;
     request.heir = &heir;
+    const auto cancelled = [&trial] { return trial.IsCancelRequested(); };
     for (const auto& tracker : state.PartSequence()) {
         request.part = tracker->GetPartProxy();
         const std::uint32_t copies = tracker->GetPlacedCopiesCount();
@@ -87,7 +90,9 @@ bool RefillBySheet(ParallelOptimizer& trial, PlacementRequest request)
             std::optional<WalkCheck> walkCheck;
             if (check)
                 walkCheck.emplace(walk, sheets, *request.part, filter);
-            CFreeRectangle* region = walk.Next();
+            CFreeRectangle* region = walk.Next(cancelled);
+            if (walk.Stopped())
+                return false;
             if (walkCheck)
                 walkCheck->Answered(region);
             if (region == nullptr)
@@ -175,6 +180,20 @@ void LetGo(std::unique_ptr<ParallelOptimizer>& first, std::unique_ptr<ParallelOp
     ReleaseLater(std::move(second));
 }
 
+// A trial done with is freed here, its sheets a block at a time, so that a
+// cancel meanwhile is answered at once: what is left of it then goes to the
+// release thread.
+void LetGoAsking(std::unique_ptr<ParallelOptimizer>& trial, const ParallelOptimizer& optimizer)
+{
+    if (!trial)
+        return;
+    if (trial->Job().RunState().FreeSheetsUnlessCancelled([&] { return optimizer.IsCancelRequested(); })
+        && !optimizer.IsCancelRequested())
+        trial.reset();
+    else
+        ReleaseLater(std::move(trial));
+}
+
 } // namespace
 
 void RunSecondPass(ParallelOptimizer& optimizer)
@@ -216,10 +235,12 @@ void RunSecondPass(ParallelOptimizer& optimizer)
         return;
     }
     if (!bySheetDone)
-        bySheet.reset();
+        LetGoAsking(bySheet, optimizer);
     if (!pooledDone)
-        pooled.reset();
+        LetGoAsking(pooled, optimizer);
 
+    // Each comparison of two large sets reads every copy of both: a cancel
+    // is answered between them, and before the running set changes.
     ParallelOptimizer* chosen = nullptr;
     if (bySheet && pooled)
         chosen
@@ -229,12 +250,15 @@ void RunSecondPass(ParallelOptimizer& optimizer)
             : pooled.get();
     else
         chosen = bySheet ? bySheet.get() : pooled.get();
-    if (!chosen)
-        return;
-    if (optimizer.CompareSets(optimizer.Job().RunState().Layouts(), chosen->Job().RunState().Layouts()) != 1)
-        return;
-    chosen->Job().RunState().MarkInventory();
-    optimizer.AdoptJobOf(*chosen);
+    if (chosen && !optimizer.IsCancelRequested()
+        && optimizer.CompareSets(optimizer.Job().RunState().Layouts(), chosen->Job().RunState().Layouts())
+            == 1
+        && !optimizer.IsCancelRequested()) {
+        chosen->Job().RunState().MarkInventory();
+        optimizer.AdoptJobOf(*chosen);
+    }
+    LetGoAsking(bySheet, optimizer);
+    LetGoAsking(pooled, optimizer);
 }
 
 } // namespace optimization

@@ -39,10 +39,10 @@ PooledRegionIndex::PooledRegionIndex(
     }
 }
 
-void PooledRegionIndex::UsePart(const PartProxy* part)
+bool PooledRegionIndex::UsePart(const PartProxy* part, const std::function<bool()>& cancelled)
 {
     if (part == m_part)
-        return;
+        return true;
     m_part = part;
     m_partReach.emplace(*part);
     // Only the places the last part listed can be indexed.
@@ -63,6 +63,12 @@ void PooledRegionIndex::UsePart(const PartProxy* part)
             leader = m_leaders.lower_bound(next);
             continue;
         }
+        // A block's members take a while to read (every sheet's regions, for
+        // the first part): a cancel is answered before each block.
+        if (cancelled && cancelled()) {
+            m_sound = false;
+            return false;
+        }
         // Its members one by one, as the pooled search asks them; the
         // block's reach is read anew on the way.
         block.reach.Clear();
@@ -76,6 +82,7 @@ void PooledRegionIndex::UsePart(const PartProxy* part)
         }
         block.whole = m_sound;
     }
+    return true;
 }
 
 bool PooledRegionIndex::Refuses(Block& block)

@@ -27,6 +27,7 @@
 #include "speedups/BlockReach.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -46,9 +47,13 @@ public:
         std::size_t blockSize = 64);
 
     // Makes the index answer for `part`: a part other than the last one
-    // evaluates every sheet that is not a duplicate.
-    void UsePart(const PartProxy* part);
-    // False once a region was seen for which the order does not hold.
+    // evaluates every sheet that is not a duplicate. `cancelled`, where
+    // given, is asked before each block whose members are read: a true
+    // answer stops the walk and gives false, and the index answers nothing
+    // more.
+    bool UsePart(const PartProxy* part, const std::function<bool()>& cancelled = {});
+    // False once a region was seen for which the order does not hold, or a
+    // walk was cancelled.
     bool Sound() const { return m_sound; }
     // The region the pooled search over the sheets that are not duplicates
     // chooses (an evaluated copy), or null when none takes the part.

@@ -189,8 +189,14 @@ std::optional<std::size_t> SheetWalk::Take()
     return ahead->second;
 }
 
-CFreeRectangle* SheetWalk::Next()
+CFreeRectangle* SheetWalk::Next(const std::function<bool()>& cancelled)
 {
+    // A sheet refused may have cost the search of its regions: a cancel is
+    // answered every few dozen of them.
+    constexpr std::size_t kRefusalsPerQuestion = 32;
+    std::size_t refused = 0;
+    if (m_stopped)
+        return nullptr;
     while (const std::optional<std::size_t> place = Take()) {
         ++m_looks;
         OptTopLevelLayout* sheet = m_sheets[*place];
@@ -211,6 +217,10 @@ CFreeRectangle* SheetWalk::Next()
             }
         }
         sheet->SetTriedMark(m_part);
+        if (++refused % kRefusalsPerQuestion == 0 && cancelled && cancelled()) {
+            m_stopped = true;
+            return nullptr;
+        }
     }
     return nullptr;
 }

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -51,8 +52,11 @@ public:
     void UsePart(const PartProxy* part);
     // The region (evaluated in place) of the first sheet that takes a copy
     // of the part; every sheet passed over on the way is marked as having
-    // refused it. Null when no sheet takes it.
-    CFreeRectangle* Next();
+    // refused it. Null when no sheet takes it. `cancelled`, where given, is
+    // asked after every few dozen sheets that refuse the part: a true answer
+    // gives null with Stopped() true, and the walk answers nothing more.
+    CFreeRectangle* Next(const std::function<bool()>& cancelled = {});
+    bool Stopped() const { return m_stopped; }
     // `sheet` took a copy (and was regrouped); `heir`, where given, now
     // leads the sheet's old group.
     void Changed(OptTopLevelLayout* sheet, OptTopLevelLayout* heir);
@@ -108,6 +112,7 @@ private:
     std::set<Key> m_aside;
     std::size_t m_searches = 0;
     std::size_t m_looks = 0;
+    bool m_stopped = false;
 };
 
 } // namespace optimization

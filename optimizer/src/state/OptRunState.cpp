@@ -11,6 +11,12 @@
 
 namespace optimization {
 
+namespace {
+// Thousands of sheets take a while to copy or to free: a cancel is answered
+// between blocks of them.
+constexpr std::size_t kSheetsPerQuestion = 64;
+} // namespace
+
 OptRunState::OptRunState(const std::vector<std::shared_ptr<StockProxy>>& stocks,
     const std::vector<std::shared_ptr<PartProxy>>& parts)
     : m_stockTrackers(BuildStockTrackers(stocks))
@@ -187,9 +193,6 @@ std::unique_ptr<OptRunState> OptRunState::CloneFull() const
 
 std::unique_ptr<OptRunState> OptRunState::CloneDetached(const std::function<bool()>& cancelled) const
 {
-    // Thousands of sheets take a while to copy: a cancel is answered
-    // between blocks of them.
-    constexpr std::size_t kSheetsPerQuestion = 64;
     std::unique_ptr<OptRunState> copy(new OptRunState);
     CloneTrackersInto(*copy);
     const std::vector<OptTopLevelLayout*>& sheets = m_layouts.Layouts();
@@ -201,6 +204,20 @@ std::unique_ptr<OptRunState> OptRunState::CloneDetached(const std::function<bool
         copy->m_layouts.Add(sheets[i]->EmptyCopy().release());
     }
     return copy;
+}
+
+bool OptRunState::FreeSheetsUnlessCancelled(const std::function<bool()>& cancelled)
+{
+    std::vector<OptTopLevelLayout*>& sheets = m_layouts.Layouts();
+    std::size_t freed = 0;
+    for (; freed < sheets.size(); ++freed) {
+        if (freed % kSheetsPerQuestion == 0 && cancelled())
+            break;
+        if (m_layouts.OwnsLayouts())
+            delete sheets[freed];
+    }
+    sheets.erase(sheets.begin(), sheets.begin() + static_cast<std::ptrdiff_t>(freed));
+    return sheets.empty();
 }
 
 std::unique_ptr<OptRunState> OptRunState::CloneWithoutSheets() const

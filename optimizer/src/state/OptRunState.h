@@ -37,6 +37,10 @@ public:
     // it is asked between blocks of sheets, and a true answer leaves the
     // copy half made to the release thread and gives none.
     std::unique_ptr<OptRunState> CloneDetached(const std::function<bool()>& cancelled = {}) const;
+    // Frees the sheets of the set in its order, asking `cancelled` between
+    // blocks of them: a true answer stops it with the sheets not yet freed
+    // left in the set. True when every sheet was freed.
+    bool FreeSheetsUnlessCancelled(const std::function<bool()>& cancelled);
     // Trackers and part order as the full clone, no sheets at all: scratch
     // state for a trial that builds sheets of its own and may set the part
     // order kind meanwhile.

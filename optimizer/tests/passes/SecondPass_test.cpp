@@ -1,6 +1,7 @@
 // The Second Pass: all copies placed again into emptied copies of the sheets.
 
 #include "passes/SecondPass.h"
+#include "policy/ParStockComparer.h"
 #include "state/RunPasses.h"
 #include "support/CancelWork.h"
 #include "support/PassFixture.h"
@@ -157,7 +158,8 @@ std::uint64_t PassWork(std::unique_ptr<ParallelOptimizer> (*make)(IOptProgressDl
 // a trial's refill, from a trial's moves and combinations of its sheets, or
 // from the pass itself; a trial that went on would lay copies or build
 // sheets anew. A cancel that stands when the pass begins costs no copy of
-// the set for the trials.
+// the set for the trials. The running set is as it was, or, for a cancel
+// while the pass frees what it is done with, as the pass leaves it.
 TEST(SecondPassCancel, BuildsNothingMoreAfterTheAnswer)
 {
     tbb::task_arena oneSlot(1);
@@ -165,17 +167,26 @@ TEST(SecondPassCancel, BuildsNothingMoreAfterTheAnswer)
         long total = 0;
         const std::uint64_t work = PassWork(OneCopyASheet, &total);
         ASSERT_GT(total, 48) << "the trials must move the sheets";
+        CountingCancel never;
+        auto uncancelled = OneCopyASheet(never);
+        RunSecondPass(*uncancelled);
+        const std::string after = Snapshot(*uncancelled);
+        bool adopted = false;
         for (long queries = 0; queries < total; ++queries) {
             SCOPED_TRACE("cancel after " + std::to_string(queries));
             CountingCancel dialog;
             auto optimizer = OneCopyASheet(dialog);
             const std::string before = Snapshot(*optimizer);
+            ASSERT_NE(before, after);
             dialog.Arm(queries);
             RunSecondPass(*optimizer);
             EXPECT_LE(queries == 0 ? dialog.Built() : dialog.SinceCancelled(), work / 100) << work;
-            EXPECT_EQ(Snapshot(*optimizer), before);
+            // Once adopted, a later cancel finds the trial adopted too.
+            adopted = adopted || Snapshot(*optimizer) == after;
+            EXPECT_EQ(Snapshot(*optimizer), adopted ? after : before);
             EXPECT_EQ(SetProblems(*optimizer), "");
         }
+        EXPECT_TRUE(adopted);
     });
 }
 
@@ -196,11 +207,13 @@ TEST(SecondPassCancel, AsksBetweenTheCopiesItLays)
 }
 
 // Four hundred sheets of one copy each: the trials' copies of the set are
-// made sheet by sheet before a refill begins.
-std::unique_ptr<ParallelOptimizer> FourHundredSheets(IOptProgressDlg& dialog)
+// made sheet by sheet before a refill begins. A sheet holds two copies of
+// the default length, one of a length over 24.5: then the trials lay the
+// sheets out as they are, and the pass keeps the running set.
+std::unique_ptr<ParallelOptimizer> FourHundredSheets(IOptProgressDlg& dialog, double partLength = 24)
 {
     auto stock = Stock(25, 49, 40);
-    auto part = Part(1, 20, 24, 400);
+    auto part = Part(1, 20, partLength, 400);
     auto args = Args({ stock }, { part }, Rules());
     args.progressDlg = &dialog;
     auto optimizer = Make(args);
@@ -226,5 +239,93 @@ TEST(SecondPassCancel, AsksWhileItCopiesTheSet)
         EXPECT_LT(dialog.LongestStretch(), 2 * oneCopy) << oneCopy;
     });
 }
+// The pass frees the trials it is done with (one that failed, the one not
+// taken, the running set it replaced) a block of sheets at a time, with a
+// question between two blocks: it never frees as much as two copies of the
+// set without a question (before, both trials went at once after the last;
+// the longest stretch left is the end of a refill, about one copy).
+TEST(SecondPassCancel, AsksWhileItFreesWhatItIsDoneWith)
+{
+    tbb::task_arena oneSlot(1);
+    oneSlot.execute([] {
+        CountingCancel dialog;
+        auto optimizer = FourHundredSheets(dialog, 30);
+        std::uint64_t oneCopy = 0;
+        {
+            std::unique_ptr<ParallelOptimizer> copy = optimizer->MakeDetachedCopy();
+            const std::uint64_t before = kwl::testing::FreesOfThisThread();
+            copy.reset();
+            oneCopy = kwl::testing::FreesOfThisThread() - before;
+        }
+        const std::string before = Snapshot(*optimizer);
+        dialog.Arm();
+        RunSecondPass(*optimizer);
+        ASSERT_EQ(Snapshot(*optimizer), before);
+        // The run's cancel point after the pass.
+        optimizer->IsCancelRequested();
+        EXPECT_LT(dialog.LongestFreeStretch(), 2 * oneCopy) << oneCopy;
+    });
+}
+
+// A stock comparer that raises the cancel when the pass compares two sets
+// for the n-th time.
+class CancelInComparison : public CStockCompBySize
+{
+public:
+    CancelInComparison(CancelAfter& dialog, int n)
+        : CStockCompBySize(false, false)
+        , m_dialog(dialog)
+        , m_n(n)
+    { }
+    std::int32_t CompareSets(const CLayoutSet& a, const CLayoutSet& b) const override
+    {
+        if (++m_calls == m_n)
+            m_dialog.Arm(0);
+        return CStockCompBySize::CompareSets(a, b);
+    }
+    int Calls() const { return m_calls; }
+
+private:
+    CancelAfter& m_dialog;
+    int m_n;
+    mutable int m_calls = 0;
+};
+
+class SecondPassComparisons : public ::testing::TestWithParam<int>
+{
+};
+
+// A cancel raised while the pass compares the trials' sets (the first
+// comparison) or the chosen set with the running one (the second) is
+// answered before the next comparison and before the running set changes;
+// uncancelled, the same pass takes a trial.
+TEST_P(SecondPassComparisons, ACancelMeanwhileIsAnsweredBeforeTheNextStep)
+{
+    tbb::task_arena oneSlot(1);
+    oneSlot.execute([] {
+        CancelAfter dialog;
+        auto optimizer = OneCopyASheet(dialog);
+        auto comparer = std::make_unique<CancelInComparison>(dialog, GetParam());
+        const CancelInComparison& counted = *comparer;
+        optimizer->Job().SetStockComparer(std::move(comparer));
+        const std::string before = Snapshot(*optimizer);
+        RunSecondPass(*optimizer);
+        EXPECT_EQ(counted.Calls(), GetParam());
+        EXPECT_EQ(Snapshot(*optimizer), before);
+        EXPECT_EQ(SetProblems(*optimizer), "");
+
+        CancelAfter never;
+        auto uncancelled = OneCopyASheet(never);
+        uncancelled->Job().SetStockComparer(std::make_unique<CancelInComparison>(never, 0));
+        RunSecondPass(*uncancelled);
+        EXPECT_NE(Snapshot(*uncancelled), before);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pass, SecondPassComparisons, ::testing::Values(1, 2), [](const ::testing::TestParamInfo<int>& row) {
+        return row.param == 1 ? "TrialAgainstTrial" : "TrialAgainstRunningSet";
+    });
+
 } // namespace
 } // namespace optimization::testing

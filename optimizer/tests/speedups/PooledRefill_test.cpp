@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace optimization::testing {
@@ -331,6 +332,77 @@ TEST(PooledRefill, BlocksOfSheetsPassedOverAsTheSearchOfEverySheetPassesThem)
         // first).
         EXPECT_LT(looks[3] * (mode == 1 ? 2 : 1), looks[64]) << "mode " << mode;
     }
+}
+
+// Seventy sheets that a small part no longer fits, then ten that take it:
+// the walks meet the full sheets first.
+struct FullSheetsFirst
+{
+    std::shared_ptr<StockProxy> stock = Stock(48, 96, 50, Limited(80));
+    std::shared_ptr<PartProxy> large = Part(1, 48, 90, 70);
+    std::shared_ptr<PartProxy> small = Part(2, 10, 10, 10);
+    std::shared_ptr<PartProxy> asked = Part(3, 20, 20, 1);
+    std::unique_ptr<ParallelOptimizer> optimizer;
+
+    FullSheetsFirst()
+    {
+        optimizer = Make(Args({ stock }, { large, small, asked }, Rules()));
+        for (int i = 0; i < 80; ++i)
+            EXPECT_NE(AddSheet(*optimizer, stock.get(), { i < 70 ? large.get() : small.get() }), nullptr);
+    }
+    const std::vector<OptTopLevelLayout*>& Sheets() const
+    {
+        return optimizer->Job().RunState().Layouts().Layouts();
+    }
+};
+
+// A question that answers "cancelled" from its n-th time on, counted.
+struct CancelFrom
+{
+    int n;
+    int asked = 0;
+    bool operator()() { return ++asked >= n; }
+};
+
+// A new part reads every block of sheets: a cancel is answered before the
+// next block, and the index answers nothing more.
+TEST(PooledRefillCancel, ANewPartStopsAtTheNextBlock)
+{
+    FullSheetsFirst sheets;
+    PooledRegionIndex uncancelled(sheets.Sheets(), RegionFilter {}, 8);
+    ASSERT_TRUE(uncancelled.UsePart(sheets.asked.get(), [] { return false; }));
+    ASSERT_EQ(uncancelled.Looks(), 80u);
+
+    PooledRegionIndex index(sheets.Sheets(), RegionFilter {}, 8);
+    CancelFrom question { 3 };
+    EXPECT_FALSE(index.UsePart(sheets.asked.get(), std::ref(question)));
+    EXPECT_EQ(question.asked, 3);
+    EXPECT_EQ(index.Looks(), 16u);
+    EXPECT_FALSE(index.Sound());
+}
+
+// The walk sheet by sheet meets seventy sheets that refuse the part before
+// one takes it: a cancel is answered every few dozen of them, and the walk
+// answers nothing more.
+TEST(PooledRefillCancel, TheWalkSheetBySheetStopsWithinAFewDozenRefusals)
+{
+    {
+        // The walk marks the sheets that refuse: a set of its own.
+        FullSheetsFirst sheets;
+        SheetWalk uncancelled(sheets.Sheets(), RegionFilter {}, 100);
+        uncancelled.UsePart(sheets.asked.get());
+        ASSERT_NE(uncancelled.Next([] { return false; }), nullptr);
+        ASSERT_EQ(uncancelled.Looks(), 71u);
+    }
+    FullSheetsFirst sheets;
+    SheetWalk walk(sheets.Sheets(), RegionFilter {}, 100);
+    walk.UsePart(sheets.asked.get());
+    CancelFrom question { 1 };
+    EXPECT_EQ(walk.Next(std::ref(question)), nullptr);
+    EXPECT_TRUE(walk.Stopped());
+    EXPECT_EQ(question.asked, 1);
+    EXPECT_EQ(walk.Looks(), 32u);
+    EXPECT_EQ(walk.Next(), nullptr);
 }
 
 } // namespace

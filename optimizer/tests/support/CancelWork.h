@@ -27,6 +27,8 @@ public:
         m_longest = 0;
         m_last = kwl::testing::AllocationsOfThisThread();
         m_armedAt = m_last;
+        m_longestFrees = 0;
+        m_lastFree = kwl::testing::FreesOfThisThread();
         m_cancelledAt = kNever;
     }
     bool IsCancelRequested() const override
@@ -34,6 +36,9 @@ public:
         const std::uint64_t now = kwl::testing::AllocationsOfThisThread();
         m_longest = std::max(m_longest, now - m_last);
         m_last = now;
+        const std::uint64_t freed = kwl::testing::FreesOfThisThread();
+        m_longestFrees = std::max(m_longestFrees, freed - m_lastFree);
+        m_lastFree = freed;
         ++m_queries;
         const bool cancelled = m_left-- <= 0;
         if (cancelled && m_cancelledAt == kNever) {
@@ -46,6 +51,8 @@ public:
     // The most allocations made between two questions (or from Arm() to the
     // first), up to the last question.
     std::uint64_t LongestStretch() const { return m_longest; }
+    // The same in frees.
+    std::uint64_t LongestFreeStretch() const { return m_longestFrees; }
     // The allocations made since Arm().
     std::uint64_t Built() const { return kwl::testing::AllocationsOfThisThread() - m_armedAt; }
     // The allocations made since the first "cancelled" answer.
@@ -65,6 +72,8 @@ private:
     mutable long m_queries = 0;
     mutable std::uint64_t m_longest = 0;
     mutable std::uint64_t m_last = 0;
+    mutable std::uint64_t m_longestFrees = 0;
+    mutable std::uint64_t m_lastFree = 0;
     std::uint64_t m_armedAt = 0;
     mutable std::uint64_t m_cancelledAt = kNever;
     mutable std::uint64_t m_freedAt = 0;

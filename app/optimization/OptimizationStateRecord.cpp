@@ -4,7 +4,6 @@
 #include "model/CSheetGoodEx.h"
 #include "model/ISGSC.h"
 #include "model/MaterialCommands.h"
-#include "model/MaterialFactory.h"
 #include "model/ThicknessBasedOptTarget.h"
 #include "optimization/BOMOptMgr.h"
 #include "optimization/NamedSheetGoodBOM.h"
@@ -459,19 +458,15 @@ std::optional<OptimizationStateRecord::LibraryLinks> OptimizationStateRecord::Li
     // material and rows of now (they follow identity), so the material of
     // the same identity cuts as the record's did then; the object of the
     // load that ended may not, as those undos left it as they found it.
-    using Move = std::pair<std::shared_ptr<CSheetGoodEx>, std::shared_ptr<CSheetGoodEx>>;
-    std::unordered_map<const IOptimizableMaterial*, Move> moved;
     const auto link = [&](const std::shared_ptr<IOptimizableMaterial>& material) {
         if (!found || !material || !earlier(material.get()) || links.materials.contains(material.get()))
             return;
         const auto sheetGood = std::dynamic_pointer_cast<CSheetGoodEx>(material);
         const auto now = sheetGood ? LibraryMaterialOfNow(sheetGood) : nullptr;
-        if (!now || now == sheetGood) {
+        if (!now || now == sheetGood)
             found = false;
-            return;
-        }
-        links.materials.emplace(material.get(), now);
-        moved.emplace(material.get(), Move(sheetGood, now));
+        else
+            links.materials.emplace(material.get(), now);
     };
     for (const BillState& state : m_bills)
         link(state.material);
@@ -481,39 +476,38 @@ std::optional<OptimizationStateRecord::LibraryLinks> OptimizationStateRecord::Li
     if (!found)
         return std::nullopt;
 
-    // A row named beside a material that moves moves with it, to a row of
-    // the same size: the sheets were laid out on it.
-    const auto linkRow
-        = [&](const IOptimizableMaterial* material, const std::shared_ptr<IOptimizableSize>& size) {
-              const auto move = moved.find(material);
-              if (!found || !size || move == moved.end())
-                  return;
-              const auto row = std::dynamic_pointer_cast<ISGSC>(size);
-              if (!row) {
-                  found = false;
-                  return;
-              }
-              if (links.rows.contains(row.get()))
-                  return;
-              const auto& [from, to] = move->second;
-              auto rowOfNow = SheetRowOfNow(*to, *from, *row);
-              if (!rowOfNow)
-                  found = false;
-              else
-                  links.rows.emplace(row.get(), std::move(rowOfNow));
-          };
-    m_sheets.ForEach(
-        [&](const SheetStatePtr& state) { linkRow(state->stock.material.get(), state->stock.size); });
+    // A row named beside a material that moves moves with it, to the row of
+    // now that stands for it.
+    const auto linkRow = [&](const std::shared_ptr<IOptimizableMaterial>& material,
+                             const std::shared_ptr<IOptimizableSize>& size) {
+        if (!found || !size || !links.materials.contains(material.get()))
+            return;
+        const auto row = std::dynamic_pointer_cast<ISGSC>(size);
+        if (!row) {
+            found = false;
+            return;
+        }
+        if (links.rows.contains(row.get()))
+            return;
+        const auto from = std::dynamic_pointer_cast<CSheetGoodEx>(material);
+        const auto to = std::dynamic_pointer_cast<CSheetGoodEx>(links.OfMaterial(material));
+        auto rowOfNow = SheetRowOfNow(*to, *from, *row);
+        if (!rowOfNow)
+            found = false;
+        else
+            links.rows.emplace(row.get(), std::move(rowOfNow));
+    };
+    m_sheets.ForEach([&](const SheetStatePtr& state) { linkRow(state->stock.material, state->stock.size); });
     std::unordered_map<const SGBOMLineItem*, std::shared_ptr<ISGSC>> rowOfLine;
     for (const LineStatePtr& state : m_lines)
         rowOfLine.emplace(state->line.get(), state->row);
     for (const BillState& state : m_bills)
         for (const auto& line : state.lines)
             if (const auto row = rowOfLine.find(line.get()); row != rowOfLine.end())
-                linkRow(state.material.get(), row->second);
+                linkRow(state.material, row->second);
     for (const TargetStatePtr& state : m_targets) {
         for (const auto& size : state->stock)
-            linkRow(state->material.get(), size);
+            linkRow(state->material, size);
         if (!links.materials.contains(state->material.get()))
             continue;
         // The parts follow the library on their own (a reload, a part's

@@ -70,13 +70,11 @@ public:
         BOMOptMgr& manager, const OptimizationStateRecord* left, const LibraryLinks* links = nullptr) const;
 
     // The links by which the record's sheets stand on the library of now, for
-    // the materials earlier tells of an earlier load. A sheet laid out on
-    // one is what the library's material of now gives only when that cuts
-    // alike and offers the same rows, in the same order and of the same
-    // values; none when some material has no such counterpart, when a sheet,
-    // a line or a target's stock names a row its material does not hold, or
-    // when a target's part is cut from another material now than the
-    // target's: then the sheets are to be worked out anew.
+    // the materials earlier tells of an earlier load: each material's of the
+    // same identity (else its twin by name), each row's of the same identity
+    // (else in the same place). None when some material or row has no
+    // counterpart, or when a target's part is cut from another material now
+    // than the target's: then the sheets are to be worked out anew.
     std::optional<LibraryLinks> LinksToLibraryOfNow(const IsOfEarlierLoad& earlier) const;
 
     // Every sheet it holds still shows the style it showed then.

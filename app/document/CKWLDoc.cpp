@@ -18,6 +18,7 @@
 #include "optimization/PinnedUsage.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 constexpr std::uint64_t kAllChanged = 0x801749;
@@ -132,8 +133,7 @@ bool CKWLDoc::SyncMaterialsLibrary()
         // cutting data) took a name and identity of its own there. With
         // that load gone it is again the material it was, and so finds the
         // library's material of its identity, not a twin of a new name.
-        material->SetName(earlier->name);
-        material->SetID(earlier->identity);
+        material->LeaveJoinedLoad(earlier->name, earlier->identity);
     }
     m_pending.ResetToDefault();
     library->DropSnapshot();
@@ -194,6 +194,12 @@ bool CKWLDoc::PutBackOnLibraryOfNow(
         [this](const IOptimizableMaterial* material) { return IsOfEarlierLoad(material); });
     if (!links || links->materials.empty())
         return false;
+    const std::unordered_set<const CMilledPart*> held(m_parts.begin(), m_parts.end());
+    if (!std::all_of(links->partsBack.begin(), links->partsBack.end(),
+            [&held](const auto& back) { return held.contains(back.first); }))
+        return false;
+    for (const auto& [part, material] : links->partsBack)
+        part->SetMaterial(material);
     layouts.PutBack(*m_bom, left, &*links);
     return true;
 }

@@ -87,9 +87,21 @@ std::shared_ptr<CSheetGoodEx> CSheetGoodEx::FindLibraryTwinByName() const
 
 std::shared_ptr<CSheetGoodEx> CSheetGoodEx::FindLibraryTwinByPinnableID() const
 {
-    if (!IsPinnableIDSet())
-        return {};
-    return FindLibraryMaterialByID(GetID());
+    if (IsPinnableIDSet())
+        if (auto same = FindLibraryMaterialByID(GetID()))
+            return same;
+    for (auto joined = m_identitiesJoinedAs.rbegin(); joined != m_identitiesJoinedAs.rend(); ++joined)
+        if (auto same = FindLibraryMaterialByID(*joined))
+            return same;
+    return {};
+}
+
+void CSheetGoodEx::LeaveJoinedLoad(const QString& name, const UniqueStamp& identity)
+{
+    if (IsPinnableIDSet() && !GetID().IsEqual(identity))
+        m_identitiesJoinedAs.push_back(GetID());
+    SetName(name);
+    SetID(identity);
 }
 
 std::shared_ptr<CSheetGoodEx> CSheetGoodEx::FindLibraryMaterialByID(const UniqueStamp& identity)

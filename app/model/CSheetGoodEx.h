@@ -54,7 +54,13 @@ public:
     std::shared_ptr<CSheetGoodEx> CloneSheetGood() const;
     std::shared_ptr<CSheetGoodEx> CloneSheetGoodWithSizeCosts() const;
     std::shared_ptr<CSheetGoodEx> FindLibraryTwinByName() const;
+    // The library's material of the material's identity, else of one it bore
+    // in a library it joined (LeaveJoinedLoad).
     std::shared_ptr<CSheetGoodEx> FindLibraryTwinByPinnableID() const;
+    // The material joined a library under a name and identity of its own,
+    // and that load ended: it is again the material it was, and keeps the
+    // identity it bore there, under which that library's file stores it.
+    void LeaveJoinedLoad(const QString& name, const UniqueStamp& identity);
     // The library's material of that identity, if it holds one.
     static std::shared_ptr<CSheetGoodEx> FindLibraryMaterialByID(const UniqueStamp& identity);
 
@@ -101,6 +107,7 @@ protected:
 private:
     std::vector<std::shared_ptr<ISGSC>> m_rows;
     GrainInfo m_grain;
+    std::vector<UniqueStamp> m_identitiesJoinedAs;
 };
 
 using CSheetGoodPtr = std::shared_ptr<CSheetGoodEx>;

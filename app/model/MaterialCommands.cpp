@@ -60,8 +60,7 @@ const CSheetGoodEx* FindOtherByName(const SheetGoodList& list, const CSheetGoodE
 TakenMaterial::TakenMaterial(std::shared_ptr<CSheetGoodEx> material)
     : m_material(std::move(material))
 {
-    const SheetGoodList* list = LibraryList();
-    m_ofLibrary = list && std::find(list->begin(), list->end(), m_material) != list->end();
+    m_ofLibrary = HeldByLibrary(m_material);
     m_material->EnsureAssigned();
     m_identity = m_material->GetID();
 }
@@ -84,8 +83,14 @@ bool TakenMaterial::FollowLibraryReload()
     // library not changed since holds the material without it): its twin
     // by name, cutting alike, is the material.
     if (auto twin = m_material->FindLibraryTwinByName();
-        !now && twin && HaveSameCuttingData(*twin, *m_material))
+        !now && twin && HaveSameCuttingData(*twin, *m_material)) {
+        // It takes the identity, as the command's first run gave it one:
+        // the states recorded since name the material by it, and may find
+        // it no more by name once the command renamed it.
+        if (!twin->IsPinnableIDSet())
+            twin->SetID(m_identity);
         now = std::move(twin);
+    }
     if (!now || now == m_material)
         return false;
     m_material = std::move(now);
@@ -153,9 +158,8 @@ CMaterialSCNew<CSheetGoodEx, ISGSC>::CMaterialSCNew(
     : MaterialCmd(72, 1, std::make_shared<OptimizableSizeCostUpdateInfo>(material, row, 1))
     , m_material(std::move(material))
     , m_row(std::move(row))
-{
-    TakeRowIdentities(*m_material, { m_row });
-}
+    , m_taken(TakeRowIdentities(m_material, { m_row }))
+{ }
 
 QString CMaterialSCNew<CSheetGoodEx, ISGSC>::GetName() const
 {
@@ -179,7 +183,7 @@ void CMaterialSCNew<CSheetGoodEx, ISGSC>::Execute()
 void CMaterialSCNew<CSheetGoodEx, ISGSC>::FollowLibraryReload()
 {
     std::vector<std::shared_ptr<ISGSC>> rows { m_row };
-    if (!FollowRowsToLibraryOfNow(m_material, rows))
+    if (!FollowRowsToLibraryOfNow(m_material, rows, m_taken))
         return;
     m_row = rows.front();
     SetUpdateInfo(std::make_shared<OptimizableSizeCostUpdateInfo>(m_material, m_row, 1));
@@ -492,8 +496,11 @@ std::shared_ptr<ISGSC> RowInTheSamePlace(
 }
 } // namespace
 
-std::shared_ptr<ISGSC> LibraryRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row)
+std::shared_ptr<ISGSC> LibraryRowOfNow(
+    const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row, const UniqueStamp& taken)
 {
+    if (auto same = taken.IsSet() ? now.FindSizeCostByPinnableID(taken) : nullptr)
+        return same;
     if (auto same = now.FindSizeCostByPinnableID(row.GetID()))
         return same;
     // Without an identity the file read holds, the row in the same place
@@ -520,31 +527,71 @@ std::shared_ptr<ISGSC> SheetRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx
         const auto& placed = rowsNow[static_cast<std::size_t>(at - rowsBefore.begin())];
         return SameSize(*placed, row) ? placed : nullptr;
     }
-    return RowInTheSamePlace(now, before, row);
+    // Else the row in the same place among the rows of its size, leaving out
+    // on both sides the rows found by identity: such a row of before may
+    // bear another size than its row of now (an edit undone since acted on
+    // the row of now), and stands for that row, not among the others.
+    const auto foundByIdentity = [&now](const std::shared_ptr<ISGSC>& other) {
+        return other->GetID().IsSet() && now.FindSizeCostByPinnableID(other->GetID()) != nullptr;
+    };
+    const auto identityOfBefore = [&rowsBefore](const std::shared_ptr<ISGSC>& candidate) {
+        return candidate->GetID().IsSet()
+            && std::any_of(rowsBefore.begin(), rowsBefore.end(),
+                [&](const auto& other) { return other->GetID().IsEqual(candidate->GetID()); });
+    };
+    std::ptrdiff_t rank = 0;
+    bool seen = false;
+    for (const auto& other : rowsBefore) {
+        if (other.get() == &row) {
+            seen = true;
+            break;
+        }
+        if (SameSize(*other, row) && !foundByIdentity(other))
+            ++rank;
+    }
+    if (!seen)
+        return nullptr;
+    for (const auto& candidate : rowsNow)
+        if (SameSize(*candidate, row) && !identityOfBefore(candidate) && rank-- == 0)
+            return candidate;
+    return nullptr;
 }
 
-void TakeRowIdentities(CSheetGoodEx& material, const std::vector<std::shared_ptr<ISGSC>>& rows)
+TakenRowIdentities TakeRowIdentities(
+    const std::shared_ptr<CSheetGoodEx>& material, const std::vector<std::shared_ptr<ISGSC>>& rows)
 {
-    material.EnsureAssigned();
-    for (const auto& row : rows)
+    TakenRowIdentities taken { HeldByLibrary(material), {} };
+    material->EnsureAssigned();
+    for (const auto& row : rows) {
         if (row)
             row->EnsureAssigned();
+        taken.rows.push_back(row ? row->GetID() : UniqueStamp());
+    }
+    return taken;
 }
 
-bool FollowRowsToLibraryOfNow(
-    std::shared_ptr<CSheetGoodEx>& material, std::vector<std::shared_ptr<ISGSC>>& rows)
+bool HeldByLibrary(const std::shared_ptr<CSheetGoodEx>& material)
 {
+    const SheetGoodList* list = LibraryList();
+    return list && std::find(list->begin(), list->end(), material) != list->end();
+}
+
+bool FollowRowsToLibraryOfNow(std::shared_ptr<CSheetGoodEx>& material,
+    std::vector<std::shared_ptr<ISGSC>>& rows, const TakenRowIdentities& taken)
+{
+    if (!taken.ofLibrary)
+        return false;
     const auto now = LibraryMaterialOfNow(material);
     if (now == material)
         return false;
     // A row still in the material the command took that the library of now
-    // does not hold: the command keeps to what it took (a locked project's
-    // own copy of a material is found in the library by its identity too).
+    // does not hold: the command keeps to what it took.
     std::vector<std::shared_ptr<ISGSC>> found = rows;
-    for (auto& row : found)
-        if (!row->IsRemoved()) {
-            row = LibraryRowOfNow(*now, *material, *row);
-            if (!row)
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (!found[i]->IsRemoved()) {
+            found[i] = LibraryRowOfNow(
+                *now, *material, *found[i], i < taken.rows.size() ? taken.rows[i] : UniqueStamp());
+            if (!found[i])
                 return false;
         }
     material = now;

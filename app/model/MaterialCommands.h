@@ -33,6 +33,16 @@ private:
     bool m_ofLibrary = false; // the library held it when taken
 };
 
+// What a stock-row command took besides the objects: whether the library
+// held the material, and the identity each row bore. The rows keep no
+// identity of their own for good: a material of a load that ended joins the
+// library read anew with its rows' identities cleared.
+struct TakenRowIdentities
+{
+    bool ofLibrary = false;
+    std::vector<UniqueStamp> rows;
+};
+
 template <class Material, class Added> class CMaterialNew;
 template <class Material, class Row> class CMaterialSCNew;
 template <class Material, class Values> class CMaterialEdit;
@@ -70,6 +80,7 @@ private:
 
     std::shared_ptr<CSheetGoodEx> m_material;
     std::shared_ptr<ISGSC> m_row;
+    TakenRowIdentities m_taken;
 };
 
 template <> class CMaterialEdit<CSheetGoodEx, CSheetGoodEx> : public MaterialCmd
@@ -148,10 +159,12 @@ std::shared_ptr<CSheetGoodEx> LibraryMaterialOfNow(const std::shared_ptr<CSheetG
 std::shared_ptr<IOptimizableSize> FindLibrarySizeCost(
     const std::shared_ptr<CSheetGoodEx>& material, const std::shared_ptr<ISGSC>& row);
 // The row of now for row, a row of before that a command took in an earlier
-// load of the library: the row of the same identity, else the one in the same
-// place among the rows of its size when it holds the same values; empty when
-// now holds none.
-std::shared_ptr<ISGSC> LibraryRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row);
+// load of the library bearing the identity taken: the row of that identity,
+// else of the identity row bears now, else the one in the same place among
+// the rows of its size when it holds the same values; empty when now holds
+// none.
+std::shared_ptr<ISGSC> LibraryRowOfNow(
+    const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row, const UniqueStamp& taken);
 // The row of now that a sheet cut from row, a row of before, stands on once
 // the library was read anew: the row of the same identity, else the one in
 // the same place among the rows of its size; empty when now holds neither.
@@ -161,14 +174,19 @@ std::shared_ptr<ISGSC> SheetRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx
 // Gives the material and the rows a stock-row command takes the identities
 // by which it finds them again once the library was read anew (from a file
 // stored after the command; else they are found by name, values and place).
-void TakeRowIdentities(CSheetGoodEx& material, const std::vector<std::shared_ptr<ISGSC>>& rows);
+TakenRowIdentities TakeRowIdentities(
+    const std::shared_ptr<CSheetGoodEx>& material, const std::vector<std::shared_ptr<ISGSC>>& rows);
+// Whether the library of now holds the material itself (not only a twin).
+bool HeldByLibrary(const std::shared_ptr<CSheetGoodEx>& material);
 // After the library was read anew: material becomes the library's material
 // of now, and each row still in it the row of now that stands for it (rows
 // taken out stay as they are, to come back into the material of now); false,
-// changing nothing, when the library still holds material or the library of
-// now holds no row for one of them.
-bool FollowRowsToLibraryOfNow(
-    std::shared_ptr<CSheetGoodEx>& material, std::vector<std::shared_ptr<ISGSC>>& rows);
+// changing nothing, when the library still holds material, when the library
+// did not hold it when the command took it (a locked project's own copy,
+// which bears the identity of the library's material it was copied from),
+// or when the library of now holds no row for one of them.
+bool FollowRowsToLibraryOfNow(std::shared_ptr<CSheetGoodEx>& material,
+    std::vector<std::shared_ptr<ISGSC>>& rows, const TakenRowIdentities& taken);
 // The library's row of material for row, found by identity, else by its
 // data; else, when row was one of before's (a material of another load or
 // copy), the row of its size in the same place, else a copy of row of the

@@ -80,9 +80,8 @@ CSCGDMRowPaste::CSCGDMRowPaste(
         std::make_shared<OptimizableSizeCostUpdateInfo>(material, rows.empty() ? nullptr : rows.front(), 1))
     , m_material(std::move(material))
     , m_rows(std::move(rows))
-{
-    TakeRowIdentities(*m_material, m_rows);
-}
+    , m_taken(TakeRowIdentities(m_material, m_rows))
+{ }
 
 QString CSCGDMRowPaste::GetName() const
 {
@@ -108,7 +107,7 @@ void CSCGDMRowPaste::Execute()
 
 void CSCGDMRowPaste::FollowLibraryReload()
 {
-    if (FollowRowsToLibraryOfNow(m_material, m_rows))
+    if (FollowRowsToLibraryOfNow(m_material, m_rows, m_taken))
         SetUpdateInfo(std::make_shared<OptimizableSizeCostUpdateInfo>(
             m_material, m_rows.empty() ? nullptr : m_rows.front(), 1));
 }

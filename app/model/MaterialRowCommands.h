@@ -4,6 +4,7 @@
 // operations that issue them.
 
 #include "model/MaterialCmd.h"
+#include "model/MaterialCommands.h"
 
 #include <QString>
 
@@ -51,6 +52,7 @@ private:
 
     std::shared_ptr<CSheetGoodEx> m_material;
     std::vector<std::shared_ptr<ISGSC>> m_rows;
+    TakenRowIdentities m_taken;
 };
 
 // The size/cost grid's columns as a paste fills them; the grid implements it.

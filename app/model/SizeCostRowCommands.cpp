@@ -38,9 +38,8 @@ CMaterialSCEdit<CSheetGoodEx, ISGSC>::CMaterialSCEdit(
     , m_target(std::move(target))
     , m_before(m_target->Clone())
     , m_after(std::move(after))
-{
-    TakeRowIdentities(*m_material, { m_target });
-}
+    , m_taken(TakeRowIdentities(m_material, { m_target }))
+{ }
 
 QString CMaterialSCEdit<CSheetGoodEx, ISGSC>::GetName() const
 {
@@ -50,7 +49,7 @@ QString CMaterialSCEdit<CSheetGoodEx, ISGSC>::GetName() const
 void CMaterialSCEdit<CSheetGoodEx, ISGSC>::FollowLibraryReload()
 {
     std::vector<std::shared_ptr<ISGSC>> rows { m_target };
-    if (!FollowRowsToLibraryOfNow(m_material, rows))
+    if (!FollowRowsToLibraryOfNow(m_material, rows, m_taken))
         return;
     m_target = rows.front();
     SetUpdateInfo(EditInfo(m_material, m_before, *m_before, m_after));
@@ -80,7 +79,7 @@ CMaterialSCDelete<CSheetGoodEx, ISGSC>::CMaterialSCDelete(
     , m_rows(std::move(rows))
 {
     std::erase(m_rows, nullptr);
-    TakeRowIdentities(*m_material, m_rows);
+    m_taken = TakeRowIdentities(m_material, m_rows);
 }
 
 QString CMaterialSCDelete<CSheetGoodEx, ISGSC>::GetName() const
@@ -90,7 +89,7 @@ QString CMaterialSCDelete<CSheetGoodEx, ISGSC>::GetName() const
 
 void CMaterialSCDelete<CSheetGoodEx, ISGSC>::FollowLibraryReload()
 {
-    if (FollowRowsToLibraryOfNow(m_material, m_rows))
+    if (FollowRowsToLibraryOfNow(m_material, m_rows, m_taken))
         SetUpdateInfo(std::make_shared<OptimizableSizeCostUpdateInfo>(m_material, m_rows, kDeleteKind));
 }
 

@@ -4,6 +4,7 @@
 // operations of the raw-materials page that go through the edit.
 
 #include "model/MaterialCmd.h"
+#include "model/MaterialCommands.h"
 
 #include <QString>
 
@@ -41,6 +42,7 @@ private:
     std::shared_ptr<ISGSC> m_target;
     std::shared_ptr<ISGSC> m_before;
     std::shared_ptr<ISGSC> m_after;
+    TakenRowIdentities m_taken;
 };
 
 // The rows are held by the command: once the grid lets go of a deleted row,
@@ -61,6 +63,7 @@ private:
 
     std::shared_ptr<CSheetGoodEx> m_material;
     std::vector<std::shared_ptr<ISGSC>> m_rows;
+    TakenRowIdentities m_taken;
 };
 
 using SheetGoodRowEditCmd = CMaterialSCEdit<CSheetGoodEx, ISGSC>;

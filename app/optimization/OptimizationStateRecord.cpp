@@ -510,12 +510,19 @@ std::optional<OptimizationStateRecord::LibraryLinks> OptimizationStateRecord::Li
             linkRow(state->material, size);
         if (!links.materials.contains(state->material.get()))
             continue;
-        // The parts follow the library on their own (a reload, a part's
-        // edit undone): a part that is now cut from another material than
-        // its target's of now belongs in another target.
-        const auto* now = links.OfMaterial(state->material).get();
-        state->parts.ForEach([&found, now](const PartPlacement& part) {
-            found = found && static_cast<const IOptimizableMaterial*>(part.first->GetMaterial().get()) == now;
+        // The parts follow the library on their own: the reload found each
+        // part's material by name, and the material the part was cut from
+        // when the record was taken may be another of the library of now
+        // (one that joined it under a name of its own). Every edit since is
+        // undone, so the part goes back to it.
+        const auto now = std::dynamic_pointer_cast<CSheetGoodEx>(links.OfMaterial(state->material));
+        state->parts.ForEach([&](const PartPlacement& part) {
+            if (part.first->GetMaterial() == now)
+                return;
+            if (now)
+                links.partsBack.emplace_back(part.first, now);
+            else
+                found = false;
         });
     }
     if (!found)

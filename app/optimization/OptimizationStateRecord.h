@@ -42,6 +42,10 @@ public:
     {
         std::unordered_map<const IOptimizableMaterial*, std::shared_ptr<IOptimizableMaterial>> materials;
         std::unordered_map<const ISGSC*, std::shared_ptr<ISGSC>> rows;
+        // Parts of a linked target that the reload moved to another material
+        // (by name, as a reload finds a part's material) than the one of now
+        // that stands for the target's: each goes back to the target's.
+        std::vector<std::pair<CMilledPart*, std::shared_ptr<CSheetGoodEx>>> partsBack;
 
         // The object that stands for one of an earlier load; any other as it is.
         std::shared_ptr<IOptimizableMaterial> OfMaterial(
@@ -73,8 +77,9 @@ public:
     // the materials earlier tells of an earlier load: each material's of the
     // same identity (else its twin by name), each row's of the same identity
     // (else in the same place). None when some material or row has no
-    // counterpart, or when a target's part is cut from another material now
-    // than the target's: then the sheets are to be worked out anew.
+    // counterpart: then the sheets are to be worked out anew. A target's
+    // part cut from another material now than the target's is to go back to
+    // the target's (partsBack).
     std::optional<LibraryLinks> LinksToLibraryOfNow(const IsOfEarlierLoad& earlier) const;
 
     // Every sheet it holds still shows the style it showed then.

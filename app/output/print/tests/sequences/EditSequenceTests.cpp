@@ -898,6 +898,55 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderMoved 932 270; UndoAll 553 133",
     "PanelsAndDrawers: SlideBack 475 109; MaterialGrain 323 811; MaterialsFolderMoved 431 87; "
     "Undo 900 49; Redo 238 830",
+    // Found failing by the long runs from seeds 107000001 to 111000001: a lock
+    // and a stock-row edit, a material that joined the other library, rows of
+    // one size and a rename redone after the folder change came back.
+    "BacksAndShelf: DragAsOneStep 831 42; MaterialGrain 811 653; RowPrice 896 797; RowsPasted 159 157; "
+    "MaterialsFolderMoved 765 392; Lock 300 569; RowDeleted 648 302; UndoAll 606 887",
+    "TwoMaterialsAlike: MaterialRenamed 167 106; MaterialsFolderMoved 34 346; MaterialRenamed 849 514; "
+    "MaterialsFolderBack 828 449; Undo 540 717",
+    "BacksAndShelf: MaterialGrain 920 758; DragToUnplaced 652 946; DropBack 402 612; "
+    "MaterialsFolderMoved 412 29; UnpinAll 49 695; MaterialsFolderBack 883 531; Undo 988 283",
+    "PanelsAndDrawers: MaterialRenamed 124 797; RowPrice 945 984; RowOffCut 790 620; "
+    "MaterialsFolderMoved 93 77; UndoAll 807 251",
+    "TwoMaterialsAlike: Lock 348 259; MaterialsFolderMoved 819 279; Pin 529 396; RowSize 162 261; "
+    "Unlock 242 848; UndoAll 825 492",
+    "BacksAndShelf: Pin 557 85; MaterialGrain 589 592; MaterialsFolderMoved 213 171; Unpin 124 906; "
+    "MaterialsFolderBack 370 336; UndoAll 272 505",
+    "BacksAndShelf: Lock 992 925; RowDeleted 433 94; RowSize 335 921; PinAll 702 409; Unlock 485 532; "
+    "UndoAll 575 338",
+    "TwoPricesOfOneSize: RowSize 24 866; MaterialsFolderMoved 445 224; DragToUnplaced 358 209; "
+    "DropBack 387 498; MaterialsFolderBack 309 700; UndoAll 564 765",
+    "PanelsAndDrawers: MaterialsFolderMoved 399 458; MaterialRenamed 606 755; DragToUnplaced 905 62; "
+    "UndoAll 515 548; RedoAll 419 375",
+    "PanelsAndDrawers: Lock 802 989; RowsPasted 173 621; MaterialDeleted 896 788; RowDeleted 724 618; "
+    "MaterialsFolderMoved 815 572; UndoAll 306 860",
+    "BacksAndShelf: MaterialGrain 536 151; SlideBack 886 638; MaterialsFolderMoved 466 166; "
+    "PartDeleted 204 610; MaterialsFolderBack 837 932; Undo 265 358",
+    "LimitedWithAnOffCut: DragOnSheet 231 460; MaterialGrain 171 679; MaterialsFolderMoved 166 899; "
+    "ShowStyle 423 397; SlideBack 265 101; MaterialsFolderBack 86 390; Undo 404 574",
+    "BacksAndShelf: Lock 190 13; RowDeleted 184 421; PinAll 893 6; RowSize 598 111; Unlock 273 893; "
+    "UndoAll 669 825",
+    "TwoMaterialsAlike: RowPrice 133 237; RowSize 29 587; MaterialGrain 531 19; DragAsOneStep 754 231; "
+    "MaterialsFolderMoved 327 180; UndoAll 68 0",
+    "TwoPricesOfOneSize: SlideBack 903 199; MaterialGrain 89 106; MaterialsFolderMoved 64 596; "
+    "Pin 488 872; MaterialsFolderBack 73 447; UndoAll 359 741",
+    "PanelsAndDrawers: MaterialGrain 397 869; DragToUnplaced 958 891; MaterialsFolderMoved 348 70; "
+    "DragAsOneStep 452 815; MaterialKerf 394 705; MaterialsFolderBack 811 524; UndoAll 429 732",
+    "BacksAndShelf: PinAll 538 598; MaterialGrain 337 23; RowPrice 943 372; "
+    "MaterialsFolderMoved 838 745; RowCount 309 66; UndoAll 875 281",
+    "TwoMaterialsAlike: MaterialRenamed 994 339; RowPrice 304 645; RowOffCut 742 282; "
+    "MaterialsFolderMoved 366 788; UndoAll 965 294",
+    "TwoPricesOfOneSize: DragToUnplaced 809 155; MaterialGrain 722 550; Lock 463 593; RowTrims 919 734; "
+    "Unlock 532 152; MaterialsFolderMoved 228 259; UndoAll 316 959",
+    "TwoPricesOfOneSize: DragToUnplaced 176 92; PartAdded 881 841; PartsPasted 258 124; "
+    "MaterialsFolderMoved 758 823; MaterialKerf 564 399; PartDeleted 962 837; PartsPasted 81 708; "
+    "PartAdded 62 465; PartAdded 843 116; MaterialsFolderBack 311 299; PartName 372 697; "
+    "MaterialsFolderMoved 218 878; Undo 487 314",
+    "PanelsAndDrawers: Pin 996 475; MaterialGrain 22 273; MaterialsFolderMoved 834 998; "
+    "PartSize 231 807; UndoAll 159 271; RedoAll 832 690",
+    "TwoPricesOfOneSize: RowsPasted 291 20; PinAll 289 273; Undo 559 55; RowTrims 240 124; "
+    "MaterialsFolderMoved 837 310; UndoAll 9 826",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -916,65 +965,25 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
 // its shortest form, that fail as rows too. Disabled until mended; each then
 // moves to the table above.
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
-    // Found by the long run from seed 107000001: a stock-row edit, rows pasted
-    // and a lock over the folder change, all undone, leave the first load's price.
-    "BacksAndShelf: DragAsOneStep 831 42; MaterialGrain 811 653; RowPrice 896 797; RowsPasted 159 157; "
-    "MaterialsFolderMoved 765 392; Lock 300 569; RowDeleted 648 302; UndoAll 606 887",
-    // Found by the 60-minute run from seeds 108000001, 109000001 and 110000001
-    // (19,657 sequences, 25 failing): mostly a lock and a row's size or delete,
-    // or a folder changed back over a grain edit, undone.
-    "TwoMaterialsAlike: MaterialRenamed 167 106; MaterialsFolderMoved 34 346; MaterialRenamed 849 514; "
-    "MaterialsFolderBack 828 449; Undo 540 717",
-    "BacksAndShelf: MaterialGrain 920 758; DragToUnplaced 652 946; DropBack 402 612; "
-    "MaterialsFolderMoved 412 29; UnpinAll 49 695; MaterialsFolderBack 883 531; Undo 988 283",
-    "PanelsAndDrawers: MaterialRenamed 124 797; RowPrice 945 984; RowOffCut 790 620; "
-    "MaterialsFolderMoved 93 77; UndoAll 807 251",
-    "TwoMaterialsAlike: Lock 348 259; MaterialsFolderMoved 819 279; Pin 529 396; RowSize 162 261; "
-    "Unlock 242 848; UndoAll 825 492",
-    "BacksAndShelf: Pin 557 85; MaterialGrain 589 592; MaterialsFolderMoved 213 171; Unpin 124 906; "
-    "MaterialsFolderBack 370 336; UndoAll 272 505",
+    // Still failing: the first five from the 60-minute run from seeds
+    // 108000001, 109000001 and 110000001; the other three from the 30-minute
+    // run from seed 111000001. Mostly a lock undone across the reload.
     "LimitedWithAnOffCut: DragToUnplaced 258 812; Lock 679 837; RowsPasted 432 402; "
     "DragOnSheet 673 273; RowSize 715 938; Unlock 307 435; MaterialsFolderMoved 939 53; UndoAll 987 510",
-    "BacksAndShelf: Lock 992 925; RowDeleted 433 94; RowSize 335 921; PinAll 702 409; Unlock 485 532; "
-    "UndoAll 575 338",
     "TwoMaterialsAlike: RowSize 591 480; Lock 751 469; MaterialRenamed 885 69; MaterialRenamed 248 604; "
     "Pin 418 853",
-    "TwoPricesOfOneSize: RowSize 24 866; MaterialsFolderMoved 445 224; DragToUnplaced 358 209; "
-    "DropBack 387 498; MaterialsFolderBack 309 700; UndoAll 564 765",
     "TwoMaterialsAlike: RowDeleted 385 269; PinAll 523 879; PartDeleted 464 697; Undo 391 462; "
     "ShowStyle 159 308; UndoAll 468 588; RedoAll 765 735",
-    "PanelsAndDrawers: MaterialsFolderMoved 399 458; MaterialRenamed 606 755; DragToUnplaced 905 62; "
-    "UndoAll 515 548; RedoAll 419 375",
-    "PanelsAndDrawers: Lock 802 989; RowsPasted 173 621; MaterialDeleted 896 788; RowDeleted 724 618; "
-    "MaterialsFolderMoved 815 572; UndoAll 306 860",
-    "BacksAndShelf: MaterialGrain 536 151; SlideBack 886 638; MaterialsFolderMoved 466 166; "
-    "PartDeleted 204 610; MaterialsFolderBack 837 932; Undo 265 358",
-    "LimitedWithAnOffCut: DragOnSheet 231 460; MaterialGrain 171 679; MaterialsFolderMoved 166 899; "
-    "ShowStyle 423 397; SlideBack 265 101; MaterialsFolderBack 86 390; Undo 404 574",
-    "BacksAndShelf: Lock 190 13; RowDeleted 184 421; PinAll 893 6; RowSize 598 111; Unlock 273 893; "
-    "UndoAll 669 825",
-    "TwoMaterialsAlike: RowPrice 133 237; RowSize 29 587; MaterialGrain 531 19; DragAsOneStep 754 231; "
-    "MaterialsFolderMoved 327 180; UndoAll 68 0",
-    "TwoPricesOfOneSize: SlideBack 903 199; MaterialGrain 89 106; MaterialsFolderMoved 64 596; "
-    "Pin 488 872; MaterialsFolderBack 73 447; UndoAll 359 741",
     "TwoMaterialsAlike: Pin 838 550; Pin 571 141; Lock 234 353; Unlock 993 499; MaterialGrain 190 538; "
     "MaterialsFolderMoved 864 120; UndoAll 185 966",
-    "PanelsAndDrawers: MaterialGrain 397 869; DragToUnplaced 958 891; MaterialsFolderMoved 348 70; "
-    "DragAsOneStep 452 815; MaterialKerf 394 705; MaterialsFolderBack 811 524; UndoAll 429 732",
-    "BacksAndShelf: PinAll 538 598; MaterialGrain 337 23; RowPrice 943 372; "
-    "MaterialsFolderMoved 838 745; RowCount 309 66; UndoAll 875 281",
-    "TwoMaterialsAlike: MaterialRenamed 994 339; RowPrice 304 645; RowOffCut 742 282; "
-    "MaterialsFolderMoved 366 788; UndoAll 965 294",
-    "TwoPricesOfOneSize: DragToUnplaced 809 155; MaterialGrain 722 550; Lock 463 593; RowTrims 919 734; "
-    "Unlock 532 152; MaterialsFolderMoved 228 259; UndoAll 316 959",
-    "TwoPricesOfOneSize: DragToUnplaced 176 92; PartAdded 881 841; PartsPasted 258 124; "
-    "MaterialsFolderMoved 758 823; MaterialKerf 564 399; PartDeleted 962 837; PartsPasted 81 708; "
-    "PartAdded 62 465; PartAdded 843 116; MaterialsFolderBack 311 299; PartName 372 697; "
-    "MaterialsFolderMoved 218 878; Undo 487 314",
     "BacksAndShelf: DragOnSheet 451 802; PartCopies 170 673; MaterialGrain 584 295; RowTrims 571 209; "
     "DragOnSheet 226 94; MaterialsFolderMoved 296 799; UndoAll 520 346",
-    "PanelsAndDrawers: Pin 996 475; MaterialGrain 22 273; MaterialsFolderMoved 834 998; "
-    "PartSize 231 807; UndoAll 159 271; RedoAll 832 690",
+    "LimitedWithAnOffCut: MaterialDeleted 296 684; Lock 47 86; RowSize 936 912; Pin 743 211; "
+    "Unlock 212 773; MaterialsFolderMoved 715 540; UndoAll 718 590",
+    "PanelsAndDrawers: Pin 932 647; Lock 497 253; Unlock 973 527; MaterialKerf 96 77; "
+    "MaterialsFolderMoved 377 91; UndoAll 851 365",
+    "TwoMaterialsAlike: ShowStyle 897 614; MaterialRenamed 273 618; RowDeleted 586 592; "
+    "RowThickness 24 173; MaterialsFolderMoved 601 320; UndoAll 252 270",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

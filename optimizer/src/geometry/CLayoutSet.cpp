@@ -167,6 +167,54 @@ void CLayoutSet::CopyInto(CLayoutSet& out, bool keepLinks) const
     }
 }
 
+CLayoutSet::MasterPlaces CLayoutSet::PlacesOfMasters() const
+{
+    MasterPlaces places;
+    for (const OptTopLevelLayout* layout : m_layouts)
+        if (const OptTopLevelLayout* master = layout->GetMaster())
+            places.emplace(master, m_layouts.size());
+    for (std::size_t k = 0; k < m_layouts.size() && !places.empty(); ++k) {
+        const auto master = places.find(m_layouts[k]);
+        if (master != places.end())
+            master->second = k;
+    }
+    return places;
+}
+
+bool CLayoutSet::LightCopyOthersInto(
+    CLayoutSet& out, std::size_t skip, const MasterPlaces& masters, const std::function<bool()>& stop) const
+{
+    out.DeleteAll();
+    out.m_owns = true;
+    // Where duplicates link to masters, the copy of each place; a master
+    // outside the copies (the sheet left out) leaves its duplicates alone.
+    std::vector<OptTopLevelLayout*> copyAt(masters.empty() ? 0 : m_layouts.size() + 1, nullptr);
+    for (std::size_t k = 0; k < m_layouts.size(); ++k) {
+        // A large set takes a while to copy, even lightly.
+        if (k % 256 == 255 && stop && stop())
+            return false;
+        if (k == skip)
+            continue;
+        OptTopLevelLayout* copy = m_layouts[k]->LightCopy().release();
+        out.m_layouts.push_back(copy);
+        if (!copyAt.empty())
+            copyAt[k] = copy;
+    }
+    if (masters.empty())
+        return true;
+    for (OptTopLevelLayout* copy : out.m_layouts) {
+        const OptTopLevelLayout* master = copy->GetMaster();
+        if (!master)
+            continue;
+        const auto place = masters.find(master);
+        OptTopLevelLayout* const follows = place != masters.end() ? copyAt[place->second] : nullptr;
+        copy->SetMaster(follows);
+        if (!follows)
+            copy->SetDuplicateCount(0);
+    }
+    return true;
+}
+
 void CLayoutSet::RemoveLayoutsWithoutBlock()
 {
     std::vector<OptTopLevelLayout*> kept;

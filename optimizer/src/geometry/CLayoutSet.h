@@ -6,6 +6,8 @@
 #include <nestcore/ITopLevelLayout.h>
 
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace optimization {
@@ -52,6 +54,16 @@ public:
     // With keepLinks the copies keep their group links (remapped to the
     // copies) and share their style maps.
     void CopyInto(CLayoutSet& out, bool keepLinks = false) const;
+    // The place in the set of every sheet that duplicates link to.
+    using MasterPlaces = std::unordered_map<const OptTopLevelLayout*, std::size_t>;
+    MasterPlaces PlacesOfMasters() const;
+    // An owning set of light copies (OptTopLevelLayout::LightCopy) of every
+    // sheet but the one at `skip`, linked as CopyInto with keepLinks links
+    // copies of the same sheets; `masters` is PlacesOfMasters(). False, with
+    // `out` partly filled, once `stop` (asked every few hundred sheets)
+    // answers true.
+    bool LightCopyOthersInto(CLayoutSet& out, std::size_t skip, const MasterPlaces& masters,
+        const std::function<bool()>& stop) const;
     void RemoveLayoutsWithoutBlock();
     void ResetStyleWords();
     // Re-lays every sheet in one cut orientation and sets its style word

@@ -745,34 +745,20 @@ private:
 // the set itself is only read. `winner` holds the lowest index of an attempt
 // of the round that placed every copy so far: an attempt after it cannot be
 // chosen, so it stops.
-// With `light` (the set holds no duplicate sheets) the trial holds light
-// copies of the other sheets, which read the set's trees in place: most
-// sheets of an attempt only take a tried mark, and the few that take a copy
-// get a tree of their own as they change. A set with duplicates is copied
-// whole, group links and all.
-void RunEliminationAttempt(EliminationAttempt& attempt, const std::vector<OptTopLevelLayout*>& layouts,
-    ParallelOptimizer& optimizer, std::atomic<std::size_t>& winner, bool light, bool mayDefer)
+// The trial holds light copies of the other sheets, which read the set's
+// trees in place: most sheets of an attempt only take a tried mark, and the
+// few that take a copy get a tree of their own as they change. Duplicates
+// keep their links among the copies, as a whole copy of the set would.
+void RunEliminationAttempt(EliminationAttempt& attempt, const CLayoutSet& set, ParallelOptimizer& optimizer,
+    std::atomic<std::size_t>& winner, const CLayoutSet::MasterPlaces& masters, bool mayDefer)
 {
     if (winner.load(std::memory_order_relaxed) < attempt.index)
         return;
     attempt.steps = DeferredStyleSteps(mayDefer);
-    if (light) {
-        attempt.trial.DeleteAll();
-        for (std::size_t k = 0; k < layouts.size(); ++k) {
-            // A large set takes a while to copy, even lightly.
-            if (k % 256 == 255 && optimizer.IsCancelRequested()) {
-                attempt.all = false;
-                return;
-            }
-            if (k != attempt.index)
-                attempt.trial.Add(layouts[k]->LightCopy().release());
-        }
-    } else {
-        CLayoutSet others(false);
-        for (OptTopLevelLayout* other : layouts)
-            if (other != layouts[attempt.index])
-                others.Add(other);
-        others.CopyInto(attempt.trial, true);
+    if (!set.LightCopyOthersInto(
+            attempt.trial, attempt.index, masters, [&optimizer] { return optimizer.IsCancelRequested(); })) {
+        attempt.all = false;
+        return;
     }
     attempt.all = true;
     for (const PartProxy* part : attempt.parts) {
@@ -852,13 +838,10 @@ bool RunEliminateLayouts(ParallelOptimizer& optimizer)
             if (optimizer.IsCancelRequested())
                 break;
             std::atomic<std::size_t> winner { std::numeric_limits<std::size_t>::max() };
-            const bool light
-                = std::none_of(layouts.begin(), layouts.end(), [](const OptTopLevelLayout* sheet) {
-                      return sheet->IsDuplicate() || sheet->GetDuplicateCount() > 0;
-                  });
+            const CLayoutSet::MasterPlaces masters = set.PlacesOfMasters();
             attempted = attempted || !round.empty();
             if (round.size() == 1) {
-                RunEliminationAttempt(*round.front(), layouts, optimizer, winner, light, mayDefer);
+                RunEliminationAttempt(*round.front(), set, optimizer, winner, masters, mayDefer);
             } else if (round.size() > 1) {
                 std::vector<std::unique_ptr<AttemptCancel>> cancels;
                 std::vector<std::unique_ptr<ParallelOptimizer>> own;
@@ -868,7 +851,7 @@ bool RunEliminateLayouts(ParallelOptimizer& optimizer)
                         optimizer.Job().CloneKindOnly(), cancels.back().get()));
                 }
                 tbb::parallel_for(std::size_t(0), round.size(), [&](std::size_t k) {
-                    RunEliminationAttempt(*round[k], layouts, *own[k], winner, light, mayDefer);
+                    RunEliminationAttempt(*round[k], set, *own[k], winner, masters, mayDefer);
                 });
             }
             // A cancel leaves the set as it is: taking a winner in builds

@@ -8,6 +8,14 @@
 
 namespace optimization {
 
+namespace {
+
+// Most parts are lines of one copy or of a few: the first few places in
+// order answer them all, and the rest are ordered only for a part of more.
+constexpr std::size_t kFirstKept = 4;
+
+} // namespace
+
 bool PooledRegionIndex::Order::operator()(std::size_t a, std::size_t b) const
 {
     const Slot& sa = (*slots)[a];
@@ -25,6 +33,7 @@ PooledRegionIndex::PooledRegionIndex(
     : m_blockSize(std::max<std::size_t>(blockSize, 1))
     , m_blocks((sheets.size() + m_blockSize - 1) / m_blockSize)
     , m_order(Order { &m_slots })
+    , m_first(kFirstKept, Order { &m_slots })
     , m_filter(filter)
 {
     m_slots.resize(sheets.size());
@@ -54,6 +63,7 @@ bool PooledRegionIndex::UsePart(const PartProxy* part, const std::function<bool(
     m_ordered = false;
     m_asked = false;
     m_candidates.clear();
+    m_first.Clear();
     // A duplicate is never indexed: it left the index as it became one.
     auto leader = m_leaders.begin();
     while (leader != m_leaders.end() && m_sound) {
@@ -112,19 +122,13 @@ bool PooledRegionIndex::Refuses(Block& block)
 CFreeRectangle* PooledRegionIndex::Best()
 {
     if (!m_ordered) {
-        const Order before { &m_slots };
         if (!m_asked) {
-            // Most parts are lines of one copy: the first answer is the
-            // first region in order, found without ordering the rest.
             m_asked = true;
-            std::optional<std::size_t> first;
-            for (std::size_t place : m_candidates)
-                if (m_slots[place].indexed && (!first || before(place, *first)))
-                    first = place;
-            if (!first)
-                return nullptr;
-            m_answered = *first;
-            return &m_slots[*first].best;
+            m_first.Choose(m_candidates, [this](std::size_t place) { return m_slots[place].indexed; });
+        }
+        if (!m_first.Empty()) {
+            m_answered = m_first.First();
+            return &m_slots[m_answered].best;
         }
         for (std::size_t place : m_candidates)
             if (m_slots[place].indexed)
@@ -194,6 +198,8 @@ void PooledRegionIndex::Leave(std::size_t place)
     Slot& slot = m_slots[place];
     if (slot.indexed && m_ordered)
         m_order.erase(place);
+    else if (slot.indexed)
+        m_first.Leave(place);
     slot.indexed = false;
 }
 
@@ -236,10 +242,13 @@ void PooledRegionIndex::Evaluate(std::size_t place, bool byReach)
     }
     slot.waste = slot.sheet->GetWaste();
     slot.indexed = true;
-    if (m_ordered)
+    if (m_ordered) {
         m_order.insert(place);
-    else
+    } else {
         m_candidates.push_back(place);
+        if (m_asked)
+            m_first.Join(place);
+    }
 }
 
 } // namespace optimization

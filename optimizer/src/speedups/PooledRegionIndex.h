@@ -6,7 +6,8 @@
 // part is kept, and the sheets are kept ordered by that region (then by
 // waste and place, the order the search walks them in). A copy of the same
 // part then costs the one sheet that changed; a new part evaluates every
-// sheet once, and orders them only when a second copy is asked for. A
+// sheet once, and orders them only when more copies are asked for than the
+// first few sheets in order, kept as copies go in, can answer. A
 // sheet's regions are read once until it changes: the sizes they reach pass
 // over, for a new part, the sheets where no region holds it (most of them,
 // for the lines of one copy).
@@ -25,6 +26,7 @@
 #include "geometry/FreeRectangleSearch.h"
 #include "geometry/RegionFit.h"
 #include "speedups/BlockReach.h"
+#include "speedups/FirstFew.h"
 
 #include <cstddef>
 #include <functional>
@@ -112,13 +114,16 @@ private:
     std::unordered_map<const OptTopLevelLayout*, std::size_t> m_places;
     std::size_t m_answered = static_cast<std::size_t>(-1); // the place of the last answer
     std::set<std::size_t> m_leaders; // the places of the sheets that are not duplicates
-    // The indexed places: in order once a part is asked for a second copy,
+    // The indexed places: in order once the first few no longer answer,
     // before that in the order they were evaluated (a place may be listed
     // again after it left).
     std::set<std::size_t, Order> m_order;
     bool m_ordered = false;
     bool m_asked = false;
     std::vector<std::size_t> m_candidates;
+    // Once the part is asked for, until the whole order is made: the first
+    // few indexed places in order.
+    FirstFew<Order> m_first;
     RegionFilter m_filter;
     const PartProxy* m_part = nullptr;
     std::optional<PartReach> m_partReach;

@@ -195,6 +195,62 @@ TEST(PooledRefill, ACopyOfTheSamePartEvaluatesOnlyTheSheetsThatChanged)
     EXPECT_EQ(index.Evaluations(), evaluations);
 }
 
+// Lines of two to six copies over sheets with strips of many lengths: each
+// copy goes where the search over every sheet puts it, whether the sheet
+// that took the last copy stays first, falls behind the others, or leaves,
+// and whether the first few sheets in order answer all of a line's copies
+// or the whole order is made.
+TEST(PooledRefill, LinesOfAFewCopiesGoWhereTheSearchOfEverySheetPutsThem)
+{
+    auto stock = Stock(48, 96, 50, Limited(16));
+    std::vector<std::shared_ptr<PartProxy>> longs;
+    std::vector<std::shared_ptr<PartProxy>> lines;
+    for (int k = 0; k < 16; ++k)
+        longs.push_back(Part(1 + k, 48, 60 + (k * 7) % 30, 1));
+    for (int k = 0; k < 24; ++k)
+        lines.push_back(Part(30 + k, 9 + k % 4 * 5, 8 + k % 3 * 4, 2 + k % 5));
+    std::vector<std::shared_ptr<PartProxy>> parts(longs);
+    parts.insert(parts.end(), lines.begin(), lines.end());
+    auto args = Args({ stock }, parts, Rules());
+    args.localOptMode = 1;
+    auto optimizer = Make(args);
+    for (const auto& part : longs)
+        ASSERT_NE(AddSheet(*optimizer, stock.get(), { part.get() }), nullptr);
+    CLayoutSet& set = optimizer->Job().RunState().Layouts();
+    PooledRegionIndex index(set.Layouts(), RegionFilter {});
+    PlacementRequest request;
+    request.optimizer = optimizer.get();
+    std::size_t moves = 0;
+    for (const auto& line : lines) {
+        index.UsePart(line.get());
+        const OptTopLevelLayout* last = nullptr;
+        for (std::uint32_t i = 0; i < line->GetDescriptor().copies; ++i) {
+            SCOPED_TRACE(
+                ::testing::Message() << "part " << line->GetDescriptor().partNumber << " copy " << i);
+            CFreeRectangle expected;
+            std::vector<OptTopLevelLayout*> sheets = set.Layouts();
+            SortSheetsByWaste(sheets);
+            const bool found = SelectPooledFreeRectangle(sheets, *line, RegionFilter {}, expected);
+            ASSERT_TRUE(index.Sound());
+            CFreeRectangle* best = index.Best();
+            ASSERT_EQ(best != nullptr, found);
+            if (!found)
+                break;
+            EXPECT_EQ(best->owner, expected.owner);
+            EXPECT_EQ(best->x, expected.x);
+            EXPECT_EQ(best->y, expected.y);
+            request.part = line.get();
+            CFreeRectangle chosen = *best;
+            OptTopLevelLayout& taker = PlaceInRegion(request, chosen);
+            moves += last != nullptr && &taker != last;
+            last = &taker;
+            index.Changed(&taker, nullptr);
+        }
+    }
+    // The copies of a line went to more than one sheet, many times.
+    EXPECT_GT(moves, 10u);
+}
+
 // The sheets that refuse a part are marked from the sizes of their regions
 // alone: only a sheet that takes a copy is searched region by region.
 TEST(PooledRefill, TheWalkSheetBySheetSearchesOnlyTheSheetsThatTakeACopy)

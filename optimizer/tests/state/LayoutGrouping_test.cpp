@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace optimization {
 namespace {
@@ -207,6 +208,53 @@ TEST_F(Grouping, SetCopyKeepsOrDropsTheLinks)
     EXPECT_FALSE(alone.Layouts()[1]->IsDuplicate());
     EXPECT_EQ(alone.Layouts()[0]->GetDuplicateCount(), 0);
     EXPECT_TRUE(alone.SameParts(set));
+}
+
+// Each sheet's place of its master in its set (-1 for none) and its count.
+std::string Links(const CLayoutSet& set)
+{
+    const auto& layouts = set.Layouts();
+    std::string text;
+    for (const OptTopLevelLayout* sheet : layouts) {
+        const auto master = std::find(layouts.begin(), layouts.end(), sheet->GetMaster());
+        text += std::to_string(master == layouts.end() ? -1 : master - layouts.begin()) + "/"
+            + std::to_string(sheet->GetDuplicateCount()) + " ";
+    }
+    return text;
+}
+
+// Light copies of all sheets but one are linked as whole copies of the same
+// sheets are, whichever sheet is left out: a master, a duplicate, or one
+// alone; where the master is left out, its duplicates stand alone.
+TEST_F(Grouping, LightCopiesOfTheOtherSheetsKeepTheLinksOfAWholeCopy)
+{
+    Sheet(*stock, { 0, 1 });
+    Sheet(*stock, { 2 });
+    Sheet(*stock, { 1, 0 });
+    Sheet(*other, { 0 });
+    Sheet(*stock, { 2 });
+    Sheet(*stock, { 0, 1 });
+    GroupIdenticalSheets(set);
+    ASSERT_EQ(Links(set), "-1/2 -1/1 0/0 -1/0 1/0 0/0 ");
+    const CLayoutSet::MasterPlaces masters = set.PlacesOfMasters();
+    for (std::size_t skip = 0; skip < set.Size(); ++skip) {
+        SCOPED_TRACE(skip);
+        CLayoutSet others;
+        for (std::size_t k = 0; k < set.Size(); ++k)
+            if (k != skip)
+                others.Add(set.Layouts()[k]);
+        CLayoutSet whole;
+        others.CopyInto(whole, true);
+        CLayoutSet light;
+        ASSERT_TRUE(set.LightCopyOthersInto(light, skip, masters, {}));
+        EXPECT_EQ(Links(light), Links(whole));
+        ASSERT_EQ(light.Size(), others.Size());
+        for (std::size_t k = 0; k < light.Size(); ++k) {
+            EXPECT_TRUE(light.Layouts()[k]->ReadsBorrowedTree());
+            EXPECT_TRUE(light.Layouts()[k]->SamePartsAs(*others.Layouts()[k]));
+        }
+    }
+    EXPECT_EQ(Links(set), "-1/2 -1/1 0/0 -1/0 1/0 0/0 ");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <nestcore_export.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace optimization {
 
@@ -32,9 +33,11 @@ public:
     bool IsStockSelectionPrimary() const { return m_objective == StockSelectionPrimary; }
     bool IsPartDistributionPrimary() const { return m_objective == PartDistributionPrimary; }
 
-    std::int32_t CompareGeneral(const CLayoutSet& a, const CLayoutSet& b,
-                                const ParLocalOpt& policy,
-                                const ParStockComparer& stock) const;
+    // `cancelled`, where given, is asked inside the long measures of the two
+    // sets (every few dozen sheets); after a true answer the result means
+    // nothing.
+    std::int32_t CompareGeneral(const CLayoutSet& a, const CLayoutSet& b, const ParLocalOpt& policy,
+        const ParStockComparer& stock, const std::function<bool()>& cancelled = {}) const;
     // A stock that a sheet uses must be in the tracker map; a missing one
     // raises std::out_of_range.
     std::int32_t CompareGeneral(const OptTopLevelLayout& a, const OptTopLevelLayout& b,
@@ -52,12 +55,11 @@ public:
                                        const StockTrackerMap& trackers) const;
 
 private:
-    std::int32_t ComparePartsSet(const CLayoutSet& a, const CLayoutSet& b,
-                                 bool& sameParts) const;
+    std::int32_t ComparePartsSet(const CLayoutSet& a, const CLayoutSet& b, bool& sameParts,
+        const std::function<bool()>& cancelled) const;
     std::int32_t ComparePartsArea(const CLayoutSet& a, const CLayoutSet& b) const;
-    std::int32_t CompareObjective(const CLayoutSet& a, const CLayoutSet& b,
-                                  const ParLocalOpt& policy,
-                                  const ParStockComparer& stock) const;
+    std::int32_t CompareObjective(const CLayoutSet& a, const CLayoutSet& b, const ParLocalOpt& policy,
+        const ParStockComparer& stock, const std::function<bool()>& cancelled) const;
     std::int32_t CompareObjective(const OptTopLevelLayout& a, const OptTopLevelLayout& b,
                                   bool stockFirst, const ParLocalOpt& policy,
                                   const ParStockComparer& stock,

@@ -17,6 +17,16 @@ namespace optimization {
 namespace {
 // Below this many sheets a set is copied one sheet after the other.
 constexpr std::size_t kParallelCopyFrom = 8;
+
+// A measure read by a comparison asks at its first sheet, so that once the
+// question answered true every measure after it ends at once, and then
+// every few dozen sheets (a sheet takes a few microseconds).
+constexpr std::size_t kSheetsPerQuestion = 64;
+
+bool StopsAt(std::size_t sheet, const std::function<bool()>& cancelled)
+{
+    return cancelled && sheet % kSheetsPerQuestion == 0 && cancelled();
+}
 } // namespace
 
 CLayoutSet::~CLayoutSet()
@@ -98,42 +108,55 @@ double CLayoutSet::CostPerPlacedArea() const
     return cost / placed;
 }
 
-std::int32_t CLayoutSet::AlignedNeighbours() const
+std::int32_t CLayoutSet::AlignedNeighbours(const std::function<bool()>& cancelled) const
 {
     std::int32_t total = 0;
-    for (const OptTopLevelLayout* layout : m_layouts)
-        total += layout->TotalAlignedNeighbours();
+    for (std::size_t i = 0; i < m_layouts.size(); ++i) {
+        if (StopsAt(i, cancelled))
+            return total;
+        total += m_layouts[i]->TotalAlignedNeighbours();
+    }
     return total;
 }
 
-std::int32_t CLayoutSet::AlignedPartEdges() const
+std::int32_t CLayoutSet::AlignedPartEdges(const std::function<bool()>& cancelled) const
 {
     std::int32_t total = 0;
-    for (const OptTopLevelLayout* layout : m_layouts)
-        total += layout->AlignedPartEdges();
+    for (std::size_t i = 0; i < m_layouts.size(); ++i) {
+        if (StopsAt(i, cancelled))
+            return total;
+        total += m_layouts[i]->AlignedPartEdges();
+    }
     return total;
 }
 
-std::int64_t CLayoutSet::LargestFreeRectangleArea() const
+std::int64_t CLayoutSet::LargestFreeRectangleArea(const std::function<bool()>& cancelled) const
 {
     std::int64_t largest = 0;
-    for (const OptTopLevelLayout* layout : m_layouts)
-        largest = std::max(largest, layout->LargestFreeRectangleArea());
+    for (std::size_t i = 0; i < m_layouts.size(); ++i) {
+        if (StopsAt(i, cancelled))
+            return largest;
+        largest = std::max(largest, m_layouts[i]->LargestFreeRectangleArea());
+    }
     return largest;
 }
 
-std::vector<const PartProxy*> CLayoutSet::SortedCopies() const
+std::vector<const PartProxy*> CLayoutSet::SortedCopies(const std::function<bool()>& cancelled) const
 {
     std::vector<const PartProxy*> copies;
-    for (const OptTopLevelLayout* layout : m_layouts)
-        copies.insert(copies.end(), layout->GetPlacedCopies().begin(), layout->GetPlacedCopies().end());
+    for (std::size_t i = 0; i < m_layouts.size(); ++i) {
+        if (StopsAt(i, cancelled))
+            return copies;
+        const std::vector<const PartProxy*>& placed = m_layouts[i]->GetPlacedCopies();
+        copies.insert(copies.end(), placed.begin(), placed.end());
+    }
     std::stable_sort(copies.begin(), copies.end(), ProxyOrder());
     return copies;
 }
 
-bool CLayoutSet::SameParts(const CLayoutSet& other) const
+bool CLayoutSet::SameParts(const CLayoutSet& other, const std::function<bool()>& cancelled) const
 {
-    return SortedCopies() == other.SortedCopies();
+    return SortedCopies(cancelled) == other.SortedCopies(cancelled);
 }
 
 void CLayoutSet::CopyInto(CLayoutSet& out, bool keepLinks) const

@@ -42,12 +42,16 @@ public:
     double CostOfPlacedArea() const;
     // Full stock costs over placed area; 2147483647 for nothing placed.
     double CostPerPlacedArea() const;
-    std::int32_t AlignedNeighbours() const;
-    std::int32_t AlignedPartEdges() const;
-    std::int64_t LargestFreeRectangleArea() const;
+    // The measures a comparison of two sets reads sheet by sheet. With
+    // `cancelled` they ask it at the first sheet and then every few dozen,
+    // as a comparison of two large sets takes a while: a true answer ends
+    // the measure at once, and what it answers then means nothing.
+    std::int32_t AlignedNeighbours(const std::function<bool()>& cancelled = {}) const;
+    std::int32_t AlignedPartEdges(const std::function<bool()>& cancelled = {}) const;
+    std::int64_t LargestFreeRectangleArea(const std::function<bool()>& cancelled = {}) const;
     // All placed copies of the set, sorted by factory order.
-    std::vector<const PartProxy*> SortedCopies() const;
-    bool SameParts(const CLayoutSet& other) const;
+    std::vector<const PartProxy*> SortedCopies(const std::function<bool()>& cancelled = {}) const;
+    bool SameParts(const CLayoutSet& other, const std::function<bool()>& cancelled = {}) const;
 
     // Set operations.
     // An owning set of isolated copies (no group links, fresh style maps).

@@ -47,15 +47,17 @@ std::int32_t ParLocalOpt::CompareSheets(const OptTopLevelLayout& a, const OptTop
     return CompareSets(setA, setB);
 }
 
-std::int32_t ParLocalOpt::CompareSets(const CLayoutSet& a, const CLayoutSet& b) const
+std::int32_t ParLocalOpt::CompareSets(
+    const CLayoutSet& a, const CLayoutSet& b, const std::function<bool()>& cancelled) const
 {
-    if (m_mode == 1 && a.SameParts(b)) {
-        if (std::int32_t r = LargerWins(a.LargestFreeRectangleArea(), b.LargestFreeRectangleArea()))
+    if (m_mode == 1 && a.SameParts(b, cancelled)) {
+        if (std::int32_t r
+            = LargerWins(a.LargestFreeRectangleArea(cancelled), b.LargestFreeRectangleArea(cancelled)))
             return r;
     }
-    if (std::int32_t r = LargerWins(a.AlignedPartEdges(), b.AlignedPartEdges()))
+    if (std::int32_t r = LargerWins(a.AlignedPartEdges(cancelled), b.AlignedPartEdges(cancelled)))
         return r;
-    return LargerWins(a.AlignedNeighbours(), b.AlignedNeighbours());
+    return LargerWins(a.AlignedNeighbours(cancelled), b.AlignedNeighbours(cancelled));
 }
 
 std::int32_t ParLocalOpt::CompareCombine(

@@ -7,6 +7,7 @@
 #include <nestcore/CuttingRules.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace optimization {
@@ -34,7 +35,10 @@ public:
 
     virtual std::int32_t CompareSameParts(const OptTopLevelLayout& a, const OptTopLevelLayout& b) const;
     virtual std::int32_t CompareSheets(const OptTopLevelLayout& a, const OptTopLevelLayout& b) const;
-    virtual std::int32_t CompareSets(const CLayoutSet& a, const CLayoutSet& b) const;
+    // `cancelled`, where given, is asked inside the measures of the sets
+    // (CLayoutSet.h); after a true answer the result means nothing.
+    virtual std::int32_t CompareSets(
+        const CLayoutSet& a, const CLayoutSet& b, const std::function<bool()>& cancelled = {}) const;
     // -1 keeps a and b apart, 1 prefers their combination.
     virtual std::int32_t CompareCombine(
         const OptTopLevelLayout& a, const OptTopLevelLayout& b, const OptTopLevelLayout& combined) const;

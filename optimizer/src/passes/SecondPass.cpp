@@ -239,23 +239,32 @@ void RunSecondPass(ParallelOptimizer& optimizer)
     if (!pooledDone)
         LetGoAsking(pooled, optimizer);
 
-    // Each comparison of two large sets reads every copy of both: a cancel
-    // is answered between them, and before the running set changes.
+    // Each comparison of two large sets reads every copy of both, asking
+    // inside: a cancel is answered within it, and the running set is left
+    // as it was.
     ParallelOptimizer* chosen = nullptr;
-    if (bySheet && pooled)
-        chosen
-            = optimizer.CompareSets(pooled->Job().RunState().Layouts(), bySheet->Job().RunState().Layouts())
-                == 1
-            ? bySheet.get()
-            : pooled.get();
-    else
+    if (bySheet && pooled) {
+        const std::optional<std::int32_t> bySheetBetter = optimizer.CompareSetsUnlessCancelled(
+            pooled->Job().RunState().Layouts(), bySheet->Job().RunState().Layouts());
+        if (!bySheetBetter) {
+            LetGo(bySheet, pooled);
+            return;
+        }
+        chosen = *bySheetBetter == 1 ? bySheet.get() : pooled.get();
+    } else {
         chosen = bySheet ? bySheet.get() : pooled.get();
-    if (chosen && !optimizer.IsCancelRequested()
-        && optimizer.CompareSets(optimizer.Job().RunState().Layouts(), chosen->Job().RunState().Layouts())
-            == 1
-        && !optimizer.IsCancelRequested()) {
-        chosen->Job().RunState().MarkInventory();
-        optimizer.AdoptJobOf(*chosen);
+    }
+    if (chosen) {
+        const std::optional<std::int32_t> chosenBetter = optimizer.CompareSetsUnlessCancelled(
+            optimizer.Job().RunState().Layouts(), chosen->Job().RunState().Layouts());
+        if (!chosenBetter) {
+            LetGo(bySheet, pooled);
+            return;
+        }
+        if (*chosenBetter == 1 && !optimizer.IsCancelRequested()) {
+            chosen->Job().RunState().MarkInventory();
+            optimizer.AdoptJobOf(*chosen);
+        }
     }
     LetGoAsking(bySheet, optimizer);
     LetGoAsking(pooled, optimizer);

@@ -43,10 +43,10 @@ bool CLayoutsComparer::operator!=(const CLayoutsComparer& other) const
 }
 
 std::int32_t CLayoutsComparer::ComparePartsSet(
-    const CLayoutSet& a, const CLayoutSet& b, bool& sameParts) const
+    const CLayoutSet& a, const CLayoutSet& b, bool& sameParts, const std::function<bool()>& cancelled) const
 {
-    const auto copiesA = a.SortedCopies();
-    const auto copiesB = b.SortedCopies();
+    const auto copiesA = a.SortedCopies(cancelled);
+    const auto copiesB = b.SortedCopies(cancelled);
     sameParts = copiesA == copiesB;
     if (sameParts)
         return 0;
@@ -63,24 +63,24 @@ std::int32_t CLayoutsComparer::ComparePartsArea(const CLayoutSet& a, const CLayo
     return LowerWins(-a.PlacedArea(), -b.PlacedArea());
 }
 
-std::int32_t CLayoutsComparer::CompareObjective(
-    const CLayoutSet& a, const CLayoutSet& b, const ParLocalOpt& policy, const ParStockComparer& stock) const
+std::int32_t CLayoutsComparer::CompareObjective(const CLayoutSet& a, const CLayoutSet& b,
+    const ParLocalOpt& policy, const ParStockComparer& stock, const std::function<bool()>& cancelled) const
 {
     if (IsStockSelectionPrimary()) {
         if (std::int32_t r = stock.CompareSets(a, b))
             return r;
-        return policy.CompareSets(a, b);
+        return policy.CompareSets(a, b, cancelled);
     }
-    if (std::int32_t r = policy.CompareSets(a, b))
+    if (std::int32_t r = policy.CompareSets(a, b, cancelled))
         return r;
     return stock.CompareSets(a, b);
 }
 
-std::int32_t CLayoutsComparer::CompareGeneral(
-    const CLayoutSet& a, const CLayoutSet& b, const ParLocalOpt& policy, const ParStockComparer& stock) const
+std::int32_t CLayoutsComparer::CompareGeneral(const CLayoutSet& a, const CLayoutSet& b,
+    const ParLocalOpt& policy, const ParStockComparer& stock, const std::function<bool()>& cancelled) const
 {
     bool sameParts = false;
-    if (std::int32_t r = ComparePartsSet(a, b, sameParts))
+    if (std::int32_t r = ComparePartsSet(a, b, sameParts, cancelled))
         return r;
     if (!sameParts) {
         if (std::int32_t r = ComparePartsArea(a, b))
@@ -88,7 +88,7 @@ std::int32_t CLayoutsComparer::CompareGeneral(
     }
     if (std::int32_t r = stock.ComparePreferences(a, b))
         return r;
-    return CompareObjective(a, b, policy, stock);
+    return CompareObjective(a, b, policy, stock, cancelled);
 }
 
 std::int32_t CLayoutsComparer::CompareObjective(const OptTopLevelLayout& a, const OptTopLevelLayout& b,

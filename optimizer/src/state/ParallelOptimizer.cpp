@@ -62,9 +62,33 @@ bool ParallelOptimizer::IsCancelRequested() const
 
 std::int32_t ParallelOptimizer::CompareSets(const CLayoutSet& current, const CLayoutSet& candidate) const
 {
+    return CompareSetsAsking(current, candidate, {});
+}
+
+std::optional<std::int32_t> ParallelOptimizer::CompareSetsUnlessCancelled(
+    const CLayoutSet& current, const CLayoutSet& candidate) const
+{
+    // Asked before anything is read too; once it answered true it is not
+    // asked again, and every measure still to read ends at its first sheet.
+    bool stopped = IsCancelRequested();
+    if (stopped)
+        return std::nullopt;
+    const std::int32_t answer = CompareSetsAsking(current, candidate, [&] {
+        stopped = stopped || IsCancelRequested();
+        return stopped;
+    });
+    if (stopped)
+        return std::nullopt;
+    return answer;
+}
+
+std::int32_t ParallelOptimizer::CompareSetsAsking(
+    const CLayoutSet& current, const CLayoutSet& candidate, const std::function<bool()>& cancelled) const
+{
     const JobPolicy& policy = m_job->Policy();
     const ParLocalOpt freshPolicy(policy.localOpt);
-    return policy.layoutsComparer.CompareGeneral(current, candidate, freshPolicy, *policy.stockComparer);
+    return policy.layoutsComparer.CompareGeneral(
+        current, candidate, freshPolicy, *policy.stockComparer, cancelled);
 }
 
 void ParallelOptimizer::GetLayouts(std::vector<ITopLevelLayout*>& layouts) const

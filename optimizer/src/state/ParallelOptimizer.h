@@ -16,7 +16,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace optimization {
@@ -64,6 +66,11 @@ public:
     // The passes' judgement of two layout sets: 1 when `candidate` is better
     // than `current`, -1 when worse, 0 when equal.
     std::int32_t CompareSets(const CLayoutSet& current, const CLayoutSet& candidate) const;
+    // The same judgement asking the cancel query inside, every few dozen
+    // sheets of each measure it reads (two large sets take a while): none
+    // once the query answered true.
+    std::optional<std::int32_t> CompareSetsUnlessCancelled(
+        const CLayoutSet& current, const CLayoutSet& candidate) const;
 
     // True when the pre-check settled the target (nothing for the passes).
     bool PreCheck();
@@ -71,6 +78,8 @@ public:
 private:
     enum class Outcome { Finished, Cancelled };
     Outcome RunSteps();
+    std::int32_t CompareSetsAsking(
+        const CLayoutSet& current, const CLayoutSet& candidate, const std::function<bool()>& cancelled) const;
     // Gives the copies the First Pass left unplaced their skip reason.
     void MarkUnplacedCopies();
     void NotifyStarted() const;

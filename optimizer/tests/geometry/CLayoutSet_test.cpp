@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+#include <string>
+
 namespace optimization {
 namespace {
 
@@ -74,6 +78,75 @@ TEST(CLayoutSet, EmptySetCostsTheSentinel)
     EXPECT_DOUBLE_EQ(set.CostPerPlacedArea(), 2147483647.0);
     EXPECT_DOUBLE_EQ(set.PlacedArea(), 0.0);
 }
+
+// The measures a comparison of two sets reads, each asked to read the set
+// with a cancel question.
+struct AskedMeasure
+{
+    const char* name;
+    int sets; // how many sets it reads
+    std::function<void(const CLayoutSet&, const std::function<bool()>&)> read;
+};
+
+void PrintTo(const AskedMeasure& measure, std::ostream* out)
+{
+    *out << measure.name;
+}
+
+class MeasuresAsk : public ::testing::TestWithParam<AskedMeasure>
+{
+};
+
+// A large set takes a while to read: uncancelled, the question comes at
+// least once every hundred sheets; at a true answer the measure ends (it
+// would ask again further on), asking once more at the first sheet of
+// another set it reads.
+TEST_P(MeasuresAsk, EveryFewDozenSheetsAndEndAtATrueAnswer)
+{
+    constexpr int kSheets = 300;
+    auto stock = MakeStock(StockSpec {});
+    auto part = MakePart(500, 1000);
+    CLayoutSet set(true);
+    for (int i = 0; i < kSheets; ++i) {
+        auto sheet = MakeSheet(*stock);
+        PutBlock(*sheet, *part);
+        sheet->RebuildLists();
+        set.Add(sheet.release());
+    }
+    int asked = 0;
+    GetParam().read(set, [&] {
+        ++asked;
+        return false;
+    });
+    EXPECT_GE(asked, GetParam().sets * kSheets / 100);
+
+    asked = 0;
+    GetParam().read(set, [&] { return ++asked >= 2; });
+    EXPECT_EQ(asked, 1 + GetParam().sets);
+}
+
+INSTANTIATE_TEST_SUITE_P(CLayoutSet, MeasuresAsk,
+    ::testing::Values(AskedMeasure { "SortedCopies", 1,
+                          [](const CLayoutSet& set, const std::function<bool()>& cancelled) {
+                              set.SortedCopies(cancelled);
+                          } },
+        AskedMeasure { "SameParts", 2,
+            [](const CLayoutSet& set, const std::function<bool()>& cancelled) {
+                set.SameParts(set, cancelled);
+            } },
+        AskedMeasure { "LargestFreeRectangleArea", 1,
+            [](const CLayoutSet& set, const std::function<bool()>& cancelled) {
+                set.LargestFreeRectangleArea(cancelled);
+            } },
+        AskedMeasure { "AlignedPartEdges", 1,
+            [](const CLayoutSet& set, const std::function<bool()>& cancelled) {
+                set.AlignedPartEdges(cancelled);
+            } },
+        AskedMeasure { "AlignedNeighbours", 1,
+            [](const CLayoutSet& set, const std::function<bool()>& cancelled) {
+                set.AlignedNeighbours(cancelled);
+            } }),
+    [](const ::testing::TestParamInfo<AskedMeasure>& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace optimization

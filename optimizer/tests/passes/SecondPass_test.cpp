@@ -268,11 +268,12 @@ TEST(SecondPassCancel, AsksWhileItFreesWhatItIsDoneWith)
 }
 
 // A stock comparer that raises the cancel when the pass compares two sets
-// for the n-th time.
-class CancelInComparison : public CStockCompBySize
+// for the n-th time (its step comes before the policy's measures of the
+// sets).
+template <class Dialog> class CancelInComparison : public CStockCompBySize
 {
 public:
-    CancelInComparison(CancelAfter& dialog, int n)
+    CancelInComparison(Dialog& dialog, int n)
         : CStockCompBySize(false, false)
         , m_dialog(dialog)
         , m_n(n)
@@ -286,7 +287,7 @@ public:
     int Calls() const { return m_calls; }
 
 private:
-    CancelAfter& m_dialog;
+    Dialog& m_dialog;
     int m_n;
     mutable int m_calls = 0;
 };
@@ -305,8 +306,8 @@ TEST_P(SecondPassComparisons, ACancelMeanwhileIsAnsweredBeforeTheNextStep)
     oneSlot.execute([] {
         CancelAfter dialog;
         auto optimizer = OneCopyASheet(dialog);
-        auto comparer = std::make_unique<CancelInComparison>(dialog, GetParam());
-        const CancelInComparison& counted = *comparer;
+        auto comparer = std::make_unique<CancelInComparison<CancelAfter>>(dialog, GetParam());
+        const CancelInComparison<CancelAfter>& counted = *comparer;
         optimizer->Job().SetStockComparer(std::move(comparer));
         const std::string before = Snapshot(*optimizer);
         RunSecondPass(*optimizer);
@@ -316,9 +317,36 @@ TEST_P(SecondPassComparisons, ACancelMeanwhileIsAnsweredBeforeTheNextStep)
 
         CancelAfter never;
         auto uncancelled = OneCopyASheet(never);
-        uncancelled->Job().SetStockComparer(std::make_unique<CancelInComparison>(never, 0));
+        uncancelled->Job().SetStockComparer(std::make_unique<CancelInComparison<CancelAfter>>(never, 0));
         RunSecondPass(*uncancelled);
         EXPECT_NE(Snapshot(*uncancelled), before);
+    });
+}
+
+// Four hundred sheets that the trials lay out as they are: each comparison
+// reads every measure of both sets. A cancel raised inside one is answered
+// within it: from then to the pass's answer it builds less than a quarter of
+// what one measure of one set builds (a comparison read to its end builds
+// several times that).
+TEST_P(SecondPassComparisons, ACancelInsideIsAnsweredBeforeTheSetsAreRead)
+{
+    tbb::task_arena oneSlot(1);
+    oneSlot.execute([] {
+        CountingCancel dialog;
+        auto optimizer = FourHundredSheets(dialog, 30);
+        const CLayoutSet& running = optimizer->Job().RunState().Layouts();
+        const std::uint64_t before = kwl::testing::AllocationsOfThisThread();
+        running.AlignedPartEdges();
+        const std::uint64_t oneMeasure = kwl::testing::AllocationsOfThisThread() - before;
+        ASSERT_GE(oneMeasure, 400u);
+        auto comparer = std::make_unique<CancelInComparison<CountingCancel>>(dialog, GetParam());
+        const CancelInComparison<CountingCancel>& counted = *comparer;
+        optimizer->Job().SetStockComparer(std::move(comparer));
+        const std::string unchanged = Snapshot(*optimizer);
+        RunSecondPass(*optimizer);
+        EXPECT_EQ(counted.Calls(), GetParam());
+        EXPECT_LT(dialog.Built(), oneMeasure / 4) << oneMeasure;
+        EXPECT_EQ(Snapshot(*optimizer), unchanged);
     });
 }
 

@@ -316,6 +316,10 @@ public:
         }
         m_listed = m_listed && !moved;
         if (moved) {
+            if (taker != nullptr)
+                m_takers.push_back(taker);
+            else
+                m_takersKnown = false;
             m_kept.Clear();
             // The marks held go to the sheets before any other reads them.
             m_marks.Write();
@@ -342,6 +346,8 @@ public:
 
     // The copies offered are through: the marks held go to the sheets.
     void Finish() { m_marks.Write(); }
+    // The sheets that took a copy, in turn, where each is known.
+    const std::vector<OptTopLevelLayout*>* Takers() const { return m_takersKnown ? &m_takers : nullptr; }
 
 private:
     // What RefusedUnsearched reads of the part offered, the same for every
@@ -520,6 +526,8 @@ private:
     std::vector<OptTopLevelLayout*> m_ask;
     std::vector<std::size_t> m_askPlace;
     std::vector<SheetStyles*> m_askStyles;
+    std::vector<OptTopLevelLayout*> m_takers;
+    bool m_takersKnown = true;
     // Declared after the listed sheets: written into them before they go.
     ListedMarks m_marks;
 };
@@ -608,7 +616,14 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         if (cancelled)
             break;
         const bool quiet = moved.empty();
-        const bool repeat = regroup.Repeats(set, quiet);
+        // The sheets whose copies changed: the one worked on and those that
+        // took its copies; the regrouping puts their groups right alone.
+        std::vector<OptTopLevelLayout*> changed;
+        if (const std::vector<OptTopLevelLayout*>* takers = offers.Takers(); !quiet && takers != nullptr) {
+            changed = *takers;
+            changed.push_back(sheet);
+        }
+        const bool repeat = regroup.Repeats(set, quiet, changed.empty() ? nullptr : &changed);
         // The check mode works out the long way as well: the set grouped
         // anew in the order it was found, then partitioned and sorted anew.
         TryOCDMemo& memo = state.FailureMemo();

@@ -229,32 +229,40 @@ RoomOnSheets::RoomOnSheets(const std::vector<OptTopLevelLayout*>& sheets)
     std::stable_sort(m_sheets.begin(), m_sheets.end(),
         [](const Sheet& a, const Sheet& b) { return a.room.Left() > b.room.Left(); });
     m_tails.resize(m_sheets.size());
-    Tail tail;
+    RoomMargins tail;
     for (std::size_t i = m_sheets.size(); i-- > 0;) {
-        const SheetRoom& room = m_sheets[i].room;
-        const double scale = room.MarginScale();
-        tail.scale = std::max(tail.scale, scale);
-        tail.fixed = std::max(tail.fixed, scale * (room.Magnitude() + room.Limit()));
-        tail.size = std::max(tail.size, std::abs(room.Covered()) + std::abs(room.Limit()));
+        tail.Add(m_sheets[i].room);
         m_tails[i] = tail;
     }
+}
+
+void RoomMargins::Add(const SheetRoom& room)
+{
+    const double roomScale = room.MarginScale();
+    scale = std::max(scale, roomScale);
+    fixed = std::max(fixed, roomScale * (room.Magnitude() + room.Limit()));
+    size = std::max(size, std::abs(room.Covered()) + std::abs(room.Limit()));
+}
+
+bool RoomMargins::Outgrows(double area, double left) const
+{
+    // Twice the largest margin, and the rounding of the sums.
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    return area - left > 2.0 * (scale * std::abs(area) + fixed) + 8.0 * eps * (std::abs(area) + size);
 }
 
 RoomOnSheets::Answer RoomOnSheets::Ask(
     const PartProxy& part, const OptTopLevelLayout* self, bool offCutOnly) const
 {
     const double area = SheetRoom::AreaOf(part);
-    constexpr double eps = std::numeric_limits<double>::epsilon();
     Answer answer;
     for (std::size_t i = 0; i < m_sheets.size(); ++i) {
         const Sheet& entry = m_sheets[i];
         ++answer.read;
         // The sheets after this one leave less room: once the part outgrows
-        // this one's by twice the largest margin of the rest (and the
-        // rounding of the sums), every one of them refuses it below.
-        const Tail& tail = m_tails[i];
-        if (area - entry.room.Left()
-            > 2.0 * (tail.scale * std::abs(area) + tail.fixed) + 8.0 * eps * (std::abs(area) + tail.size))
+        // this one's by more than the largest margin of the rest, every one
+        // of them refuses it below.
+        if (m_tails[i].Outgrows(area, entry.room.Left()))
             return answer;
         if (&entry.room.Sheet() == self || (offCutOnly && !entry.offCut))
             continue;

@@ -105,6 +105,21 @@ private:
     double m_limit = 0.0; // the most area the stock lets them cover
 };
 
+// The largest of the margins' parts of the room of several sheets: where a
+// part outgrows the most room any of them leaves by more than any of their
+// margins, every one of them refuses it (LeavesRoomFor is false), however
+// their sums come out.
+struct RoomMargins
+{
+    void Add(const SheetRoom& room);
+    // `left`: the most room (SheetRoom::Left) any of the sheets leaves.
+    bool Outgrows(double area, double left) const;
+
+    double scale = 0.0; // of the part's area
+    double fixed = 0.0;
+    double size = 0.0; // the sums' magnitudes, for rounding
+};
+
 // LeavesRoomFor over many sheets at once, for a set that stays as it is
 // meanwhile (SheetRoom for each sheet).
 class RoomOnSheets
@@ -134,13 +149,7 @@ private:
     // Per place, the largest of the margins' parts among it and the sheets
     // after it: where a part outgrows a sheet's room by more than any of
     // their margins, no later sheet (with less room) leaves it room.
-    struct Tail
-    {
-        double scale = 0.0; // of the part's area
-        double fixed = 0.0;
-        double size = 0.0; // the sums' magnitudes, for rounding
-    };
-    std::vector<Tail> m_tails;
+    std::vector<RoomMargins> m_tails;
 };
 
 // Evaluates one unit on its own copy of the sheet; the sheet is only read.

@@ -28,6 +28,18 @@ std::unique_ptr<ParallelOptimizer> Sheets()
     return optimizer;
 }
 
+// The same sheets twice: one set grouped and ordered anew at every step,
+// the other by the regrouping; each with its sheets in their first order.
+struct TwoSets
+{
+    std::unique_ptr<ParallelOptimizer> plain = Sheets();
+    std::unique_ptr<ParallelOptimizer> spared = Sheets();
+    CLayoutSet& plainSet = plain->Job().RunState().Layouts();
+    CLayoutSet& sparedSet = spared->Job().RunState().Layouts();
+    const std::vector<OptTopLevelLayout*> plainFirst = plainSet.Layouts();
+    const std::vector<OptTopLevelLayout*> sparedFirst = sparedSet.Layouts();
+};
+
 // Each sheet (by its place in the first set) with its master's place and
 // count, and whether it shares its master's map, in the set's order.
 std::string State(const CLayoutSet& set, const std::vector<OptTopLevelLayout*>& first)
@@ -50,12 +62,8 @@ TEST(RepeatingRegroup, PutsBackWhatRegroupingAnUnchangedSetMakes)
 {
     for (SheetMeasure measure : { SheetMeasure::PlacedAreaSmallestFirst, SheetMeasure::WasteHighestFirst }) {
         SCOPED_TRACE(int(measure));
-        auto plain = Sheets();
-        auto spared = Sheets();
-        CLayoutSet& plainSet = plain->Job().RunState().Layouts();
-        CLayoutSet& sparedSet = spared->Job().RunState().Layouts();
-        const std::vector<OptTopLevelLayout*> plainFirst = plainSet.Layouts();
-        const std::vector<OptTopLevelLayout*> sparedFirst = sparedSet.Layouts();
+        TwoSets two;
+        auto& [plain, spared, plainSet, sparedSet, plainFirst, sparedFirst] = two;
         const bool arrangement = measure == SheetMeasure::PlacedAreaSmallestFirst;
         RepeatingRegroup regroup;
         for (int step = 0; step < 24; ++step) {
@@ -131,12 +139,8 @@ TEST(RepeatingRegroup, PutsRightTheGroupsOfTheSheetsNamedAsChanged)
         { { 2, { L, L } }, { 1, { S } } },
         {},
     };
-    auto plain = Sheets();
-    auto spared = Sheets();
-    CLayoutSet& plainSet = plain->Job().RunState().Layouts();
-    CLayoutSet& sparedSet = spared->Job().RunState().Layouts();
-    const std::vector<OptTopLevelLayout*> plainFirst = plainSet.Layouts();
-    const std::vector<OptTopLevelLayout*> sparedFirst = sparedSet.Layouts();
+    TwoSets two;
+    auto& [plain, spared, plainSet, sparedSet, plainFirst, sparedFirst] = two;
     const auto order = [](ParallelOptimizer& optimizer) {
         OrderSheetsForPass(optimizer.Job().RunState().Layouts().Layouts(), true,
             SheetMeasure::WasteHighestFirst, false, optimizer);

@@ -212,13 +212,6 @@ bool SheetRoom::RefusedInAnyOrder(double area) const
     return area + m_covered - margin > m_limit;
 }
 
-// Either sum of n + 1 terms lies within n + 1 rounding units of the
-// magnitude of the exact one; four times both is allowed for.
-double SheetRoom::MarginScale() const
-{
-    return 8.0 * (m_count + 2.0) * std::numeric_limits<double>::epsilon();
-}
-
 RoomOnSheets::RoomOnSheets(const std::vector<OptTopLevelLayout*>& sheets)
 {
     m_sheets.reserve(sheets.size());
@@ -234,21 +227,6 @@ RoomOnSheets::RoomOnSheets(const std::vector<OptTopLevelLayout*>& sheets)
         tail.Add(m_sheets[i].room);
         m_tails[i] = tail;
     }
-}
-
-void RoomMargins::Add(const SheetRoom& room)
-{
-    const double roomScale = room.MarginScale();
-    scale = std::max(scale, roomScale);
-    fixed = std::max(fixed, roomScale * (room.Magnitude() + room.Limit()));
-    size = std::max(size, std::abs(room.Covered()) + std::abs(room.Limit()));
-}
-
-bool RoomMargins::Outgrows(double area, double left) const
-{
-    // Twice the largest margin, and the rounding of the sums.
-    constexpr double eps = std::numeric_limits<double>::epsilon();
-    return area - left > 2.0 * (scale * std::abs(area) + fixed) + 8.0 * eps * (std::abs(area) + size);
 }
 
 RoomOnSheets::Answer RoomOnSheets::Ask(

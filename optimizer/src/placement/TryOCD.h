@@ -11,7 +11,10 @@
 // sheet's own policy (its same-parts comparison decides when no part is
 // forced in).
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -88,8 +91,10 @@ public:
     // The area left beside the copies, as summed.
     double Left() const { return m_limit - m_covered; }
     // What the sums' rounding margin is made of: a scale, times the part's
-    // area plus Magnitude plus Limit.
-    double MarginScale() const;
+    // area plus Magnitude plus Limit. Either sum of n + 1 terms lies within
+    // n + 1 rounding units of the magnitude of the exact one; four times
+    // both is allowed for.
+    double MarginScale() const { return 8.0 * (m_count + 2.0) * std::numeric_limits<double>::epsilon(); }
     double Covered() const { return m_covered; }
     double Magnitude() const { return m_magnitude; }
     double Limit() const { return m_limit; }
@@ -111,9 +116,21 @@ private:
 // their sums come out.
 struct RoomMargins
 {
-    void Add(const SheetRoom& room);
+    // Read for every sheet of every listing: here, where it is inlined.
+    void Add(const SheetRoom& room)
+    {
+        const double roomScale = room.MarginScale();
+        scale = std::max(scale, roomScale);
+        fixed = std::max(fixed, roomScale * (room.Magnitude() + room.Limit()));
+        size = std::max(size, std::abs(room.Covered()) + std::abs(room.Limit()));
+    }
     // `left`: the most room (SheetRoom::Left) any of the sheets leaves.
-    bool Outgrows(double area, double left) const;
+    bool Outgrows(double area, double left) const
+    {
+        // Twice the largest margin, and the rounding of the sums.
+        constexpr double eps = std::numeric_limits<double>::epsilon();
+        return area - left > 2.0 * (scale * std::abs(area) + fixed) + 8.0 * eps * (std::abs(area) + size);
+    }
 
     double scale = 0.0; // of the part's area
     double fixed = 0.0;

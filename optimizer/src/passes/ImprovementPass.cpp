@@ -17,6 +17,7 @@
 #include "speedups/PartsByNumber.h"
 #include "speedups/QuietOrder.h"
 #include "speedups/RepeatingRegroup.h"
+#include "speedups/RoomBlocks.h"
 #include "speedups/SheetNumbers.h"
 #include "state/LaterRelease.h"
 #include "state/LayoutGrouping.h"
@@ -282,11 +283,11 @@ public:
         // mark it: one without the room (read side by side before the sheet
         // itself), one refused without a search, and one passed over for
         // the mark it has already.
-        for (std::size_t i = 0; i < m_sheets.size(); ++i) {
+        const auto consider = [&](std::size_t i) {
             if (!m_rooms[i].LeavesRoomFor(*part, area))
-                continue;
+                return;
             if (m_marks.Of(i) == part)
-                continue;
+                return;
             if (!(m_mode == ImprovementMode::Cleanup ? RefusedByEveryStyle(i, asked)
                                                      : RefusedUnsearched(i, asked))) {
                 m_ask.push_back(m_sheets[i]);
@@ -294,7 +295,19 @@ public:
                 if (m_mode == ImprovementMode::Cleanup)
                     m_askStyles.push_back(m_styles[i]);
             }
+        };
+        if (m_marks.Holds(part)) {
+            // The part was turned away by the last offer: every sheet is
+            // marked with it but those that hold their own mark.
+            for (std::size_t i : m_marks.OwnPlaces())
+                consider(i);
+        } else {
+            // A block of sheets none of which leaves the part room by area
+            // is passed over whole.
+            m_blocks.ForEachNotOutgrown(area, consider);
         }
+        if (asked.memo.CheckMode())
+            CheckPassedOver(*part, area);
         for (std::size_t i : m_askPlace)
             m_marks.Hand(i);
         OptTopLevelLayout* taker = nullptr;
@@ -316,6 +329,10 @@ public:
         }
         m_listed = m_listed && !moved;
         if (moved) {
+            if (taker != nullptr)
+                m_takers.push_back(taker);
+            else
+                m_takersKnown = false;
             m_kept.Clear();
             // The marks held go to the sheets before any other reads them.
             m_marks.Write();
@@ -342,6 +359,8 @@ public:
 
     // The copies offered are through: the marks held go to the sheets.
     void Finish() { m_marks.Write(); }
+    // The sheets that took a copy, in turn, where each is known.
+    const std::vector<OptTopLevelLayout*>* Takers() const { return m_takersKnown ? &m_takers : nullptr; }
 
 private:
     // What RefusedUnsearched reads of the part offered, the same for every
@@ -425,6 +444,21 @@ private:
         return true;
     }
 
+    // The check mode's long way of the walk: every sheet passed over holds
+    // the part's mark or leaves it no room.
+    void CheckPassedOver(const PartProxy& part, double area)
+    {
+        const bool held = m_marks.Holds(&part);
+        const std::vector<std::size_t>* own = held ? &m_marks.OwnPlaces() : nullptr;
+        for (std::size_t i = 0; i < m_sheets.size(); ++i) {
+            const bool passed
+                = held ? !std::binary_search(own->begin(), own->end(), i) : m_blocks.PassesOver(i, area);
+            if (passed && m_rooms[i].LeavesRoomFor(part, area) && m_marks.Of(i) != &part)
+                TryOCDMemo::Mismatch(
+                    "a sheet passed over in an offer leaves the part room and lacks its mark");
+        }
+    }
+
     // The sizes of a sheet's regions the Third Pass's refusal reads, read
     // once while the sheet stays as it is.
     void ReadRefusal(const OptTopLevelLayout& sheet, std::uint32_t number)
@@ -493,6 +527,7 @@ private:
             m_rooms.push_back(listed.room);
             m_widestFrom.push_back(std::uint32_t(m_widest.size()));
         }
+        m_blocks.Read(m_rooms);
         m_marks.Start(m_sheets);
         m_listed = true;
     }
@@ -505,6 +540,7 @@ private:
     bool m_listed = false;
     std::vector<OptTopLevelLayout*> m_sheets;
     std::vector<SheetRoom> m_rooms; // side by side, read at every offer
+    RoomBlocks m_blocks; // of m_rooms
     std::vector<Refusal*> m_refusals;
     std::vector<RegionSize> m_widest; // by listed sheet,
     std::vector<std::uint32_t> m_widestFrom; // from here on
@@ -520,6 +556,8 @@ private:
     std::vector<OptTopLevelLayout*> m_ask;
     std::vector<std::size_t> m_askPlace;
     std::vector<SheetStyles*> m_askStyles;
+    std::vector<OptTopLevelLayout*> m_takers;
+    bool m_takersKnown = true;
     // Declared after the listed sheets: written into them before they go.
     ListedMarks m_marks;
 };
@@ -608,7 +646,14 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         if (cancelled)
             break;
         const bool quiet = moved.empty();
-        const bool repeat = regroup.Repeats(set, quiet);
+        // The sheets whose copies changed: the one worked on and those that
+        // took its copies; the regrouping puts their groups right alone.
+        std::vector<OptTopLevelLayout*> changed;
+        if (const std::vector<OptTopLevelLayout*>* takers = offers.Takers(); !quiet && takers != nullptr) {
+            changed = *takers;
+            changed.push_back(sheet);
+        }
+        const bool repeat = regroup.Repeats(set, quiet, changed.empty() ? nullptr : &changed);
         // The check mode works out the long way as well: the set grouped
         // anew in the order it was found, then partitioned and sorted anew.
         TryOCDMemo& memo = state.FailureMemo();

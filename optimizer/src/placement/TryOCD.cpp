@@ -212,13 +212,6 @@ bool SheetRoom::RefusedInAnyOrder(double area) const
     return area + m_covered - margin > m_limit;
 }
 
-// Either sum of n + 1 terms lies within n + 1 rounding units of the
-// magnitude of the exact one; four times both is allowed for.
-double SheetRoom::MarginScale() const
-{
-    return 8.0 * (m_count + 2.0) * std::numeric_limits<double>::epsilon();
-}
-
 RoomOnSheets::RoomOnSheets(const std::vector<OptTopLevelLayout*>& sheets)
 {
     m_sheets.reserve(sheets.size());
@@ -229,13 +222,9 @@ RoomOnSheets::RoomOnSheets(const std::vector<OptTopLevelLayout*>& sheets)
     std::stable_sort(m_sheets.begin(), m_sheets.end(),
         [](const Sheet& a, const Sheet& b) { return a.room.Left() > b.room.Left(); });
     m_tails.resize(m_sheets.size());
-    Tail tail;
+    RoomMargins tail;
     for (std::size_t i = m_sheets.size(); i-- > 0;) {
-        const SheetRoom& room = m_sheets[i].room;
-        const double scale = room.MarginScale();
-        tail.scale = std::max(tail.scale, scale);
-        tail.fixed = std::max(tail.fixed, scale * (room.Magnitude() + room.Limit()));
-        tail.size = std::max(tail.size, std::abs(room.Covered()) + std::abs(room.Limit()));
+        tail.Add(m_sheets[i].room);
         m_tails[i] = tail;
     }
 }
@@ -244,17 +233,14 @@ RoomOnSheets::Answer RoomOnSheets::Ask(
     const PartProxy& part, const OptTopLevelLayout* self, bool offCutOnly) const
 {
     const double area = SheetRoom::AreaOf(part);
-    constexpr double eps = std::numeric_limits<double>::epsilon();
     Answer answer;
     for (std::size_t i = 0; i < m_sheets.size(); ++i) {
         const Sheet& entry = m_sheets[i];
         ++answer.read;
         // The sheets after this one leave less room: once the part outgrows
-        // this one's by twice the largest margin of the rest (and the
-        // rounding of the sums), every one of them refuses it below.
-        const Tail& tail = m_tails[i];
-        if (area - entry.room.Left()
-            > 2.0 * (tail.scale * std::abs(area) + tail.fixed) + 8.0 * eps * (std::abs(area) + tail.size))
+        // this one's by more than the largest margin of the rest, every one
+        // of them refuses it below.
+        if (m_tails[i].Outgrows(area, entry.room.Left()))
             return answer;
         if (&entry.room.Sheet() == self || (offCutOnly && !entry.offCut))
             continue;

@@ -2,6 +2,8 @@
 
 #include "geometry/OptTopLevelLayout.h"
 
+#include <algorithm>
+
 namespace optimization {
 
 void ListedMarks::Start(const std::vector<OptTopLevelLayout*>& sheets)
@@ -10,6 +12,8 @@ void ListedMarks::Start(const std::vector<OptTopLevelLayout*>& sheets)
     m_sheets = &sheets;
     m_own.assign(sheets.size(), 0);
     m_round = 0;
+    m_ownPlaces.clear();
+    m_ownSorted = true;
 }
 
 const PartProxy* ListedMarks::SheetMark(std::size_t place) const
@@ -23,6 +27,8 @@ void ListedMarks::Hand(std::size_t place)
         return;
     (*m_sheets)[place]->SetTriedMark(m_part);
     m_own[place] = m_round;
+    m_ownSorted = m_ownSorted && (m_ownPlaces.empty() || m_ownPlaces.back() < place);
+    m_ownPlaces.push_back(place);
 }
 
 void ListedMarks::MarkAllBut(const PartProxy* part, const std::vector<std::size_t>& handed)
@@ -34,8 +40,24 @@ void ListedMarks::MarkAllBut(const PartProxy* part, const std::vector<std::size_
     }
     m_part = part;
     m_holding = true;
-    for (std::size_t place : handed)
+    m_ownPlaces.clear();
+    m_ownSorted = true;
+    for (std::size_t place : handed) {
+        if (m_own[place] == m_round)
+            continue;
         m_own[place] = m_round;
+        m_ownSorted = m_ownSorted && (m_ownPlaces.empty() || m_ownPlaces.back() < place);
+        m_ownPlaces.push_back(place);
+    }
+}
+
+const std::vector<std::size_t>& ListedMarks::OwnPlaces()
+{
+    if (!m_ownSorted) {
+        std::sort(m_ownPlaces.begin(), m_ownPlaces.end());
+        m_ownSorted = true;
+    }
+    return m_ownPlaces;
 }
 
 void ListedMarks::Write()

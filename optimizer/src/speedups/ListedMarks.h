@@ -39,6 +39,10 @@ public:
     void MarkAllBut(const PartProxy* part, const std::vector<std::size_t>& handed);
     // Writes the part held into every sheet that does not hold its own.
     void Write();
+    // Whether every listed sheet but those that hold their own mark is
+    // marked with `part`; and the places of those, in order.
+    bool Holds(const PartProxy* part) const { return m_holding && m_part == part; }
+    const std::vector<std::size_t>& OwnPlaces();
 
 private:
     bool Own(std::size_t place) const { return !m_holding || m_own[place] == m_round; }
@@ -51,6 +55,9 @@ private:
     // mark; only the current round's count.
     std::vector<std::uint32_t> m_own;
     std::uint32_t m_round = 0;
+    // The places of this round's sheets that hold their own mark.
+    std::vector<std::size_t> m_ownPlaces;
+    bool m_ownSorted = true;
 };
 
 } // namespace optimization

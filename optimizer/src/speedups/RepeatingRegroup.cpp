@@ -9,14 +9,22 @@
 
 namespace optimization {
 
-bool RepeatingRegroup::Repeats(const CLayoutSet& set, bool quiet)
+bool RepeatingRegroup::Repeats(
+    const CLayoutSet& set, bool quiet, const std::vector<OptTopLevelLayout*>* changed)
 {
     m_repeating.reset();
     m_quiet = quiet;
-    if (!quiet)
+    // Changes named before and never put right leave the groups unknown.
+    if (!m_changed.empty())
         m_groupsKnown = false;
-    if (!quiet)
+    m_changed.clear();
+    if (!quiet) {
+        if (changed != nullptr && !changed->empty() && m_groupsKnown)
+            m_changed = *changed;
+        else
+            m_groupsKnown = false;
         return false;
+    }
     // Only the outcomes after which no copy moved can come back.
     const std::size_t known = std::min(m_quietRun, m_last.size());
     for (std::size_t back = 1; back <= known; ++back) {
@@ -68,23 +76,36 @@ void RepeatingRegroup::Group(CLayoutSet& set, bool repeat)
 
 void RepeatingRegroup::GroupAnew(CLayoutSet& set)
 {
-    if (m_quiet && m_groupsKnown && Relead(set)) {
+    if (m_groupsKnown && (m_quiet || Renote()) && Relead(set)) {
         ++m_reled;
         return;
     }
+    m_changed.clear();
     GroupIdenticalSheets(set);
     const auto& layouts = set.Layouts();
     m_groupOf.Reset(layouts.size());
     m_groupsFor.reset();
     m_groupSize.clear();
-    for (const OptTopLevelLayout* sheet : layouts)
+    m_members.clear();
+    m_groupHash.clear();
+    m_byHash.clear();
+    m_emptied.clear();
+    for (OptTopLevelLayout* sheet : layouts)
         if (!sheet->IsDuplicate()) {
-            m_groupOf.Note(sheet, std::uint32_t(m_groupSize.size()));
+            const std::uint32_t group = std::uint32_t(m_groupSize.size());
+            m_groupOf.Note(sheet, group);
             m_groupSize.push_back(sheet->GetDuplicateCount() + 1);
+            m_members.emplace_back(1, sheet);
+            m_groupHash.push_back(0);
+            NoteHash(group, SheetContentHash(*sheet));
         }
-    for (const OptTopLevelLayout* sheet : layouts)
-        if (const OptTopLevelLayout* master = sheet->GetMaster())
-            m_groupOf.Note(sheet, std::uint32_t(m_groupOf.Of(master)));
+    m_liveGroups = m_groupSize.size();
+    for (OptTopLevelLayout* sheet : layouts)
+        if (const OptTopLevelLayout* master = sheet->GetMaster()) {
+            const std::uint32_t group = std::uint32_t(m_groupOf.Of(master));
+            m_groupOf.Note(sheet, group);
+            m_members[group].push_back(sheet);
+        }
     m_groupsKnown = true;
     for (std::size_t i = 0; i < layouts.size(); ++i) {
         m_current->masters[i] = layouts[i]->GetMaster();
@@ -92,6 +113,91 @@ void RepeatingRegroup::GroupAnew(CLayoutSet& set)
     }
     FollowLeads(set);
     ReadGroups(layouts, true);
+}
+
+// Marks a sheet taken out of its group until it joins the group of what it
+// holds now.
+constexpr std::uint32_t kOutOfGroups = 0xffffffffu;
+
+bool RepeatingRegroup::Renote()
+{
+    // Every changed sheet leaves its group first, so that a sheet joining a
+    // group compares itself with a sheet that holds what the group holds.
+    for (OptTopLevelLayout* sheet : m_changed)
+        if (!LeaveItsGroup(*sheet))
+            return false;
+    for (OptTopLevelLayout* sheet : m_changed)
+        if (!JoinItsGroup(*sheet))
+            return false;
+    m_changed.clear();
+    // The groups by place are read again.
+    m_groupsFor.reset();
+    return true;
+}
+
+bool RepeatingRegroup::LeaveItsGroup(OptTopLevelLayout& sheet)
+{
+    const std::int64_t group = m_groupOf.Of(&sheet);
+    if (group == kOutOfGroups)
+        return true; // named twice
+    if (group < 0 || std::size_t(group) >= m_members.size())
+        return false;
+    std::vector<OptTopLevelLayout*>& members = m_members[std::size_t(group)];
+    const auto at = std::find(members.begin(), members.end(), &sheet);
+    if (at == members.end())
+        return false;
+    *at = members.back();
+    members.pop_back();
+    --m_groupSize[std::size_t(group)];
+    if (members.empty()) {
+        const auto bucket = m_byHash.find(m_groupHash[std::size_t(group)]);
+        if (bucket != m_byHash.end()) {
+            std::vector<std::uint32_t>& groups = bucket->second;
+            groups.erase(std::find(groups.begin(), groups.end(), std::uint32_t(group)));
+            if (groups.empty())
+                m_byHash.erase(bucket);
+        }
+        m_emptied.push_back(std::uint32_t(group));
+        --m_liveGroups;
+    }
+    return m_groupOf.Renumber(&sheet, kOutOfGroups);
+}
+
+bool RepeatingRegroup::JoinItsGroup(OptTopLevelLayout& sheet)
+{
+    if (m_groupOf.Of(&sheet) != kOutOfGroups)
+        return true; // named twice, and in its group already
+    sheet.SortPlacedCopies();
+    const std::size_t hash = SheetContentHash(sheet);
+    std::int64_t group = -1;
+    if (const auto bucket = m_byHash.find(hash); bucket != m_byHash.end())
+        for (std::uint32_t candidate : bucket->second)
+            if (IdenticalSheets(*m_members[candidate].front(), sheet)) {
+                group = candidate;
+                break;
+            }
+    if (group < 0) {
+        if (!m_emptied.empty()) {
+            group = m_emptied.back();
+            m_emptied.pop_back();
+        } else {
+            group = std::int64_t(m_members.size());
+            m_members.emplace_back();
+            m_groupSize.push_back(0);
+            m_groupHash.push_back(0);
+        }
+        NoteHash(std::uint32_t(group), hash);
+        ++m_liveGroups;
+    }
+    m_members[std::size_t(group)].push_back(&sheet);
+    ++m_groupSize[std::size_t(group)];
+    return m_groupOf.Renumber(&sheet, std::uint32_t(group));
+}
+
+void RepeatingRegroup::NoteHash(std::uint32_t group, std::size_t hash)
+{
+    m_groupHash[group] = hash;
+    m_byHash[hash].push_back(group);
 }
 
 void RepeatingRegroup::FollowLeads(CLayoutSet& set)
@@ -114,7 +220,7 @@ void RepeatingRegroup::FollowLeads(CLayoutSet& set)
     }
     // Each group with one leader, counting the group as noted, and every
     // other sheet of the group linked to it.
-    if (leaders != m_leads.size())
+    if (leaders != m_liveGroups)
         return;
     for (const OptTopLevelLayout* sheet : set.Layouts())
         if (sheet->IsDuplicate() && sheet->GetMaster() != m_leads[std::size_t(m_groupOf.Of(sheet))].leader)
@@ -148,7 +254,7 @@ bool RepeatingRegroup::PutBackLeads(const CLayoutSet& set, const Outcome& before
         m_leader[std::size_t(group)] = layouts[i];
         ++leaders;
     }
-    if (leaders != m_leads.size())
+    if (leaders != m_liveGroups)
         return false;
     for (std::size_t g = 0; g < m_leads.size(); ++g)
         m_leads[g].leader = m_leader[g];

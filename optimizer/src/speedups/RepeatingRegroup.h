@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace optimization {
@@ -39,8 +40,11 @@ public:
     // Whether the regrouping of the set as it stands, after a sheet whose
     // copies stayed where they were (`quiet`), is one already made: the set
     // is in an order a regrouping found a few sheets before, and no copy
-    // moved since.
-    bool Repeats(const CLayoutSet& set, bool quiet);
+    // moved since. After a sheet whose copies moved, `changed` (where
+    // given) names every sheet whose copies changed since the last
+    // regrouping: the groups known are put right for these alone, and the
+    // regrouping leads them as grouping anew would.
+    bool Repeats(const CLayoutSet& set, bool quiet, const std::vector<OptTopLevelLayout*>* changed = nullptr);
 
     // Regroups the set: puts back the groups made then when `repeat` (as
     // Repeats just answered), else groups the identical sheets anew.
@@ -113,6 +117,12 @@ private:
     // Either writes the links and counts into the outcome being made.
     void GroupAnew(CLayoutSet& set);
     bool Relead(CLayoutSet& set);
+    // Moves each changed sheet into the group of what it holds now; false
+    // where the groups known cannot be put right.
+    bool Renote();
+    bool LeaveItsGroup(OptTopLevelLayout& sheet);
+    bool JoinItsGroup(OptTopLevelLayout& sheet);
+    void NoteHash(std::uint32_t group, std::size_t hash);
     // m_groups by place in `sheets`; false where one was not noted.
     // `asFound`: the sheets are the set as Group found it, unchanged since.
     bool ReadGroups(const std::vector<OptTopLevelLayout*>& sheets, bool asFound);
@@ -135,6 +145,15 @@ private:
     // Each sheet's group, by the sheet.
     SheetNumbers m_groupOf;
     std::vector<std::int32_t> m_groupSize;
+    std::size_t m_liveGroups = 0; // groups with a sheet
+    // For putting the groups right after a change: each group's sheets and
+    // content hash, the groups with a sheet by hash, and the numbers of the
+    // groups emptied, for reuse.
+    std::vector<std::vector<OptTopLevelLayout*>> m_members;
+    std::vector<std::size_t> m_groupHash;
+    std::unordered_map<std::size_t, std::vector<std::uint32_t>> m_byHash;
+    std::vector<std::uint32_t> m_emptied;
+    std::vector<OptTopLevelLayout*> m_changed;
     // Each group's lead, by its number, while the sheets follow them.
     std::vector<OptTopLevelLayout::GroupLead> m_leads;
     bool m_following = false;

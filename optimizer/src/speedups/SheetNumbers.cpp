@@ -29,6 +29,21 @@ void SheetNumbers::Note(const OptTopLevelLayout* sheet, std::uint32_t number)
     ++m_noted;
 }
 
+bool SheetNumbers::Renumber(const OptTopLevelLayout* sheet, std::uint32_t number)
+{
+    if (m_slots.empty())
+        return false;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = Home(sheet);; i = (i + 1) & mask) {
+        if (m_slots[i].sheet == sheet) {
+            m_slots[i].number = number;
+            return true;
+        }
+        if (m_slots[i].sheet == nullptr)
+            return false;
+    }
+}
+
 std::int64_t SheetNumbers::Of(const OptTopLevelLayout* sheet) const
 {
     if (m_slots.empty())

@@ -17,6 +17,9 @@ public:
     // Empty, with room for this many sheets.
     void Reset(std::size_t sheets);
     void Note(const OptTopLevelLayout* sheet, std::uint32_t number);
+    // Gives a sheet noted before another number; false when it was not
+    // noted.
+    bool Renumber(const OptTopLevelLayout* sheet, std::uint32_t number);
     // The sheet's number, or -1 when it was not noted.
     std::int64_t Of(const OptTopLevelLayout* sheet) const;
     std::size_t Noted() const { return m_noted; }

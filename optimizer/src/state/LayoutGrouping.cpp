@@ -30,6 +30,20 @@ std::size_t ContentHash(const OptTopLevelLayout& sheet)
     return hash;
 }
 
+} // namespace
+
+bool IdenticalSheets(const OptTopLevelLayout& a, const OptTopLevelLayout& b)
+{
+    return Identical(a, b);
+}
+
+std::size_t SheetContentHash(const OptTopLevelLayout& sheet)
+{
+    return ContentHash(sheet);
+}
+
+namespace {
+
 void Join(OptTopLevelLayout& duplicate, OptTopLevelLayout& master)
 {
     duplicate.SetMaster(&master);

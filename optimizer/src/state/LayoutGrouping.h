@@ -16,6 +16,11 @@ class CLayoutSet;
 class OptTopLevelLayout;
 
 void GroupIdenticalSheets(CLayoutSet& set);
+// Whether two sheets are identical, their lists of copies sorted; and a
+// hash of what identical sheets share (equal for them, whatever their
+// root size), for finding such sheets among many.
+bool IdenticalSheets(const OptTopLevelLayout& a, const OptTopLevelLayout& b);
+std::size_t SheetContentHash(const OptTopLevelLayout& sheet);
 // The check mode's long way of a regrouping (MemoSwitches.h): every sheet
 // of `sheets` (a set in its order, its lists of copies sorted) is linked as
 // GroupIdenticalSheets links them: to the first identical sheet, sharing

@@ -1,7 +1,8 @@
 // The tried marks held for the listed sheets read and land as marks written
 // at once would: random listings, offers that hand sheets to a placement
 // (which marks them itself) and offers that mark all but those, against a
-// model that writes every mark into its sheet straight away.
+// model that writes every mark into its sheet straight away; and where the
+// part offered is held, the sheets that may hold another mark are named.
 
 #include "speedups/ListedMarks.h"
 #include "support/PassFixture.h"
@@ -33,6 +34,7 @@ TEST(ListedMarks, ReadAndLandAsMarksWrittenAtOnce)
         sheet->SetTriedMark(partAt(random() % 6));
         model[sheet] = sheet->GetTriedMark();
     }
+    int held = 0;
     for (int listing = 0; listing < 40; ++listing) {
         SCOPED_TRACE(listing);
         std::vector<OptTopLevelLayout*> listed = all;
@@ -43,6 +45,19 @@ TEST(ListedMarks, ReadAndLandAsMarksWrittenAtOnce)
         const int offers = int(random() % 6);
         for (int offer = 0; offer < offers; ++offer) {
             const PartProxy* part = partAt(1 + random() % 5);
+            // Where the part is held, only the sheets that hold their own
+            // mark may hold another (read before and after the placement).
+            const auto checkHeld = [&] {
+                if (!marks.Holds(part))
+                    return;
+                ++held;
+                const std::vector<std::size_t>& own = marks.OwnPlaces();
+                ASSERT_TRUE(std::is_sorted(own.begin(), own.end()));
+                for (std::size_t place = 0; place < listed.size(); ++place)
+                    if (!std::binary_search(own.begin(), own.end(), place))
+                        ASSERT_EQ(model[listed[place]], part) << "place " << place;
+            };
+            checkHeld();
             std::vector<std::size_t> handed;
             for (std::size_t place = 0; place < listed.size(); ++place) {
                 ASSERT_EQ(marks.Of(place), model[listed[place]]) << "place " << place;
@@ -59,6 +74,7 @@ TEST(ListedMarks, ReadAndLandAsMarksWrittenAtOnce)
                     model[listed[place]] = listed[place]->GetTriedMark();
                 }
             }
+            checkHeld();
             if (random() % 5 == 0) {
                 // A copy moved: the sheets before the taker are marked.
                 marks.Write();
@@ -81,6 +97,7 @@ TEST(ListedMarks, ReadAndLandAsMarksWrittenAtOnce)
     }
     for (OptTopLevelLayout* sheet : all)
         EXPECT_EQ(sheet->GetTriedMark(), model[sheet]);
+    EXPECT_GE(held, 10);
 }
 
 } // namespace

@@ -28,6 +28,18 @@ std::unique_ptr<ParallelOptimizer> Sheets()
     return optimizer;
 }
 
+// The same sheets twice: one set grouped and ordered anew at every step,
+// the other by the regrouping; each with its sheets in their first order.
+struct TwoSets
+{
+    std::unique_ptr<ParallelOptimizer> plain = Sheets();
+    std::unique_ptr<ParallelOptimizer> spared = Sheets();
+    CLayoutSet& plainSet = plain->Job().RunState().Layouts();
+    CLayoutSet& sparedSet = spared->Job().RunState().Layouts();
+    const std::vector<OptTopLevelLayout*> plainFirst = plainSet.Layouts();
+    const std::vector<OptTopLevelLayout*> sparedFirst = sparedSet.Layouts();
+};
+
 // Each sheet (by its place in the first set) with its master's place and
 // count, and whether it shares its master's map, in the set's order.
 std::string State(const CLayoutSet& set, const std::vector<OptTopLevelLayout*>& first)
@@ -50,12 +62,8 @@ TEST(RepeatingRegroup, PutsBackWhatRegroupingAnUnchangedSetMakes)
 {
     for (SheetMeasure measure : { SheetMeasure::PlacedAreaSmallestFirst, SheetMeasure::WasteHighestFirst }) {
         SCOPED_TRACE(int(measure));
-        auto plain = Sheets();
-        auto spared = Sheets();
-        CLayoutSet& plainSet = plain->Job().RunState().Layouts();
-        CLayoutSet& sparedSet = spared->Job().RunState().Layouts();
-        const std::vector<OptTopLevelLayout*> plainFirst = plainSet.Layouts();
-        const std::vector<OptTopLevelLayout*> sparedFirst = sparedSet.Layouts();
+        TwoSets two;
+        auto& [plain, spared, plainSet, sparedSet, plainFirst, sparedFirst] = two;
         const bool arrangement = measure == SheetMeasure::PlacedAreaSmallestFirst;
         RepeatingRegroup regroup;
         for (int step = 0; step < 24; ++step) {
@@ -95,6 +103,86 @@ TEST(RepeatingRegroup, PutsBackWhatRegroupingAnUnchangedSetMakes)
         // the groups' leads alone.
         EXPECT_GE(regroup.ByLeads(), 10u);
     }
+}
+
+// Copies move between sheets, as the pass moves them: each step names the
+// sheets it changed, and the regrouping puts their groups right alone. A
+// leader leaves its group, two sheets trade contents, a new group forms, a
+// group empties, a sheet is named twice, a sheet joins a group that another
+// changed sheet leaves; the same groups, links, maps and
+// order come out as grouping and ordering anew.
+TEST(RepeatingRegroup, PutsRightTheGroupsOfTheSheetsNamedAsChanged)
+{
+    static auto stock = Stock(48, 96, 50);
+    static auto large = Part(1, 24, 90, 12);
+    static auto small = Part(2, 12, 20, 12);
+    const PartProxy* L = large.get();
+    const PartProxy* S = small.get();
+    struct Change
+    {
+        std::size_t sheet; // by place in the first set
+        std::vector<const PartProxy*> copies;
+    };
+    const std::vector<std::vector<Change>> steps {
+        { { 0, { S } } }, // the first sheet of the large ones leaves them
+        {},
+        { { 2, { S, S } }, { 4, { L, S } } }, // two trade contents
+        {},
+        { { 1, { L, L } } }, // a group of its own
+        { { 3, {} }, { 3, {} } }, // named twice, emptied
+        {},
+        { { 6, {} }, { 7, { S } } }, // the large ones' group empties
+        {},
+        { { 5, { L } }, { 8, { L, L } } }, // a group formed again, joined
+        {},
+        // One joins a group whose other sheets change at the same step.
+        { { 2, { L, L } }, { 1, { S } } },
+        {},
+    };
+    TwoSets two;
+    auto& [plain, spared, plainSet, sparedSet, plainFirst, sparedFirst] = two;
+    const auto order = [](ParallelOptimizer& optimizer) {
+        OrderSheetsForPass(optimizer.Job().RunState().Layouts().Layouts(), true,
+            SheetMeasure::WasteHighestFirst, false, optimizer);
+    };
+    GroupIdenticalSheets(plainSet);
+    order(*plain);
+    RepeatingRegroup regroup;
+    regroup.Repeats(sparedSet, false);
+    regroup.Group(sparedSet, false);
+    regroup.Order(sparedSet, false, false, [&] { order(*spared); });
+    for (std::size_t step = 0; step < steps.size(); ++step) {
+        SCOPED_TRACE(step);
+        std::vector<OptTopLevelLayout*> changed;
+        for (auto [optimizer, first] :
+            { std::pair { plain.get(), &plainFirst }, std::pair { spared.get(), &sparedFirst } }) {
+            CLayoutSet& set = optimizer->Job().RunState().Layouts();
+            changed.clear();
+            for (const Change& change : steps[step]) {
+                OptTopLevelLayout& sheet = *(*first)[change.sheet];
+                TakeOutOfGroup(sheet, set, false);
+                sheet.ResetStyleMap();
+                auto fresh = sheet.EmptyCopy();
+                ASSERT_TRUE(PlaceAllInto(*fresh, change.copies, *optimizer));
+                sheet.AssignFrom(*fresh);
+                changed.push_back(&sheet);
+            }
+        }
+        const bool quiet = changed.empty();
+        GroupIdenticalSheets(plainSet);
+        order(*plain);
+        const std::size_t reled = regroup.Reled();
+        const bool repeat = regroup.Repeats(sparedSet, quiet, quiet ? nullptr : &changed);
+        regroup.Group(sparedSet, repeat);
+        regroup.Order(sparedSet, repeat, quiet, [&] { order(*spared); });
+        ASSERT_EQ(State(sparedSet, sparedFirst), State(plainSet, plainFirst));
+        // Led from the groups put right, not grouped anew.
+        if (!quiet) {
+            EXPECT_EQ(regroup.Reled(), reled + 1);
+        }
+    }
+    regroup.LetGo(sparedSet);
+    EXPECT_EQ(State(sparedSet, sparedFirst), State(plainSet, plainFirst));
 }
 
 } // namespace

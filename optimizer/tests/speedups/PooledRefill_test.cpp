@@ -9,6 +9,7 @@
 #include "speedups/PooledRegionIndex.h"
 #include "speedups/SheetWalk.h"
 #include "state/LayoutGrouping.h"
+#include "support/GroupLinks.h"
 #include "support/PassFixture.h"
 
 #include <gtest/gtest.h>
@@ -62,17 +63,9 @@ std::string Marks(const ParallelOptimizer& optimizer)
     return text;
 }
 
-// Each sheet's place of its master in the set (-1 for none) and its count.
 std::string Groups(const ParallelOptimizer& optimizer)
 {
-    const auto& layouts = optimizer.Job().RunState().Layouts().Layouts();
-    std::string text;
-    for (const OptTopLevelLayout* sheet : layouts) {
-        const auto master = std::find(layouts.begin(), layouts.end(), sheet->GetMaster());
-        text += std::to_string(master == layouts.end() ? -1 : master - layouts.begin()) + "/"
-            + std::to_string(sheet->GetDuplicateCount()) + " ";
-    }
-    return text;
+    return testsupport::GroupLinks(optimizer.Job().RunState().Layouts().Layouts());
 }
 
 // Sheets of two long parts each, alike: the refill groups them, then the

@@ -2,6 +2,7 @@
 
 #include "geometry/CLayoutSet.h"
 #include "state/LayoutGrouping.h"
+#include "support/GroupLinks.h"
 #include "support/TreeFixture.h"
 
 #include <gtest/gtest.h>
@@ -210,17 +211,9 @@ TEST_F(Grouping, SetCopyKeepsOrDropsTheLinks)
     EXPECT_TRUE(alone.SameParts(set));
 }
 
-// Each sheet's place of its master in its set (-1 for none) and its count.
 std::string Links(const CLayoutSet& set)
 {
-    const auto& layouts = set.Layouts();
-    std::string text;
-    for (const OptTopLevelLayout* sheet : layouts) {
-        const auto master = std::find(layouts.begin(), layouts.end(), sheet->GetMaster());
-        text += std::to_string(master == layouts.end() ? -1 : master - layouts.begin()) + "/"
-            + std::to_string(sheet->GetDuplicateCount()) + " ";
-    }
-    return text;
+    return testsupport::GroupLinks(set.Layouts());
 }
 
 // Light copies of all sheets but one are linked as whole copies of the same

@@ -609,9 +609,14 @@ std::shared_ptr<ISGSC> ResolveSizeCostRow(const std::shared_ptr<CSheetGoodEx>& m
             return placed;
         // The row stays where it is, in the other material: the library
         // of now gets one of its own, found again by the same identity.
+        // When a row of another size there bears that identity already (the
+        // row a locked copy was taken from before the copy was resized),
+        // the own row gets an identity of its own: a second row of one
+        // identity would never be found by it again.
         row->EnsureAssigned();
         auto own = row->Clone();
-        own->SetID(row->GetID());
+        own->SetID(material->FindSizeCostByPinnableID(row->GetID()) ? UniqueStamp() : row->GetID());
+        own->EnsureAssigned();
         material->AddSizeCostUnrecorded(own);
         return own;
     }

@@ -947,6 +947,13 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "PartSize 231 807; UndoAll 159 271; RedoAll 832 690",
     "TwoPricesOfOneSize: RowsPasted 291 20; PinAll 289 273; Undo 559 55; RowTrims 240 124; "
     "MaterialsFolderMoved 837 310; UndoAll 9 826",
+    // A row added back for a pinned sheet after the unlock takes an identity of its own
+    "LimitedWithAnOffCut: DragToUnplaced 258 812; Lock 679 837; RowsPasted 432 402; "
+    "DragOnSheet 673 273; RowSize 715 938; Unlock 307 435; MaterialsFolderMoved 939 53; UndoAll 987 510",
+    "LimitedWithAnOffCut: MaterialDeleted 296 684; Lock 47 86; RowSize 936 912; Pin 743 211; "
+    "Unlock 212 773; MaterialsFolderMoved 715 540; UndoAll 718 590",
+    "TwoPricesOfOneSize: DragToUnplaced 653 869; Lock 240 395; RowTrims 721 761; Unlock 458 335; "
+    "RowSize 869 368; MaterialsFolderMoved 759 432; Undo 645 913",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -968,8 +975,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // Still failing: the first five from the 60-minute run from seeds
     // 108000001, 109000001 and 110000001; the other three from the 30-minute
     // run from seed 111000001. Mostly a lock undone across the reload.
-    "LimitedWithAnOffCut: DragToUnplaced 258 812; Lock 679 837; RowsPasted 432 402; "
-    "DragOnSheet 673 273; RowSize 715 938; Unlock 307 435; MaterialsFolderMoved 939 53; UndoAll 987 510",
     "TwoMaterialsAlike: RowSize 591 480; Lock 751 469; MaterialRenamed 885 69; MaterialRenamed 248 604; "
     "Pin 418 853",
     "TwoMaterialsAlike: RowDeleted 385 269; PinAll 523 879; PartDeleted 464 697; Undo 391 462; "
@@ -978,16 +983,12 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderMoved 864 120; UndoAll 185 966",
     "BacksAndShelf: DragOnSheet 451 802; PartCopies 170 673; MaterialGrain 584 295; RowTrims 571 209; "
     "DragOnSheet 226 94; MaterialsFolderMoved 296 799; UndoAll 520 346",
-    "LimitedWithAnOffCut: MaterialDeleted 296 684; Lock 47 86; RowSize 936 912; Pin 743 211; "
-    "Unlock 212 773; MaterialsFolderMoved 715 540; UndoAll 718 590",
     "PanelsAndDrawers: Pin 932 647; Lock 497 253; Unlock 973 527; MaterialKerf 96 77; "
     "MaterialsFolderMoved 377 91; UndoAll 851 365",
     "TwoMaterialsAlike: ShowStyle 897 614; MaterialRenamed 273 618; RowDeleted 586 592; "
     "RowThickness 24 173; MaterialsFolderMoved 601 320; UndoAll 252 270",
     // From the 60-minute run from seeds 114000001, 115000001 and 116000001
     // (14,579 sequences, 10 failing).
-    "TwoPricesOfOneSize: DragToUnplaced 653 869; Lock 240 395; RowTrims 721 761; Unlock 458 335; "
-    "RowSize 869 368; MaterialsFolderMoved 759 432; Undo 645 913",
     "TwoPricesOfOneSize: MaterialsFolderMoved 511 287; MaterialDeleted 835 102; UndoAll 19 821; "
     "RedoAll 717 593",
     "TwoPricesOfOneSize: Lock 974 430; Undo 93 672; ShowStyle 954 759; Redo 735 64; ShowStyle 780 506; "

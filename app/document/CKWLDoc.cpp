@@ -528,9 +528,16 @@ PartMaterials CKWLDoc::TakePartMaterials() const
 
 void CKWLDoc::ReleaseLock(DeletedMaterials deleted, const PartMaterials& unlocked)
 {
-    const auto knownMaterial = [&unlocked](const CMilledPart* part) {
-        return std::find_if(
+    // A material taken before the lock in a load of the library that has
+    // ended holds what that load last gave it, not what undos gave the
+    // library's material since. A part cut by hand follows its locked copy
+    // instead, as its sheets do, and so stands on the material they stand on.
+    const auto knownMaterial = [&unlocked, this](const CMilledPart* part) {
+        const auto known = std::find_if(
             unlocked.begin(), unlocked.end(), [part](const auto& entry) { return entry.first == part; });
+        if (known != unlocked.end() && part->HasHandPlacedCopies() && IsOfEarlierLoad(known->second.get()))
+            return unlocked.end();
+        return known;
     };
     const auto relinked = [&](const CMilledPart* part) {
         const auto material = part->GetMaterial();

@@ -954,6 +954,11 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "Unlock 212 773; MaterialsFolderMoved 715 540; UndoAll 718 590",
     "TwoPricesOfOneSize: DragToUnplaced 653 869; Lock 240 395; RowTrims 721 761; Unlock 458 335; "
     "RowSize 869 368; MaterialsFolderMoved 759 432; Undo 645 913",
+    // A part cut by hand whose lock is undone after a reload stands where its pinned sheets stand
+    "TwoMaterialsAlike: Pin 838 550; Pin 571 141; Lock 234 353; Unlock 993 499; MaterialGrain 190 538; "
+    "MaterialsFolderMoved 864 120; UndoAll 185 966",
+    "PanelsAndDrawers: Pin 932 647; Lock 497 253; Unlock 973 527; MaterialKerf 96 77; "
+    "MaterialsFolderMoved 377 91; UndoAll 851 365",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -979,12 +984,8 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "Pin 418 853",
     "TwoMaterialsAlike: RowDeleted 385 269; PinAll 523 879; PartDeleted 464 697; Undo 391 462; "
     "ShowStyle 159 308; UndoAll 468 588; RedoAll 765 735",
-    "TwoMaterialsAlike: Pin 838 550; Pin 571 141; Lock 234 353; Unlock 993 499; MaterialGrain 190 538; "
-    "MaterialsFolderMoved 864 120; UndoAll 185 966",
     "BacksAndShelf: DragOnSheet 451 802; PartCopies 170 673; MaterialGrain 584 295; RowTrims 571 209; "
     "DragOnSheet 226 94; MaterialsFolderMoved 296 799; UndoAll 520 346",
-    "PanelsAndDrawers: Pin 932 647; Lock 497 253; Unlock 973 527; MaterialKerf 96 77; "
-    "MaterialsFolderMoved 377 91; UndoAll 851 365",
     "TwoMaterialsAlike: ShowStyle 897 614; MaterialRenamed 273 618; RowDeleted 586 592; "
     "RowThickness 24 173; MaterialsFolderMoved 601 320; UndoAll 252 270",
     // From the 60-minute run from seeds 114000001, 115000001 and 116000001

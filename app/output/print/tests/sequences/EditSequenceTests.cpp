@@ -947,6 +947,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "PartSize 231 807; UndoAll 159 271; RedoAll 832 690",
     "TwoPricesOfOneSize: RowsPasted 291 20; PinAll 289 273; Undo 559 55; RowTrims 240 124; "
     "MaterialsFolderMoved 837 310; UndoAll 9 826",
+    // A redo takes only a style shown since its undo for the user's, not one the undo put back.
+    "TwoPricesOfOneSize: Lock 974 430; Undo 93 672; ShowStyle 954 759; Redo 735 64; ShowStyle 780 506; "
+    "PinAll 15 47; UndoAll 723 947; RedoAll 774 179",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -990,8 +993,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "RowSize 869 368; MaterialsFolderMoved 759 432; Undo 645 913",
     "TwoPricesOfOneSize: MaterialsFolderMoved 511 287; MaterialDeleted 835 102; UndoAll 19 821; "
     "RedoAll 717 593",
-    "TwoPricesOfOneSize: Lock 974 430; Undo 93 672; ShowStyle 954 759; Redo 735 64; ShowStyle 780 506; "
-    "PinAll 15 47; UndoAll 723 947; RedoAll 774 179",
     "LimitedWithAnOffCut: Pin 127 204; PartMaterial 959 627; RowAdded 602 676; PinAll 536 931; "
     "MaterialKerf 496 651; MaterialsFolderMoved 856 689; RowDeleted 409 110; UndoAll 762 367",
     "LimitedWithAnOffCut: PartRotated 184 557; DragAsOneStep 69 844; Unpin 751 753; RowSize 404 143; "

@@ -30,10 +30,8 @@ bool CompoundCommand::NeedsItsOwnRecord() const
 
 void CompoundCommand::EndStep()
 {
-    if (!NeedsItsOwnRecord()) {
+    if (!NeedsItsOwnRecord())
         m_before.reset();
-        m_firstBefore.reset();
-    }
 }
 
 // A child may add a command while it runs, which joins this open step: walk a
@@ -63,8 +61,9 @@ void CompoundCommand::Redo()
         RedoCommand(*child);
     if (!document || !m_after || ChildWasCancelled())
         return;
-    // A style shown since the undo stays where the sheet put back has it.
-    document->PutBackStateRecord(*m_after, m_firstBefore.get());
+    // A style shown since the undo stays where the sheet put back has it:
+    // m_before is the state the undo left, the style each sheet showed then.
+    document->PutBackStateRecord(*m_after, m_before.get());
     if (now)
         m_before = std::move(now);
 }

@@ -37,11 +37,7 @@ public:
     bool ChildWasCancelled() const;
     const std::vector<std::shared_ptr<CommandBase>>& GetChildren() const { return m_children; }
     // Taken when the step begins, before its first command runs.
-    void SetStateBefore(std::shared_ptr<const DocumentStateRecord> state)
-    {
-        m_before = state;
-        m_firstBefore = std::move(state);
-    }
+    void SetStateBefore(std::shared_ptr<const DocumentStateRecord> state) { m_before = std::move(state); }
     // The step is complete: a step of hand edits alone drops its record.
     void EndStep();
 
@@ -53,9 +49,6 @@ private:
     std::vector<std::shared_ptr<CommandBase>> m_children;
     bool m_hadFailedChild = false;
     std::shared_ptr<const DocumentStateRecord> m_before;
-    // The state before the first run: what every redo tells a style the
-    // user showed since from the step's own.
-    std::shared_ptr<const DocumentStateRecord> m_firstBefore;
     // Taken at each undo: the state the step left, with what the user did
     // to it since (a layout style shown).
     std::shared_ptr<const DocumentStateRecord> m_after;

@@ -959,6 +959,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderMoved 864 120; UndoAll 185 966",
     "PanelsAndDrawers: Pin 932 647; Lock 497 253; Unlock 973 527; MaterialKerf 96 77; "
     "MaterialsFolderMoved 377 91; UndoAll 851 365",
+    // A redo takes only a style shown since its undo for the user's, not one the undo put back.
+    "TwoPricesOfOneSize: Lock 974 430; Undo 93 672; ShowStyle 954 759; Redo 735 64; ShowStyle 780 506; "
+    "PinAll 15 47; UndoAll 723 947; RedoAll 774 179",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -992,8 +995,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // (14,579 sequences, 10 failing).
     "TwoPricesOfOneSize: MaterialsFolderMoved 511 287; MaterialDeleted 835 102; UndoAll 19 821; "
     "RedoAll 717 593",
-    "TwoPricesOfOneSize: Lock 974 430; Undo 93 672; ShowStyle 954 759; Redo 735 64; ShowStyle 780 506; "
-    "PinAll 15 47; UndoAll 723 947; RedoAll 774 179",
     "LimitedWithAnOffCut: Pin 127 204; PartMaterial 959 627; RowAdded 602 676; PinAll 536 931; "
     "MaterialKerf 496 651; MaterialsFolderMoved 856 689; RowDeleted 409 110; UndoAll 762 367",
     "LimitedWithAnOffCut: PartRotated 184 557; DragAsOneStep 69 844; Unpin 751 753; RowSize 404 143; "

@@ -947,6 +947,11 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "PartSize 231 807; UndoAll 159 271; RedoAll 832 690",
     "TwoPricesOfOneSize: RowsPasted 291 20; PinAll 289 273; Undo 559 55; RowTrims 240 124; "
     "MaterialsFolderMoved 837 310; UndoAll 9 826",
+    // A material deleted after the folder changed, redone once the library was read anew.
+    "TwoPricesOfOneSize: MaterialsFolderMoved 511 287; MaterialDeleted 835 102; UndoAll 19 821; "
+    "RedoAll 717 593",
+    "TwoPricesOfOneSize: MaterialsFolderMoved 268 950; MaterialDeleted 15 276; UndoAll 999 994; "
+    "RedoAll 445 779",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -988,8 +993,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // (14,579 sequences, 10 failing).
     "TwoPricesOfOneSize: DragToUnplaced 653 869; Lock 240 395; RowTrims 721 761; Unlock 458 335; "
     "RowSize 869 368; MaterialsFolderMoved 759 432; Undo 645 913",
-    "TwoPricesOfOneSize: MaterialsFolderMoved 511 287; MaterialDeleted 835 102; UndoAll 19 821; "
-    "RedoAll 717 593",
     "TwoPricesOfOneSize: Lock 974 430; Undo 93 672; ShowStyle 954 759; Redo 735 64; ShowStyle 780 506; "
     "PinAll 15 47; UndoAll 723 947; RedoAll 774 179",
     "LimitedWithAnOffCut: Pin 127 204; PartMaterial 959 627; RowAdded 602 676; PinAll 536 931; "
@@ -998,8 +1001,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "MaterialRenamed 603 648; MaterialsFolderMoved 890 670; UndoAll 120 121",
     "TwoMaterialsAlike: PinAll 917 949; PartCopies 9 396; PartName 590 966; MaterialKerf 58 351; "
     "RowTrims 754 713; SlideBack 499 187; MaterialsFolderMoved 683 515; UndoAll 587 482",
-    "TwoPricesOfOneSize: MaterialsFolderMoved 268 950; MaterialDeleted 15 276; UndoAll 999 994; "
-    "RedoAll 445 779",
     "TwoPricesOfOneSize: RowDeleted 756 466; UndoAll 370 68; MaterialsFolderMoved 401 650; Undo 918 976",
     "LimitedWithAnOffCut: RowDeleted 339 11; PartAdded 177 678; DragAsOneStep 725 911; "
     "PartCopies 671 912; Undo 425 278; ShowStyle 266 866; Undo 787 398; Redo 845 365",

@@ -514,11 +514,28 @@ std::shared_ptr<ISGSC> SheetRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx
 {
     if (auto same = now.FindSizeCostByPinnableID(row.GetID()))
         return same;
+    const auto& rowsBefore = before.GetSizeCosts();
+    const auto& rowsNow = now.GetSizeCosts();
+    const auto identityOfBefore = [&rowsBefore](const std::shared_ptr<ISGSC>& candidate) {
+        return candidate->GetID().IsSet()
+            && std::any_of(rowsBefore.begin(), rowsBefore.end(),
+                [&](const auto& other) { return other->GetID().IsEqual(candidate->GetID()); });
+    };
+    // A deleted row that an undo put back stands at the end of its material,
+    // not where the file read holds it: the one row of now of the same
+    // values is the row.
+    std::shared_ptr<ISGSC> alike;
+    int alikeCount = 0;
+    for (const auto& candidate : rowsNow)
+        if (!identityOfBefore(candidate) && candidate->Matches(row)) {
+            alike = candidate;
+            ++alikeCount;
+        }
+    if (alikeCount == 1)
+        return alike;
     // A row without an identity was not edited since (an edit gives it
     // one), but a row before it in the list may have changed its size: while
     // the rows are as many, a row stands where it stood.
-    const auto& rowsBefore = before.GetSizeCosts();
-    const auto& rowsNow = now.GetSizeCosts();
     if (rowsBefore.size() == rowsNow.size()) {
         const auto at = std::find_if(
             rowsBefore.begin(), rowsBefore.end(), [&row](const auto& other) { return other.get() == &row; });
@@ -533,11 +550,6 @@ std::shared_ptr<ISGSC> SheetRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx
     // the row of now), and stands for that row, not among the others.
     const auto foundByIdentity = [&now](const std::shared_ptr<ISGSC>& other) {
         return other->GetID().IsSet() && now.FindSizeCostByPinnableID(other->GetID()) != nullptr;
-    };
-    const auto identityOfBefore = [&rowsBefore](const std::shared_ptr<ISGSC>& candidate) {
-        return candidate->GetID().IsSet()
-            && std::any_of(rowsBefore.begin(), rowsBefore.end(),
-                [&](const auto& other) { return other->GetID().IsEqual(candidate->GetID()); });
     };
     std::ptrdiff_t rank = 0;
     bool seen = false;

@@ -166,8 +166,9 @@ std::shared_ptr<IOptimizableSize> FindLibrarySizeCost(
 std::shared_ptr<ISGSC> LibraryRowOfNow(
     const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row, const UniqueStamp& taken);
 // The row of now that a sheet cut from row, a row of before, stands on once
-// the library was read anew: the row of the same identity, else the one in
-// the same place among the rows of its size; empty when now holds neither.
+// the library was read anew: the row of the same identity, else the one row
+// of the same values, else the one in the same place among the rows of its
+// size; empty when now holds none.
 // Its values, even its size, may differ from row's: an edit of a row undone
 // after the reload acted on the row of now, and left row as the edit made it.
 std::shared_ptr<ISGSC> SheetRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row);

@@ -50,24 +50,32 @@ QString CMaterialDelete::GetName() const
     return UiText(kStrDeleteMaterial);
 }
 
+void CMaterialDelete::FollowLibraryReload()
+{
+    if (m_material.FollowLibraryReload())
+        SetUpdateInfo(std::make_shared<SheetGoodUpdateInfo>(1, m_material.Get()));
+}
+
 void CMaterialDelete::Execute()
 {
+    FollowLibraryReload();
     MaterialCmd::Execute();
     // Parts that use the material keep their link and show the default
     // material's name meanwhile.
     m_material->SetPlaceholder(true);
     if (MaterialsBase* library = GetMaterialsLibrary()) {
-        std::erase(library->GetMaterials(), m_material);
+        std::erase(library->GetMaterials(), m_material.Get());
         library->RebuildMaterialNameList();
     }
 }
 
 void CMaterialDelete::Undo()
 {
+    FollowLibraryReload();
     MaterialCmd::Undo();
     m_material->SetPlaceholder(false);
     if (MaterialsBase* library = GetMaterialsLibrary()) {
-        library->GetMaterials().push_back(m_material);
+        library->GetMaterials().push_back(m_material.Get());
         library->RebuildMaterialNameList();
     }
 }

@@ -32,7 +32,11 @@ public:
     void Redo() override { Execute(); }
 
 private:
-    std::shared_ptr<CSheetGoodEx> m_material;
+    // After the library was read anew the command acts on the library's
+    // material of now.
+    void FollowLibraryReload();
+
+    TakenMaterial m_material;
 };
 
 class CSCGDMRowPaste : public MaterialCmd

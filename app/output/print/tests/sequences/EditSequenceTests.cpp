@@ -962,6 +962,15 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // A redo takes only a style shown since its undo for the user's, not one the undo put back.
     "TwoPricesOfOneSize: Lock 974 430; Undo 93 672; ShowStyle 954 759; Redo 735 64; ShowStyle 780 506; "
     "PinAll 15 47; UndoAll 723 947; RedoAll 774 179",
+    // A material deleted after the folder changed, redone once the library was read anew.
+    "TwoPricesOfOneSize: MaterialsFolderMoved 511 287; MaterialDeleted 835 102; UndoAll 19 821; "
+    "RedoAll 717 593",
+    "TwoPricesOfOneSize: MaterialsFolderMoved 268 950; MaterialDeleted 15 276; UndoAll 999 994; "
+    "RedoAll 445 779",
+    // A row deleted and put back stands last in its material, not where the file read holds it.
+    "TwoPricesOfOneSize: RowDeleted 756 466; UndoAll 370 68; MaterialsFolderMoved 401 650; Undo 918 976",
+    "LimitedWithAnOffCut: Pin 127 204; PartMaterial 959 627; RowAdded 602 676; PinAll 536 931; "
+    "MaterialKerf 496 651; MaterialsFolderMoved 856 689; RowDeleted 409 110; UndoAll 762 367",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -993,17 +1002,10 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "RowThickness 24 173; MaterialsFolderMoved 601 320; UndoAll 252 270",
     // From the 60-minute run from seeds 114000001, 115000001 and 116000001
     // (14,579 sequences, 10 failing).
-    "TwoPricesOfOneSize: MaterialsFolderMoved 511 287; MaterialDeleted 835 102; UndoAll 19 821; "
-    "RedoAll 717 593",
-    "LimitedWithAnOffCut: Pin 127 204; PartMaterial 959 627; RowAdded 602 676; PinAll 536 931; "
-    "MaterialKerf 496 651; MaterialsFolderMoved 856 689; RowDeleted 409 110; UndoAll 762 367",
     "LimitedWithAnOffCut: PartRotated 184 557; DragAsOneStep 69 844; Unpin 751 753; RowSize 404 143; "
     "MaterialRenamed 603 648; MaterialsFolderMoved 890 670; UndoAll 120 121",
     "TwoMaterialsAlike: PinAll 917 949; PartCopies 9 396; PartName 590 966; MaterialKerf 58 351; "
     "RowTrims 754 713; SlideBack 499 187; MaterialsFolderMoved 683 515; UndoAll 587 482",
-    "TwoPricesOfOneSize: MaterialsFolderMoved 268 950; MaterialDeleted 15 276; UndoAll 999 994; "
-    "RedoAll 445 779",
-    "TwoPricesOfOneSize: RowDeleted 756 466; UndoAll 370 68; MaterialsFolderMoved 401 650; Undo 918 976",
     "LimitedWithAnOffCut: RowDeleted 339 11; PartAdded 177 678; DragAsOneStep 725 911; "
     "PartCopies 671 912; Undo 425 278; ShowStyle 266 866; Undo 787 398; Redo 845 365",
     "PanelsAndDrawers: DragOnSheet 454 289; MaterialRenamed 966 876; RowPrice 476 971; "

@@ -947,6 +947,15 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "PartSize 231 807; UndoAll 159 271; RedoAll 832 690",
     "TwoPricesOfOneSize: RowsPasted 291 20; PinAll 289 273; Undo 559 55; RowTrims 240 124; "
     "MaterialsFolderMoved 837 310; UndoAll 9 826",
+    // A material back from a library it joined finds its edited rows by identity.
+    "BacksAndShelf: DragOnSheet 451 802; PartCopies 170 673; MaterialGrain 584 295; RowTrims 571 209; "
+    "DragOnSheet 226 94; MaterialsFolderMoved 296 799; UndoAll 520 346",
+    "LimitedWithAnOffCut: PartRotated 184 557; DragAsOneStep 69 844; Unpin 751 753; RowSize 404 143; "
+    "MaterialRenamed 603 648; MaterialsFolderMoved 890 670; UndoAll 120 121",
+    "TwoMaterialsAlike: PinAll 917 949; PartCopies 9 396; PartName 590 966; MaterialKerf 58 351; "
+    "RowTrims 754 713; SlideBack 499 187; MaterialsFolderMoved 683 515; UndoAll 587 482",
+    "PanelsAndDrawers: DragOnSheet 454 289; MaterialRenamed 966 876; RowPrice 476 971; "
+    "PartDeleted 42 469; RowTrims 134 604; MaterialsFolderMoved 659 182; UndoAll 207 679",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -976,8 +985,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "ShowStyle 159 308; UndoAll 468 588; RedoAll 765 735",
     "TwoMaterialsAlike: Pin 838 550; Pin 571 141; Lock 234 353; Unlock 993 499; MaterialGrain 190 538; "
     "MaterialsFolderMoved 864 120; UndoAll 185 966",
-    "BacksAndShelf: DragOnSheet 451 802; PartCopies 170 673; MaterialGrain 584 295; RowTrims 571 209; "
-    "DragOnSheet 226 94; MaterialsFolderMoved 296 799; UndoAll 520 346",
     "LimitedWithAnOffCut: MaterialDeleted 296 684; Lock 47 86; RowSize 936 912; Pin 743 211; "
     "Unlock 212 773; MaterialsFolderMoved 715 540; UndoAll 718 590",
     "PanelsAndDrawers: Pin 932 647; Lock 497 253; Unlock 973 527; MaterialKerf 96 77; "
@@ -994,17 +1001,11 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "PinAll 15 47; UndoAll 723 947; RedoAll 774 179",
     "LimitedWithAnOffCut: Pin 127 204; PartMaterial 959 627; RowAdded 602 676; PinAll 536 931; "
     "MaterialKerf 496 651; MaterialsFolderMoved 856 689; RowDeleted 409 110; UndoAll 762 367",
-    "LimitedWithAnOffCut: PartRotated 184 557; DragAsOneStep 69 844; Unpin 751 753; RowSize 404 143; "
-    "MaterialRenamed 603 648; MaterialsFolderMoved 890 670; UndoAll 120 121",
-    "TwoMaterialsAlike: PinAll 917 949; PartCopies 9 396; PartName 590 966; MaterialKerf 58 351; "
-    "RowTrims 754 713; SlideBack 499 187; MaterialsFolderMoved 683 515; UndoAll 587 482",
     "TwoPricesOfOneSize: MaterialsFolderMoved 268 950; MaterialDeleted 15 276; UndoAll 999 994; "
     "RedoAll 445 779",
     "TwoPricesOfOneSize: RowDeleted 756 466; UndoAll 370 68; MaterialsFolderMoved 401 650; Undo 918 976",
     "LimitedWithAnOffCut: RowDeleted 339 11; PartAdded 177 678; DragAsOneStep 725 911; "
     "PartCopies 671 912; Undo 425 278; ShowStyle 266 866; Undo 787 398; Redo 845 365",
-    "PanelsAndDrawers: DragOnSheet 454 289; MaterialRenamed 966 876; RowPrice 476 971; "
-    "PartDeleted 42 469; RowTrims 134 604; MaterialsFolderMoved 659 182; UndoAll 207 679",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -1006,6 +1006,10 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "TwoPricesOfOneSize: RowDeleted 756 466; UndoAll 370 68; MaterialsFolderMoved 401 650; Undo 918 976",
     "LimitedWithAnOffCut: RowDeleted 339 11; PartAdded 177 678; DragAsOneStep 725 911; "
     "PartCopies 671 912; Undo 425 278; ShowStyle 266 866; Undo 787 398; Redo 845 365",
+    // From the 10-minute run from seed 126000001 (925 sequences, 1 failing): a row's size edited in a
+    // locked project, unlocked, undone across the reload.
+    "LimitedWithAnOffCut: Lock 270 598; SlideBack 180 656; RowSize 619 563; Unlock 116 642; "
+    "MaterialsFolderMoved 687 524; UndoAll 311 487",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -21,6 +21,8 @@
 #include <platform/ArchiveError.h>
 #include <platform/BinaryArchive.h>
 
+#include <algorithm>
+
 namespace {
 
 SheetGoodList* LibraryList()
@@ -96,12 +98,24 @@ std::shared_ptr<CSheetGoodEx> CSheetGoodEx::FindLibraryTwinByPinnableID() const
     return {};
 }
 
-void CSheetGoodEx::LeaveJoinedLoad(const QString& name, const UniqueStamp& identity)
+CSheetGoodEx::LoadIdentities CSheetGoodEx::TakeLoadIdentities() const
 {
-    if (IsPinnableIDSet() && !GetID().IsEqual(identity))
+    LoadIdentities own { GetStoredName(), GetID(), {} };
+    for (const auto& row : m_rows)
+        own.rows.emplace_back(row, row->GetID());
+    return own;
+}
+
+void CSheetGoodEx::LeaveJoinedLoad(const LoadIdentities& own)
+{
+    if (IsPinnableIDSet() && !GetID().IsEqual(own.identity))
         m_identitiesJoinedAs.push_back(GetID());
-    SetName(name);
-    SetID(identity);
+    SetName(own.name);
+    SetID(own.identity);
+    // A row added while the material was joined keeps the identity it got.
+    for (const auto& [held, identity] : own.rows)
+        if (const auto row = held.lock(); row && std::find(m_rows.begin(), m_rows.end(), row) != m_rows.end())
+            row->SetID(identity);
 }
 
 std::shared_ptr<CSheetGoodEx> CSheetGoodEx::FindLibraryMaterialByID(const UniqueStamp& identity)

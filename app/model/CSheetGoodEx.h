@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CommandBase;
@@ -57,10 +58,20 @@ public:
     // The library's material of the material's identity, else of one it bore
     // in a library it joined (LeaveJoinedLoad).
     std::shared_ptr<CSheetGoodEx> FindLibraryTwinByPinnableID() const;
-    // The material joined a library under a name and identity of its own,
-    // and that load ended: it is again the material it was, and keeps the
-    // identity it bore there, under which that library's file stores it.
-    void LeaveJoinedLoad(const QString& name, const UniqueStamp& identity);
+    // The name and identities a material bore when its load ended: its own
+    // and its rows', which joining another library replaces.
+    struct LoadIdentities
+    {
+        QString name;
+        UniqueStamp identity;
+        std::vector<std::pair<std::weak_ptr<ISGSC>, UniqueStamp>> rows;
+    };
+    LoadIdentities TakeLoadIdentities() const;
+    // The material joined a library under a name and identities of its own,
+    // and that load ended: it is again the material it was, its rows found
+    // again by the identities the file of its own load holds, and it keeps
+    // the identity it bore there, under which that library's file stores it.
+    void LeaveJoinedLoad(const LoadIdentities& own);
     // The library's material of that identity, if it holds one.
     static std::shared_ptr<CSheetGoodEx> FindLibraryMaterialByID(const UniqueStamp& identity);
 

@@ -971,6 +971,15 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "TwoPricesOfOneSize: RowDeleted 756 466; UndoAll 370 68; MaterialsFolderMoved 401 650; Undo 918 976",
     "LimitedWithAnOffCut: Pin 127 204; PartMaterial 959 627; RowAdded 602 676; PinAll 536 931; "
     "MaterialKerf 496 651; MaterialsFolderMoved 856 689; RowDeleted 409 110; UndoAll 762 367",
+    // A material back from a library it joined finds its edited rows by identity.
+    "BacksAndShelf: DragOnSheet 451 802; PartCopies 170 673; MaterialGrain 584 295; RowTrims 571 209; "
+    "DragOnSheet 226 94; MaterialsFolderMoved 296 799; UndoAll 520 346",
+    "LimitedWithAnOffCut: PartRotated 184 557; DragAsOneStep 69 844; Unpin 751 753; RowSize 404 143; "
+    "MaterialRenamed 603 648; MaterialsFolderMoved 890 670; UndoAll 120 121",
+    "TwoMaterialsAlike: PinAll 917 949; PartCopies 9 396; PartName 590 966; MaterialKerf 58 351; "
+    "RowTrims 754 713; SlideBack 499 187; MaterialsFolderMoved 683 515; UndoAll 587 482",
+    "PanelsAndDrawers: DragOnSheet 454 289; MaterialRenamed 966 876; RowPrice 476 971; "
+    "PartDeleted 42 469; RowTrims 134 604; MaterialsFolderMoved 659 182; UndoAll 207 679",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -996,20 +1005,14 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "Pin 418 853",
     "TwoMaterialsAlike: RowDeleted 385 269; PinAll 523 879; PartDeleted 464 697; Undo 391 462; "
     "ShowStyle 159 308; UndoAll 468 588; RedoAll 765 735",
-    "BacksAndShelf: DragOnSheet 451 802; PartCopies 170 673; MaterialGrain 584 295; RowTrims 571 209; "
-    "DragOnSheet 226 94; MaterialsFolderMoved 296 799; UndoAll 520 346",
     "TwoMaterialsAlike: ShowStyle 897 614; MaterialRenamed 273 618; RowDeleted 586 592; "
     "RowThickness 24 173; MaterialsFolderMoved 601 320; UndoAll 252 270",
-    // From the 60-minute run from seeds 114000001, 115000001 and 116000001
-    // (14,579 sequences, 10 failing).
-    "LimitedWithAnOffCut: PartRotated 184 557; DragAsOneStep 69 844; Unpin 751 753; RowSize 404 143; "
-    "MaterialRenamed 603 648; MaterialsFolderMoved 890 670; UndoAll 120 121",
-    "TwoMaterialsAlike: PinAll 917 949; PartCopies 9 396; PartName 590 966; MaterialKerf 58 351; "
-    "RowTrims 754 713; SlideBack 499 187; MaterialsFolderMoved 683 515; UndoAll 587 482",
     "LimitedWithAnOffCut: RowDeleted 339 11; PartAdded 177 678; DragAsOneStep 725 911; "
     "PartCopies 671 912; Undo 425 278; ShowStyle 266 866; Undo 787 398; Redo 845 365",
-    "PanelsAndDrawers: DragOnSheet 454 289; MaterialRenamed 966 876; RowPrice 476 971; "
-    "PartDeleted 42 469; RowTrims 134 604; MaterialsFolderMoved 659 182; UndoAll 207 679",
+    // From the 10-minute run from seed 126000001 (925 sequences, 1 failing): a row's size edited in a
+    // locked project, unlocked, undone across the reload.
+    "LimitedWithAnOffCut: Lock 270 598; SlideBack 180 656; RowSize 619 563; Unlock 116 642; "
+    "MaterialsFolderMoved 687 524; UndoAll 311 487",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

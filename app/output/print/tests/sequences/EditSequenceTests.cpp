@@ -950,6 +950,11 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // A redo takes only a style shown since its undo for the user's, not one the undo put back.
     "TwoPricesOfOneSize: Lock 974 430; Undo 93 672; ShowStyle 954 759; Redo 735 64; ShowStyle 780 506; "
     "PinAll 15 47; UndoAll 723 947; RedoAll 774 179",
+    // The redo of an unpin shows the sheets the run after it made, with the styles shown on them.
+    "TwoMaterialsAlike: RowDeleted 385 269; PinAll 523 879; PartDeleted 464 697; Undo 391 462; "
+    "ShowStyle 159 308; UndoAll 468 588; RedoAll 765 735",
+    "LimitedWithAnOffCut: RowDeleted 339 11; PartAdded 177 678; DragAsOneStep 725 911; "
+    "PartCopies 671 912; Undo 425 278; ShowStyle 266 866; Undo 787 398; Redo 845 365",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -975,8 +980,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "DragOnSheet 673 273; RowSize 715 938; Unlock 307 435; MaterialsFolderMoved 939 53; UndoAll 987 510",
     "TwoMaterialsAlike: RowSize 591 480; Lock 751 469; MaterialRenamed 885 69; MaterialRenamed 248 604; "
     "Pin 418 853",
-    "TwoMaterialsAlike: RowDeleted 385 269; PinAll 523 879; PartDeleted 464 697; Undo 391 462; "
-    "ShowStyle 159 308; UndoAll 468 588; RedoAll 765 735",
     "TwoMaterialsAlike: Pin 838 550; Pin 571 141; Lock 234 353; Unlock 993 499; MaterialGrain 190 538; "
     "MaterialsFolderMoved 864 120; UndoAll 185 966",
     "BacksAndShelf: DragOnSheet 451 802; PartCopies 170 673; MaterialGrain 584 295; RowTrims 571 209; "
@@ -1002,8 +1005,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "TwoPricesOfOneSize: MaterialsFolderMoved 268 950; MaterialDeleted 15 276; UndoAll 999 994; "
     "RedoAll 445 779",
     "TwoPricesOfOneSize: RowDeleted 756 466; UndoAll 370 68; MaterialsFolderMoved 401 650; Undo 918 976",
-    "LimitedWithAnOffCut: RowDeleted 339 11; PartAdded 177 678; DragAsOneStep 725 911; "
-    "PartCopies 671 912; Undo 425 278; ShowStyle 266 866; Undo 787 398; Redo 845 365",
     "PanelsAndDrawers: DragOnSheet 454 289; MaterialRenamed 966 876; RowPrice 476 971; "
     "PartDeleted 42 469; RowTrims 134 604; MaterialsFolderMoved 659 182; UndoAll 207 679",
 };

@@ -47,7 +47,14 @@ void RecordedEditCmdBase::Undo()
     const auto manager = GetManager();
     if (!manager || !m_before)
         return;
-    PutBack(*manager, *m_before, m_after.get());
+    // The state the undo finds is the step's as the user last saw it: the
+    // sheets a run made after the step (an unpinned sheet's target is
+    // optimized again) and the styles shown on them. The next redo puts
+    // that back, not the state before the run, whose new sheets show none.
+    const auto left = m_after;
+    if (m_after)
+        m_after = OptimizationStateRecord::Take(*manager, m_after.get());
+    PutBack(*manager, *m_before, left.get());
     m_done = false;
     PointHintAfterUndo();
 }

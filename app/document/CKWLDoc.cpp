@@ -125,7 +125,8 @@ bool CKWLDoc::SyncMaterialsLibrary()
         const auto earlier = std::find_if(m_earlierLoads.begin(), m_earlierLoads.end(),
             [&material](const auto& entry) { return entry.material.lock() == material; });
         if (earlier == m_earlierLoads.end()) {
-            m_earlierLoads.push_back({ material, material->GetStoredName(), material->GetID() });
+            m_earlierLoads.push_back(
+                { material, material->GetStoredName(), material->GetID(), material->GetRowIdentities() });
             continue;
         }
         // A material of an earlier load that joined the load ending (a
@@ -133,7 +134,7 @@ bool CKWLDoc::SyncMaterialsLibrary()
         // cutting data) took a name and identity of its own there. With
         // that load gone it is again the material it was, and so finds the
         // library's material of its identity, not a twin of a new name.
-        material->LeaveJoinedLoad(earlier->name, earlier->identity);
+        material->LeaveJoinedLoad(earlier->name, earlier->identity, earlier->rows);
     }
     m_pending.ResetToDefault();
     library->DropSnapshot();

@@ -7,6 +7,7 @@
 #include "document/LockedProjectState.h"
 #include "foundation/UpdateHint.h"
 #include "foundation/UpdateMasks.h"
+#include "model/CSheetGoodEx.h"
 #include "model/IPartsDoc.h"
 #include "model/ProjectSettings.h"
 #include "optimization/IOptimizationDoc.h"
@@ -24,7 +25,6 @@
 
 class BOMOptMgr;
 class CMilledPart;
-class CSheetGoodEx;
 class IDocumentShell;
 class PinnedUsage;
 class SheetGoodsBOM;
@@ -210,12 +210,13 @@ private:
     unsigned m_libraryLoads = 0;
     // The materials of the loads before the current one, as long as
     // something (an undo step) still holds them, each with the name and
-    // identity it bore when its load ended.
+    // identity it and its rows bore when its load ended.
     struct EarlierLoadMaterial
     {
         std::weak_ptr<CSheetGoodEx> material;
         QString name;
         UniqueStamp identity;
+        CSheetGoodEx::RowIdentities rows;
     };
     std::vector<EarlierLoadMaterial> m_earlierLoads;
     UpdateHint m_pending { UpdateMask::ChangeDefault, UpdateMask::DetailAll };

@@ -96,12 +96,26 @@ std::shared_ptr<CSheetGoodEx> CSheetGoodEx::FindLibraryTwinByPinnableID() const
     return {};
 }
 
-void CSheetGoodEx::LeaveJoinedLoad(const QString& name, const UniqueStamp& identity)
+CSheetGoodEx::RowIdentities CSheetGoodEx::GetRowIdentities() const
+{
+    RowIdentities identities;
+    for (const auto& row : m_rows)
+        identities.emplace_back(row, row->GetID());
+    return identities;
+}
+
+void CSheetGoodEx::LeaveJoinedLoad(
+    const QString& name, const UniqueStamp& identity, const RowIdentities& rows)
 {
     if (IsPinnableIDSet() && !GetID().IsEqual(identity))
         m_identitiesJoinedAs.push_back(GetID());
     SetName(name);
     SetID(identity);
+    // The sheets of the undo steps of that day stand on the rows, and find
+    // the rows of the file read again by these identities.
+    for (const auto& [held, stamp] : rows)
+        if (const auto row = held.lock())
+            row->SetID(stamp);
 }
 
 std::shared_ptr<CSheetGoodEx> CSheetGoodEx::FindLibraryMaterialByID(const UniqueStamp& identity)

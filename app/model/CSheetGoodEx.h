@@ -57,10 +57,14 @@ public:
     // The library's material of the material's identity, else of one it bore
     // in a library it joined (LeaveJoinedLoad).
     std::shared_ptr<CSheetGoodEx> FindLibraryTwinByPinnableID() const;
+    // Each row with the identity it bears now.
+    using RowIdentities = std::vector<std::pair<std::weak_ptr<ISGSC>, UniqueStamp>>;
+    RowIdentities GetRowIdentities() const;
     // The material joined a library under a name and identity of its own,
-    // and that load ended: it is again the material it was, and keeps the
-    // identity it bore there, under which that library's file stores it.
-    void LeaveJoinedLoad(const QString& name, const UniqueStamp& identity);
+    // and that load ended: it is again the material it was, its rows bearing
+    // again the identities joining cleared, and keeps the identity it bore
+    // there, under which that library's file stores it.
+    void LeaveJoinedLoad(const QString& name, const UniqueStamp& identity, const RowIdentities& rows);
     // The library's material of that identity, if it holds one.
     static std::shared_ptr<CSheetGoodEx> FindLibraryMaterialByID(const UniqueStamp& identity);
 

@@ -956,6 +956,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "TwoPricesOfOneSize: RowDeleted 756 466; UndoAll 370 68; MaterialsFolderMoved 401 650; Undo 918 976",
     "LimitedWithAnOffCut: Pin 127 204; PartMaterial 959 627; RowAdded 602 676; PinAll 536 931; "
     "MaterialKerf 496 651; MaterialsFolderMoved 856 689; RowDeleted 409 110; UndoAll 762 367",
+    // A material that joined the other folder's library finds its rows again once that load ended.
+    "TwoMaterialsAlike: ShowStyle 897 614; MaterialRenamed 273 618; RowDeleted 586 592; "
+    "RowThickness 24 173; MaterialsFolderMoved 601 320; UndoAll 252 270",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -991,8 +994,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "Unlock 212 773; MaterialsFolderMoved 715 540; UndoAll 718 590",
     "PanelsAndDrawers: Pin 932 647; Lock 497 253; Unlock 973 527; MaterialKerf 96 77; "
     "MaterialsFolderMoved 377 91; UndoAll 851 365",
-    "TwoMaterialsAlike: ShowStyle 897 614; MaterialRenamed 273 618; RowDeleted 586 592; "
-    "RowThickness 24 173; MaterialsFolderMoved 601 320; UndoAll 252 270",
     // From the 60-minute run from seeds 114000001, 115000001 and 116000001
     // (14,579 sequences, 10 failing).
     "TwoPricesOfOneSize: DragToUnplaced 653 869; Lock 240 395; RowTrims 721 761; Unlock 458 335; "

@@ -985,6 +985,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "ShowStyle 159 308; UndoAll 468 588; RedoAll 765 735",
     "LimitedWithAnOffCut: RowDeleted 339 11; PartAdded 177 678; DragAsOneStep 725 911; "
     "PartCopies 671 912; Undo 425 278; ShowStyle 266 866; Undo 787 398; Redo 845 365",
+    // A material that joined the other folder's library finds its rows again once that load ended.
+    "TwoMaterialsAlike: ShowStyle 897 614; MaterialRenamed 273 618; RowDeleted 586 592; "
+    "RowThickness 24 173; MaterialsFolderMoved 601 320; UndoAll 252 270",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1008,8 +1011,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // run from seed 111000001. Mostly a lock undone across the reload.
     "TwoMaterialsAlike: RowSize 591 480; Lock 751 469; MaterialRenamed 885 69; MaterialRenamed 248 604; "
     "Pin 418 853",
-    "TwoMaterialsAlike: ShowStyle 897 614; MaterialRenamed 273 618; RowDeleted 586 592; "
-    "RowThickness 24 173; MaterialsFolderMoved 601 320; UndoAll 252 270",
     // From the 10-minute run from seed 126000001 (925 sequences, 1 failing): a row's size edited in a
     // locked project, unlocked, undone across the reload.
     "LimitedWithAnOffCut: Lock 270 598; SlideBack 180 656; RowSize 619 563; Unlock 116 642; "

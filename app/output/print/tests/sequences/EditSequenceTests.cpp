@@ -988,6 +988,14 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // A material that joined the other folder's library finds its rows again once that load ended.
     "TwoMaterialsAlike: ShowStyle 897 614; MaterialRenamed 273 618; RowDeleted 586 592; "
     "RowThickness 24 173; MaterialsFolderMoved 601 320; UndoAll 252 270",
+    // From the 60-minute run from seeds 117000001 to 119000001, passing since the mends above.
+    "LimitedWithAnOffCut: Lock 127 466; RowSize 51 294; Pin 900 222; Unlock 336 389; "
+    "MaterialsFolderMoved 82 891; UndoAll 214 575",
+    "PanelsAndDrawers: SlideBack 506 618; HideDupes 960 50; DragOnSheet 530 493; Undo 509 649; "
+    "ShowStyle 836 832; Redo 95 422; SlideBack 700 110; DragToUnplaced 541 301; Undo 709 412; "
+    "Undo 115 172; RedoAll 65 653",
+    "BacksAndShelf: RowsPasted 121 946; PartRotated 964 427; MaterialGrain 786 38; RowSize 504 794; "
+    "MaterialsFolderMoved 425 803; UndoAll 725 688",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

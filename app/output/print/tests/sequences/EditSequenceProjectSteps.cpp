@@ -99,8 +99,13 @@ bool EditSequenceWorld::TakeProjectStep(const Step& step)
     case StepKind::MaterialRenamed:
         if (!materials.empty()) {
             const auto& material = Pick(materials, step.pick);
+            // A name is refused that any other material the project is cut
+            // from bears: a locked project's own copies, which stand outside
+            // the library, among them, as no page could give two one name.
+            SheetGoodList named(library.begin(), library.end());
+            named.insert(named.end(), materials.begin(), materials.end());
             if (const auto command
-                = MakeRenameCommand(material, library, QStringLiteral("Renamed %1").arg(step.value % 5)))
+                = MakeRenameCommand(material, named, QStringLiteral("Renamed %1").arg(step.value % 5)))
                 Do(command);
         }
         return true;

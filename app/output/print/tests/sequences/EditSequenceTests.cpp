@@ -996,6 +996,8 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "Undo 115 172; RedoAll 65 653",
     "BacksAndShelf: RowsPasted 121 946; PartRotated 964 427; MaterialGrain 786 38; RowSize 504 794; "
     "MaterialsFolderMoved 425 803; UndoAll 725 688",
+    "LimitedWithAnOffCut: Lock 270 598; SlideBack 180 656; RowSize 619 563; Unlock 116 642; "
+    "MaterialsFolderMoved 687 524; UndoAll 311 487",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1019,10 +1021,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // run from seed 111000001. Mostly a lock undone across the reload.
     "TwoMaterialsAlike: RowSize 591 480; Lock 751 469; MaterialRenamed 885 69; MaterialRenamed 248 604; "
     "Pin 418 853",
-    // From the 10-minute run from seed 126000001 (925 sequences, 1 failing): a row's size edited in a
-    // locked project, unlocked, undone across the reload.
-    "LimitedWithAnOffCut: Lock 270 598; SlideBack 180 656; RowSize 619 563; Unlock 116 642; "
-    "MaterialsFolderMoved 687 524; UndoAll 311 487",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -17,6 +17,8 @@ bool QuietOrder::Order(Sheets& sheets, bool keysKept, const std::vector<OptTopLe
     // the classes by place stay as they are.
     if (m_known && AsOrderedLast(sheets, asHeld) && BucketPartitioned(sheets, masters, tags))
         return TakeBucketed(sheets, tags);
+    // The classes by place may change from here on.
+    m_moveKnown = false;
     Partition(sheets, masters);
     if (m_known && ClassesByPlace(sheets) && Bucket(m_class, m_scratch, tags)) {
         m_class.swap(m_sortedClass);
@@ -84,6 +86,28 @@ bool QuietOrder::BucketPartitioned(const Sheets& sheets, const std::vector<OptTo
         flag([master = masters->data()](std::size_t i) { return master[i] != nullptr; });
     else
         flag([&sheets](std::size_t i) { return sheets[i]->IsDuplicate(); });
+    m_scratch.resize(n);
+    m_duplicate.resize(n);
+    if (tags)
+        m_tagScratch.resize(n);
+    // The same duplicates by place as the last time, the classes over the
+    // same places: the partition and the bucketing move every sheet as they
+    // moved the sheet at its place then. After each quiet sheet the leaders
+    // change places in the same way, so the duplicates by place repeat.
+    if (m_moveKnown && m_moveDuplicates == m_isDuplicate) {
+        const std::uint32_t* from = m_moveFrom.data();
+        for (std::size_t at = 0; at < n; ++at)
+            m_scratch[at] = sheets[from[at]];
+        for (std::size_t at = 0; at < n; ++at)
+            m_duplicate[at] = m_isDuplicate[from[at]];
+        if (tags)
+            for (std::size_t at = 0; at < n; ++at)
+                m_tagScratch[at] = (*tags)[from[at]];
+        ++m_movedAsBefore;
+        return true;
+    }
+    m_moveKnown = false;
+    m_moveFrom.resize(n);
     m_front.clear();
     m_back.clear();
     for (std::size_t i = 0; i < duplicates; ++i)
@@ -95,10 +119,6 @@ bool QuietOrder::BucketPartitioned(const Sheets& sheets, const std::vector<OptTo
     if (m_front.size() != m_back.size())
         return false;
     m_starts = m_classStarts;
-    m_scratch.resize(n);
-    m_duplicate.resize(n);
-    if (tags)
-        m_tagScratch.resize(n);
     std::size_t fromBack = 0;
     std::size_t fromFront = m_front.size();
     // The places mostly come class by class: the next place of the class
@@ -123,9 +143,12 @@ bool QuietOrder::BucketPartitioned(const Sheets& sheets, const std::vector<OptTo
             return false;
         m_scratch[at] = sheets[place];
         m_duplicate[at] = m_isDuplicate[place];
+        m_moveFrom[at] = std::uint32_t(place);
         if (tagOut)
             tagOut[at] = (*tags)[place];
     }
+    m_moveDuplicates = m_isDuplicate;
+    m_moveKnown = true;
     return true;
 }
 

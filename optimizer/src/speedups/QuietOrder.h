@@ -57,8 +57,10 @@ public:
     // the sheets no longer follows them.
     void Forget() { m_ordered.reset(); }
 
-    // How many orders the classes gave.
+    // How many orders the classes gave, and how many of them moved the
+    // sheets as the one before.
     std::size_t Bucketed() const { return m_bucketed; }
+    std::size_t MovedAsBefore() const { return m_movedAsBefore; }
 
 private:
     struct Entry
@@ -104,6 +106,13 @@ private:
     std::vector<std::uint32_t> m_front; // the places the partition pairs
     std::vector<std::uint32_t> m_back;
     std::size_t m_bucketed = 0;
+    // The last bucketing of a partition, while the classes stay at their
+    // places: the duplicates by place it read, and the place each sheet
+    // came from.
+    bool m_moveKnown = false;
+    std::vector<char> m_moveDuplicates;
+    std::vector<std::uint32_t> m_moveFrom;
+    std::size_t m_movedAsBefore = 0;
 };
 
 } // namespace optimization

@@ -76,7 +76,7 @@ void RepeatingRegroup::Group(CLayoutSet& set, bool repeat)
 
 void RepeatingRegroup::GroupAnew(CLayoutSet& set)
 {
-    if (m_groupsKnown && (m_quiet || Renote()) && Relead(set)) {
+    if (m_groupsKnown && (m_quiet || Renote(set.Layouts())) && Relead(set)) {
         ++m_reled;
         return;
     }
@@ -119,7 +119,7 @@ void RepeatingRegroup::GroupAnew(CLayoutSet& set)
 // holds now.
 constexpr std::uint32_t kOutOfGroups = 0xffffffffu;
 
-bool RepeatingRegroup::Renote()
+bool RepeatingRegroup::Renote(const std::vector<OptTopLevelLayout*>& sheets)
 {
     // Every changed sheet leaves its group first, so that a sheet joining a
     // group compares itself with a sheet that holds what the group holds.
@@ -129,9 +129,17 @@ bool RepeatingRegroup::Renote()
     for (OptTopLevelLayout* sheet : m_changed)
         if (!JoinItsGroup(*sheet))
             return false;
+    // The groups by place, where read for the sheets in this order, change
+    // at the changed sheets' places alone; else they are read again.
+    if (m_groupsFor && m_groups.size() == sheets.size() && m_changed.size() <= kChangedPlacesFound
+        && ((m_current && m_current->found == m_groupsFor) || *m_groupsFor == sheets)) {
+        for (std::size_t i = 0; i < sheets.size(); ++i)
+            if (std::find(m_changed.begin(), m_changed.end(), sheets[i]) != m_changed.end())
+                m_groups[i] = std::uint32_t(m_groupOf.Of(sheets[i]));
+    } else {
+        m_groupsFor.reset();
+    }
     m_changed.clear();
-    // The groups by place are read again.
-    m_groupsFor.reset();
     return true;
 }
 
@@ -332,29 +340,37 @@ bool RepeatingRegroup::Relead(CLayoutSet& set)
         ++m_byLeads;
         return true;
     }
+    // Each sheet takes its links, sorted copies and shared map as grouping
+    // anew leaves them, and follows its group's lead from then on, in one
+    // pass over the sheets. The leads are made beside those some sheets may
+    // follow still: a sheet leaves its old lead as it takes its links.
+    m_spareLeads.assign(m_groupSize.size(), OptTopLevelLayout::GroupLead {});
     for (std::size_t i = 0; i < layouts.size(); ++i) {
         OptTopLevelLayout* sheet = layouts[i];
         const std::uint32_t group = m_groups[i];
         sheet->SortPlacedCopies();
         OptTopLevelLayout*& leader = m_leader[group];
+        OptTopLevelLayout::GroupLead& lead = m_spareLeads[group];
         if (leader == nullptr) {
             leader = sheet;
             sheet->SetMaster(nullptr);
             sheet->SetDuplicateCount(m_groupSize[group] - 1);
             m_current->masters[i] = nullptr;
             m_current->counts[i] = m_groupSize[group] - 1;
-            continue;
+            lead = { sheet, m_groupSize[group], false };
+        } else {
+            sheet->SetMaster(leader);
+            sheet->SetDuplicateCount(0);
+            m_current->masters[i] = leader;
+            m_current->counts[i] = 0;
+            if (sheet->GetStyleMap() != leader->GetStyleMap())
+                sheet->ShareStyleMap(leader->GetStyleMap());
         }
-        sheet->SetMaster(leader);
-        sheet->SetDuplicateCount(0);
-        m_current->masters[i] = leader;
-        m_current->counts[i] = 0;
-        if (sheet->GetStyleMap() != leader->GetStyleMap())
-            sheet->ShareStyleMap(leader->GetStyleMap());
+        sheet->FollowLead(&lead);
     }
-    // Every sheet has its links, sorted copies and shared map as grouping
-    // anew leaves them: the next steps may follow the leads again.
-    FollowLeads(set);
+    // No sheet of the set follows the leads before.
+    m_leads.swap(m_spareLeads);
+    m_following = true;
     return true;
 }
 

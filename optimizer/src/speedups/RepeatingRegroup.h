@@ -118,8 +118,11 @@ private:
     void GroupAnew(CLayoutSet& set);
     bool Relead(CLayoutSet& set);
     // Moves each changed sheet into the group of what it holds now; false
-    // where the groups known cannot be put right.
-    bool Renote();
+    // where the groups known cannot be put right. `sheets` is the set.
+    bool Renote(const std::vector<OptTopLevelLayout*>& sheets);
+    // Up to how many changed sheets their places are looked for in the set
+    // to put the groups by place right, rather than reading them all.
+    static constexpr std::size_t kChangedPlacesFound = 16;
     bool LeaveItsGroup(OptTopLevelLayout& sheet);
     bool JoinItsGroup(OptTopLevelLayout& sheet);
     void NoteHash(std::uint32_t group, std::size_t hash);
@@ -154,8 +157,10 @@ private:
     std::unordered_map<std::size_t, std::vector<std::uint32_t>> m_byHash;
     std::vector<std::uint32_t> m_emptied;
     std::vector<OptTopLevelLayout*> m_changed;
-    // Each group's lead, by its number, while the sheets follow them.
+    // Each group's lead, by its number, while the sheets follow them; and
+    // the storage of the leads made next beside them.
     std::vector<OptTopLevelLayout::GroupLead> m_leads;
+    std::vector<OptTopLevelLayout::GroupLead> m_spareLeads;
     bool m_following = false;
     void FollowLeads(CLayoutSet& set);
     // The sheets follow the leads and none changed since.

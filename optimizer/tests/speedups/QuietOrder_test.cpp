@@ -1,7 +1,10 @@
 // The order after a quiet sheet, by classes of equal keys: the same order
 // as the partition and the stable sorts give, step after step while the
-// leaders change; the tags move with their sheets; and a sort that is no
-// stable sort by keys is never taken for one.
+// leaders change (at random, or as the regrouping leads each group by its
+// first sheet, when the sheets move as the step before moved them, or with
+// no duplicates at all, where the duplicates by place always repeat); the
+// tags move with their sheets; and a sort that is no stable sort by keys is
+// never taken for one.
 
 #include "passes/ImprovementPass.h"
 #include "speedups/QuietOrder.h"
@@ -21,6 +24,10 @@ struct Case
     const char* name;
     int keys; // distinct keys among the sheets (few: many ties)
     bool stableSort; // a stable sort by the keys, or one that breaks ties by place backwards
+    // Each group (two for each key) led by its first sheet in the order,
+    // as the regrouping leads them; no sheet a duplicate; or a random half
+    // of the sheets duplicates of the first.
+    enum class Leaders { Random, FirstOfGroup, All } leaders = Leaders::Random;
 };
 
 class QuietOrderTest : public ::testing::TestWithParam<Case>
@@ -60,9 +67,22 @@ TEST_P(QuietOrderTest, GivesThePartitionAndSortsOrderWhileLeadersChange)
     std::size_t tagged = 0;
     for (int step = 0; step < 60; ++step) {
         SCOPED_TRACE(step);
-        // New leaders: a random half of the sheets are duplicates of the first.
-        for (OptTopLevelLayout* sheet : sheets)
-            sheet->SetMaster(sheet != sheets[0] && random() % 2 ? sheets[0] : nullptr);
+        // New leaders.
+        if (c.leaders == Case::Leaders::FirstOfGroup) {
+            std::map<int, OptTopLevelLayout*> leader;
+            for (OptTopLevelLayout* sheet : quick) {
+                OptTopLevelLayout*& first = leader[2 * key[sheet] + int(tagOf[sheet] % 2)];
+                sheet->SetMaster(first);
+                if (first == nullptr)
+                    first = sheet;
+            }
+        } else if (c.leaders == Case::Leaders::All) {
+            for (OptTopLevelLayout* sheet : sheets)
+                sheet->SetMaster(nullptr);
+        } else {
+            for (OptTopLevelLayout* sheet : sheets)
+                sheet->SetMaster(sheet != sheets[0] && random() % 2 ? sheets[0] : nullptr);
+        }
         std::vector<OptTopLevelLayout*> masters;
         for (const OptTopLevelLayout* sheet : quick)
             masters.push_back(sheet->GetMaster());
@@ -91,14 +111,62 @@ TEST_P(QuietOrderTest, GivesThePartitionAndSortsOrderWhileLeadersChange)
     if (c.stableSort) {
         EXPECT_GE(order.Bucketed(), 40u);
         EXPECT_GE(tagged, 40u);
+        if (c.leaders != Case::Leaders::Random) {
+            EXPECT_GE(order.MovedAsBefore(), 20u);
+        }
     } else {
         EXPECT_EQ(order.Bucketed(), 0u);
     }
 }
 
+// A move of the sheets learned over classes that have changed since is not
+// made again, even where the duplicates lie at the same places: here three
+// sheets of their own sizes before a group of four, whose classes of two
+// and one become classes of one and two.
+TEST(QuietOrder, MovesTheSheetsAnewOverClassesLearnedAnew)
+{
+    static auto stock = Stock(48, 96, 50);
+    static auto part = Part(1, 10, 10, 1);
+    auto optimizer = Make(Args({ stock }, { part }, Rules()));
+    std::vector<OptTopLevelLayout*> sheets;
+    for (int i = 0; i < 7; ++i)
+        sheets.push_back(AddSheet(*optimizer, stock.get(), { part.get() }));
+    std::map<const OptTopLevelLayout*, int> key { { sheets[0], 0 }, { sheets[1], 0 }, { sheets[2], 1 },
+        { sheets[3], 2 }, { sheets[4], 2 }, { sheets[5], 2 }, { sheets[6], 2 } };
+    auto sort = [&](std::vector<OptTopLevelLayout*>& list) {
+        std::stable_sort(list.begin(), list.end(),
+            [&](const OptTopLevelLayout* a, const OptTopLevelLayout* b) { return key[a] < key[b]; });
+    };
+    QuietOrder order;
+    std::vector<OptTopLevelLayout*> quick = sheets;
+    for (int step = 0; step < 10; ++step) {
+        SCOPED_TRACE(step);
+        // The group of the last four led by its first sheet in the order.
+        OptTopLevelLayout* leader = nullptr;
+        for (OptTopLevelLayout* sheet : quick) {
+            if (key[sheet] != 2)
+                continue;
+            sheet->SetMaster(leader);
+            if (leader == nullptr)
+                leader = sheet;
+        }
+        const bool quiet = step != 5;
+        if (!quiet)
+            key[sheets[1]] = 1;
+        std::vector<OptTopLevelLayout*> plain = quick;
+        order.Order(quick, quiet, nullptr, nullptr, sort);
+        PartitionDuplicates(plain, true);
+        sort(plain);
+        ASSERT_EQ(quick, plain);
+    }
+    EXPECT_GE(order.MovedAsBefore(), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Keys, QuietOrderTest,
     ::testing::Values(Case { "FewKeys", 3, true }, Case { "ManyKeys", 25, true }, Case { "OneKey", 1, true },
-        Case { "NoStableSort", 3, false }),
+        Case { "NoStableSort", 3, false }, Case { "FewKeysFirstLeads", 3, true, Case::Leaders::FirstOfGroup },
+        Case { "ManyKeysFirstLeads", 25, true, Case::Leaders::FirstOfGroup },
+        Case { "NoDuplicates", 3, true, Case::Leaders::All }),
     [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
 
 } // namespace

@@ -110,79 +110,90 @@ TEST(RepeatingRegroup, PutsBackWhatRegroupingAnUnchangedSetMakes)
 // leader leaves its group, two sheets trade contents, a new group forms, a
 // group empties, a sheet is named twice, a sheet joins a group that another
 // changed sheet leaves; the same groups, links, maps and
-// order come out as grouping and ordering anew.
+// order come out as grouping and ordering anew, whether the order moves the
+// sheets or leaves them where they were (where the groups known by place
+// are put right at the changed sheets' places alone). After each such step
+// the sheets follow their groups' leads, which the next quiet step changes
+// alone.
 TEST(RepeatingRegroup, PutsRightTheGroupsOfTheSheetsNamedAsChanged)
 {
-    static auto stock = Stock(48, 96, 50);
-    static auto large = Part(1, 24, 90, 12);
-    static auto small = Part(2, 12, 20, 12);
-    const PartProxy* L = large.get();
-    const PartProxy* S = small.get();
-    struct Change
-    {
-        std::size_t sheet; // by place in the first set
-        std::vector<const PartProxy*> copies;
-    };
-    const std::vector<std::vector<Change>> steps {
-        { { 0, { S } } }, // the first sheet of the large ones leaves them
-        {},
-        { { 2, { S, S } }, { 4, { L, S } } }, // two trade contents
-        {},
-        { { 1, { L, L } } }, // a group of its own
-        { { 3, {} }, { 3, {} } }, // named twice, emptied
-        {},
-        { { 6, {} }, { 7, { S } } }, // the large ones' group empties
-        {},
-        { { 5, { L } }, { 8, { L, L } } }, // a group formed again, joined
-        {},
-        // One joins a group whose other sheets change at the same step.
-        { { 2, { L, L } }, { 1, { S } } },
-        {},
-    };
-    TwoSets two;
-    auto& [plain, spared, plainSet, sparedSet, plainFirst, sparedFirst] = two;
-    const auto order = [](ParallelOptimizer& optimizer) {
-        OrderSheetsForPass(optimizer.Job().RunState().Layouts().Layouts(), true,
-            SheetMeasure::WasteHighestFirst, false, optimizer);
-    };
-    GroupIdenticalSheets(plainSet);
-    order(*plain);
-    RepeatingRegroup regroup;
-    regroup.Repeats(sparedSet, false);
-    regroup.Group(sparedSet, false);
-    regroup.Order(sparedSet, false, false, [&] { order(*spared); });
-    for (std::size_t step = 0; step < steps.size(); ++step) {
-        SCOPED_TRACE(step);
-        std::vector<OptTopLevelLayout*> changed;
-        for (auto [optimizer, first] :
-            { std::pair { plain.get(), &plainFirst }, std::pair { spared.get(), &sparedFirst } }) {
-            CLayoutSet& set = optimizer->Job().RunState().Layouts();
-            changed.clear();
-            for (const Change& change : steps[step]) {
-                OptTopLevelLayout& sheet = *(*first)[change.sheet];
-                TakeOutOfGroup(sheet, set, false);
-                sheet.ResetStyleMap();
-                auto fresh = sheet.EmptyCopy();
-                ASSERT_TRUE(PlaceAllInto(*fresh, change.copies, *optimizer));
-                sheet.AssignFrom(*fresh);
-                changed.push_back(&sheet);
-            }
-        }
-        const bool quiet = changed.empty();
+    for (const bool byWaste : { true, false }) {
+        SCOPED_TRACE(byWaste);
+        static auto stock = Stock(48, 96, 50);
+        static auto large = Part(1, 24, 90, 12);
+        static auto small = Part(2, 12, 20, 12);
+        const PartProxy* L = large.get();
+        const PartProxy* S = small.get();
+        struct Change
+        {
+            std::size_t sheet; // by place in the first set
+            std::vector<const PartProxy*> copies;
+        };
+        const std::vector<std::vector<Change>> steps {
+            { { 0, { S } } }, // the first sheet of the large ones leaves them
+            {},
+            { { 2, { S, S } }, { 4, { L, S } } }, // two trade contents
+            {},
+            { { 1, { L, L } } }, // a group of its own
+            { { 3, {} }, { 3, {} } }, // named twice, emptied
+            {},
+            { { 6, {} }, { 7, { S } } }, // the large ones' group empties
+            {},
+            { { 5, { L } }, { 8, { L, L } } }, // a group formed again, joined
+            {},
+            // One joins a group whose other sheets change at the same step.
+            { { 2, { L, L } }, { 1, { S } } },
+            {},
+        };
+        TwoSets two;
+        auto& [plain, spared, plainSet, sparedSet, plainFirst, sparedFirst] = two;
+        const auto order = [byWaste](ParallelOptimizer& optimizer) {
+            if (byWaste)
+                OrderSheetsForPass(optimizer.Job().RunState().Layouts().Layouts(), true,
+                    SheetMeasure::WasteHighestFirst, false, optimizer);
+        };
         GroupIdenticalSheets(plainSet);
         order(*plain);
-        const std::size_t reled = regroup.Reled();
-        const bool repeat = regroup.Repeats(sparedSet, quiet, quiet ? nullptr : &changed);
-        regroup.Group(sparedSet, repeat);
-        regroup.Order(sparedSet, repeat, quiet, [&] { order(*spared); });
-        ASSERT_EQ(State(sparedSet, sparedFirst), State(plainSet, plainFirst));
-        // Led from the groups put right, not grouped anew.
-        if (!quiet) {
-            EXPECT_EQ(regroup.Reled(), reled + 1);
+        RepeatingRegroup regroup;
+        regroup.Repeats(sparedSet, false);
+        regroup.Group(sparedSet, false);
+        regroup.Order(sparedSet, false, false, [&] { order(*spared); });
+        for (std::size_t step = 0; step < steps.size(); ++step) {
+            SCOPED_TRACE(step);
+            std::vector<OptTopLevelLayout*> changed;
+            for (auto [optimizer, first] :
+                { std::pair { plain.get(), &plainFirst }, std::pair { spared.get(), &sparedFirst } }) {
+                CLayoutSet& set = optimizer->Job().RunState().Layouts();
+                changed.clear();
+                for (const Change& change : steps[step]) {
+                    OptTopLevelLayout& sheet = *(*first)[change.sheet];
+                    TakeOutOfGroup(sheet, set, false);
+                    sheet.ResetStyleMap();
+                    auto fresh = sheet.EmptyCopy();
+                    ASSERT_TRUE(PlaceAllInto(*fresh, change.copies, *optimizer));
+                    sheet.AssignFrom(*fresh);
+                    changed.push_back(&sheet);
+                }
+            }
+            const bool quiet = changed.empty();
+            GroupIdenticalSheets(plainSet);
+            order(*plain);
+            const std::size_t reled = regroup.Reled();
+            const std::size_t byLeads = regroup.ByLeads();
+            const bool repeat = regroup.Repeats(sparedSet, quiet, quiet ? nullptr : &changed);
+            regroup.Group(sparedSet, repeat);
+            regroup.Order(sparedSet, repeat, quiet, [&] { order(*spared); });
+            ASSERT_EQ(State(sparedSet, sparedFirst), State(plainSet, plainFirst));
+            // Led from the groups put right, not grouped anew.
+            if (!quiet) {
+                EXPECT_EQ(regroup.Reled(), reled + 1);
+            } else {
+                EXPECT_EQ(regroup.ByLeads(), byLeads + 1);
+            }
         }
+        regroup.LetGo(sparedSet);
+        EXPECT_EQ(State(sparedSet, sparedFirst), State(plainSet, plainFirst));
     }
-    regroup.LetGo(sparedSet);
-    EXPECT_EQ(State(sparedSet, sparedFirst), State(plainSet, plainFirst));
 }
 
 } // namespace

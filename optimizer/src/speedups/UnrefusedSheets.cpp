@@ -13,12 +13,10 @@ void UnrefusedSheets::StandOn(std::int32_t kind, std::uint64_t forgettings)
 
 void UnrefusedSheets::Reopen(std::uint32_t number)
 {
-    for (auto& [likeness, list] : m_lists) {
-        if (number >= list.upTo || list.in[number])
-            continue;
-        list.in[number] = 1;
-        list.numbers.push_back(number);
-    }
+    for (auto& [likeness, list] : m_lists)
+        if (number < list.upTo
+            && std::find(list.numbers.begin(), list.numbers.end(), number) == list.numbers.end())
+            list.numbers.push_back(number);
 }
 
 void UnrefusedSheets::Clear()
@@ -29,19 +27,10 @@ void UnrefusedSheets::Clear()
 bool UnrefusedSheets::Lists(std::uint32_t likeness, std::uint32_t number) const
 {
     const auto found = m_lists.find(likeness);
-    return found == m_lists.end() || number >= found->second.upTo || found->second.in[number] != 0;
-}
-
-UnrefusedSheets::List& UnrefusedSheets::ListOf(std::uint32_t likeness, std::uint32_t kept)
-{
-    List& list = m_lists[likeness];
-    if (kept > list.upTo) {
-        list.in.resize(kept, 1);
-        for (std::uint32_t number = list.upTo; number < kept; ++number)
-            list.numbers.push_back(number);
-        list.upTo = kept;
-    }
-    return list;
+    if (found == m_lists.end() || number >= found->second.upTo)
+        return true;
+    const std::vector<std::uint32_t>& numbers = found->second.numbers;
+    return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }
 
 } // namespace optimization

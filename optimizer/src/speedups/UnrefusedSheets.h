@@ -11,6 +11,7 @@
 // sheet's reads. Such a sheet leaves the likeness's list, and an offer reads
 // only the sheets left instead of every following sheet.
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -35,16 +36,21 @@ public:
     // list. The numbers of sheets first kept since the last call come in.
     template <typename Visit> void ForEach(std::uint32_t likeness, std::uint32_t kept, Visit&& visit)
     {
-        List& list = ListOf(likeness, kept);
+        List& list = m_lists[likeness];
         std::size_t left = 0;
         for (std::size_t k = 0; k < list.numbers.size(); ++k) {
             const std::uint32_t number = list.numbers[k];
             if (visit(number))
                 list.numbers[left++] = number;
-            else
-                list.in[number] = 0;
         }
         list.numbers.resize(left);
+        for (std::uint32_t number = list.upTo; number < kept; ++number)
+            if (visit(number))
+                list.numbers.push_back(number);
+        list.upTo = std::max(list.upTo, kept);
+        // A list holds the few sheets left, not room for every sheet.
+        if (list.numbers.capacity() > 2 * list.numbers.size() + 64)
+            list.numbers.shrink_to_fit();
     }
     // Whether the sheet is still listed for the likeness (a sheet first kept
     // since the last ForEach of it is).
@@ -53,11 +59,9 @@ public:
 private:
     struct List
     {
-        std::vector<std::uint32_t> numbers;
-        std::vector<char> in; // by number below `upTo`
+        std::vector<std::uint32_t> numbers; // of those below `upTo`, the ones left
         std::uint32_t upTo = 0; // the numbers below this were listed
     };
-    List& ListOf(std::uint32_t likeness, std::uint32_t kept);
 
     std::unordered_map<std::uint32_t, List> m_lists;
     std::int32_t m_kind = 0;

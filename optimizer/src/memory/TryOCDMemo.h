@@ -185,6 +185,8 @@ public:
         if (m_stats)
             m_counts[static_cast<std::size_t>(what)].fetch_add(times, std::memory_order_relaxed);
     }
+    // Whether the counts are kept.
+    bool Counting() const { return m_stats; }
     // The count so far (0 unless counting).
     std::uint64_t Counted(MemoCount what) const
     {

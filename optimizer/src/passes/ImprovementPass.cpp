@@ -19,6 +19,7 @@
 #include "speedups/RepeatingRegroup.h"
 #include "speedups/RoomBlocks.h"
 #include "speedups/SheetNumbers.h"
+#include "speedups/UnrefusedSheets.h"
 #include "state/LaterRelease.h"
 #include "state/LayoutGrouping.h"
 #include "state/ParallelOptimizer.h"
@@ -209,9 +210,12 @@ public:
         if (entry.map != sheet.GetStyleMap()) {
             entry.map = sheet.GetStyleMap();
             entry.styles = SheetStyles {};
+            m_unrefused.Reopen(number);
         }
         return entry.styles;
     }
+    // How many sheets are kept: their numbers lie below.
+    std::uint32_t Count() const { return std::uint32_t(m_sheets.size()); }
     std::vector<RegionSize>& Widest() { return m_widest; }
     // A copy moved.
     void Clear()
@@ -221,10 +225,13 @@ public:
         m_widest.clear();
         m_sheets.clear();
         m_index.Reset(m_capacity);
+        m_unrefused.Clear();
     }
 
     // The memory's known failures, as the offers found them.
     KnownFailures& Known() { return m_known; }
+    // CLEANUP's sheets that may still take a part of each likeness.
+    UnrefusedSheets& Unrefused() { return m_unrefused; }
 
 private:
     // The entries stay where they are while more are made: the offers hold
@@ -236,6 +243,7 @@ private:
     SheetNumbers m_index; // each sheet's entry
     std::size_t m_capacity = 0;
     KnownFailures m_known;
+    UnrefusedSheets m_unrefused;
 };
 
 // Offers the copies of one sheet to the sheets after it, one by one. The
@@ -283,24 +291,28 @@ public:
         // mark it: one without the room (read side by side before the sheet
         // itself), one refused without a search, and one passed over for
         // the mark it has already.
+        const auto ask = [&](std::size_t i) {
+            m_ask.push_back(m_sheets[i]);
+            m_askPlace.push_back(i);
+            if (m_mode == ImprovementMode::Cleanup)
+                m_askStyles.push_back(m_styles[i]);
+        };
         const auto consider = [&](std::size_t i) {
             if (!m_rooms[i].LeavesRoomFor(*part, area))
                 return;
             if (m_marks.Of(i) == part)
                 return;
             if (!(m_mode == ImprovementMode::Cleanup ? RefusedByEveryStyle(i, asked)
-                                                     : RefusedUnsearched(i, asked))) {
-                m_ask.push_back(m_sheets[i]);
-                m_askPlace.push_back(i);
-                if (m_mode == ImprovementMode::Cleanup)
-                    m_askStyles.push_back(m_styles[i]);
-            }
+                                                     : RefusedUnsearched(i, asked)))
+                ask(i);
         };
         if (m_marks.Holds(part)) {
             // The part was turned away by the last offer: every sheet is
             // marked with it but those that hold their own mark.
             for (std::size_t i : m_marks.OwnPlaces())
                 consider(i);
+        } else if (ReadsUnrefused(asked)) {
+            OfferToUnrefused(asked, area, ask);
         } else {
             // A block of sheets none of which leaves the part room by area
             // is passed over whole.
@@ -444,6 +456,59 @@ private:
         return true;
     }
 
+    // Whether CLEANUP's offer reads only the sheets that may still take a
+    // part of the likeness: each sheet's refusal of it is then kept with no
+    // count of ties (the part has only ties alike it), and the memory is not
+    // checked (its check mode keeps no refusals).
+    bool ReadsUnrefused(const Asked& asked) const
+    {
+        return m_mode == ImprovementMode::Cleanup && asked.forTies.likeness >= 0
+            && asked.forTies.onlyAlikeTies && !asked.memo.CheckMode();
+    }
+
+    // The walk of CLEANUP's offer over the sheets that may still take a part
+    // of the likeness: `ask` hands on, in the order of the listing, what the
+    // walk over every sheet would. A sheet without room for the part, or
+    // one whose every variant turns a part alike away, leaves the list (the
+    // room and the refusal stay while the sheets' reads are kept). With the
+    // memory counting, the sheets passed over are counted as that walk
+    // counts them.
+    template <typename Ask> void OfferToUnrefused(const Asked& asked, double area, const Ask& ask)
+    {
+        const PartProxy& part = asked.part;
+        const std::uint32_t likeness = std::uint32_t(asked.forTies.likeness);
+        UnrefusedSheets& unrefused = m_kept.Unrefused();
+        unrefused.StandOn(asked.kind, asked.memo.Forgettings());
+        if (asked.memo.Counting()) {
+            // Before the walk, which counts the sheets it finds refusing.
+            m_blocks.ForEachNotOutgrown(area, [&](std::size_t place) {
+                if (unrefused.Lists(likeness, m_numbers[place]) || !m_rooms[place].LeavesRoomFor(part, area)
+                    || m_marks.Of(place) == &part)
+                    return;
+                if (!RefusedByEveryStyle(place, asked))
+                    TryOCDMemo::Mismatch(
+                        "a sheet passed over as refusing a part alike does not refuse the part");
+            });
+        }
+        m_unrefusedPlaces.clear();
+        unrefused.ForEach(likeness, std::uint32_t(m_placeOf.size()), [&](std::uint32_t number) {
+            const std::uint32_t place = m_placeOf[number];
+            if (place == kUnlisted)
+                return true;
+            if (!m_rooms[place].LeavesRoomFor(part, area))
+                return false;
+            if (m_marks.Of(place) == &part)
+                return true;
+            if (RefusedByEveryStyle(place, asked))
+                return false;
+            m_unrefusedPlaces.push_back(place);
+            return true;
+        });
+        std::sort(m_unrefusedPlaces.begin(), m_unrefusedPlaces.end());
+        for (std::uint32_t place : m_unrefusedPlaces)
+            ask(place);
+    }
+
     // The check mode's long way of the walk: every sheet passed over holds
     // the part's mark or leaves it no room.
     void CheckPassedOver(const PartProxy& part, double area)
@@ -510,9 +575,13 @@ private:
         // them for every sheet.
         m_widest.clear();
         m_widestFrom.assign(1, 0);
+        m_placeOf.assign(m_kept.Count(), kUnlisted);
+        m_numbers.clear();
         for (const auto& [waste, numbers] : m_keyed) {
             const std::uint32_t number = std::uint32_t(numbers >> 32);
             OptTopLevelLayout* sheet = m_following[std::uint32_t(numbers)];
+            m_placeOf[number] = std::uint32_t(m_sheets.size());
+            m_numbers.push_back(number);
             m_sheets.push_back(sheet);
             m_refusals.push_back(&m_kept.RefusalOf(number));
             const KeptReads::Listed& listed = m_kept.ListedOf(number);
@@ -546,6 +615,12 @@ private:
     std::vector<std::uint32_t> m_widestFrom; // from here on
     KeptReads& m_kept;
     std::vector<SheetStyles*> m_styles; // CLEANUP's, for Place in any style
+    // The place of each kept sheet in the listing, and the kept sheet at
+    // each place.
+    static constexpr std::uint32_t kUnlisted = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> m_placeOf;
+    std::vector<std::uint32_t> m_numbers;
+    std::vector<std::uint32_t> m_unrefusedPlaces; // for one offer
     bool m_skipExcluded = m_optimizer.Job().Policy().localOpt.GetOption();
     // Each listing's waste and sheets (by their numbers among the kept
     // and their places in the set), and its scratch.

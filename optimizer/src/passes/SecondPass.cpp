@@ -5,6 +5,7 @@
 #include "geometry/OptTopLevelLayout.h"
 #include "memory/TryOCDMemo.h"
 #include "passes/ResizeSheets.h"
+#include "passes/SideBySide.h"
 #include "placement/Placement.h"
 #include "speedups/PooledRegionIndex.h"
 #include "speedups/SheetWalk.h"
@@ -14,7 +15,6 @@
 #include "state/RunPasses.h"
 
 #include <tbb/task_arena.h>
-#include <tbb/task_group.h>
 
 #include <optional>
 #include <utility>
@@ -214,10 +214,8 @@ void RunSecondPass(ParallelOptimizer& optimizer)
     bool bySheetDone = false;
     bool pooledDone = false;
     if (tbb::this_task_arena::max_concurrency() > 1) {
-        tbb::task_group group;
-        group.run([&] { bySheetDone = RunTrial(*bySheet, 1); });
-        group.run([&] { pooledDone = RunTrial(*pooled, 0); });
-        group.wait();
+        RunSideBySide(
+            [&] { pooledDone = RunTrial(*pooled, 0); }, [&] { bySheetDone = RunTrial(*bySheet, 1); });
         if (optimizer.IsCancelRequested()) {
             LetGo(bySheet, pooled);
             return;

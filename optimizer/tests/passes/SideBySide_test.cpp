@@ -1,0 +1,97 @@
+// The calling thread waits for the other piece of work asleep: a thread that
+// spins on a loaded machine yields its core again and again, and each time
+// waits a whole turn of the others before it can see that the other piece
+// ended (a cancelled Second Pass answered 0.1 to 0.3 s late so). The yields
+// are counted by the system call they make.
+
+#include "passes/SideBySide.h"
+
+#include <gtest/gtest.h>
+
+#include <tbb/task_arena.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<pid_t> g_watched { 0 };
+std::atomic<int> g_yields { 0 };
+
+} // namespace
+
+// Every yield of this test program, counted on the watched thread.
+extern "C" int sched_yield() noexcept
+{
+    if (::gettid() == g_watched.load(std::memory_order_relaxed))
+        g_yields.fetch_add(1, std::memory_order_relaxed);
+    return static_cast<int>(::syscall(SYS_sched_yield));
+}
+
+namespace optimization::testing {
+namespace {
+
+// The scheduling state of a thread of this process ('R' running or ready,
+// 'S' asleep, ...).
+char StateOf(pid_t thread)
+{
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The state follows the command, which is in parentheses.
+    const std::size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
+
+TEST(SideBySide, TheCallingThreadWaitsForTheOtherAsleep)
+{
+    tbb::task_arena twoSlots(2);
+    twoSlots.execute([] {
+        const pid_t caller = ::gettid();
+        std::atomic<bool> thereStarted { false };
+        pid_t thereRanOn = 0;
+        int yieldsWhileWaiting = -1;
+        RunSideBySide(
+            [&] {
+                // Done only once the other thread has taken its work; then
+                // the yields from here on are this thread's waiting.
+                while (!thereStarted.load())
+                    std::this_thread::yield();
+                g_yields = 0;
+                g_watched = caller;
+            },
+            [&] {
+                thereRanOn = ::gettid();
+                thereStarted = true;
+                // Ends once the caller waits: asleep, or yielding its core.
+                while (g_yields.load() == 0 && (g_watched.load() != caller || StateOf(caller) != 'S'))
+                    std::this_thread::yield();
+                yieldsWhileWaiting = g_yields.load();
+            });
+        g_watched = 0;
+        ASSERT_NE(thereRanOn, caller);
+        EXPECT_EQ(yieldsWhileWaiting, 0);
+    });
+}
+
+// With no other thread, both run on the calling one, in order.
+TEST(SideBySide, RunsBothOnTheCallingThreadAlone)
+{
+    tbb::task_arena oneSlot(1);
+    oneSlot.execute([] {
+        std::string order;
+        RunSideBySide([&] { order += "here "; }, [&] { order += "there"; });
+        EXPECT_EQ(order, "here there");
+    });
+}
+
+} // namespace
+} // namespace optimization::testing

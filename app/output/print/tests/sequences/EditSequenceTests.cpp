@@ -971,6 +971,8 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "TwoPricesOfOneSize: RowDeleted 756 466; UndoAll 370 68; MaterialsFolderMoved 401 650; Undo 918 976",
     "LimitedWithAnOffCut: Pin 127 204; PartMaterial 959 627; RowAdded 602 676; PinAll 536 931; "
     "MaterialKerf 496 651; MaterialsFolderMoved 856 689; RowDeleted 409 110; UndoAll 762 367",
+    // An undo keeps the yields a reopened part edited to the same units left, and so the sheets' letters.
+    "TwoPricesOfOneSize: SaveAndReopen 629 221; PartSize 346 142; RowAdded 941 172; UndoAll 133 816",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

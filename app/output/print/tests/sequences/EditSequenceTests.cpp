@@ -1012,6 +1012,11 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "PartCopies 671 912; Undo 425 278; ShowStyle 266 866; Undo 787 398; Redo 845 365",
     "PanelsAndDrawers: DragOnSheet 454 289; MaterialRenamed 966 876; RowPrice 476 971; "
     "PartDeleted 42 469; RowTrims 134 604; MaterialsFolderMoved 659 182; UndoAll 207 679",
+    // From the 10-minute run from seed 118000001: a redo does not return the state after its step.
+    "PanelsAndDrawers: HideDupes 960 50; DragOnSheet 530 493; Undo 509 649; Undo 133 979; "
+    "ShowStyle 836 832; Redo 95 422; SlideBack 700 110; Undo 709 412; RedoAll 65 653",
+    "TwoPricesOfOneSize: MaterialsFolderMoved 429 789; RowSize 568 857; DragAsOneStep 736 290; "
+    "UndoAll 15 706; RedoAll 646 718",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

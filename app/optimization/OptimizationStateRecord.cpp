@@ -274,6 +274,8 @@ OptimizationStateRecord::SheetState::SheetState(const StackPtr& taken)
     , pinned(taken->m_pinned)
     , flags(taken->m_flags)
     , stats(taken->m_diagram->m_stats.begin(), taken->m_diagram->m_stats.end())
+    , partsArea(taken->m_diagram->m_partsArea)
+    , partsPerimeter(taken->m_diagram->m_partsPerimeter)
 {
     const AltGeometries& geometries = *taken->m_diagram->m_geometries;
     layouts.reserve(geometries.size());
@@ -304,7 +306,8 @@ bool OptimizationStateRecord::SheetState::Matches(const IdenticalDiagramStack& t
         || stock.size != diagram.m_stock.size || stock.matType != diagram.m_stock.matType
         || count != taken.m_count || style != taken.m_geoStyle || pinned != taken.m_pinned
         || flags != taken.m_flags || layouts.size() != diagram.m_geometries->size()
-        || !SameStats(stats, diagram.m_stats))
+        || !SameStats(stats, diagram.m_stats) || !SameBits(partsArea, diagram.m_partsArea)
+        || !SameBits(partsPerimeter, diagram.m_partsPerimeter))
         return false;
     auto layout = layouts.begin();
     auto next = drawn.begin();
@@ -352,6 +355,10 @@ void OptimizationStateRecord::PutBackSheet(const SheetState& state, int styleLef
         diagram.m_stock.size = links->OfSize(state.stock.size);
     }
     diagram.SetGeometries(state.Geometries(), GeoStatsList(state.stats.begin(), state.stats.end()));
+    // Worked out again from the parts as they are now, the sums could order
+    // the sheets of one size otherwise than they stood.
+    diagram.m_partsArea = state.partsArea;
+    diagram.m_partsPerimeter = state.partsPerimeter;
     // Where a part was last drawn on screen is the view's, not the edit's.
     for (const SheetState::Drawn& drawn : state.drawn)
         if (drawn.object)

@@ -126,6 +126,11 @@ private:
         // Each style's cut statistics: they come from the cut tree, and
         // cannot be worked out again from the drawn parts.
         std::vector<std::pair<int, GeometryBasedStats>> stats;
+        // The parts' sums as the sheet last computed them: a part edited
+        // since to a size of the same units keeps the sheet's yield, and so
+        // its place among sheets of one size, until the next run.
+        double partsArea = 0.0;
+        double partsPerimeter = 0.0;
 
         // Taken from the stack as it stands.
         explicit SheetState(const StackPtr& stack);

@@ -998,6 +998,8 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderMoved 425 803; UndoAll 725 688",
     "LimitedWithAnOffCut: Lock 270 598; SlideBack 180 656; RowSize 619 563; Unlock 116 642; "
     "MaterialsFolderMoved 687 524; UndoAll 311 487",
+    // An undo keeps the yields a reopened part edited to the same units left, and so the sheets' letters.
+    "TwoPricesOfOneSize: SaveAndReopen 629 221; PartSize 346 142; RowAdded 941 172; UndoAll 133 816",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1021,6 +1023,11 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // run from seed 111000001. Mostly a lock undone across the reload.
     "TwoMaterialsAlike: RowSize 591 480; Lock 751 469; MaterialRenamed 885 69; MaterialRenamed 248 604; "
     "Pin 418 853",
+    // From the 10-minute run from seed 118000001: a redo does not return the state after its step.
+    "PanelsAndDrawers: HideDupes 960 50; DragOnSheet 530 493; Undo 509 649; Undo 133 979; "
+    "ShowStyle 836 832; Redo 95 422; SlideBack 700 110; Undo 709 412; RedoAll 65 653",
+    "TwoPricesOfOneSize: MaterialsFolderMoved 429 789; RowSize 568 857; DragAsOneStep 736 290; "
+    "UndoAll 15 706; RedoAll 646 718",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -606,6 +606,12 @@ bool FollowRowsToLibraryOfNow(std::shared_ptr<CSheetGoodEx>& material,
             if (!found[i])
                 return false;
         }
+    // A row of now found by its place bears the identity the command took
+    // from now on: a sheet recorded on the row of before finds the row of now
+    // by it, whatever values an undo left on the row of before.
+    for (std::size_t i = 0; i < found.size() && i < taken.rows.size(); ++i)
+        if (found[i] != rows[i] && !found[i]->GetID().IsSet())
+            found[i]->SetID(taken.rows[i]);
     material = now;
     rows = std::move(found);
     return true;

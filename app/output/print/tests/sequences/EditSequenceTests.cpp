@@ -971,6 +971,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "TwoPricesOfOneSize: RowDeleted 756 466; UndoAll 370 68; MaterialsFolderMoved 401 650; Undo 918 976",
     "LimitedWithAnOffCut: Pin 127 204; PartMaterial 959 627; RowAdded 602 676; PinAll 536 931; "
     "MaterialKerf 496 651; MaterialsFolderMoved 856 689; RowDeleted 409 110; UndoAll 762 367",
+    // A row resized again after the library was read anew keeps the identity its sheets find it by.
+    "TwoPricesOfOneSize: MaterialsFolderMoved 429 789; RowSize 568 857; DragAsOneStep 736 290; "
+    "UndoAll 15 706; RedoAll 646 718",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

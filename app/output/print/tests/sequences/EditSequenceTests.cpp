@@ -974,6 +974,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // A row resized again after the library was read anew keeps the identity its sheets find it by.
     "TwoPricesOfOneSize: MaterialsFolderMoved 429 789; RowSize 568 857; DragAsOneStep 736 290; "
     "UndoAll 15 706; RedoAll 646 718",
+    // Two materials cut by hand that came to cut alike stay two after the reload.
+    "PanelsAndDrawers: MaterialAdded 36 539; MaterialGrain 688 678; PartMaterial 77 247; PinAll 899 402; "
+    "MaterialGrain 419 278; MaterialsFolderMoved 419 987",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

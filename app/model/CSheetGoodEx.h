@@ -58,6 +58,11 @@ public:
     // The library's material of the material's identity, else of one it bore
     // in a library it joined (LeaveJoinedLoad).
     std::shared_ptr<CSheetGoodEx> FindLibraryTwinByPinnableID() const;
+    // Whether the material came into a library by joining it (a part cut by
+    // hand from it: a material of a load that ended, or a locked project's
+    // own copy), not by a read of the library's file. A clone never did.
+    bool HasJoinedALibrary() const { return m_joinedALibrary; }
+    void MarkJoinedALibrary() { m_joinedALibrary = true; }
     // The name and identities a material bore when its load ended: its own
     // and its rows', which joining another library replaces.
     struct LoadIdentities
@@ -119,6 +124,7 @@ private:
     std::vector<std::shared_ptr<ISGSC>> m_rows;
     GrainInfo m_grain;
     std::vector<UniqueStamp> m_identitiesJoinedAs;
+    bool m_joinedALibrary = false;
 };
 
 using CSheetGoodPtr = std::shared_ptr<CSheetGoodEx>;

@@ -365,8 +365,12 @@ std::shared_ptr<CommandBase> MakeRenameCommand(
 std::shared_ptr<CSheetGoodEx> FindLibraryTwin(const std::shared_ptr<CSheetGoodEx>& material)
 {
     auto candidate = material->FindLibraryTwinByPinnableID();
+    // A material of the same name that joined the library is another
+    // material the project cut by hand (under a name made unique there),
+    // not the library's reading of this one.
     if (!candidate)
-        candidate = material->FindLibraryTwinByName();
+        if (auto named = material->FindLibraryTwinByName(); named && !named->HasJoinedALibrary())
+            candidate = std::move(named);
     if (candidate && HaveSameCuttingData(*candidate, *material))
         return candidate;
     return {};
@@ -385,7 +389,8 @@ namespace {
 // The library's material that bears material's name made unique ("name
 // (1)") and cuts alike: a copy of material itself, which joined this
 // library before under that name and was stored with it (the folder was
-// changed to it, back, and to it again).
+// changed to it, back, and to it again), as the file read holds it; not
+// another material that joined under that name since.
 std::shared_ptr<CSheetGoodEx> FindJoinedBefore(const CSheetGoodEx& material)
 {
     const SheetGoodList* list = LibraryList();
@@ -398,7 +403,7 @@ std::shared_ptr<CSheetGoodEx> FindJoinedBefore(const CSheetGoodEx& material)
             continue;
         bool numbered = false;
         name.mid(stem.size(), name.size() - stem.size() - 1).toInt(&numbered);
-        if (numbered && HaveSameCuttingData(*candidate, material))
+        if (numbered && !candidate->HasJoinedALibrary() && HaveSameCuttingData(*candidate, material))
             return candidate;
     }
     return {};
@@ -425,6 +430,7 @@ std::shared_ptr<CSheetGoodEx> ResolvePartMaterial(const std::shared_ptr<CSheetGo
         return material;
     if (auto twin = FindLibraryTwin(material))
         return twin;
+    material->MarkJoinedALibrary();
     if (auto stored = FindJoinedBefore(*material)) {
         JoinInPlaceOf(material, stored);
         return material;
@@ -606,6 +612,12 @@ bool FollowRowsToLibraryOfNow(std::shared_ptr<CSheetGoodEx>& material,
             if (!found[i])
                 return false;
         }
+    // A row of now found by its place bears the identity the command took
+    // from now on: a sheet recorded on the row of before finds the row of now
+    // by it, whatever values an undo left on the row of before.
+    for (std::size_t i = 0; i < found.size() && i < taken.rows.size(); ++i)
+        if (found[i] != rows[i] && !found[i]->GetID().IsSet())
+            found[i]->SetID(taken.rows[i]);
     material = now;
     rows = std::move(found);
     return true;

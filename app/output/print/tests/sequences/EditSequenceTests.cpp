@@ -1000,6 +1000,12 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderMoved 687 524; UndoAll 311 487",
     // An undo keeps the yields a reopened part edited to the same units left, and so the sheets' letters.
     "TwoPricesOfOneSize: SaveAndReopen 629 221; PartSize 346 142; RowAdded 941 172; UndoAll 133 816",
+    // A row resized again after the library was read anew keeps the identity its sheets find it by.
+    "TwoPricesOfOneSize: MaterialsFolderMoved 429 789; RowSize 568 857; DragAsOneStep 736 290; "
+    "UndoAll 15 706; RedoAll 646 718",
+    // Two materials cut by hand that came to cut alike stay two after the reload.
+    "PanelsAndDrawers: MaterialAdded 36 539; MaterialGrain 688 678; PartMaterial 77 247; "
+    "PinAll 899 402; MaterialGrain 419 278; MaterialsFolderMoved 419 987",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -1006,6 +1006,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // Two materials cut by hand that came to cut alike stay two after the reload.
     "PanelsAndDrawers: MaterialAdded 36 539; MaterialGrain 688 678; PartMaterial 77 247; "
     "PinAll 899 402; MaterialGrain 419 278; MaterialsFolderMoved 419 987",
+    // Two locked copies are never renamed to one name.
+    "TwoMaterialsAlike: RowSize 591 480; Lock 751 469; MaterialRenamed 885 69; MaterialRenamed 248 604; "
+    "Pin 418 853",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1024,11 +1027,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
 // its shortest form, that fail as rows too. Disabled until mended; each then
 // moves to the table above.
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
-    // Still failing: the first five from the 60-minute run from seeds
-    // 108000001, 109000001 and 110000001; the other three from the 30-minute
-    // run from seed 111000001. Mostly a lock undone across the reload.
-    "TwoMaterialsAlike: RowSize 591 480; Lock 751 469; MaterialRenamed 885 69; MaterialRenamed 248 604; "
-    "Pin 418 853",
     // From the 10-minute run from seed 118000001: a redo does not return the state after its step.
     "PanelsAndDrawers: HideDupes 960 50; DragOnSheet 530 493; Undo 509 649; Undo 133 979; "
     "ShowStyle 836 832; Redo 95 422; SlideBack 700 110; Undo 709 412; RedoAll 65 653",

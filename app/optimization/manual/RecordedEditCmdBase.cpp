@@ -18,7 +18,6 @@ std::shared_ptr<BOMOptMgr> RecordedEditCmdBase::BeginFirstRun()
         return nullptr;
     }
     m_before = OptimizationStateRecord::Take(*manager);
-    m_firstBefore = m_before;
     return manager;
 }
 
@@ -66,12 +65,13 @@ void RecordedEditCmdBase::Redo()
         return;
     // The state the redo finds, with a style the user showed since the
     // undo, is what the next undo returns to; a style shown since stays
-    // where the redo's sheet still has it (told from the state before the
-    // first run, so that every redo keeps it alike). With no style shown
-    // it is m_before itself, kept once.
+    // where the redo's sheet still has it, told from m_before, the state
+    // the undo left (a style shown before an earlier redo is in it, and is
+    // no longer the user's since). With no style shown it is m_before
+    // itself, kept once.
     auto found
         = m_before->StylesStillShown() ? m_before : OptimizationStateRecord::Take(*manager, m_after.get());
-    PutBack(*manager, *m_after, m_firstBefore.get());
+    PutBack(*manager, *m_after, m_before.get());
     m_before = std::move(found);
     m_done = true;
     if (m_marksModified)

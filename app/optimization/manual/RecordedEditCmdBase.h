@@ -48,7 +48,6 @@ private:
     bool m_done = false;
     bool m_marksModified = true;
     std::shared_ptr<const OptimizationStateRecord> m_before;
-    std::shared_ptr<const OptimizationStateRecord> m_firstBefore;
     // Taken at the end of the first run, and again by every undo.
     std::shared_ptr<const OptimizationStateRecord> m_after;
 };

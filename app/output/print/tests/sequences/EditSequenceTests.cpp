@@ -1009,6 +1009,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // Two locked copies are never renamed to one name.
     "TwoMaterialsAlike: RowSize 591 480; Lock 751 469; MaterialRenamed 885 69; MaterialRenamed 248 604; "
     "Pin 418 853",
+    // A redo of a hand edit takes a style shown before an earlier redo for its own, not the user's.
+    "PanelsAndDrawers: HideDupes 960 50; DragOnSheet 530 493; Undo 509 649; Undo 133 979; "
+    "ShowStyle 836 832; Redo 95 422; SlideBack 700 110; Undo 709 412; RedoAll 65 653",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1028,8 +1031,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
 // moves to the table above.
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // From the 10-minute run from seed 118000001: a redo does not return the state after its step.
-    "PanelsAndDrawers: HideDupes 960 50; DragOnSheet 530 493; Undo 509 649; Undo 133 979; "
-    "ShowStyle 836 832; Redo 95 422; SlideBack 700 110; Undo 709 412; RedoAll 65 653",
     "TwoPricesOfOneSize: MaterialsFolderMoved 429 789; RowSize 568 857; DragAsOneStep 736 290; "
     "UndoAll 15 706; RedoAll 646 718",
 };

@@ -1012,6 +1012,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // A redo of a hand edit takes a style shown before an earlier redo for its own, not the user's.
     "PanelsAndDrawers: HideDupes 960 50; DragOnSheet 530 493; Undo 509 649; Undo 133 979; "
     "ShowStyle 836 832; Redo 95 422; SlideBack 700 110; Undo 709 412; RedoAll 65 653",
+    // From the 60-minute run from seed 130000001, passing since the mends after its start.
+    "LimitedWithAnOffCut: MaterialsFolderMoved 974 750; RowTrims 366 350; PartDeleted 42 169; "
+    "ShowStyle 736 782; MaterialGrain 531 309; UndoAll 744 554; RedoAll 47 266",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1030,9 +1033,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
 // its shortest form, that fail as rows too. Disabled until mended; each then
 // moves to the table above.
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
-    // From the 10-minute run from seed 118000001: a redo does not return the state after its step.
-    "TwoPricesOfOneSize: MaterialsFolderMoved 429 789; RowSize 568 857; DragAsOneStep 736 290; "
-    "UndoAll 15 706; RedoAll 646 718",
+    // From the 60-minute run from seeds 130000001, 131000001 and 132000001
+    // (7,486 sequences, 3 failing; the third passes since later mends).
+    "BacksAndShelf: DragOnSheet 375 55; HideDupes 452 63; Lock 885 407; RowThickness 732 403; "
+    "MaterialGrain 75 919; Unlock 522 28; DragToUnplaced 73 623; PartMaterial 816 231; "
+    "DragToUnplaced 561 985; UnpinAll 885 605; DropBack 389 684; RowOffCut 132 337",
+    "TwoPricesOfOneSize: DragOnSheet 54 504; MaterialsFolderMoved 797 769; MaterialRenamed 65 201; "
+    "DragAsOneStep 840 546; UndoAll 727 906; RedoAll 837 260",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -1040,6 +1040,15 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "DragToUnplaced 561 985; UnpinAll 885 605; DropBack 389 684; RowOffCut 132 337",
     "TwoPricesOfOneSize: DragOnSheet 54 504; MaterialsFolderMoved 797 769; MaterialRenamed 65 201; "
     "DragAsOneStep 840 546; UndoAll 727 906; RedoAll 837 260",
+    // From a 10-minute run on the final tree from seeds 133000001 to 136000001
+    // (7,788 sequences, 3 failing).
+    "TwoMaterialsAlike: DragOnSheet 979 13; MaterialsFolderMoved 620 98; MaterialKerf 867 167; "
+    "DragAsOneStep 21 482; UndoAll 405 816; RedoAll 232 194",
+    "TwoPricesOfOneSize: MaterialGrain 742 166; DragToUnplaced 340 221; MaterialsFolderMoved 660 955; "
+    "RowDeleted 101 238; RowPrice 713 706; MaterialsFolderBack 534 606; Undo 838 969",
+    "TwoMaterialsAlike: PartDeleted 110 366; MaterialRenamed 640 704; DragToUnplaced 160 942; "
+    "MaterialsFolderMoved 123 484; MaterialGrain 883 81; MaterialsFolderBack 905 56; Undo 497 559; "
+    "Redo 343 199",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -24,17 +24,31 @@ namespace optimization {
 
 namespace {
 
+// Puts an index of a cancelled refill where the caller wants it, else lets
+// it go here.
+template <typename T> void LeaveAtCancel(std::unique_ptr<T>& index, RefillLeftovers* left)
+{
+    if (left)
+        left->push_back(std::shared_ptr<T>(std::move(index)));
+}
+
 // The pooled refill (search mode 0) with its regions indexed; where the
 // index cannot keep the preference's order it hands over to the plain
 // search at once. Answers whether every copy went in; `placed` counts the
 // copies it placed.
-bool RefillPooled(ParallelOptimizer& trial, PlacementRequest request, std::size_t& placedCopies)
+bool RefillPooled(
+    ParallelOptimizer& trial, PlacementRequest request, std::size_t& placedCopies, RefillLeftovers* left)
 {
     OptRunState& state = trial.Job().RunState();
     CLayoutSet& set = state.Layouts();
     RegionFilter filter;
     filter.skipExcluded = trial.Job().Policy().localOpt.GetOption();
-    PooledRegionIndex index(set.Layouts(), filter);
+    auto owned = std::make_unique<PooledRegionIndex>(set.Layouts(), filter);
+    PooledRegionIndex& index = *owned;
+    const auto stop = [&] {
+        LeaveAtCancel(owned, left);
+        return false;
+    };
     const bool check = state.FailureMemo().CheckMode();
     OptTopLevelLayout* heir = nullptr;
     request.heir = &heir;
@@ -45,7 +59,7 @@ bool RefillPooled(ParallelOptimizer& trial, PlacementRequest request, std::size_
         if (copies == 0)
             continue;
         if (!index.UsePart(request.part, cancelled))
-            return false;
+            return stop();
         for (std::uint32_t i = 0; i < copies; ++i) {
             if (!index.Sound())
                 return true;
@@ -60,7 +74,7 @@ bool RefillPooled(ParallelOptimizer& trial, PlacementRequest request, std::size_
             OptTopLevelLayout& taker = PlaceInRegion(request, chosen);
             ++placedCopies;
             if (trial.IsCancelRequested())
-                return false;
+                return stop();
             index.Changed(&taker, heir);
         }
     }
@@ -69,13 +83,18 @@ bool RefillPooled(ParallelOptimizer& trial, PlacementRequest request, std::size_
 
 // The refill sheet by sheet (search mode 1): each copy goes to the first
 // sheet in the placement's order that takes it (see SheetWalk).
-bool RefillBySheet(ParallelOptimizer& trial, PlacementRequest request)
+bool RefillBySheet(ParallelOptimizer& trial, PlacementRequest request, RefillLeftovers* left)
 {
     OptRunState& state = trial.Job().RunState();
     RegionFilter filter;
     filter.skipExcluded = trial.Job().Policy().localOpt.GetOption();
     const std::vector<OptTopLevelLayout*>& sheets = state.Layouts().Layouts();
-    SheetWalk walk(sheets, filter);
+    auto owned = std::make_unique<SheetWalk>(sheets, filter);
+    SheetWalk& walk = *owned;
+    const auto stop = [&] {
+        LeaveAtCancel(owned, left);
+        return false;
+    };
     const bool check = state.FailureMemo().CheckMode();
     OptTopLevelLayout* heir = nullptr;
     request.heir = &heir;
@@ -92,7 +111,7 @@ bool RefillBySheet(ParallelOptimizer& trial, PlacementRequest request)
                 walkCheck.emplace(walk, sheets, *request.part, filter);
             CFreeRectangle* region = walk.Next(cancelled);
             if (walk.Stopped())
-                return false;
+                return stop();
             if (walkCheck)
                 walkCheck->Answered(region);
             if (region == nullptr)
@@ -101,7 +120,7 @@ bool RefillBySheet(ParallelOptimizer& trial, PlacementRequest request)
             heir = nullptr;
             OptTopLevelLayout& taker = PlaceInRegion(request, chosen);
             if (trial.IsCancelRequested())
-                return false;
+                return stop();
             walk.Changed(&taker, heir);
         }
     }
@@ -110,7 +129,7 @@ bool RefillBySheet(ParallelOptimizer& trial, PlacementRequest request)
 
 } // namespace
 
-bool ReplaceAllParts(ParallelOptimizer& trial, int searchMode)
+bool ReplaceAllParts(ParallelOptimizer& trial, int searchMode, RefillLeftovers* leftAtCancel)
 {
     OptRunState& state = trial.Job().RunState();
     CLayoutSet& set = state.Layouts();
@@ -125,16 +144,27 @@ bool ReplaceAllParts(ParallelOptimizer& trial, int searchMode)
     // keeps its sheets.
     OptTopLevelLayout* taker = nullptr;
     request.taker = &taker;
-    SheetGroupIndex groups(set);
-    request.groups = &groups;
+    // Its links settle when it is freed: after the refill's own index.
+    auto groups = std::make_unique<SheetGroupIndex>(set);
+    request.groups = groups.get();
+    // A cancelled trial is thrown away: what its refill built goes with it,
+    // after the answer, rather than being freed before.
+    const auto stop = [&](bool cancelled) {
+        if (cancelled)
+            LeaveAtCancel(groups, leftAtCancel);
+        return false;
+    };
+    // A refill stopped by a cancel has left its own index there.
+    const std::size_t leftBefore = leftAtCancel ? leftAtCancel->size() : 0;
+    const auto refillCancelled = [&] { return leftAtCancel && leftAtCancel->size() > leftBefore; };
     // Copies the pooled refill placed before it handed over are passed.
     std::size_t skip = 0;
-    if (searchMode == 0 && !RefillPooled(trial, request, skip))
-        return false;
+    if (searchMode == 0 && !RefillPooled(trial, request, skip, leftAtCancel))
+        return stop(refillCancelled());
     if (searchMode == 1) {
-        if (!RefillBySheet(trial, request))
-            return false;
-        groups.Settle();
+        if (!RefillBySheet(trial, request, leftAtCancel))
+            return stop(refillCancelled());
+        groups->Settle();
         set.RemoveLayoutsWithoutBlock();
         return true;
     }
@@ -151,12 +181,13 @@ bool ReplaceAllParts(ParallelOptimizer& trial, int searchMode)
             }
             request.sheets = order.Sheets();
             const bool placed = PlacePart(request);
-            if (trial.IsCancelRequested() || !placed)
-                return false;
+            const bool cancelled = trial.IsCancelRequested();
+            if (cancelled || !placed)
+                return stop(cancelled);
             order.Changed(taker);
         }
     }
-    groups.Settle();
+    groups->Settle();
     set.RemoveLayoutsWithoutBlock();
     return true;
 }
@@ -165,28 +196,65 @@ namespace {
 
 // One trial: a detached copy refilled, then its sheets moved and combined.
 // A cancelled trial is thrown away, so its refreshes stop at a cancel too.
-bool RunTrial(ParallelOptimizer& trial, int searchMode)
+bool RunTrial(ParallelOptimizer& trial, int searchMode, RefillLeftovers& left)
 {
-    if (!ReplaceAllParts(trial, searchMode) || trial.IsCancelRequested())
+    if (!ReplaceAllParts(trial, searchMode, &left) || trial.IsCancelRequested())
         return false;
     return ResizeSheets(trial, true) && EmptySheets(trial, true);
 }
 
+// A trial with what its cancelled refill left: the refill's indexes write
+// into the trial's sheets when they go, so they go first.
+struct TrialWithLeftovers
+{
+    std::unique_ptr<ParallelOptimizer> trial;
+    RefillLeftovers left;
+    ~TrialWithLeftovers()
+    {
+        for (std::shared_ptr<void>& index : left)
+            index.reset();
+    }
+};
+
 // The trials that a cancel finds go to the release thread: a large trial's
 // sheets take many times as long to free as to stop its refill.
-void LetGo(std::unique_ptr<ParallelOptimizer>& first, std::unique_ptr<ParallelOptimizer>& second)
+void LetGo(std::unique_ptr<ParallelOptimizer>& trial, RefillLeftovers& left)
 {
-    ReleaseLater(std::move(first));
-    ReleaseLater(std::move(second));
+    if (!trial && left.empty())
+        return;
+    try {
+        auto both = std::make_unique<TrialWithLeftovers>();
+        both->trial = std::move(trial);
+        both->left = std::move(left);
+        left.clear();
+        ReleaseLater(std::move(both));
+    } catch (...) {
+        // No room to bundle them: freed here, in their order.
+        for (std::shared_ptr<void>& index : left)
+            index.reset();
+        trial.reset();
+    }
+}
+
+void LetGo(std::unique_ptr<ParallelOptimizer>& first, RefillLeftovers& firstLeft,
+    std::unique_ptr<ParallelOptimizer>& second, RefillLeftovers& secondLeft)
+{
+    LetGo(first, firstLeft);
+    LetGo(second, secondLeft);
 }
 
 // A trial done with is freed here, its sheets a block at a time, so that a
 // cancel meanwhile is answered at once: what is left of it then goes to the
 // release thread.
-void LetGoAsking(std::unique_ptr<ParallelOptimizer>& trial, const ParallelOptimizer& optimizer)
+void LetGoAsking(
+    std::unique_ptr<ParallelOptimizer>& trial, RefillLeftovers& left, const ParallelOptimizer& optimizer)
 {
     if (!trial)
         return;
+    if (!left.empty()) {
+        LetGo(trial, left);
+        return;
+    }
     if (trial->Job().RunState().FreeSheetsUnlessCancelled([&] { return optimizer.IsCancelRequested(); })
         && !optimizer.IsCancelRequested())
         trial.reset();
@@ -207,35 +275,38 @@ void RunSecondPass(ParallelOptimizer& optimizer)
     if (!bySheet)
         return;
     std::unique_ptr<ParallelOptimizer> pooled = optimizer.MakeDetachedCopyUnlessCancelled();
+    // Filled only by a cancel, which hands them over with their trials.
+    RefillLeftovers bySheetLeft;
+    RefillLeftovers pooledLeft;
     if (!pooled) {
-        LetGo(bySheet, pooled);
+        LetGo(bySheet, bySheetLeft, pooled, pooledLeft);
         return;
     }
     bool bySheetDone = false;
     bool pooledDone = false;
     if (tbb::this_task_arena::max_concurrency() > 1) {
-        RunSideBySide(
-            [&] { pooledDone = RunTrial(*pooled, 0); }, [&] { bySheetDone = RunTrial(*bySheet, 1); });
+        RunSideBySide([&] { pooledDone = RunTrial(*pooled, 0, pooledLeft); },
+            [&] { bySheetDone = RunTrial(*bySheet, 1, bySheetLeft); });
         if (optimizer.IsCancelRequested()) {
-            LetGo(bySheet, pooled);
+            LetGo(bySheet, bySheetLeft, pooled, pooledLeft);
             return;
         }
     } else {
-        bySheetDone = RunTrial(*bySheet, 1);
+        bySheetDone = RunTrial(*bySheet, 1, bySheetLeft);
         if (optimizer.IsCancelRequested()) {
-            LetGo(bySheet, pooled);
+            LetGo(bySheet, bySheetLeft, pooled, pooledLeft);
             return;
         }
-        pooledDone = RunTrial(*pooled, 0);
+        pooledDone = RunTrial(*pooled, 0, pooledLeft);
     }
     if (optimizer.IsCancelRequested()) {
-        LetGo(bySheet, pooled);
+        LetGo(bySheet, bySheetLeft, pooled, pooledLeft);
         return;
     }
     if (!bySheetDone)
-        LetGoAsking(bySheet, optimizer);
+        LetGoAsking(bySheet, bySheetLeft, optimizer);
     if (!pooledDone)
-        LetGoAsking(pooled, optimizer);
+        LetGoAsking(pooled, pooledLeft, optimizer);
 
     // Each comparison of two large sets reads every copy of both, asking
     // inside: a cancel is answered within it, and the running set is left
@@ -245,7 +316,7 @@ void RunSecondPass(ParallelOptimizer& optimizer)
         const std::optional<std::int32_t> bySheetBetter = optimizer.CompareSetsUnlessCancelled(
             pooled->Job().RunState().Layouts(), bySheet->Job().RunState().Layouts());
         if (!bySheetBetter) {
-            LetGo(bySheet, pooled);
+            LetGo(bySheet, bySheetLeft, pooled, pooledLeft);
             return;
         }
         chosen = *bySheetBetter == 1 ? bySheet.get() : pooled.get();
@@ -256,7 +327,7 @@ void RunSecondPass(ParallelOptimizer& optimizer)
         const std::optional<std::int32_t> chosenBetter = optimizer.CompareSetsUnlessCancelled(
             optimizer.Job().RunState().Layouts(), chosen->Job().RunState().Layouts());
         if (!chosenBetter) {
-            LetGo(bySheet, pooled);
+            LetGo(bySheet, bySheetLeft, pooled, pooledLeft);
             return;
         }
         if (*chosenBetter == 1 && !optimizer.IsCancelRequested()) {
@@ -264,8 +335,8 @@ void RunSecondPass(ParallelOptimizer& optimizer)
             optimizer.AdoptJobOf(*chosen);
         }
     }
-    LetGoAsking(bySheet, optimizer);
-    LetGoAsking(pooled, optimizer);
+    LetGoAsking(bySheet, bySheetLeft, optimizer);
+    LetGoAsking(pooled, pooledLeft, optimizer);
 }
 
 } // namespace optimization

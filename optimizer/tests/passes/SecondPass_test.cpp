@@ -267,6 +267,41 @@ TEST(SecondPassCancel, AsksWhileItFreesWhatItIsDoneWith)
     });
 }
 
+class RefillCancel : public ::testing::TestWithParam<int>
+{
+};
+
+// A refill stopped by a cancel is thrown away with its trial: the indexes it
+// kept over the sheets are left to go with the trial, after the answer,
+// rather than freed before it (they were most of what the unwinding of a
+// large trial's refill did between the cancel and the answer).
+TEST_P(RefillCancel, LeavesItsIndexesUnfreedForTheTrial)
+{
+    tbb::task_arena oneSlot(1);
+    oneSlot.execute([] {
+        const int mode = GetParam();
+        CountingCancel dialog;
+        auto optimizer = FourHundredSheets(dialog, 30);
+        dialog.Arm();
+        ASSERT_TRUE(ReplaceAllParts(*optimizer->MakeDetachedCopy(), mode));
+        const long total = dialog.Queries();
+        ASSERT_GT(total, 100);
+        std::unique_ptr<ParallelOptimizer> trial = optimizer->MakeDetachedCopy();
+        RefillLeftovers left;
+        dialog.Arm(total / 2);
+        EXPECT_FALSE(ReplaceAllParts(*trial, mode, &left));
+        // Next to nothing: the index over 400 sheets alone is over a
+        // thousand blocks.
+        EXPECT_LE(dialog.FreedSinceCancelled(), 20u);
+        const std::uint64_t before = kwl::testing::FreesOfThisThread();
+        left.clear();
+        EXPECT_GT(kwl::testing::FreesOfThisThread() - before, 400u);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RefillCancel, ::testing::Values(0, 1),
+    [](const ::testing::TestParamInfo<int>& row) { return row.param == 0 ? "Pooled" : "BySheet"; });
+
 // A stock comparer that raises the cancel when the pass compares two sets
 // for the n-th time (its step comes before the policy's measures of the
 // sets).

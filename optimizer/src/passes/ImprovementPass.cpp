@@ -13,6 +13,7 @@
 #include "placement/RelayoutSheet.h"
 #include "placement/TryOCD.h"
 #include "policy/LayoutOrders.h"
+#include "speedups/KeptSheetNumbers.h"
 #include "speedups/ListedMarks.h"
 #include "speedups/PartsByNumber.h"
 #include "speedups/QuietOrder.h"
@@ -151,8 +152,8 @@ struct Refusal
 using RegionSize = std::pair<std::int32_t, std::int32_t>;
 
 // What the passes read of each sheet to offer it copies, kept from one
-// sheet worked on to the next while no copy moves: the sheets stay as they
-// are meanwhile (their copies, trees, regions and marks), save that a
+// sheet worked on to the next: a sheet no copy moved from or onto stays as
+// it is meanwhile (its copies, tree, regions and marks), save that a
 // regrouping may have a sheet share another identical sheet's map of
 // variants, which makes what CLEANUP reads of the variants (SheetStyles) be
 // read anew. The map is held, so its place is not taken by another while it
@@ -181,24 +182,27 @@ public:
         std::uint32_t widestTo = 0;
         bool widestRead = false;
     };
-    // The sheet's number among the kept sheets, kept from now on.
+    // The sheet's number among the kept sheets, kept from now on; its reads
+    // are made where it is new or was forgotten since.
     std::uint32_t Keep(const OptTopLevelLayout& sheet, TryOCDMemo& memo)
     {
-        const std::int64_t known = m_index.Of(&sheet);
-        if (known >= 0)
-            return std::uint32_t(known);
-        if (m_sheets.size() == m_capacity) {
-            m_capacity = std::max<std::size_t>(64, 2 * m_capacity);
-            m_index.Reset(m_capacity);
-            for (std::size_t k = 0; k < m_sheets.size(); ++k)
-                m_index.Note(m_sheets[k], std::uint32_t(k));
+        const KeptSheetNumbers::Kept kept = m_numbers.Keep(sheet);
+        if (!kept.fresh) {
+            if (memo.CheckMode())
+                CheckRoomKept(sheet, m_listed[kept.number].room, memo);
+            return kept.number;
         }
-        const std::uint32_t number = std::uint32_t(m_sheets.size());
-        m_index.Note(&sheet, number);
-        m_sheets.push_back(&sheet);
-        m_entries.emplace_back();
-        m_listed.push_back(Listed { SheetRoom(sheet, *memo.Kept(sheet).parts) });
-        return number;
+        Listed listed { SheetRoom(sheet, *memo.Kept(sheet).parts) };
+        if (kept.number < m_entries.size()) {
+            // Where the offers find the entry: it is made anew in place.
+            m_entries[kept.number] = Entry {};
+            m_listed[kept.number] = listed;
+            m_unrefused.Reopen(kept.number);
+        } else {
+            m_entries.emplace_back();
+            m_listed.push_back(listed);
+        }
+        return kept.number;
     }
     Listed& ListedOf(std::uint32_t number) { return m_listed[number]; }
     Refusal& RefusalOf(std::uint32_t number) { return m_entries[number].refusal; }
@@ -206,7 +210,7 @@ public:
     SheetStyles& StylesOf(std::uint32_t number)
     {
         Entry& entry = m_entries[number];
-        const OptTopLevelLayout& sheet = *m_sheets[number];
+        const OptTopLevelLayout& sheet = m_numbers.Sheet(number);
         if (entry.map != sheet.GetStyleMap()) {
             entry.map = sheet.GetStyleMap();
             entry.styles = SheetStyles {};
@@ -215,16 +219,18 @@ public:
         return entry.styles;
     }
     // How many sheets are kept: their numbers lie below.
-    std::uint32_t Count() const { return std::uint32_t(m_sheets.size()); }
+    std::uint32_t Count() const { return m_numbers.Count(); }
     std::vector<RegionSize>& Widest() { return m_widest; }
-    // A copy moved.
+    // A copy moved from or onto the sheet: its reads are made anew when it
+    // is next kept.
+    void Forget(const OptTopLevelLayout& sheet) { m_numbers.Forget(sheet); }
+    // A copy moved between sheets not known.
     void Clear()
     {
         m_entries.clear();
         m_listed.clear();
         m_widest.clear();
-        m_sheets.clear();
-        m_index.Reset(m_capacity);
+        m_numbers.Clear();
         m_unrefused.Clear();
     }
 
@@ -234,14 +240,25 @@ public:
     UnrefusedSheets& Unrefused() { return m_unrefused; }
 
 private:
+    // The check mode's long way: a sheet kept leaves the room it left when
+    // it was read.
+    static void CheckRoomKept(const OptTopLevelLayout& sheet, const SheetRoom& kept, TryOCDMemo& memo)
+    {
+        const SheetRoom now(sheet, *memo.Kept(sheet).parts);
+        // The same sums, to the last bit (no NaN among them).
+        const auto same = [](double a, double b) { return !(a < b) && !(b < a); };
+        if (!same(now.Covered(), kept.Covered()) || !same(now.Magnitude(), kept.Magnitude())
+            || !same(now.Limit(), kept.Limit()) || !same(now.MarginScale(), kept.MarginScale()))
+            TryOCDMemo::Mismatch("a sheet whose reads were kept no longer leaves the room read");
+    }
+
     // The entries stay where they are while more are made: the offers hold
     // them by address.
     std::deque<Entry> m_entries;
     std::vector<Listed> m_listed; // by entry
-    std::vector<RegionSize> m_widest; // the listed sheets' widest regions
-    std::vector<const OptTopLevelLayout*> m_sheets; // by entry
-    SheetNumbers m_index; // each sheet's entry
-    std::size_t m_capacity = 0;
+    // The listed sheets' widest regions; a sheet read anew adds its own.
+    std::vector<RegionSize> m_widest;
+    KeptSheetNumbers m_numbers; // each sheet's entry
     KnownFailures m_known;
     UnrefusedSheets m_unrefused;
 };
@@ -341,11 +358,13 @@ public:
         }
         m_listed = m_listed && !moved;
         if (moved) {
-            if (taker != nullptr)
+            if (taker != nullptr) {
                 m_takers.push_back(taker);
-            else
+                m_kept.Forget(*taker);
+            } else {
                 m_takersKnown = false;
-            m_kept.Clear();
+                m_kept.Clear();
+            }
             // The marks held go to the sheets before any other reads them.
             m_marks.Write();
         }
@@ -709,7 +728,7 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         offers.Finish();
         if (!moved.empty()) {
             anyMoved = true;
-            kept.Clear();
+            kept.Forget(*sheet);
             KeepStayedCopies(*sheet, stayed, moved, optimizer);
             if (cleanup) {
                 sheet->Policy() = optimizer.Job().Policy().localOpt;

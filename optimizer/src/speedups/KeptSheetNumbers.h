@@ -1,0 +1,45 @@
+#pragma once
+// The numbers an improvement pass gives the sheets whose reads it keeps from
+// one sheet worked on to the next: each sheet keeps the number it took when
+// first kept, found again by the sheet. A copy that moves changes the sheet
+// it left and the sheet that took it, and no other: those two are forgotten,
+// and their reads are made anew when they are next kept, while every other
+// sheet's reads stay.
+
+#include "speedups/SheetNumbers.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace optimization {
+
+class OptTopLevelLayout;
+
+class KeptSheetNumbers
+{
+public:
+    struct Kept
+    {
+        std::uint32_t number;
+        // Whether the sheet's reads are to be made: it was first kept just
+        // now, or forgotten since it was last kept.
+        bool fresh;
+    };
+    Kept Keep(const OptTopLevelLayout& sheet);
+    // The sheet changed: its reads go at its next keep. A sheet not kept
+    // has none.
+    void Forget(const OptTopLevelLayout& sheet);
+    // Every sheet's reads went: the numbers start over.
+    void Clear();
+    // How many sheets are kept: their numbers lie below.
+    std::uint32_t Count() const { return std::uint32_t(m_sheets.size()); }
+    const OptTopLevelLayout& Sheet(std::uint32_t number) const { return *m_sheets[number]; }
+
+private:
+    std::vector<const OptTopLevelLayout*> m_sheets; // by number
+    std::vector<char> m_forgotten; // by number
+    SheetNumbers m_index; // each sheet's number
+    std::size_t m_capacity = 0;
+};
+
+} // namespace optimization

@@ -411,13 +411,16 @@ std::shared_ptr<CSheetGoodEx> FindJoinedBefore(const CSheetGoodEx& material)
 
 // material joins the library again as it did before: in the place, with the
 // name and the identity of the copy stored then, so that the library holds
-// it once and the load's end gives it back its own name and identity.
+// it once and the load's end gives it back its own name and identity. It
+// takes the copy's rows as the file holds them: a row deleted or priced in
+// this library since it joined first stays as the user left it there.
 void JoinInPlaceOf(const std::shared_ptr<CSheetGoodEx>& material, const std::shared_ptr<CSheetGoodEx>& stored)
 {
     SheetGoodList* list = LibraryList();
     std::replace(list->begin(), list->end(), stored, material);
     material->SetName(stored->GetStoredName());
     material->SetID(stored->GetID());
+    material->GetSizeCosts() = stored->GetSizeCosts();
     RebuildNames();
     if (MaterialsBase* library = GetMaterialsLibrary())
         library->SetModified(true);

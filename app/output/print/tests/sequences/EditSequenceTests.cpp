@@ -1015,6 +1015,10 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // From the 60-minute run from seed 130000001, passing since the mends after its start.
     "LimitedWithAnOffCut: MaterialsFolderMoved 974 750; RowTrims 366 350; PartDeleted 42 169; "
     "ShowStyle 736 782; MaterialGrain 531 309; UndoAll 744 554; RedoAll 47 266",
+    // A redo of a folder change back puts a sheet back on the material that joined there, not on its twin.
+    "TwoMaterialsAlike: PartDeleted 110 366; MaterialRenamed 640 704; DragToUnplaced 160 942; "
+    "MaterialsFolderMoved 123 484; MaterialGrain 883 81; MaterialsFolderBack 905 56; Undo 497 559; "
+    "Redo 343 199",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1046,9 +1050,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "DragAsOneStep 21 482; UndoAll 405 816; RedoAll 232 194",
     "TwoPricesOfOneSize: MaterialGrain 742 166; DragToUnplaced 340 221; MaterialsFolderMoved 660 955; "
     "RowDeleted 101 238; RowPrice 713 706; MaterialsFolderBack 534 606; Undo 838 969",
-    "TwoMaterialsAlike: PartDeleted 110 366; MaterialRenamed 640 704; DragToUnplaced 160 942; "
-    "MaterialsFolderMoved 123 484; MaterialGrain 883 81; MaterialsFolderBack 905 56; Undo 497 559; "
-    "Redo 343 199",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

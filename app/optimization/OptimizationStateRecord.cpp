@@ -84,6 +84,11 @@ public:
         }
         m_record.m_sheets = m_sheets.Finish();
         m_record.m_parts = m_parts.Finish();
+        for (const BillState& state : m_record.m_bills)
+            Identity(state.material);
+        for (const TargetStatePtr& state : m_record.m_targets)
+            Identity(state->material);
+        m_record.m_sheets.ForEach([this](const SheetStatePtr& state) { Identity(state->stock.material); });
     }
 
 private:
@@ -188,6 +193,19 @@ private:
     {
         if (FirstSight(part))
             m_parts.Add({ part, part->GetPlacement() });
+    }
+
+    void Identity(const std::shared_ptr<IOptimizableMaterial>& material)
+    {
+        auto& identities = m_record.m_identities;
+        if (!material || (!identities.empty() && identities.back().first == material.get()))
+            return;
+        const auto* sheetGood = dynamic_cast<const CSheetGoodEx*>(material.get());
+        if (!sheetGood || !sheetGood->IsPinnableIDSet()
+            || std::any_of(identities.begin(), identities.end(),
+                [&material](const auto& taken) { return taken.first == material.get(); }))
+            return;
+        identities.emplace_back(material.get(), sheetGood->GetID());
     }
 
     OptimizationStateRecord& m_record;
@@ -456,6 +474,21 @@ std::shared_ptr<IOptimizableSize> OptimizationStateRecord::LibraryLinks::OfSize(
     return it == rows.end() ? size : it->second;
 }
 
+std::shared_ptr<CSheetGoodEx> OptimizationStateRecord::MaterialOfNow(
+    const std::shared_ptr<CSheetGoodEx>& material) const
+{
+    // A material that bore another identity when the record was taken had
+    // joined the library of that day under one of its own, and was stored
+    // so: the record's sheets stood on it as that library held it, not on
+    // the twin its own identity names in the library read anew.
+    const auto taken = std::find_if(m_identities.begin(), m_identities.end(),
+        [&material](const auto& identity) { return identity.first == material.get(); });
+    if (taken != m_identities.end() && !taken->second.IsEqual(material->GetID()))
+        if (auto stored = CSheetGoodEx::FindLibraryMaterialByID(taken->second))
+            return stored;
+    return LibraryMaterialOfNow(material);
+}
+
 std::optional<OptimizationStateRecord::LibraryLinks> OptimizationStateRecord::LinksToLibraryOfNow(
     const IsOfEarlierLoad& earlier) const
 {
@@ -469,7 +502,7 @@ std::optional<OptimizationStateRecord::LibraryLinks> OptimizationStateRecord::Li
         if (!found || !material || !earlier(material.get()) || links.materials.contains(material.get()))
             return;
         const auto sheetGood = std::dynamic_pointer_cast<CSheetGoodEx>(material);
-        const auto now = sheetGood ? LibraryMaterialOfNow(sheetGood) : nullptr;
+        const auto now = sheetGood ? MaterialOfNow(sheetGood) : nullptr;
         if (!now || now == sheetGood)
             found = false;
         else

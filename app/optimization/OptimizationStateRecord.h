@@ -9,6 +9,7 @@
 // come back as themselves. A record keeps what changed since the record
 // before it; what did not change it shares with that record.
 
+#include "foundation/UniqueStamp.h"
 #include "model/CMilledPart.h"
 #include "model/CostPriceDTO.h"
 #include "optimization/Diagram.h"
@@ -206,6 +207,8 @@ private:
     using TargetStatePtr = std::shared_ptr<const TargetState>;
 
     static void PutBackSheet(const SheetState& state, int styleLeft, const LibraryLinks* links);
+    // The library's material of now that stands for one the record names.
+    std::shared_ptr<CSheetGoodEx> MaterialOfNow(const std::shared_ptr<CSheetGoodEx>& material) const;
 
     std::vector<std::shared_ptr<NamedSheetGoodBOM>> m_billList;
     OptTargetList m_targetList;
@@ -217,4 +220,9 @@ private:
     SheetList m_sheets;
     // Parts no target of the record holds.
     PartPlacements m_parts;
+    // Each material the record names with the identity it bore then. One
+    // that joined the library of the day under an identity of its own bears
+    // its own again once that load ended, and a library read anew holds its
+    // twin under that one, its stored copy under the one the record saw.
+    std::vector<std::pair<const IOptimizableMaterial*, UniqueStamp>> m_identities;
 };

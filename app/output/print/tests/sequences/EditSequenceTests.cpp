@@ -1019,6 +1019,10 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // stored copy with the rows that file holds: a row deleted and priced there.
     "TwoPricesOfOneSize: MaterialGrain 742 166; DragToUnplaced 340 221; MaterialsFolderMoved 660 955; "
     "RowDeleted 101 238; RowPrice 713 706; MaterialsFolderBack 534 606; Undo 838 969",
+    // A redo of a folder change back puts a sheet back on the material that joined there, not on its twin.
+    "TwoMaterialsAlike: PartDeleted 110 366; MaterialRenamed 640 704; DragToUnplaced 160 942; "
+    "MaterialsFolderMoved 123 484; MaterialGrain 883 81; MaterialsFolderBack 905 56; Undo 497 559; "
+    "Redo 343 199",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1048,9 +1052,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // (7,788 sequences, 3 failing).
     "TwoMaterialsAlike: DragOnSheet 979 13; MaterialsFolderMoved 620 98; MaterialKerf 867 167; "
     "DragAsOneStep 21 482; UndoAll 405 816; RedoAll 232 194",
-    "TwoMaterialsAlike: PartDeleted 110 366; MaterialRenamed 640 704; DragToUnplaced 160 942; "
-    "MaterialsFolderMoved 123 484; MaterialGrain 883 81; MaterialsFolderBack 905 56; Undo 497 559; "
-    "Redo 343 199",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -13,6 +13,7 @@
 #include "passes/PlaceInAnyStyle.h"
 #include "placement/RetryPruning.h"
 #include "placement/TryOCD.h"
+#include "speedups/FirstOfEachKey.h"
 #include "speedups/PlaceAmongCopies.h"
 #include "speedups/RoomlessSheets.h"
 #include "speedups/TiesOnSheets.h"
@@ -572,6 +573,9 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
     // sheets passed over for their room.
     std::vector<RoomlessSheets::Rank> triedRanks;
     std::vector<char> triedRoomless;
+    // Whether the sheet tried shares its key with one the search reaches
+    // before it (searched all the same in the check mode).
+    std::vector<char> triedTwin;
     RoomlessSheets roomless;
     // The first retry: by likeness, the last part alike that every sheet
     // refused, each sheet by its own answer, and the count of copies placed
@@ -757,6 +761,35 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                     triedRanks.push_back(RoomlessSheets::Rank { sheet->GetWaste(), i });
                     triedRoomless.push_back(noRoom ? 1 : 0);
                 }
+                // Sheets laid out alike answer alike: of each key only the
+                // sheet the search reaches first is searched, the others
+                // passed over as the sheets without room are.
+                if (tried.size() > 1 && memo.Remembers()) {
+                    const std::vector<char> first = FirstOfEachKey(triedKeys, triedRanks);
+                    std::size_t searchedCount = 0;
+                    triedTwin.assign(tried.size(), 0);
+                    for (std::size_t k = 0; k < tried.size(); ++k) {
+                        if (!first[k] && !memo.CheckMode()) {
+                            roomless.Add(tried[k], triedRanks[k]);
+                            continue;
+                        }
+                        tried[searchedCount] = tried[k];
+                        triedKeys[searchedCount] = triedKeys[k];
+                        known[searchedCount] = known[k];
+                        triedRanks[searchedCount] = triedRanks[k];
+                        triedRoomless[searchedCount] = triedRoomless[k];
+                        triedTwin[searchedCount] = first[k] ? 0 : 1;
+                        ++searchedCount;
+                    }
+                    tried.resize(searchedCount);
+                    triedKeys.resize(searchedCount);
+                    known.resize(searchedCount);
+                    triedRanks.resize(searchedCount);
+                    triedRoomless.resize(searchedCount);
+                    triedTwin.resize(searchedCount);
+                } else {
+                    triedTwin.assign(tried.size(), 0);
+                }
                 if (tried.empty()) {
                     roomless.Mark(part, nullptr);
                     kept->refusedOffer = last->changes.Refused();
@@ -778,6 +811,9 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
             if (placed && last
                 && triedRoomless[std::size_t(std::find(tried.begin(), tried.end(), taker) - tried.begin())])
                 TryOCDMemo::Mismatch("a sheet without room for a part took it");
+            if (placed && last
+                && triedTwin[std::size_t(std::find(tried.begin(), tried.end(), taker) - tried.begin())])
+                TryOCDMemo::Mismatch("a sheet laid out as one that refused a part took it");
             if (placed && narrow && std::find(narrowed.begin(), narrowed.end(), taker) == narrowed.end())
                 TryOCDMemo::Mismatch("a sheet that refused a part alike in the same place took this one");
             narrow = false;

@@ -24,17 +24,10 @@ public:
     void Remember(const MemoKey& offer);
 
 private:
-    struct KeyHash
-    {
-        std::size_t operator()(const MemoKey& key) const
-        {
-            return std::size_t(key.a ^ (key.b * 0x9e3779b97f4a7c15ULL));
-        }
-    };
     // The memory starts afresh when it holds this many refusals: a creator
     // meets again mostly what it met last.
     static constexpr std::size_t kBound = std::size_t(1) << 18;
-    std::unordered_set<MemoKey, KeyHash> m_refused;
+    std::unordered_set<MemoKey, MemoKeyHash> m_refused;
 };
 
 } // namespace optimization

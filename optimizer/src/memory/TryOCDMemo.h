@@ -72,6 +72,15 @@ struct MemoKey
     bool operator==(const MemoKey& other) const { return a == other.a && b == other.b; }
 };
 
+// Spreads both words of a key over a hash table's buckets.
+struct MemoKeyHash
+{
+    std::size_t operator()(const MemoKey& key) const
+    {
+        return std::size_t(key.a ^ (key.b * 0x9e3779b97f4a7c15ULL));
+    }
+};
+
 // The content of the sheet as a rebuild of it reads it (its parts by
 // number and identity), with the run's part order kind and the exclusion
 // option of the placement: the hash of the sheet's tree (`TreeHash`) and of

@@ -5,23 +5,11 @@
 
 namespace optimization {
 
-namespace {
-
-struct KeyHash
-{
-    std::size_t operator()(const MemoKey& key) const
-    {
-        return static_cast<std::size_t>(key.a ^ (key.b * 0x9e3779b97f4a7c15ULL));
-    }
-};
-
-} // namespace
-
 std::vector<char> FirstOfEachKey(
     const std::vector<MemoKey>& keys, const std::vector<RoomlessSheets::Rank>& ranks)
 {
     std::vector<char> first(keys.size(), 0);
-    std::unordered_map<MemoKey, std::size_t, KeyHash> reached;
+    std::unordered_map<MemoKey, std::size_t, MemoKeyHash> reached;
     reached.reserve(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const auto [at, added] = reached.try_emplace(keys[i], i);

@@ -61,7 +61,7 @@ std::shared_ptr<const OptRunState::PartOrders> OptRunState::MakePartOrders(const
             if (part == nullptr)
                 continue;
             const MemoKey key = LikenessKey(*part);
-            auto& bucket = byHash[key.a ^ (key.b * 0x9e3779b97f4a7c15ULL)];
+            auto& bucket = byHash[MemoKeyHash {}(key)];
             const auto same = std::find_if(bucket.begin(), bucket.end(),
                 [&](const auto& entry) { return SameLikeness(*entry.first, *part); });
             if (same != bucket.end()) {

@@ -1015,6 +1015,10 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // From the 60-minute run from seed 130000001, passing since the mends after its start.
     "LimitedWithAnOffCut: MaterialsFolderMoved 974 750; RowTrims 366 350; PartDeleted 42 169; "
     "ShowStyle 736 782; MaterialGrain 531 309; UndoAll 744 554; RedoAll 47 266",
+    // A sheet unpinned in the target that cut it, though another takes its row now, goes with its rerun.
+    "BacksAndShelf: DragOnSheet 375 55; HideDupes 452 63; Lock 885 407; RowThickness 732 403; "
+    "MaterialGrain 75 919; Unlock 522 28; DragToUnplaced 73 623; PartMaterial 816 231; "
+    "DragToUnplaced 561 985; UnpinAll 885 605; DropBack 389 684; RowOffCut 132 337",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1035,9 +1039,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // From the 60-minute run from seeds 130000001, 131000001 and 132000001
     // (7,486 sequences, 3 failing; the third passes since later mends).
-    "BacksAndShelf: DragOnSheet 375 55; HideDupes 452 63; Lock 885 407; RowThickness 732 403; "
-    "MaterialGrain 75 919; Unlock 522 28; DragToUnplaced 73 623; PartMaterial 816 231; "
-    "DragToUnplaced 561 985; UnpinAll 885 605; DropBack 389 684; RowOffCut 132 337",
     "TwoPricesOfOneSize: DragOnSheet 54 504; MaterialsFolderMoved 797 769; MaterialRenamed 65 201; "
     "DragAsOneStep 840 546; UndoAll 727 906; RedoAll 837 260",
     // From a 10-minute run on the final tree from seeds 133000001 to 136000001

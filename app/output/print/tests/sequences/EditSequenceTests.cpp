@@ -1050,6 +1050,10 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "TwoMaterialsAlike: PartDeleted 110 366; MaterialRenamed 640 704; DragToUnplaced 160 942; "
     "MaterialsFolderMoved 123 484; MaterialGrain 883 81; MaterialsFolderBack 905 56; Undo 497 559; "
     "Redo 343 199",
+    // A part dropped on a pinned sheet another target holds: a rerun of its own target forgets that copy.
+    "BacksAndShelf: DragOnSheet 375 55; HideDupes 452 63; Lock 885 407; RowThickness 732 403; "
+    "MaterialGrain 75 919; Unlock 522 28; DragToUnplaced 73 623; PartMaterial 816 231; "
+    "DragToUnplaced 561 985; DropBack 0 0; RowOffCut 132 337",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -282,6 +282,17 @@ void BOMOptMgr::UnpinDiagramAndReoptimize(const StackPtr& stack)
 
 OptimizationTargetPtr BOMOptMgr::FindTargetOfStack(const StackPtr& stack) const
 {
+    // The results that hold the sheet come first: a locked project's row
+    // made thicker, then unlocked, leaves its sheet with the target that cut
+    // it while another target takes the row's stock now; unpinned, the sheet
+    // must go with a rerun of its own target, not stay there to be dropped on.
+    for (unsigned i = 0; i < m_topLevelBOM->GetCount(); ++i)
+        for (const OptimizationResultsPtr& entry :
+            m_topLevelBOM->GetMaterialBOM(static_cast<int>(i))->GetResultsList()) {
+            const StackList& stacks = entry->GetStacks();
+            if (entry->GetTarget() && std::find(stacks.begin(), stacks.end(), stack) != stacks.end())
+                return entry->GetTarget();
+        }
     const StockSpec& stock = stack->GetStockSpec();
     if (const OptimizationTargetPtr target = m_targets->FindTargetForStock(stock))
         return target;

@@ -148,8 +148,9 @@ private:
     // The bill of the target's material; empty when there is none yet.
     MaterialBOMPtr FindMaterialBOM(const OptTargetBase& target) const;
     void SendBackForOptimization(const OptimizationTargetPtr& target);
-    // The target of the stack's stock, else the target whose results hold
-    // sheets of the stack's very row.
+    // The target whose results hold the stack, else the target of its stock,
+    // else the one pinning it, else the target whose results hold sheets of
+    // the stack's very row.
     OptimizationTargetPtr FindTargetOfStack(const StackPtr& stack) const;
 
     std::shared_ptr<SheetGoodsBOM> m_topLevelBOM;

@@ -1023,6 +1023,10 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "TwoMaterialsAlike: PartDeleted 110 366; MaterialRenamed 640 704; DragToUnplaced 160 942; "
     "MaterialsFolderMoved 123 484; MaterialGrain 883 81; MaterialsFolderBack 905 56; Undo 497 559; "
     "Redo 343 199",
+    // A sheet unpinned in the target that cut it, though another takes its row now, goes with its rerun.
+    "BacksAndShelf: DragOnSheet 375 55; HideDupes 452 63; Lock 885 407; RowThickness 732 403; "
+    "MaterialGrain 75 919; Unlock 522 28; DragToUnplaced 73 623; PartMaterial 816 231; "
+    "DragToUnplaced 561 985; UnpinAll 885 605; DropBack 389 684; RowOffCut 132 337",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1041,17 +1045,16 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
 // its shortest form, that fail as rows too. Disabled until mended; each then
 // moves to the table above.
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
-    // From the 60-minute run from seeds 130000001, 131000001 and 132000001
-    // (7,486 sequences, 3 failing; the third passes since later mends).
-    "BacksAndShelf: DragOnSheet 375 55; HideDupes 452 63; Lock 885 407; RowThickness 732 403; "
-    "MaterialGrain 75 919; Unlock 522 28; DragToUnplaced 73 623; PartMaterial 816 231; "
-    "DragToUnplaced 561 985; UnpinAll 885 605; DropBack 389 684; RowOffCut 132 337",
     "TwoPricesOfOneSize: DragOnSheet 54 504; MaterialsFolderMoved 797 769; MaterialRenamed 65 201; "
     "DragAsOneStep 840 546; UndoAll 727 906; RedoAll 837 260",
     // From a 10-minute run on the final tree from seeds 133000001 to 136000001
     // (7,788 sequences, 3 failing).
     "TwoMaterialsAlike: DragOnSheet 979 13; MaterialsFolderMoved 620 98; MaterialKerf 867 167; "
     "DragAsOneStep 21 482; UndoAll 405 816; RedoAll 232 194",
+    // A part dropped on a pinned sheet another target holds: a rerun of its own target forgets that copy.
+    "BacksAndShelf: DragOnSheet 375 55; HideDupes 452 63; Lock 885 407; RowThickness 732 403; "
+    "MaterialGrain 75 919; Unlock 522 28; DragToUnplaced 73 623; PartMaterial 816 231; "
+    "DragToUnplaced 561 985; DropBack 0 0; RowOffCut 132 337",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -1015,6 +1015,11 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // From the 60-minute run from seed 130000001, passing since the mends after its start.
     "LimitedWithAnOffCut: MaterialsFolderMoved 974 750; RowTrims 366 350; PartDeleted 42 169; "
     "ShowStyle 736 782; MaterialGrain 531 309; UndoAll 744 554; RedoAll 47 266",
+    // A material edit redone on a library read anew gives the material the identity the drags around it name.
+    "TwoPricesOfOneSize: DragOnSheet 54 504; MaterialsFolderMoved 797 769; MaterialRenamed 65 201; "
+    "DragAsOneStep 840 546; UndoAll 727 906; RedoAll 837 260",
+    "TwoMaterialsAlike: DragOnSheet 979 13; MaterialsFolderMoved 620 98; MaterialKerf 867 167; "
+    "DragAsOneStep 21 482; UndoAll 405 816; RedoAll 232 194",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1038,12 +1043,8 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "BacksAndShelf: DragOnSheet 375 55; HideDupes 452 63; Lock 885 407; RowThickness 732 403; "
     "MaterialGrain 75 919; Unlock 522 28; DragToUnplaced 73 623; PartMaterial 816 231; "
     "DragToUnplaced 561 985; UnpinAll 885 605; DropBack 389 684; RowOffCut 132 337",
-    "TwoPricesOfOneSize: DragOnSheet 54 504; MaterialsFolderMoved 797 769; MaterialRenamed 65 201; "
-    "DragAsOneStep 840 546; UndoAll 727 906; RedoAll 837 260",
     // From a 10-minute run on the final tree from seeds 133000001 to 136000001
     // (7,788 sequences, 3 failing).
-    "TwoMaterialsAlike: DragOnSheet 979 13; MaterialsFolderMoved 620 98; MaterialKerf 867 167; "
-    "DragAsOneStep 21 482; UndoAll 405 816; RedoAll 232 194",
     "TwoPricesOfOneSize: MaterialGrain 742 166; DragToUnplaced 340 221; MaterialsFolderMoved 660 955; "
     "RowDeleted 101 238; RowPrice 713 706; MaterialsFolderBack 534 606; Undo 838 969",
     "TwoMaterialsAlike: PartDeleted 110 366; MaterialRenamed 640 704; DragToUnplaced 160 942; "

@@ -84,11 +84,12 @@ bool TakenMaterial::FollowLibraryReload()
     // by name, cutting alike, is the material.
     if (auto twin = m_material->FindLibraryTwinByName();
         !now && twin && HaveSameCuttingData(*twin, *m_material)) {
-        // It takes the identity, as the command's first run gave it one:
-        // the states recorded since name the material by it, and may find
-        // it no more by name once the command renamed it.
-        if (!twin->IsPinnableIDSet())
-            twin->SetID(m_identity);
+        // It takes the identity the command's first run gave it, over any
+        // it bears (a pinned sheet moved onto it at the reload gives it one):
+        // the states recorded around the command name the material by it,
+        // and may find it no more by name once the command renamed it or
+        // changed how it cuts.
+        twin->SetID(m_identity);
         now = std::move(twin);
     }
     if (!now || now == m_material)

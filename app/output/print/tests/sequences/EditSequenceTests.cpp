@@ -1027,6 +1027,11 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "BacksAndShelf: DragOnSheet 375 55; HideDupes 452 63; Lock 885 407; RowThickness 732 403; "
     "MaterialGrain 75 919; Unlock 522 28; DragToUnplaced 73 623; PartMaterial 816 231; "
     "DragToUnplaced 561 985; UnpinAll 885 605; DropBack 389 684; RowOffCut 132 337",
+    // A material edit redone on a library read anew gives the material the identity the drags around it name.
+    "TwoPricesOfOneSize: DragOnSheet 54 504; MaterialsFolderMoved 797 769; MaterialRenamed 65 201; "
+    "DragAsOneStep 840 546; UndoAll 727 906; RedoAll 837 260",
+    "TwoMaterialsAlike: DragOnSheet 979 13; MaterialsFolderMoved 620 98; MaterialKerf 867 167; "
+    "DragAsOneStep 21 482; UndoAll 405 816; RedoAll 232 194",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1045,12 +1050,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
 // its shortest form, that fail as rows too. Disabled until mended; each then
 // moves to the table above.
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
-    "TwoPricesOfOneSize: DragOnSheet 54 504; MaterialsFolderMoved 797 769; MaterialRenamed 65 201; "
-    "DragAsOneStep 840 546; UndoAll 727 906; RedoAll 837 260",
-    // From a 10-minute run on the final tree from seeds 133000001 to 136000001
-    // (7,788 sequences, 3 failing).
-    "TwoMaterialsAlike: DragOnSheet 979 13; MaterialsFolderMoved 620 98; MaterialKerf 867 167; "
-    "DragAsOneStep 21 482; UndoAll 405 816; RedoAll 232 194",
     // A part dropped on a pinned sheet another target holds: a rerun of its own target forgets that copy.
     "BacksAndShelf: DragOnSheet 375 55; HideDupes 452 63; Lock 885 407; RowThickness 732 403; "
     "MaterialGrain 75 919; Unlock 522 28; DragToUnplaced 73 623; PartMaterial 816 231; "

@@ -1032,6 +1032,12 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "DragAsOneStep 840 546; UndoAll 727 906; RedoAll 837 260",
     "TwoMaterialsAlike: DragOnSheet 979 13; MaterialsFolderMoved 620 98; MaterialKerf 867 167; "
     "DragAsOneStep 21 482; UndoAll 405 816; RedoAll 232 194",
+    // From the 60-minute run from seeds 137000001, 138000001 and 139000001 (7,497 sequences,
+    // 3 failing): two more material edits redone on a library read anew.
+    "TwoPricesOfOneSize: PinAll 319 749; MaterialsFolderMoved 424 593; Pin 769 884; "
+    "MaterialRenamed 24 38; PartName 26 696; UndoAll 76 853; RedoAll 682 352",
+    "TwoPricesOfOneSize: DragOnSheet 472 204; MaterialsFolderMoved 244 304; MaterialGrain 500 859; "
+    "PartRotated 882 283; UndoAll 227 544; RedoAll 994 560",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

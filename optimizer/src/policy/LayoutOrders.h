@@ -61,35 +61,55 @@ bool SheetByWaste(const OptTopLevelLayout* a, const OptTopLevelLayout* b, bool e
 void SortSheetsByWaste(std::vector<OptTopLevelLayout*>& sheets);
 
 // Sorts (key, item) pairs stably by key, smallest first (keys compared by
-// <, none NaN). Pairs that come with no key above the one before it (as the
-// improvement passes order their sheets, by waste highest first) need no
-// sort: the runs of equal keys are taken in reverse, each as it stands.
+// <, none NaN). Pairs that come as a few stretches each with no key above the
+// one before it (as the improvement passes order their sheets, by waste
+// highest first, each stock's sheets apart) need no sort: each stretch is
+// its runs of equal keys taken in reverse, each as it stands, and the
+// stretches are merged in turn, the earlier one first among equal keys.
 // `scratch` is any vector, left as it happens to end.
 template <typename Item>
 void StableSortByKey(
     std::vector<std::pair<double, Item>>& keyed, std::vector<std::pair<double, Item>>& scratch)
 {
-    bool descending = true;
-    for (std::size_t i = 0; i < keyed.size() && descending; ++i)
-        descending = !std::isnan(keyed[i].first) && (i == 0 || !(keyed[i - 1].first < keyed[i].first));
-    if (!descending) {
-        std::stable_sort(
-            keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Past this many stretches, merging them in turn costs more than a sort.
+    constexpr std::size_t kMostStretches = 8;
+    const auto below = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::size_t stretches = keyed.empty() ? 0 : 1;
+    for (std::size_t i = 0; i < keyed.size() && stretches <= kMostStretches; ++i) {
+        if (std::isnan(keyed[i].first))
+            stretches = kMostStretches + 1;
+        else if (i > 0 && keyed[i - 1].first < keyed[i].first)
+            ++stretches;
+    }
+    if (stretches > kMostStretches) {
+        std::stable_sort(keyed.begin(), keyed.end(), below);
         return;
     }
     scratch.clear();
     scratch.reserve(keyed.size());
-    for (std::size_t end = keyed.size(); end > 0;) {
-        std::size_t begin = end - 1;
-        // A run: keys the sort takes as tied (neither below the other).
-        while (begin > 0 && !(keyed[end - 1].first < keyed[begin - 1].first))
-            --begin;
-        scratch.insert(
-            scratch.end(), keyed.begin() + std::ptrdiff_t(begin), keyed.begin() + std::ptrdiff_t(end));
-        end = begin;
+    std::size_t merged = 0;
+    for (std::size_t from = 0; from < keyed.size();) {
+        std::size_t to = from + 1;
+        while (to < keyed.size() && !(keyed[to - 1].first < keyed[to].first))
+            ++to;
+        for (std::size_t end = to; end > from;) {
+            std::size_t begin = end - 1;
+            // A run: keys the sort takes as tied (neither below the other).
+            while (begin > from && !(keyed[end - 1].first < keyed[begin - 1].first))
+                --begin;
+            scratch.insert(
+                scratch.end(), keyed.begin() + std::ptrdiff_t(begin), keyed.begin() + std::ptrdiff_t(end));
+            end = begin;
+        }
+        if (merged > 0)
+            std::inplace_merge(
+                scratch.begin(), scratch.begin() + std::ptrdiff_t(merged), scratch.end(), below);
+        merged = scratch.size();
+        from = to;
     }
     keyed.swap(scratch);
 }
+
 bool SheetByWasteHighestFirst(const OptTopLevelLayout* a, const OptTopLevelLayout* b);
 // Full stock cost over placed area; 2147483647 for an empty sheet.
 double CostPerPlacedArea(const OptTopLevelLayout& sheet);

@@ -158,21 +158,22 @@ TEST(SheetOrders, WasteCostAndStillPossible)
 
 // The sort without a sort for keys that come highest first gives what a
 // stable sort gives, for every way the keys may come: in any order, highest
-// first with ties, smallest first, all equal, with both zeros, and with a
-// NaN (which leaves the order to the stable sort).
+// first with ties, smallest first, all equal, with both zeros, with a NaN
+// (which leaves the order to the stable sort), and as a few stretches each
+// highest first (merged) or as more (sorted).
 TEST(SheetOrders, StableSortByKeyGivesTheStableSort)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::mt19937 random(5);
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 600; ++round) {
         SCOPED_TRACE(round);
-        const std::size_t size = random() % 12;
+        const std::size_t size = random() % (round % 6 == 5 ? 60 : 12);
         std::vector<std::pair<double, int>> keyed;
         for (std::size_t i = 0; i < size; ++i) {
             const auto step = random() % 4;
             keyed.emplace_back(step == 0 && random() % 2 ? -0.0 : double(step) / 4.0, int(i));
         }
-        switch (round % 5) {
+        switch (round % 6) {
         case 0:
             break;
         case 1: // highest first, ties as they came
@@ -191,6 +192,14 @@ TEST(SheetOrders, StableSortByKeyGivesTheStableSort)
                 keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
             if (!keyed.empty())
                 keyed[random() % keyed.size()].first = nan;
+            break;
+        case 5: // stretches of one to twelve keys, each highest first
+            for (std::size_t from = 0; from < keyed.size();) {
+                const std::size_t to = std::min(keyed.size(), from + 1 + random() % 12);
+                std::stable_sort(keyed.begin() + std::ptrdiff_t(from), keyed.begin() + std::ptrdiff_t(to),
+                    [](const auto& a, const auto& b) { return a.first > b.first; });
+                from = to;
+            }
             break;
         }
         std::vector<std::pair<double, int>> expected = keyed;

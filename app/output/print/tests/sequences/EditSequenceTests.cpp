@@ -1023,6 +1023,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "TwoMaterialsAlike: PartDeleted 110 366; MaterialRenamed 640 704; DragToUnplaced 160 942; "
     "MaterialsFolderMoved 123 484; MaterialGrain 883 81; MaterialsFolderBack 905 56; Undo 497 559; "
     "Redo 343 199",
+    // An undo of a folder change back finds a sheet's row by the identity it bore in the library it joined.
+    "PanelsAndDrawers: Pin 47 188; MaterialGrain 480 872; MaterialsFolderMoved 64 859; RowPrice 216 519; "
+    "MaterialsFolderBack 365 91; Undo 808 21",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -89,6 +89,12 @@ public:
         for (const TargetStatePtr& state : m_record.m_targets)
             Identity(state->material);
         m_record.m_sheets.ForEach([this](const SheetStatePtr& state) { Identity(state->stock.material); });
+        m_record.m_sheets.ForEach([this](const SheetStatePtr& state) { RowIdentity(state->stock.size); });
+        for (const LineStatePtr& state : m_record.m_lines)
+            RowIdentity(state->row);
+        for (const TargetStatePtr& state : m_record.m_targets)
+            for (const auto& size : state->stock)
+                RowIdentity(size);
     }
 
 private:
@@ -206,6 +212,17 @@ private:
                 [&material](const auto& taken) { return taken.first == material.get(); }))
             return;
         identities.emplace_back(material.get(), sheetGood->GetID());
+    }
+
+    void RowIdentity(const std::shared_ptr<IOptimizableSize>& size)
+    {
+        auto& identities = m_record.m_rowIdentities;
+        const auto* row = dynamic_cast<const ISGSC*>(size.get());
+        if (!row || !row->GetID().IsSet()
+            || std::any_of(identities.begin(), identities.end(),
+                [row](const auto& taken) { return taken.first == row; }))
+            return;
+        identities.emplace_back(row, row->GetID());
     }
 
     OptimizationStateRecord& m_record;
@@ -489,6 +506,16 @@ std::shared_ptr<CSheetGoodEx> OptimizationStateRecord::MaterialOfNow(
     return LibraryMaterialOfNow(material);
 }
 
+std::shared_ptr<ISGSC> OptimizationStateRecord::RowOfTakenIdentity(
+    const CSheetGoodEx& now, const ISGSC& row) const
+{
+    const auto taken = std::find_if(m_rowIdentities.begin(), m_rowIdentities.end(),
+        [&row](const auto& identity) { return identity.first == &row; });
+    if (taken == m_rowIdentities.end() || taken->second.IsEqual(row.GetID()))
+        return nullptr;
+    return now.FindSizeCostByPinnableID(taken->second);
+}
+
 std::optional<OptimizationStateRecord::LibraryLinks> OptimizationStateRecord::LinksToLibraryOfNow(
     const IsOfEarlierLoad& earlier) const
 {
@@ -531,7 +558,12 @@ std::optional<OptimizationStateRecord::LibraryLinks> OptimizationStateRecord::Li
             return;
         const auto from = std::dynamic_pointer_cast<CSheetGoodEx>(material);
         const auto to = std::dynamic_pointer_cast<CSheetGoodEx>(links.OfMaterial(material));
-        auto rowOfNow = SheetRowOfNow(*to, *from, *row);
+        // A row that bore another identity then stands on the row of now
+        // of that one: its own again names the row the library of now got
+        // for the sheets of the load that ended, at that load's price.
+        auto rowOfNow = RowOfTakenIdentity(*to, *row);
+        if (!rowOfNow)
+            rowOfNow = SheetRowOfNow(*to, *from, *row);
         if (!rowOfNow)
             found = false;
         else

@@ -209,6 +209,9 @@ private:
     static void PutBackSheet(const SheetState& state, int styleLeft, const LibraryLinks* links);
     // The library's material of now that stands for one the record names.
     std::shared_ptr<CSheetGoodEx> MaterialOfNow(const std::shared_ptr<CSheetGoodEx>& material) const;
+    // The row of now that bears the identity row bore when the record was
+    // taken, if row bears another since.
+    std::shared_ptr<ISGSC> RowOfTakenIdentity(const CSheetGoodEx& now, const ISGSC& row) const;
 
     std::vector<std::shared_ptr<NamedSheetGoodBOM>> m_billList;
     OptTargetList m_targetList;
@@ -225,4 +228,8 @@ private:
     // its own again once that load ended, and a library read anew holds its
     // twin under that one, its stored copy under the one the record saw.
     std::vector<std::pair<const IOptimizableMaterial*, UniqueStamp>> m_identities;
+    // Each stock row the record names with the identity it bore then: the
+    // rows of such a material bore identities of that library too, and its
+    // stored copy holds them under those.
+    std::vector<std::pair<const ISGSC*, UniqueStamp>> m_rowIdentities;
 };

@@ -1038,6 +1038,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "MaterialRenamed 24 38; PartName 26 696; UndoAll 76 853; RedoAll 682 352",
     "TwoPricesOfOneSize: DragOnSheet 472 204; MaterialsFolderMoved 244 304; MaterialGrain 500 859; "
     "PartRotated 882 283; UndoAll 227 544; RedoAll 994 560",
+    // An undo of a folder change back finds a sheet's row by the identity it bore in the library it joined.
+    "PanelsAndDrawers: Pin 47 188; MaterialGrain 480 872; MaterialsFolderMoved 64 859; "
+    "RowPrice 216 519; MaterialsFolderBack 365 91; Undo 808 21",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

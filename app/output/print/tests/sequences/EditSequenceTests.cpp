@@ -1027,6 +1027,10 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "BacksAndShelf: DragOnSheet 375 55; HideDupes 452 63; Lock 885 407; RowThickness 732 403; "
     "MaterialGrain 75 919; Unlock 522 28; DragToUnplaced 73 623; PartMaterial 816 231; "
     "DragToUnplaced 561 985; UnpinAll 885 605; DropBack 389 684; RowOffCut 132 337",
+    // A part dropped on a pinned sheet another target holds keeps that copy through a rerun of its own target.
+    "BacksAndShelf: DragOnSheet 375 55; HideDupes 452 63; Lock 885 407; RowThickness 732 403; "
+    "MaterialGrain 75 919; Unlock 522 28; DragToUnplaced 73 623; PartMaterial 816 231; "
+    "DragToUnplaced 561 985; DropBack 0 0; RowOffCut 132 337",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1051,10 +1055,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // (7,788 sequences, 3 failing).
     "TwoMaterialsAlike: DragOnSheet 979 13; MaterialsFolderMoved 620 98; MaterialKerf 867 167; "
     "DragAsOneStep 21 482; UndoAll 405 816; RedoAll 232 194",
-    // A part dropped on a pinned sheet another target holds: a rerun of its own target forgets that copy.
-    "BacksAndShelf: DragOnSheet 375 55; HideDupes 452 63; Lock 885 407; RowThickness 732 403; "
-    "MaterialGrain 75 919; Unlock 522 28; DragToUnplaced 73 623; PartMaterial 816 231; "
-    "DragToUnplaced 561 985; DropBack 0 0; RowOffCut 132 337",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

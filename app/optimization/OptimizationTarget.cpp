@@ -146,7 +146,13 @@ void OptimizationTarget::ResetParts(bool keepParts)
 void OptimizationTarget::ResetForReoptimization(PinnedUsage& usage, bool keepParts)
 {
     WithdrawPinnedLayouts(usage);
-    ResetParts(keepParts);
+    // A kept part's hand-placed copies left after the withdrawal lie on
+    // pinned sheets of other targets, which stay: only this target's own
+    // pinned sheets are withdrawn and put back.
+    if (keepParts)
+        SetOptimized(false);
+    else
+        ResetParts(false);
     ReapplyPinnedLayouts(usage);
     RefreshStock(usage);
 }
@@ -163,7 +169,6 @@ void OptimizationTarget::RestoreAfterLoad(PinnedUsage& usage, bool keepParts)
     RefreshStock(usage);
     SetOptimized(optimized);
 }
-
 
 bool CriteriaMatchesStock(const OptTargetCriteria& criteria, const StockSpec& stock)
 {

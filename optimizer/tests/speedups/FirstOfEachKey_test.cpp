@@ -45,18 +45,7 @@ TEST(FirstOfEachKey, TheLastRetryLeavesTheMarksOfTheSearch)
         contents.push_back(Copies(deep, 1));
         contents.push_back(Copies(wide, 1));
         contents.push_back(Copies(wide, 1));
-        std::vector<OptTopLevelLayout*> sheets;
-        for (const auto& copies : contents) {
-            sheets.push_back(AddSheet(*optimizer, stock.get(), copies));
-            EXPECT_NE(sheets.back(), nullptr);
-            // A mark left from before: a part every sheet holds or refuses.
-            sheets.back()->SetTriedMark(deep.get());
-        }
-        RunLastRetry(*optimizer);
-        std::vector<std::int32_t> marks;
-        for (const OptTopLevelLayout* sheet : sheets)
-            marks.push_back(sheet->GetTriedMark() ? sheet->GetTriedMark()->GetDescriptor().partNumber : 0);
-        return std::make_pair(marks, Snapshot(*optimizer));
+        return MarksAfterLastRetry(*optimizer, stock.get(), contents, deep.get());
     };
     const auto passedOver = run(MemoryMode::On);
     EXPECT_EQ(passedOver.first, (std::vector<std::int32_t> { 1, 1, 1, 0, 4, 4 }));

@@ -62,18 +62,7 @@ TEST(RoomlessSheets, TheLastRetryLeavesTheMarksOfTheSearch)
         // The taker (deep) ties by waste with the sheets beside it.
         const std::vector<std::vector<const PartProxy*>> contents { Copies(square, 2), Copies(narrowDeep, 1),
             Copies(deep, 1), Copies(narrowDeep, 1), Copies(full, 1), Copies(strip, 1) };
-        std::vector<OptTopLevelLayout*> sheets;
-        for (const auto& copies : contents) {
-            sheets.push_back(AddSheet(*optimizer, stock.get(), copies));
-            EXPECT_NE(sheets.back(), nullptr);
-            // A mark left from before: a part every sheet holds or refuses.
-            sheets.back()->SetTriedMark(square.get());
-        }
-        RunLastRetry(*optimizer);
-        std::vector<std::int32_t> marks;
-        for (const OptTopLevelLayout* sheet : sheets)
-            marks.push_back(sheet->GetTriedMark() ? sheet->GetTriedMark()->GetDescriptor().partNumber : 0);
-        return std::make_pair(marks, Snapshot(*optimizer));
+        return MarksAfterLastRetry(*optimizer, stock.get(), contents, square.get());
     };
     const auto passedOver = run(MemoryMode::On);
     // Marked: the sheets before the taker; the taker's mark is cleared.

@@ -5,14 +5,20 @@
 // snapshot of a set to tell whether a pass changed it.
 
 #include "placement/RelayoutSheet.h"
+#include "state/RunPasses.h"
 #include "support/PassCheck.h"
 #include "support/RunFixture.h"
 
 #include <nestcore/IOptProgressDlg.h>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace optimization::testing {
 
@@ -72,6 +78,26 @@ inline std::string Snapshot(const ParallelOptimizer& optimizer)
         text += "\n";
     }
     return text;
+}
+
+// Sheets of `stock` holding each the given copies, each left marked as tried
+// for `marked` (a part every sheet holds or refuses), then the last retry:
+// each sheet's tried mark after it (its part number, 0 for none) and the set.
+inline std::pair<std::vector<std::int32_t>, std::string> MarksAfterLastRetry(ParallelOptimizer& optimizer,
+    const StockProxy* stock, const std::vector<std::vector<const PartProxy*>>& contents,
+    const PartProxy* marked)
+{
+    std::vector<OptTopLevelLayout*> sheets;
+    for (const auto& copies : contents) {
+        sheets.push_back(AddSheet(optimizer, stock, copies));
+        EXPECT_NE(sheets.back(), nullptr);
+        sheets.back()->SetTriedMark(marked);
+    }
+    RunLastRetry(optimizer);
+    std::vector<std::int32_t> marks;
+    for (const OptTopLevelLayout* sheet : sheets)
+        marks.push_back(sheet->GetTriedMark() ? sheet->GetTriedMark()->GetDescriptor().partNumber : 0);
+    return std::make_pair(marks, Snapshot(optimizer));
 }
 
 } // namespace optimization::testing

@@ -88,8 +88,10 @@ public:
             Identity(state.material);
         for (const TargetStatePtr& state : m_record.m_targets)
             Identity(state->material);
-        m_record.m_sheets.ForEach([this](const SheetStatePtr& state) { Identity(state->stock.material); });
-        m_record.m_sheets.ForEach([this](const SheetStatePtr& state) { RowIdentity(state->stock.size); });
+        m_record.m_sheets.ForEach([this](const SheetStatePtr& state) {
+            Identity(state->stock.material);
+            RowIdentity(state->stock.size);
+        });
         for (const LineStatePtr& state : m_record.m_lines)
             RowIdentity(state->row);
         for (const TargetStatePtr& state : m_record.m_targets)

@@ -190,9 +190,13 @@ bool CKWLDoc::PutBackOnLibraryOfNow(
 {
     if (m_locked || m_earlierLoads.empty())
         return false;
+    // A record that names no material of an earlier load stands on objects
+    // the library holds now (the undo of a material's delete brings back the
+    // very object its sheets stand on): it goes back as it is, sheets and
+    // all, not worked out anew.
     const auto links = layouts.LinksToLibraryOfNow(
         [this](const IOptimizableMaterial* material) { return IsOfEarlierLoad(material); });
-    if (!links || links->materials.empty())
+    if (!links)
         return false;
     const std::unordered_set<const CMilledPart*> held(m_parts.begin(), m_parts.end());
     if (!std::all_of(links->partsBack.begin(), links->partsBack.end(),

@@ -47,9 +47,9 @@ public:
     virtual void RelinkToCurrentLibrary() { }
     // Puts a record taken in an earlier load of the materials library back
     // on the library of now, sheets and all, where its materials cut alike
-    // (the folder changed back, or to the same library); false, changing
-    // nothing, where the sheets are to be worked out anew instead, or the
-    // record names no material of an earlier load.
+    // (the folder changed back, or to the same library), or as it is where
+    // it names no material of an earlier load; false, changing nothing,
+    // where the sheets are to be worked out anew instead.
     virtual bool PutBackOnLibraryOfNow(const OptimizationStateRecord&, const OptimizationStateRecord*)
     {
         return false;

@@ -1046,6 +1046,10 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "BacksAndShelf: DragOnSheet 375 55; HideDupes 452 63; Lock 885 407; RowThickness 732 403; "
     "MaterialGrain 75 919; Unlock 522 28; DragToUnplaced 73 623; PartMaterial 816 231; "
     "DragToUnplaced 561 985; DropBack 0 0; RowOffCut 132 337",
+    // An undo of a material's delete after its folder change was undone brings back the sheets shown.
+    "PanelsAndDrawers: MaterialDeleted 370 155; PartsPasted 479 429; SlideBack 634 830; Undo 937 338; "
+    "PartsRenumbered 132 20; MaterialDeleted 325 120; MaterialsFolderMoved 483 407; Undo 535 215; "
+    "Undo 511 921",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1059,30 +1063,6 @@ TEST_P(ShrunkSequencesOverALibraryReadAnewTest, PassesEveryCheck)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
     ::testing::ValuesIn(kSequencesOverALibraryReadAnew), RowName);
-
-// Sequences over a library read anew that long runs found failing, each in
-// its shortest form, that fail as rows too. Disabled until mended; each then
-// moves to the table above.
-const char* const kOpenSequencesOverALibraryReadAnew[] = {
-    // From a 20-minute run on this tree from seeds 148000001 to 153000001
-    // (18,687 sequences, 1 failing): a material deleted over the folder's
-    // change, then two undos.
-    "PanelsAndDrawers: MaterialDeleted 370 155; PartsPasted 479 429; SlideBack 634 830; Undo 937 338; "
-    "PartsRenumbered 132 20; MaterialDeleted 325 120; MaterialsFolderMoved 483 407; Undo 535 215; "
-    "Undo 511 921",
-};
-
-class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
-{
-};
-
-TEST_P(OpenSequencesOverALibraryReadAnewTest, DISABLED_PassesEveryCheck)
-{
-    PassesAsWritten();
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, OpenSequencesOverALibraryReadAnewTest,
-    ::testing::ValuesIn(kOpenSequencesOverALibraryReadAnew), RowName);
 
 // A sequence run after others in one process, as the long run and its
 // shrinker run them, starts from the world a row has in a process of its

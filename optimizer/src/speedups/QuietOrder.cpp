@@ -72,6 +72,35 @@ bool QuietOrder::BucketPartitioned(const Sheets& sheets, const std::vector<OptTo
     // them. Each place is read here from its pair, as the partition would
     // leave it, and bucketed straight away.
     const std::size_t n = sheets.size();
+    m_scratch.resize(n);
+    m_duplicate.resize(n);
+    if (tags)
+        m_tagScratch.resize(n);
+    // The same duplicates by place as the last time, the classes over the
+    // same places: the partition and the bucketing move every sheet as they
+    // moved the sheet at its place then. After each quiet sheet the leaders
+    // change places in the same way, so the duplicates by place repeat, and
+    // so do the duplicates by place they leave (m_duplicate, untouched since
+    // that bucketing wrote it).
+    if (m_moveKnown && m_moveDuplicates.size() == n && SameDuplicates(sheets, masters)) {
+        const std::uint32_t* from = m_moveFrom.data();
+        OptTopLevelLayout* const* in = sheets.data();
+        OptTopLevelLayout** out = m_scratch.data();
+        if (tags) {
+            const std::uint32_t* tagIn = tags->data();
+            std::uint32_t* tagOut = m_tagScratch.data();
+            for (std::size_t at = 0; at < n; ++at) {
+                const std::uint32_t place = from[at];
+                out[at] = in[place];
+                tagOut[at] = tagIn[place];
+            }
+        } else {
+            for (std::size_t at = 0; at < n; ++at)
+                out[at] = in[from[at]];
+        }
+        ++m_movedAsBefore;
+        return true;
+    }
     m_isDuplicate.resize(n);
     // Flags and counts with no branch on them: the duplicates lie scattered.
     std::size_t duplicates = 0;
@@ -86,26 +115,6 @@ bool QuietOrder::BucketPartitioned(const Sheets& sheets, const std::vector<OptTo
         flag([master = masters->data()](std::size_t i) { return master[i] != nullptr; });
     else
         flag([&sheets](std::size_t i) { return sheets[i]->IsDuplicate(); });
-    m_scratch.resize(n);
-    m_duplicate.resize(n);
-    if (tags)
-        m_tagScratch.resize(n);
-    // The same duplicates by place as the last time, the classes over the
-    // same places: the partition and the bucketing move every sheet as they
-    // moved the sheet at its place then. After each quiet sheet the leaders
-    // change places in the same way, so the duplicates by place repeat.
-    if (m_moveKnown && m_moveDuplicates == m_isDuplicate) {
-        const std::uint32_t* from = m_moveFrom.data();
-        for (std::size_t at = 0; at < n; ++at)
-            m_scratch[at] = sheets[from[at]];
-        for (std::size_t at = 0; at < n; ++at)
-            m_duplicate[at] = m_isDuplicate[from[at]];
-        if (tags)
-            for (std::size_t at = 0; at < n; ++at)
-                m_tagScratch[at] = (*tags)[from[at]];
-        ++m_movedAsBefore;
-        return true;
-    }
     m_moveKnown = false;
     m_moveFrom.resize(n);
     m_front.clear();
@@ -149,6 +158,30 @@ bool QuietOrder::BucketPartitioned(const Sheets& sheets, const std::vector<OptTo
     }
     m_moveDuplicates = m_isDuplicate;
     m_moveKnown = true;
+    return true;
+}
+
+bool QuietOrder::SameDuplicates(const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters) const
+{
+    // Read in runs with no branch inside: most calls find every flag the
+    // same, and the few that do not stop at the run of the first change.
+    constexpr std::size_t kRun = 256;
+    const std::size_t n = sheets.size();
+    const char* before = m_moveDuplicates.data();
+    for (std::size_t start = 0; start < n; start += kRun) {
+        const std::size_t end = std::min(n, start + kRun);
+        unsigned differ = 0;
+        if (masters) {
+            const OptTopLevelLayout* const* master = masters->data();
+            for (std::size_t i = start; i < end; ++i)
+                differ |= unsigned(master[i] != nullptr) ^ unsigned(before[i] != 0);
+        } else {
+            for (std::size_t i = start; i < end; ++i)
+                differ |= unsigned(sheets[i]->IsDuplicate()) ^ unsigned(before[i] != 0);
+        }
+        if (differ != 0)
+            return false;
+    }
     return true;
 }
 

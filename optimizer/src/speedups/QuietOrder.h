@@ -87,6 +87,9 @@ private:
     // (and the tags into m_tagScratch); false where it cannot be made.
     bool BucketPartitioned(const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters,
         const std::vector<std::uint32_t>* tags);
+    // Whether the sheets' duplicates by place are those of the last
+    // bucketing of a partition (m_moveDuplicates).
+    bool SameDuplicates(const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters) const;
     // The classes bucket `in`, taken as partitioned, into `expected`.
     bool Reproduces(const Sheets& in, const Sheets& expected);
 

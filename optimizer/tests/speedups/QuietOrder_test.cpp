@@ -28,6 +28,9 @@ struct Case
     // as the regrouping leads them; no sheet a duplicate; or a random half
     // of the sheets duplicates of the first.
     enum class Leaders { Random, FirstOfGroup, All } leaders = Leaders::Random;
+    // Enough sheets that the duplicates by place are compared over many
+    // runs, and a change far into the set must still be seen.
+    int sheets = 40;
 };
 
 class QuietOrderTest : public ::testing::TestWithParam<Case>
@@ -41,7 +44,7 @@ TEST_P(QuietOrderTest, GivesThePartitionAndSortsOrderWhileLeadersChange)
     static auto part = Part(1, 10, 10, 1);
     auto optimizer = Make(Args({ stock }, { part }, Rules()));
     std::vector<OptTopLevelLayout*> sheets;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < c.sheets; ++i)
         sheets.push_back(AddSheet(*optimizer, stock.get(), { part.get() }));
     std::mt19937 random(1234);
     std::map<const OptTopLevelLayout*, int> key;
@@ -112,7 +115,8 @@ TEST_P(QuietOrderTest, GivesThePartitionAndSortsOrderWhileLeadersChange)
         EXPECT_GE(order.Bucketed(), 40u);
         EXPECT_GE(tagged, 40u);
         if (c.leaders != Case::Leaders::Random) {
-            EXPECT_GE(order.MovedAsBefore(), 20u);
+            // Among many groups the leaders' places repeat less often.
+            EXPECT_GE(order.MovedAsBefore(), c.sheets > 40 ? 5u : 20u);
         }
     } else {
         EXPECT_EQ(order.Bucketed(), 0u);
@@ -166,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, QuietOrderTest,
     ::testing::Values(Case { "FewKeys", 3, true }, Case { "ManyKeys", 25, true }, Case { "OneKey", 1, true },
         Case { "NoStableSort", 3, false }, Case { "FewKeysFirstLeads", 3, true, Case::Leaders::FirstOfGroup },
         Case { "ManyKeysFirstLeads", 25, true, Case::Leaders::FirstOfGroup },
-        Case { "NoDuplicates", 3, true, Case::Leaders::All }),
+        Case { "NoDuplicates", 3, true, Case::Leaders::All },
+        Case { "ManySheetsFirstLeads", 25, true, Case::Leaders::FirstOfGroup, 700 }),
     [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
 
 } // namespace

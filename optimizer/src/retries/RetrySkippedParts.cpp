@@ -13,6 +13,7 @@
 #include "passes/PlaceInAnyStyle.h"
 #include "placement/RetryPruning.h"
 #include "placement/TryOCD.h"
+#include "retries/KeptOfferReads.h"
 #include "speedups/FirstOfEachKey.h"
 #include "speedups/PlaceAmongCopies.h"
 #include "speedups/RoomlessSheets.h"
@@ -577,6 +578,11 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
     // before it (searched all the same in the check mode).
     std::vector<char> triedTwin;
     RoomlessSheets roomless;
+    // The first retry's reads of the sheets, kept from one line to the
+    // next (a copy placed has the sheet that took it read anew), and one
+    // offer's list of them.
+    KeptOfferReads firstReads;
+    KeptOfferReads::Offer firstOffer;
     // The first retry: by likeness, the last part alike that every sheet
     // refused, each sheet by its own answer, and the count of copies placed
     // by then. While no copy is placed no sheet changes, and a part alike has
@@ -700,6 +706,7 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
             }
             tracker->IncrementPlacedCount();
             ++placedCount;
+            firstReads.Changed(taker);
             narrow = false;
         }
         while (tracker->GetUnplacedCopiesCount() > 0) {
@@ -796,12 +803,16 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                     break;
                 }
             }
-            const std::vector<OptTopLevelLayout*>& searched = last ? tried : offered;
+            if (!last)
+                firstReads.List(offered, *part, memo, firstOffer, roomless);
+            const std::vector<OptTopLevelLayout*>& searched = last ? tried : firstOffer.sheets;
             OptTopLevelLayout* taker = nullptr;
-            bool placed = PlaceInAnyStyle(part, searched, false, optimizer, state.Layouts(), nullptr, &taker);
-            if (last && !roomless.Empty()) {
-                const auto at = std::find(tried.begin(), tried.end(), taker);
-                roomless.Mark(part, placed ? &triedRanks[std::size_t(at - tried.begin())] : nullptr);
+            bool placed = PlaceInAnyStyle(part, searched, false, optimizer, state.Layouts(), nullptr, &taker,
+                last ? nullptr : &firstOffer.styles);
+            if (!roomless.Empty()) {
+                const std::vector<RoomlessSheets::Rank>& ranks = last ? triedRanks : firstOffer.ranks;
+                const auto at = std::find(searched.begin(), searched.end(), taker);
+                roomless.Mark(part, placed ? &ranks[std::size_t(at - searched.begin())] : nullptr);
             }
             if (!placed && last && !optimizer.IsCancelRequested())
                 placed = PlaceInAnyFreeRegion(
@@ -822,6 +833,8 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                 ++placedCount;
                 if (last)
                     last->changes.Changed(taker);
+                else
+                    firstReads.Changed(taker);
             }
             if (optimizer.IsCancelRequested())
                 return placedCount;

@@ -2,6 +2,7 @@
 
 #include "geometry/OptTopLevelLayout.h"
 #include "geometry/RegionFit.h"
+#include "geometry/SheetQuestions.h"
 
 #include <algorithm>
 #include <optional>
@@ -28,8 +29,8 @@ bool PooledRegionIndex::Order::operator()(std::size_t a, std::size_t b) const
     return sa.waste < sb.waste || (!(sb.waste < sa.waste) && a < b);
 }
 
-PooledRegionIndex::PooledRegionIndex(
-    const std::vector<OptTopLevelLayout*>& sheets, const RegionFilter& filter, std::size_t blockSize)
+PooledRegionIndex::PooledRegionIndex(const std::vector<OptTopLevelLayout*>& sheets,
+    const RegionFilter& filter, const std::function<bool()>& cancelled, std::size_t blockSize)
     : m_blockSize(std::max<std::size_t>(blockSize, 1))
     , m_blocks((sheets.size() + m_blockSize - 1) / m_blockSize)
     , m_order(Order { &m_slots })
@@ -39,6 +40,10 @@ PooledRegionIndex::PooledRegionIndex(
     m_slots.resize(sheets.size());
     m_places.reserve(sheets.size());
     for (std::size_t i = 0; i < sheets.size(); ++i) {
+        if (StopsAtSheet(i, cancelled)) {
+            Stop();
+            return;
+        }
         m_slots[i].sheet = sheets[i];
         m_places.emplace(sheets[i], i);
         if (!sheets[i]->IsDuplicate()) {
@@ -50,6 +55,8 @@ PooledRegionIndex::PooledRegionIndex(
 
 bool PooledRegionIndex::UsePart(const PartProxy* part, const std::function<bool()>& cancelled)
 {
+    if (m_stopped)
+        return false;
     if (part == m_part)
         return true;
     m_part = part;
@@ -76,7 +83,7 @@ bool PooledRegionIndex::UsePart(const PartProxy* part, const std::function<bool(
         // A block's members take a while to read (every sheet's regions, for
         // the first part): a cancel is answered before each block.
         if (cancelled && cancelled()) {
-            m_sound = false;
+            Stop();
             return false;
         }
         // Its members one by one, as the pooled search asks them; the
@@ -119,8 +126,10 @@ bool PooledRegionIndex::Refuses(Block& block)
     });
 }
 
-CFreeRectangle* PooledRegionIndex::Best()
+CFreeRectangle* PooledRegionIndex::Best(const std::function<bool()>& cancelled)
 {
+    if (m_stopped)
+        return nullptr;
     if (!m_ordered) {
         if (!m_asked) {
             m_asked = true;
@@ -130,9 +139,14 @@ CFreeRectangle* PooledRegionIndex::Best()
             m_answered = m_first.First();
             return &m_slots[m_answered].best;
         }
-        for (std::size_t place : m_candidates)
-            if (m_slots[place].indexed)
-                m_order.insert(place);
+        for (std::size_t i = 0; i < m_candidates.size(); ++i) {
+            if (StopsAtSheet(i, cancelled)) {
+                Stop();
+                return nullptr;
+            }
+            if (m_slots[m_candidates[i]].indexed)
+                m_order.insert(m_candidates[i]);
+        }
         m_candidates.clear();
         m_ordered = true;
     }
@@ -140,6 +154,12 @@ CFreeRectangle* PooledRegionIndex::Best()
         return nullptr;
     m_answered = *m_order.begin();
     return &m_slots[m_answered].best;
+}
+
+void PooledRegionIndex::Stop()
+{
+    m_sound = false;
+    m_stopped = true;
 }
 
 std::size_t PooledRegionIndex::PlaceOf(const OptTopLevelLayout* sheet) const

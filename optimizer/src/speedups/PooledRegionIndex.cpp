@@ -15,6 +15,11 @@ namespace {
 // order answer them all, and the rest are ordered only for a part of more.
 constexpr std::size_t kFirstKept = 4;
 
+// A block of sheets read for a new part takes milliseconds on a loaded
+// machine (each sheet's regions walked): a cancel is answered within it too,
+// every few of its members.
+constexpr std::size_t kMembersPerQuestion = 16;
+
 } // namespace
 
 bool PooledRegionIndex::Order::operator()(std::size_t a, std::size_t b) const
@@ -90,7 +95,12 @@ bool PooledRegionIndex::UsePart(const PartProxy* part, const std::function<bool(
         // block's reach is read anew on the way.
         block.reach.Clear();
         block.unread.clear();
-        for (; leader != m_leaders.end() && *leader < next && m_sound; ++leader) {
+        std::size_t read = 0;
+        for (; leader != m_leaders.end() && *leader < next && m_sound; ++leader, ++read) {
+            if (read > 0 && read % kMembersPerQuestion == 0 && cancelled && cancelled()) {
+                Stop();
+                return false;
+            }
             ++m_looks;
             Evaluate(*leader, true);
             Slot& slot = m_slots[*leader];

@@ -56,9 +56,9 @@ public:
 
     // Makes the index answer for `part`: a part other than the last one
     // evaluates every sheet that is not a duplicate. `cancelled`, where
-    // given, is asked before each block whose members are read: a true
-    // answer stops the walk and gives false, and the index answers nothing
-    // more.
+    // given, is asked before each block whose members are read and every
+    // few of its members: a true answer stops the walk and gives false, and
+    // the index answers nothing more.
     bool UsePart(const PartProxy* part, const std::function<bool()>& cancelled = {});
     // False once a region was seen for which the order does not hold, or a
     // walk was cancelled.

@@ -2,6 +2,7 @@
 
 #include "geometry/CompareValues.h"
 #include "geometry/OptTopLevelLayout.h"
+#include "geometry/SheetQuestions.h"
 
 #include <nestcore/PartProxy.h>
 #include <nestcore/ProxyOrder.h>
@@ -17,16 +18,6 @@ namespace optimization {
 namespace {
 // Below this many sheets a set is copied one sheet after the other.
 constexpr std::size_t kParallelCopyFrom = 8;
-
-// A measure read by a comparison asks at its first sheet, so that once the
-// question answered true every measure after it ends at once, and then
-// every few dozen sheets (a sheet takes a few microseconds).
-constexpr std::size_t kSheetsPerQuestion = 64;
-
-bool StopsAt(std::size_t sheet, const std::function<bool()>& cancelled)
-{
-    return cancelled && sheet % kSheetsPerQuestion == 0 && cancelled();
-}
 } // namespace
 
 CLayoutSet::~CLayoutSet()
@@ -112,7 +103,7 @@ std::int32_t CLayoutSet::AlignedNeighbours(const std::function<bool()>& cancelle
 {
     std::int32_t total = 0;
     for (std::size_t i = 0; i < m_layouts.size(); ++i) {
-        if (StopsAt(i, cancelled))
+        if (StopsAtSheet(i, cancelled))
             return total;
         total += m_layouts[i]->TotalAlignedNeighbours();
     }
@@ -123,7 +114,7 @@ std::int32_t CLayoutSet::AlignedPartEdges(const std::function<bool()>& cancelled
 {
     std::int32_t total = 0;
     for (std::size_t i = 0; i < m_layouts.size(); ++i) {
-        if (StopsAt(i, cancelled))
+        if (StopsAtSheet(i, cancelled))
             return total;
         total += m_layouts[i]->AlignedPartEdges();
     }
@@ -134,7 +125,7 @@ std::int64_t CLayoutSet::LargestFreeRectangleArea(const std::function<bool()>& c
 {
     std::int64_t largest = 0;
     for (std::size_t i = 0; i < m_layouts.size(); ++i) {
-        if (StopsAt(i, cancelled))
+        if (StopsAtSheet(i, cancelled))
             return largest;
         largest = std::max(largest, m_layouts[i]->LargestFreeRectangleArea());
     }
@@ -145,7 +136,7 @@ std::vector<const PartProxy*> CLayoutSet::SortedCopies(const std::function<bool(
 {
     std::vector<const PartProxy*> copies;
     for (std::size_t i = 0; i < m_layouts.size(); ++i) {
-        if (StopsAt(i, cancelled))
+        if (StopsAtSheet(i, cancelled))
             return copies;
         const std::vector<const PartProxy*>& placed = m_layouts[i]->GetPlacedCopies();
         copies.insert(copies.end(), placed.begin(), placed.end());

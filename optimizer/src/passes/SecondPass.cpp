@@ -16,6 +16,7 @@
 
 #include <tbb/task_arena.h>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -43,16 +44,18 @@ bool RefillPooled(
     CLayoutSet& set = state.Layouts();
     RegionFilter filter;
     filter.skipExcluded = trial.Job().Policy().localOpt.GetOption();
-    auto owned = std::make_unique<PooledRegionIndex>(set.Layouts(), filter);
+    const std::function<bool()> cancelled = [&trial] { return trial.IsCancelRequested(); };
+    auto owned = std::make_unique<PooledRegionIndex>(set.Layouts(), filter, cancelled);
     PooledRegionIndex& index = *owned;
     const auto stop = [&] {
         LeaveAtCancel(owned, left);
         return false;
     };
+    if (index.Stopped())
+        return stop();
     const bool check = state.FailureMemo().CheckMode();
     OptTopLevelLayout* heir = nullptr;
     request.heir = &heir;
-    const auto cancelled = [&trial] { return trial.IsCancelRequested(); };
     for (const auto& tracker : state.PartSequence()) {
         request.part = tracker->GetPartProxy();
         const std::uint32_t copies = tracker->GetPlacedCopiesCount();
@@ -63,7 +66,9 @@ bool RefillPooled(
         for (std::uint32_t i = 0; i < copies; ++i) {
             if (!index.Sound())
                 return true;
-            CFreeRectangle* region = index.Best();
+            CFreeRectangle* region = index.Best(cancelled);
+            if (index.Stopped())
+                return stop();
             if (check)
                 CheckPooledAnswer(set.Layouts(), *request.part, filter, region);
             if (region == nullptr)
@@ -89,16 +94,18 @@ bool RefillBySheet(ParallelOptimizer& trial, PlacementRequest request, RefillLef
     RegionFilter filter;
     filter.skipExcluded = trial.Job().Policy().localOpt.GetOption();
     const std::vector<OptTopLevelLayout*>& sheets = state.Layouts().Layouts();
-    auto owned = std::make_unique<SheetWalk>(sheets, filter);
+    const std::function<bool()> cancelled = [&trial] { return trial.IsCancelRequested(); };
+    auto owned = std::make_unique<SheetWalk>(sheets, filter, cancelled);
     SheetWalk& walk = *owned;
     const auto stop = [&] {
         LeaveAtCancel(owned, left);
         return false;
     };
+    if (walk.Stopped())
+        return stop();
     const bool check = state.FailureMemo().CheckMode();
     OptTopLevelLayout* heir = nullptr;
     request.heir = &heir;
-    const auto cancelled = [&trial] { return trial.IsCancelRequested(); };
     for (const auto& tracker : state.PartSequence()) {
         request.part = tracker->GetPartProxy();
         const std::uint32_t copies = tracker->GetPlacedCopiesCount();
@@ -154,6 +161,11 @@ bool ReplaceAllParts(ParallelOptimizer& trial, int searchMode, RefillLeftovers* 
             LeaveAtCancel(groups, leftAtCancel);
         return false;
     };
+    // The groups are read before the first copy goes in rather than as it
+    // goes in, asking meanwhile: the sheets are empty copies yet, read alike
+    // either way.
+    if (!groups->StartUnlessCancelled([&trial] { return trial.IsCancelRequested(); }))
+        return stop(true);
     // A refill stopped by a cancel has left its own index there.
     const std::size_t leftBefore = leftAtCancel ? leftAtCancel->size() : 0;
     const auto refillCancelled = [&] { return leftAtCancel && leftAtCancel->size() > leftBefore; };

@@ -2,6 +2,7 @@
 
 #include "geometry/OptTopLevelLayout.h"
 #include "geometry/RegionFit.h"
+#include "geometry/SheetQuestions.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,6 +14,11 @@ namespace {
 // Most parts are lines of one copy or of a few: the first few places in
 // order answer them all, and the rest are ordered only for a part of more.
 constexpr std::size_t kFirstKept = 4;
+
+// A block of sheets read for a new part takes milliseconds on a loaded
+// machine (each sheet's regions walked): a cancel is answered within it too,
+// every few of its members.
+constexpr std::size_t kMembersPerQuestion = 16;
 
 } // namespace
 
@@ -28,8 +34,8 @@ bool PooledRegionIndex::Order::operator()(std::size_t a, std::size_t b) const
     return sa.waste < sb.waste || (!(sb.waste < sa.waste) && a < b);
 }
 
-PooledRegionIndex::PooledRegionIndex(
-    const std::vector<OptTopLevelLayout*>& sheets, const RegionFilter& filter, std::size_t blockSize)
+PooledRegionIndex::PooledRegionIndex(const std::vector<OptTopLevelLayout*>& sheets,
+    const RegionFilter& filter, const std::function<bool()>& cancelled, std::size_t blockSize)
     : m_blockSize(std::max<std::size_t>(blockSize, 1))
     , m_blocks((sheets.size() + m_blockSize - 1) / m_blockSize)
     , m_order(Order { &m_slots })
@@ -39,6 +45,10 @@ PooledRegionIndex::PooledRegionIndex(
     m_slots.resize(sheets.size());
     m_places.reserve(sheets.size());
     for (std::size_t i = 0; i < sheets.size(); ++i) {
+        if (StopsAtSheet(i, cancelled)) {
+            Stop();
+            return;
+        }
         m_slots[i].sheet = sheets[i];
         m_places.emplace(sheets[i], i);
         if (!sheets[i]->IsDuplicate()) {
@@ -50,6 +60,8 @@ PooledRegionIndex::PooledRegionIndex(
 
 bool PooledRegionIndex::UsePart(const PartProxy* part, const std::function<bool()>& cancelled)
 {
+    if (m_stopped)
+        return false;
     if (part == m_part)
         return true;
     m_part = part;
@@ -76,14 +88,19 @@ bool PooledRegionIndex::UsePart(const PartProxy* part, const std::function<bool(
         // A block's members take a while to read (every sheet's regions, for
         // the first part): a cancel is answered before each block.
         if (cancelled && cancelled()) {
-            m_sound = false;
+            Stop();
             return false;
         }
         // Its members one by one, as the pooled search asks them; the
         // block's reach is read anew on the way.
         block.reach.Clear();
         block.unread.clear();
-        for (; leader != m_leaders.end() && *leader < next && m_sound; ++leader) {
+        std::size_t read = 0;
+        for (; leader != m_leaders.end() && *leader < next && m_sound; ++leader, ++read) {
+            if (read > 0 && read % kMembersPerQuestion == 0 && cancelled && cancelled()) {
+                Stop();
+                return false;
+            }
             ++m_looks;
             Evaluate(*leader, true);
             Slot& slot = m_slots[*leader];
@@ -119,8 +136,10 @@ bool PooledRegionIndex::Refuses(Block& block)
     });
 }
 
-CFreeRectangle* PooledRegionIndex::Best()
+CFreeRectangle* PooledRegionIndex::Best(const std::function<bool()>& cancelled)
 {
+    if (m_stopped)
+        return nullptr;
     if (!m_ordered) {
         if (!m_asked) {
             m_asked = true;
@@ -130,9 +149,14 @@ CFreeRectangle* PooledRegionIndex::Best()
             m_answered = m_first.First();
             return &m_slots[m_answered].best;
         }
-        for (std::size_t place : m_candidates)
-            if (m_slots[place].indexed)
-                m_order.insert(place);
+        for (std::size_t i = 0; i < m_candidates.size(); ++i) {
+            if (StopsAtSheet(i, cancelled)) {
+                Stop();
+                return nullptr;
+            }
+            if (m_slots[m_candidates[i]].indexed)
+                m_order.insert(m_candidates[i]);
+        }
         m_candidates.clear();
         m_ordered = true;
     }
@@ -140,6 +164,12 @@ CFreeRectangle* PooledRegionIndex::Best()
         return nullptr;
     m_answered = *m_order.begin();
     return &m_slots[m_answered].best;
+}
+
+void PooledRegionIndex::Stop()
+{
+    m_sound = false;
+    m_stopped = true;
 }
 
 std::size_t PooledRegionIndex::PlaceOf(const OptTopLevelLayout* sheet) const

@@ -45,21 +45,32 @@ class PooledRegionIndex
 public:
     // `sheets` in the order of their set, which keeps its sheets while the
     // index lives; blocks of `blockSize` places.
+    PooledRegionIndex(
+        const std::vector<OptTopLevelLayout*>& sheets, const RegionFilter& filter, std::size_t blockSize = 64)
+        : PooledRegionIndex(sheets, filter, {}, blockSize)
+    { }
+    // The same, asking `cancelled` every few dozen sheets while it lists
+    // them: a true answer leaves the index Stopped() at once.
     PooledRegionIndex(const std::vector<OptTopLevelLayout*>& sheets, const RegionFilter& filter,
-        std::size_t blockSize = 64);
+        const std::function<bool()>& cancelled, std::size_t blockSize = 64);
 
     // Makes the index answer for `part`: a part other than the last one
     // evaluates every sheet that is not a duplicate. `cancelled`, where
-    // given, is asked before each block whose members are read: a true
-    // answer stops the walk and gives false, and the index answers nothing
-    // more.
+    // given, is asked before each block whose members are read and every
+    // few of its members: a true answer stops the walk and gives false, and
+    // the index answers nothing more.
     bool UsePart(const PartProxy* part, const std::function<bool()>& cancelled = {});
     // False once a region was seen for which the order does not hold, or a
     // walk was cancelled.
     bool Sound() const { return m_sound; }
+    // True once a cancel stopped the index: it answers nothing more.
+    bool Stopped() const { return m_stopped; }
     // The region the pooled search over the sheets that are not duplicates
     // chooses (an evaluated copy), or null when none takes the part.
-    CFreeRectangle* Best();
+    // `cancelled`, where given, is asked every few dozen sheets while the
+    // whole order is made (once a part asks for more copies than the first
+    // few sheets answer): a true answer gives null with Stopped() true.
+    CFreeRectangle* Best(const std::function<bool()>& cancelled = {});
     // `sheet` took a copy (and was regrouped): it is evaluated again, or
     // leaves the index when it became a duplicate. `heir`, where given, now
     // leads the sheet's old group and joins the index.
@@ -106,6 +117,8 @@ private:
     // part reads it; true when it refuses the part.
     bool Refuses(Block& block);
     void Leave(std::size_t place);
+    // A cancel stopped the index.
+    void Stop();
     std::size_t PlaceOf(const OptTopLevelLayout* sheet) const;
 
     std::vector<Slot> m_slots;
@@ -128,6 +141,7 @@ private:
     const PartProxy* m_part = nullptr;
     std::optional<PartReach> m_partReach;
     bool m_sound = true;
+    bool m_stopped = false;
     bool m_lineMindedSeen = false;
     bool m_lineMinded = false;
     std::size_t m_evaluations = 0;

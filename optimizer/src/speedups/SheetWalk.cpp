@@ -1,14 +1,15 @@
 #include "speedups/SheetWalk.h"
 
 #include "geometry/OptTopLevelLayout.h"
+#include "geometry/SheetQuestions.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace optimization {
 
-SheetWalk::SheetWalk(
-    const std::vector<OptTopLevelLayout*>& sheets, const RegionFilter& filter, std::size_t blockSize)
+SheetWalk::SheetWalk(const std::vector<OptTopLevelLayout*>& sheets, const RegionFilter& filter,
+    const std::function<bool()>& cancelled, std::size_t blockSize)
     : m_sheets(sheets)
     , m_filter(filter)
     , m_waste(sheets.size())
@@ -19,6 +20,11 @@ SheetWalk::SheetWalk(
 {
     m_places.reserve(sheets.size());
     for (std::size_t i = 0; i < sheets.size(); ++i) {
+        // A walk stopped here holds no block, so it writes no mark.
+        if (StopsAtSheet(i, cancelled)) {
+            m_stopped = true;
+            return;
+        }
         m_places.emplace(sheets[i], i);
         if (sheets[i]->IsDuplicate())
             continue;
@@ -29,6 +35,10 @@ SheetWalk::SheetWalk(
     // the block whose keys hold its own.
     std::size_t rank = 0;
     for (const Key& key : m_leaders) {
+        if (StopsAtSheet(rank, cancelled)) {
+            m_stopped = true;
+            return;
+        }
         if (rank % m_blockSize == 0) {
             const Key start = rank == 0 ? Key { -std::numeric_limits<double>::infinity(), 0 } : key;
             m_starts.emplace(start, static_cast<std::uint32_t>(m_blocks.size()));

@@ -41,8 +41,15 @@ class SheetWalk
 public:
     // `sheets` in the order of their set, which keeps its sheets while the
     // walk lives; the order is cut into blocks of about `blockSize` sheets.
+    SheetWalk(
+        const std::vector<OptTopLevelLayout*>& sheets, const RegionFilter& filter, std::size_t blockSize = 32)
+        : SheetWalk(sheets, filter, {}, blockSize)
+    { }
+    // The same, asking `cancelled` every few dozen sheets while it reads
+    // them (thousands take milliseconds): a true answer leaves the walk
+    // Stopped() at once, answering nothing.
     SheetWalk(const std::vector<OptTopLevelLayout*>& sheets, const RegionFilter& filter,
-        std::size_t blockSize = 32);
+        const std::function<bool()>& cancelled, std::size_t blockSize = 32);
     // Writes the marks the blocks hold.
     ~SheetWalk();
     SheetWalk(const SheetWalk&) = delete;

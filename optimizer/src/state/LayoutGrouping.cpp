@@ -2,6 +2,7 @@
 
 #include "geometry/CLayoutSet.h"
 #include "geometry/OptTopLevelLayout.h"
+#include "geometry/SheetQuestions.h"
 #include "memory/TryOCDMemo.h"
 
 #include <cstdint>
@@ -197,7 +198,12 @@ void SheetGroupIndex::Settle()
                 layouts[i]->SetMaster(layouts[leader]);
 }
 
-void SheetGroupIndex::Start()
+bool SheetGroupIndex::StartUnlessCancelled(const std::function<bool()>& cancelled)
+{
+    return m_started || Start(cancelled);
+}
+
+bool SheetGroupIndex::Start(const std::function<bool()>& cancelled)
 {
     // A regrouping sorts every sheet's copies first; no other sheet changes
     // its copies later, so once is enough.
@@ -208,11 +214,15 @@ void SheetGroupIndex::Start()
     m_duplicates.assign(layouts.size(), {});
     m_places.reserve(layouts.size());
     for (std::size_t i = 0; i < layouts.size(); ++i) {
+        if (StopsAtSheet(i, cancelled))
+            return false;
         layouts[i]->SortPlacedCopies();
         m_places.emplace(layouts[i], i);
     }
     m_lazy = true;
     for (std::size_t i = 0; i < layouts.size(); ++i) {
+        if (StopsAtSheet(i, cancelled))
+            return false;
         if (const OptTopLevelLayout* master = layouts[i]->GetMaster()) {
             m_duplicates[m_places.at(master)].insert(i);
             m_lazy = m_lazy && layouts[i]->GetStyleMap() == master->GetStyleMap();
@@ -220,6 +230,7 @@ void SheetGroupIndex::Start()
             Lead(i);
         }
     }
+    return true;
 }
 
 void SheetGroupIndex::Lead(std::size_t place)

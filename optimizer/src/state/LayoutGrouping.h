@@ -5,6 +5,7 @@
 // master, which counts its duplicates and shares its style map.
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -47,6 +48,11 @@ public:
     SheetGroupIndex(const SheetGroupIndex&) = delete;
     SheetGroupIndex& operator=(const SheetGroupIndex&) = delete;
 
+    // Reads the set's sheets and groups, as the first Regroup does where
+    // this was not called, asking `cancelled` every few dozen sheets
+    // (thousands take milliseconds). False when it answered true: the index
+    // is then only to be freed.
+    bool StartUnlessCancelled(const std::function<bool()>& cancelled);
     // What TakeOutOfGroup(sheet, false), a fresh style map and
     // TakeOutOfGroup(sheet, true) do, with the same groups, leaders and
     // shared maps. Answers the sheet that came to lead the sheet's old
@@ -59,7 +65,7 @@ public:
     void Settle();
 
 private:
-    void Start();
+    bool Start(const std::function<bool()>& cancelled = {});
     void Lead(std::size_t place);
     void StopLeading(std::size_t place);
 

@@ -1,6 +1,7 @@
 #include "state/OptRunState.h"
 
 #include "geometry/OptTopLevelLayout.h"
+#include "geometry/SheetQuestions.h"
 #include "policy/LayoutOrders.h"
 #include "records/StockUsageTracker.h"
 #include "state/LaterRelease.h"
@@ -10,12 +11,6 @@
 #include <unordered_map>
 
 namespace optimization {
-
-namespace {
-// Thousands of sheets take a while to copy or to free: a cancel is answered
-// between blocks of them.
-constexpr std::size_t kSheetsPerQuestion = 64;
-} // namespace
 
 OptRunState::OptRunState(const std::vector<std::shared_ptr<StockProxy>>& stocks,
     const std::vector<std::shared_ptr<PartProxy>>& parts)
@@ -197,7 +192,7 @@ std::unique_ptr<OptRunState> OptRunState::CloneDetached(const std::function<bool
     CloneTrackersInto(*copy);
     const std::vector<OptTopLevelLayout*>& sheets = m_layouts.Layouts();
     for (std::size_t i = 0; i < sheets.size(); ++i) {
-        if (cancelled && i % kSheetsPerQuestion == 0 && cancelled()) {
+        if (StopsAtSheet(i, cancelled)) {
             ReleaseLater(std::move(copy));
             return nullptr;
         }
@@ -211,7 +206,7 @@ bool OptRunState::FreeSheetsUnlessCancelled(const std::function<bool()>& cancell
     std::vector<OptTopLevelLayout*>& sheets = m_layouts.Layouts();
     std::size_t freed = 0;
     for (; freed < sheets.size(); ++freed) {
-        if (freed % kSheetsPerQuestion == 0 && cancelled())
+        if (StopsAtSheet(freed, cancelled))
             break;
         if (m_layouts.OwnsLayouts())
             delete sheets[freed];

@@ -2,6 +2,7 @@
 
 #include "passes/SecondPass.h"
 #include "policy/ParStockComparer.h"
+#include "speedups/SheetWalk.h"
 #include "state/RunPasses.h"
 #include "support/CancelWork.h"
 #include "support/PassFixture.h"
@@ -296,6 +297,31 @@ TEST_P(RefillCancel, LeavesItsIndexesUnfreedForTheTrial)
         const std::uint64_t before = kwl::testing::FreesOfThisThread();
         left.clear();
         EXPECT_GT(kwl::testing::FreesOfThisThread() - before, 400u);
+    });
+}
+
+// Before its first copy a refill reads every sheet: the groups of identical
+// sheets and its index of them (and the pooled refill, once a part asks for
+// more copies than the first few sheets answer, orders them all). Each of
+// these asks every few dozen sheets: the refill never builds a quarter of
+// what one reading of the 400 sheets builds without a question (before, the
+// first question came after the reading and the first copy).
+TEST_P(RefillCancel, AsksWhileItReadsTheSheets)
+{
+    tbb::task_arena oneSlot(1);
+    oneSlot.execute([] {
+        const int mode = GetParam();
+        CountingCancel dialog;
+        auto optimizer = FourHundredSheets(dialog, 30);
+        std::unique_ptr<ParallelOptimizer> trial = optimizer->MakeDetachedCopy();
+        const std::uint64_t before = kwl::testing::AllocationsOfThisThread();
+        {
+            SheetWalk reading(trial->Job().RunState().Layouts().Layouts(), RegionFilter {});
+        }
+        const std::uint64_t oneReading = kwl::testing::AllocationsOfThisThread() - before;
+        dialog.Arm();
+        ASSERT_TRUE(ReplaceAllParts(*trial, mode));
+        EXPECT_LT(dialog.LongestStretch(), oneReading / 4) << oneReading;
     });
 }
 

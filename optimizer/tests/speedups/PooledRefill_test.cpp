@@ -430,6 +430,20 @@ TEST(PooledRefillCancel, ANewPartStopsAtTheNextBlock)
     EXPECT_FALSE(index.Sound());
 }
 
+// A block of many sheets is read a few members at a time: a cancel is
+// answered within it, after the first sixteen.
+TEST(PooledRefillCancel, ANewPartStopsWithinALargeBlock)
+{
+    FullSheetsFirst sheets;
+    PooledRegionIndex index(sheets.Sheets(), RegionFilter {}, 64);
+    CancelFrom question { 2 };
+    EXPECT_FALSE(index.UsePart(sheets.asked.get(), std::ref(question)));
+    EXPECT_EQ(question.asked, 2);
+    EXPECT_EQ(index.Looks(), 16u);
+    EXPECT_TRUE(index.Stopped());
+    EXPECT_EQ(index.Best(), nullptr);
+}
+
 // The walk sheet by sheet meets seventy sheets that refuse the part before
 // one takes it: a cancel is answered every few dozen of them, and the walk
 // answers nothing more.

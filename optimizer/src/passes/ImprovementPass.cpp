@@ -179,6 +179,9 @@ public:
     struct Listed
     {
         SheetRoom room;
+        // The map of variants that the entry's styles were read from (the
+        // entry holds it).
+        const StyleMap* map = nullptr;
         std::uint32_t widestFrom = 0;
         std::uint32_t widestTo = 0;
         bool widestRead = false;
@@ -206,14 +209,27 @@ public:
         return kept.number;
     }
     Listed& ListedOf(std::uint32_t number) { return m_listed[number]; }
+    // The sheet is kept soon: what Keep and the listing read of it is asked
+    // for ahead, its number's slot and the sheet's own fields from its
+    // placed area to its map of variants.
+    void Prefetch(const OptTopLevelLayout& sheet) const
+    {
+        m_numbers.Prefetch(sheet);
+        const char* map = reinterpret_cast<const char*>(&sheet.GetStyleMap());
+        __builtin_prefetch(map);
+        __builtin_prefetch(map - 64);
+        __builtin_prefetch(map - 128);
+    }
     Refusal& RefusalOf(std::uint32_t number) { return m_entries[number].refusal; }
     // CLEANUP's reads of the kept sheet's variants, as its map stands.
-    SheetStyles& StylesOf(std::uint32_t number)
+    SheetStyles& StylesOf(std::uint32_t number, const OptTopLevelLayout& sheet)
     {
         Entry& entry = m_entries[number];
-        const OptTopLevelLayout& sheet = m_numbers.Sheet(number);
-        if (entry.map != sheet.GetStyleMap()) {
+        // Read side by side with the sheet's room: the entries are large.
+        Listed& listed = m_listed[number];
+        if (listed.map != sheet.GetStyleMap().get()) {
             entry.map = sheet.GetStyleMap();
+            listed.map = entry.map.get();
             entry.styles = SheetStyles {};
             m_unrefused.Reopen(number);
         }
@@ -585,7 +601,12 @@ private:
         m_widest.clear();
         m_widestFrom.assign(1, 0);
         m_placeOf.assign(m_kept.Count(), kUnlisted);
+        // Each sheet's reads lie far from the last sheet's: they are asked
+        // for a few sheets ahead.
+        constexpr std::size_t kAhead = 8;
         for (std::size_t k = 0; k < m_following.size(); ++k) {
+            if (k + kAhead < m_following.size())
+                m_kept.Prefetch(*m_following[k + kAhead]);
             OptTopLevelLayout* sheet = m_following[k];
             if (third && (m_duplicates ? m_duplicates[k] != 0 : sheet->IsDuplicate()))
                 continue;
@@ -604,7 +625,7 @@ private:
                 m_widest.insert(
                     m_widest.end(), widest.begin() + listed.widestFrom, widest.begin() + listed.widestTo);
             } else {
-                m_styles.push_back(&m_kept.StylesOf(number));
+                m_styles.push_back(&m_kept.StylesOf(number, *sheet));
             }
             m_rooms.push_back(listed.room);
             m_widestFrom.push_back(std::uint32_t(m_widest.size()));

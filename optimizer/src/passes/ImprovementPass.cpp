@@ -604,19 +604,29 @@ private:
         // Each sheet's reads lie far from the last sheet's: they are asked
         // for a few sheets ahead.
         constexpr std::size_t kAhead = 8;
-        for (std::size_t k = 0; k < m_following.size(); ++k) {
-            if (k + kAhead < m_following.size())
-                m_kept.Prefetch(*m_following[k + kAhead]);
-            OptTopLevelLayout* sheet = m_following[k];
-            if (third && (m_duplicates ? m_duplicates[k] != 0 : sheet->IsDuplicate()))
-                continue;
+        // The Third Pass's leaders are listed by waste all the same: its
+        // offers read the reads kept with the sheets that have room, which
+        // then lie together.
+        m_keyed.clear();
+        if (third) {
+            for (std::size_t k = 0; k < m_following.size(); ++k)
+                if (!(m_duplicates ? m_duplicates[k] != 0 : m_following[k]->IsDuplicate()))
+                    m_keyed.emplace_back(m_following[k]->GetWaste(), k);
+            StableSortByKey(m_keyed, m_keyedScratch);
+        }
+        const std::size_t count = third ? m_keyed.size() : m_following.size();
+        const auto at = [&](std::size_t j) { return third ? m_keyed[j].second : j; };
+        for (std::size_t j = 0; j < count; ++j) {
+            if (j + kAhead < count)
+                m_kept.Prefetch(*m_following[at(j + kAhead)]);
+            OptTopLevelLayout* sheet = m_following[at(j)];
             const std::uint32_t number = m_kept.Keep(*sheet, memo);
             if (number >= m_placeOf.size())
                 m_placeOf.resize(std::size_t(number) + 1, kUnlisted);
             m_placeOf[number] = std::uint32_t(m_sheets.size());
             m_numbers.push_back(number);
             m_sheets.push_back(sheet);
-            m_order.Add(sheet->GetWaste());
+            m_order.Add(third ? m_keyed[j].first : sheet->GetWaste());
             m_refusals.push_back(&m_kept.RefusalOf(number));
             const KeptReads::Listed& listed = m_kept.ListedOf(number);
             if (third) {
@@ -632,7 +642,10 @@ private:
         }
         m_duplicates = nullptr;
         m_placeOf.resize(m_kept.Count(), kUnlisted);
-        m_order.Finish();
+        if (third)
+            m_order.FinishSorted();
+        else
+            m_order.Finish();
         m_blocks.Read(m_rooms);
         m_marks.Start(m_sheets);
         m_listed = true;
@@ -659,6 +672,10 @@ private:
     std::vector<std::uint32_t> m_numbers;
     bool m_skipExcluded = m_optimizer.Job().Policy().localOpt.GetOption();
     WasteOrder m_order; // of the listed sheets
+    // The Third Pass's leaders by waste, with their places in the set, and
+    // the sort's scratch.
+    std::vector<std::pair<double, std::size_t>> m_keyed;
+    std::vector<std::pair<double, std::size_t>> m_keyedScratch;
     std::vector<RegionSize> m_sizes;
     // For one offer: the sheets handed on, and their places in the list.
     std::vector<OptTopLevelLayout*> m_ask;

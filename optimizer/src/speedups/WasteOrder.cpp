@@ -32,6 +32,14 @@ void WasteOrder::Finish()
         m_rank[keyed[rank].second] = std::uint32_t(rank);
 }
 
+void WasteOrder::FinishSorted()
+{
+    m_ranked = true;
+    m_rank.resize(m_waste.size());
+    for (std::size_t place = 0; place < m_rank.size(); ++place)
+        m_rank[place] = std::uint32_t(place);
+}
+
 void WasteOrder::Sort(std::vector<std::size_t>& places) const
 {
     // No two places tie: any sort gives the one order.

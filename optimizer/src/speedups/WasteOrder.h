@@ -21,6 +21,8 @@ public:
     // Every sheet is added: where a waste is no number, the places are
     // ranked by the sort itself.
     void Finish();
+    // Every sheet is added, listed in the order of the sort already.
+    void FinishSorted();
     // Whether the sheet at place `a` comes before the one at `b`.
     bool Before(std::size_t a, std::size_t b) const
     {

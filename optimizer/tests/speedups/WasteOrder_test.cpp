@@ -71,5 +71,22 @@ TEST(WasteOrder, HandsOnPlacesInTheOrderOfAStableSortOfEverySheet)
     }
 }
 
+// A listing made in the order of the sort keeps it, a waste that is no
+// number included.
+TEST(WasteOrder, ListingSortedAlreadyKeepsItsOrder)
+{
+    const double wastes[] = { 0.1, 0.1, std::numeric_limits<double>::quiet_NaN(), 0.05, 0.3, 0.3, 0.2 };
+    WasteOrder order;
+    order.Clear();
+    for (double w : wastes)
+        order.Add(w);
+    order.FinishSorted();
+    std::vector<std::size_t> handed { 6, 3, 0, 5, 2 };
+    order.Sort(handed);
+    EXPECT_EQ(handed, (std::vector<std::size_t> { 0, 2, 3, 5, 6 }));
+    EXPECT_TRUE(order.Before(1, 3));
+    EXPECT_FALSE(order.Before(4, 3));
+}
+
 } // namespace
 } // namespace optimization::testing

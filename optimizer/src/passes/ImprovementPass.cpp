@@ -21,6 +21,7 @@
 #include "speedups/RoomBlocks.h"
 #include "speedups/SheetNumbers.h"
 #include "speedups/UnrefusedSheets.h"
+#include "speedups/WasteOrder.h"
 #include "state/LaterRelease.h"
 #include "state/LayoutGrouping.h"
 #include "state/ParallelOptimizer.h"
@@ -178,6 +179,9 @@ public:
     struct Listed
     {
         SheetRoom room;
+        // The map of variants that the entry's styles were read from (the
+        // entry holds it).
+        const StyleMap* map = nullptr;
         std::uint32_t widestFrom = 0;
         std::uint32_t widestTo = 0;
         bool widestRead = false;
@@ -205,14 +209,27 @@ public:
         return kept.number;
     }
     Listed& ListedOf(std::uint32_t number) { return m_listed[number]; }
+    // The sheet is kept soon: what Keep and the listing read of it is asked
+    // for ahead, its number's slot and the sheet's own fields from its
+    // placed area to its map of variants.
+    void Prefetch(const OptTopLevelLayout& sheet) const
+    {
+        m_numbers.Prefetch(sheet);
+        const char* map = reinterpret_cast<const char*>(&sheet.GetStyleMap());
+        __builtin_prefetch(map);
+        __builtin_prefetch(map - 64);
+        __builtin_prefetch(map - 128);
+    }
     Refusal& RefusalOf(std::uint32_t number) { return m_entries[number].refusal; }
     // CLEANUP's reads of the kept sheet's variants, as its map stands.
-    SheetStyles& StylesOf(std::uint32_t number)
+    SheetStyles& StylesOf(std::uint32_t number, const OptTopLevelLayout& sheet)
     {
         Entry& entry = m_entries[number];
-        const OptTopLevelLayout& sheet = m_numbers.Sheet(number);
-        if (entry.map != sheet.GetStyleMap()) {
+        // Read side by side with the sheet's room: the entries are large.
+        Listed& listed = m_listed[number];
+        if (listed.map != sheet.GetStyleMap().get()) {
             entry.map = sheet.GetStyleMap();
+            listed.map = entry.map.get();
             entry.styles = SheetStyles {};
             m_unrefused.Reopen(number);
         }
@@ -308,12 +325,7 @@ public:
         // mark it: one without the room (read side by side before the sheet
         // itself), one refused without a search, and one passed over for
         // the mark it has already.
-        const auto ask = [&](std::size_t i) {
-            m_ask.push_back(m_sheets[i]);
-            m_askPlace.push_back(i);
-            if (m_mode == ImprovementMode::Cleanup)
-                m_askStyles.push_back(m_styles[i]);
-        };
+        const auto ask = [&](std::size_t i) { m_askPlace.push_back(i); };
         const auto consider = [&](std::size_t i) {
             if (!m_rooms[i].LeavesRoomFor(*part, area))
                 return;
@@ -337,8 +349,14 @@ public:
         }
         if (asked.memo.CheckMode())
             CheckPassedOver(*part, area);
-        for (std::size_t i : m_askPlace)
+        // The placement tries the sheets handed on by waste, as listed.
+        m_order.Sort(m_askPlace);
+        for (std::size_t i : m_askPlace) {
+            m_ask.push_back(m_sheets[i]);
+            if (m_mode == ImprovementMode::Cleanup)
+                m_askStyles.push_back(m_styles[i]);
             m_marks.Hand(i);
+        }
         OptTopLevelLayout* taker = nullptr;
         bool moved = false;
         if (m_mode == ImprovementMode::Cleanup) {
@@ -375,16 +393,16 @@ public:
             m_marks.MarkAllBut(part, m_askPlace);
             return false;
         }
-        // Only the sheets before the one that took the part are marked.
+        // Only the sheets before the one that took the part by waste are
+        // marked, those handed on having marked themselves.
         const auto at = std::find(m_ask.begin(), m_ask.end(), taker);
-        const std::size_t end = at == m_ask.end() ? 0 : m_askPlace[std::size_t(at - m_ask.begin())];
-        std::size_t handed = 0;
-        for (std::size_t i = 0; i < end; ++i) {
-            while (handed < m_askPlace.size() && m_askPlace[handed] < i)
-                ++handed;
-            if (handed == m_askPlace.size() || m_askPlace[handed] != i)
+        if (at == m_ask.end())
+            return true;
+        const std::size_t takerPlace = m_askPlace[std::size_t(at - m_ask.begin())];
+        std::sort(m_askPlace.begin(), m_askPlace.end());
+        for (std::size_t i = 0; i < m_sheets.size(); ++i)
+            if (m_order.Before(i, takerPlace) && !std::binary_search(m_askPlace.begin(), m_askPlace.end(), i))
                 m_sheets[i]->SetTriedMark(part);
-        }
         return true;
     }
 
@@ -486,12 +504,10 @@ private:
     }
 
     // The walk of CLEANUP's offer over the sheets that may still take a part
-    // of the likeness: `ask` hands on, in the order of the listing, what the
-    // walk over every sheet would. A sheet without room for the part, or
-    // one whose every variant turns a part alike away, leaves the list (the
-    // room and the refusal stay while the sheets' reads are kept). With the
-    // memory counting, the sheets passed over are counted as that walk
-    // counts them.
+    // of the likeness: `ask` hands on what the walk over every sheet would. A sheet without room for the
+    // part, or one whose every variant turns a part alike away, leaves the list (the room and the refusal
+    // stay while the sheets' reads are kept). With the memory counting, the sheets passed over are counted as
+    // that walk counts them.
     template <typename Ask> void OfferToUnrefused(const Asked& asked, double area, const Ask& ask)
     {
         const PartProxy& part = asked.part;
@@ -509,7 +525,6 @@ private:
                         "a sheet passed over as refusing a part alike does not refuse the part");
             });
         }
-        m_unrefusedPlaces.clear();
         unrefused.ForEach(likeness, std::uint32_t(m_placeOf.size()), [&](std::uint32_t number) {
             const std::uint32_t place = m_placeOf[number];
             if (place == kUnlisted)
@@ -520,12 +535,9 @@ private:
                 return true;
             if (RefusedByEveryStyle(place, asked))
                 return false;
-            m_unrefusedPlaces.push_back(place);
+            ask(place);
             return true;
         });
-        std::sort(m_unrefusedPlaces.begin(), m_unrefusedPlaces.end());
-        for (std::uint32_t place : m_unrefusedPlaces)
-            ask(place);
     }
 
     // The check mode's long way of the walk: every sheet passed over holds
@@ -565,43 +577,56 @@ private:
         listed.widestRead = true;
     }
 
+    // The sheets listed in the order of the set (the Third Pass's leaders
+    // of groups, CLEANUP's every sheet), each with its waste read afresh:
+    // the placement tries those handed on by waste, ties in the order of the
+    // set (WasteOrder), and nothing else reads the listing in order.
     void List()
     {
         // The marks held go to the sheets listed last, before the list changes.
         m_marks.Write();
         TryOCDMemo& memo = m_optimizer.Job().RunState().FailureMemo();
         const bool third = m_mode == ImprovementMode::Third;
-        // The Third Pass places into the sheets that lead a group, CLEANUP
-        // into any; by waste, ties in the order of the set.
-        m_keyed.clear();
-        for (std::size_t k = 0; k < m_following.size(); ++k) {
-            const OptTopLevelLayout* sheet = m_following[k];
-            if (third && (m_duplicates ? m_duplicates[k] != 0 : sheet->IsDuplicate()))
-                continue;
-            const std::uint32_t number = m_kept.Keep(*sheet, memo);
-            m_keyed.emplace_back(sheet->GetWaste(), (std::uint64_t(number) << 32) | k);
-        }
-        m_duplicates = nullptr;
-        StableSortByKey(m_keyed, m_keyedScratch);
         m_sheets.clear();
         m_rooms.clear();
         m_refusals.clear();
         m_styles.clear();
-        m_sheets.reserve(m_keyed.size());
-        m_rooms.reserve(m_keyed.size());
-        m_refusals.reserve(m_keyed.size());
+        m_numbers.clear();
+        m_order.Clear();
+        m_sheets.reserve(m_following.size());
+        m_rooms.reserve(m_following.size());
+        m_refusals.reserve(m_following.size());
         // The Third Pass's region sizes side by side, every offer reading
         // them for every sheet.
         m_widest.clear();
         m_widestFrom.assign(1, 0);
         m_placeOf.assign(m_kept.Count(), kUnlisted);
-        m_numbers.clear();
-        for (const auto& [waste, numbers] : m_keyed) {
-            const std::uint32_t number = std::uint32_t(numbers >> 32);
-            OptTopLevelLayout* sheet = m_following[std::uint32_t(numbers)];
+        // Each sheet's reads lie far from the last sheet's: they are asked
+        // for a few sheets ahead.
+        constexpr std::size_t kAhead = 8;
+        // The Third Pass's leaders are listed by waste all the same: its
+        // offers read the reads kept with the sheets that have room, which
+        // then lie together.
+        m_keyed.clear();
+        if (third) {
+            for (std::size_t k = 0; k < m_following.size(); ++k)
+                if (!(m_duplicates ? m_duplicates[k] != 0 : m_following[k]->IsDuplicate()))
+                    m_keyed.emplace_back(m_following[k]->GetWaste(), k);
+            StableSortByKey(m_keyed, m_keyedScratch);
+        }
+        const std::size_t count = third ? m_keyed.size() : m_following.size();
+        const auto at = [&](std::size_t j) { return third ? m_keyed[j].second : j; };
+        for (std::size_t j = 0; j < count; ++j) {
+            if (j + kAhead < count)
+                m_kept.Prefetch(*m_following[at(j + kAhead)]);
+            OptTopLevelLayout* sheet = m_following[at(j)];
+            const std::uint32_t number = m_kept.Keep(*sheet, memo);
+            if (number >= m_placeOf.size())
+                m_placeOf.resize(std::size_t(number) + 1, kUnlisted);
             m_placeOf[number] = std::uint32_t(m_sheets.size());
             m_numbers.push_back(number);
             m_sheets.push_back(sheet);
+            m_order.Add(third ? m_keyed[j].first : sheet->GetWaste());
             m_refusals.push_back(&m_kept.RefusalOf(number));
             const KeptReads::Listed& listed = m_kept.ListedOf(number);
             if (third) {
@@ -610,11 +635,17 @@ private:
                 m_widest.insert(
                     m_widest.end(), widest.begin() + listed.widestFrom, widest.begin() + listed.widestTo);
             } else {
-                m_styles.push_back(&m_kept.StylesOf(number));
+                m_styles.push_back(&m_kept.StylesOf(number, *sheet));
             }
             m_rooms.push_back(listed.room);
             m_widestFrom.push_back(std::uint32_t(m_widest.size()));
         }
+        m_duplicates = nullptr;
+        m_placeOf.resize(m_kept.Count(), kUnlisted);
+        if (third)
+            m_order.FinishSorted();
+        else
+            m_order.Finish();
         m_blocks.Read(m_rooms);
         m_marks.Start(m_sheets);
         m_listed = true;
@@ -639,12 +670,12 @@ private:
     static constexpr std::uint32_t kUnlisted = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> m_placeOf;
     std::vector<std::uint32_t> m_numbers;
-    std::vector<std::uint32_t> m_unrefusedPlaces; // for one offer
     bool m_skipExcluded = m_optimizer.Job().Policy().localOpt.GetOption();
-    // Each listing's waste and sheets (by their numbers among the kept
-    // and their places in the set), and its scratch.
-    std::vector<std::pair<double, std::uint64_t>> m_keyed;
-    std::vector<std::pair<double, std::uint64_t>> m_keyedScratch;
+    WasteOrder m_order; // of the listed sheets
+    // The Third Pass's leaders by waste, with their places in the set, and
+    // the sort's scratch.
+    std::vector<std::pair<double, std::size_t>> m_keyed;
+    std::vector<std::pair<double, std::size_t>> m_keyedScratch;
     std::vector<RegionSize> m_sizes;
     // For one offer: the sheets handed on, and their places in the list.
     std::vector<OptTopLevelLayout*> m_ask;

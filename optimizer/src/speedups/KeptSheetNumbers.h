@@ -26,6 +26,8 @@ public:
         bool fresh;
     };
     Kept Keep(const OptTopLevelLayout& sheet);
+    // Keep(sheet) follows soon.
+    void Prefetch(const OptTopLevelLayout& sheet) const { m_index.Prefetch(&sheet); }
     // The sheet changed: its reads go at its next keep. A sheet not kept
     // has none.
     void Forget(const OptTopLevelLayout& sheet);

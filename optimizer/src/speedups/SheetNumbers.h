@@ -23,6 +23,13 @@ public:
     // The sheet's number, or -1 when it was not noted.
     std::int64_t Of(const OptTopLevelLayout* sheet) const;
     std::size_t Noted() const { return m_noted; }
+    // Asks for the sheet's slot to be brought near ahead of Of: a listing
+    // looks up thousands of sheets in turn, each slot far from the last.
+    void Prefetch(const OptTopLevelLayout* sheet) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[Home(sheet)]);
+    }
 
 private:
     struct Slot

@@ -383,6 +383,38 @@ TEST_F(ImprovementPassTest, PartsAlikeAreTurnedAwayByWhatIsKeptWithTheSheet)
     }
 }
 
+// CLEANUP keeps what it read of a sheet's variants while no copy moves onto
+// or off it; a regrouping that joins the sheet to an identical one has it
+// share that sheet's map, and then it is read anew from the shared map, not
+// from the one it had. Here the joiner's own map holds only a variant of
+// copies it no longer has, so it first offers no variant and turns the
+// leader's halves away; once grouped, the small copy offered next goes to it,
+// the first of the two by waste (ties in the order of the set).
+//   giver          leader          joiner
+// +--------+     +----+----+     +----+----+
+// | small  |     |half|half|     |half|half|   the small copy -> joiner
+// |        |     |    |    |     |    |    |
+// +--------+     +----+----+     +----+----+
+TEST_F(ImprovementPassTest, CleanupReadsAKeptSheetAnewFromTheMapItComesToShare)
+{
+    SetUpRun(1, 2); // by cost of the placed area: the duplicate sorts among the others
+    OptTopLevelLayout* giver = AddSheet(*optimizer, stock.get(), { small.get() });
+    OptTopLevelLayout* leader = AddSheet(*optimizer, stock.get(), { half.get(), half.get() });
+    OptTopLevelLayout* joiner = AddSheet(*optimizer, stock.get(), { half.get(), half.get() });
+    ASSERT_TRUE(giver && leader && joiner);
+    auto old = NewSheet(*optimizer, stock.get());
+    ASSERT_TRUE(PlaceAllInto(*old, { ten.get() }, *optimizer));
+    joiner->FileStyleLayout(StandardLayout, old.get());
+    RunImprovementDispatcher(*optimizer, ImprovementMode::Cleanup);
+    EXPECT_EQ(SetProblems(*optimizer), "");
+    const auto holds = [&](const OptTopLevelLayout* sheet) {
+        const std::vector<const PartProxy*>& copies = sheet->GetPlacedCopies();
+        return std::count(copies.begin(), copies.end(), small.get());
+    };
+    EXPECT_EQ(holds(joiner), 1) << Snapshot(*optimizer);
+    EXPECT_EQ(holds(leader), 0);
+}
+
 TEST_F(ImprovementPassTest, CancelLeavesEveryModeConsistent)
 {
     for (ImprovementMode mode :

@@ -1064,6 +1064,37 @@ TEST_P(ShrunkSequencesOverALibraryReadAnewTest, PassesEveryCheck)
 INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
     ::testing::ValuesIn(kSequencesOverALibraryReadAnew), RowName);
 
+// Sequences over a library read anew that long runs found failing, each in
+// its shortest form, that fail as rows too. Disabled until mended; each then
+// moves to the table above.
+const char* const kOpenSequencesOverALibraryReadAnew[] = {
+    // From a 60-minute run of six runners from seeds 172000001 to 177000001
+    // (36,920 sequences, 3 failing): a lock, a material deleted, unlocked,
+    // the folder moved, then Undo all.
+    "LimitedWithAnOffCut: Lock 685 558; MaterialDeleted 549 278; Unlock 902 271; "
+    "MaterialsFolderMoved 850 981; UndoAll 196 819",
+    // Same run: the folder moved, a material deleted, parts pasted, then Undo
+    // all and Redo all.
+    "BacksAndShelf: MaterialsFolderMoved 323 0; MaterialDeleted 362 192; PartsPasted 260 686; "
+    "UndoAll 975 570; RedoAll 439 662",
+    // Same run: a material renamed over a folder moved and back, a row's size
+    // and a drag between, then Undo all.
+    "PanelsAndDrawers: MaterialRenamed 652 1; MaterialsFolderMoved 690 929; RowSize 297 116; "
+    "DragToUnplaced 608 87; MaterialsFolderBack 806 580; UndoAll 636 602",
+};
+
+class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
+{
+};
+
+TEST_P(OpenSequencesOverALibraryReadAnewTest, DISABLED_PassesEveryCheck)
+{
+    PassesAsWritten();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OpenSequencesOverALibraryReadAnewTest,
+    ::testing::ValuesIn(kOpenSequencesOverALibraryReadAnew), RowName);
+
 // A sequence run after others in one process, as the long run and its
 // shrinker run them, starts from the world a row has in a process of its
 // own, whatever the one before left behind. Here that one stored a library

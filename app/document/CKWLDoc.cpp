@@ -218,13 +218,33 @@ void CKWLDoc::RelinkToCurrentLibrary()
     ReleaseLock(DeletedMaterials::StayWithTheirParts);
 }
 
+namespace {
+
+// A material deleted before the library was read anew, whose delete an undo
+// took back since: the undo put back the library's material of its identity
+// of now, and the object deleted, which the steps recorded before the delete
+// still name, stays deleted. It is of the load that ended.
+bool DeleteUndoneOverReload(const IOptimizableMaterial* material)
+{
+    const auto* deleted = dynamic_cast<const CSheetGoodEx*>(material);
+    if (!deleted || !deleted->IsPlaceholder())
+        return false;
+    const auto now = deleted->FindLibraryTwinByPinnableID();
+    return now && now.get() != deleted && !now->IsPlaceholder();
+}
+
+} // namespace
+
 bool CKWLDoc::IsOfEarlierLoad(const IOptimizableMaterial* material) const
 {
-    if (!material
-        || !std::any_of(m_earlierLoads.begin(), m_earlierLoads.end(), [material](const auto& earlier) {
-               const auto held = earlier.material.lock();
-               return held && static_cast<const IOptimizableMaterial*>(held.get()) == material;
-           }))
+    if (!material || m_earlierLoads.empty())
+        return false;
+    if (!std::any_of(m_earlierLoads.begin(), m_earlierLoads.end(),
+            [material](const auto& earlier) {
+                const auto held = earlier.material.lock();
+                return held && static_cast<const IOptimizableMaterial*>(held.get()) == material;
+            })
+        && !DeleteUndoneOverReload(material))
         return false;
     // A material cut by hand that joined the library of now (under a name
     // of its own) is the library's: nothing is to be worked out anew for it.

@@ -1050,6 +1050,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "PanelsAndDrawers: MaterialDeleted 370 155; PartsPasted 479 429; SlideBack 634 830; Undo 937 338; "
     "PartsRenumbered 132 20; MaterialDeleted 325 120; MaterialsFolderMoved 483 407; Undo 535 215; "
     "Undo 511 921",
+    // Undo all after a delete while locked and a folder change puts the parts on the material of now.
+    "LimitedWithAnOffCut: Lock 685 558; MaterialDeleted 549 278; Unlock 902 271; "
+    "MaterialsFolderMoved 850 981; UndoAll 196 819",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1069,10 +1072,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
 // moves to the table above.
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // From a 60-minute run of six runners from seeds 172000001 to 177000001
-    // (36,920 sequences, 3 failing): a lock, a material deleted, unlocked,
-    // the folder moved, then Undo all.
-    "LimitedWithAnOffCut: Lock 685 558; MaterialDeleted 549 278; Unlock 902 271; "
-    "MaterialsFolderMoved 850 981; UndoAll 196 819",
+    // (36,920 sequences, 3 failing).
     // Same run: the folder moved, a material deleted, parts pasted, then Undo
     // all and Redo all.
     "BacksAndShelf: MaterialsFolderMoved 323 0; MaterialDeleted 362 192; PartsPasted 260 686; "

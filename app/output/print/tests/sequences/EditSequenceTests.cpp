@@ -1050,6 +1050,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "PanelsAndDrawers: MaterialDeleted 370 155; PartsPasted 479 429; SlideBack 634 830; Undo 937 338; "
     "PartsRenumbered 132 20; MaterialDeleted 325 120; MaterialsFolderMoved 483 407; Undo 535 215; "
     "Undo 511 921",
+    // A part pasted on a deleted material comes back by a redo on the delete's material of now.
+    "BacksAndShelf: MaterialsFolderMoved 323 0; MaterialDeleted 362 192; PartsPasted 260 686; "
+    "UndoAll 975 570; RedoAll 439 662",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1073,10 +1076,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // the folder moved, then Undo all.
     "LimitedWithAnOffCut: Lock 685 558; MaterialDeleted 549 278; Unlock 902 271; "
     "MaterialsFolderMoved 850 981; UndoAll 196 819",
-    // Same run: the folder moved, a material deleted, parts pasted, then Undo
-    // all and Redo all.
-    "BacksAndShelf: MaterialsFolderMoved 323 0; MaterialDeleted 362 192; PartsPasted 260 686; "
-    "UndoAll 975 570; RedoAll 439 662",
     // Same run: a material renamed over a folder moved and back, a row's size
     // and a drag between, then Undo all.
     "PanelsAndDrawers: MaterialRenamed 652 1; MaterialsFolderMoved 690 929; RowSize 297 116; "

@@ -300,8 +300,31 @@ const CMilledPart& CKWLDoc::OnCurrentLibrary(
 
 void CKWLDoc::RelinkIfOfEarlierLoad(CMilledPart& part) const
 {
-    if (IsOfEarlierLoad(part.GetMaterial().get()))
-        FollowToLibraryOfNow(part);
+    if (!IsOfEarlierLoad(part.GetMaterial().get()))
+        return;
+    if (const auto deleted = DeletedInThisLoad(part.GetMaterial())) {
+        part.SetMaterial(deleted);
+        return;
+    }
+    FollowToLibraryOfNow(part);
+}
+
+std::shared_ptr<CSheetGoodEx> CKWLDoc::DeletedInThisLoad(const std::shared_ptr<CSheetGoodEx>& material) const
+{
+    // The library of now holds nothing for the material when it was deleted
+    // since it was read: the parts of the project keep the object the delete
+    // left, which an undo of the delete puts back. A part back from an undo
+    // joins them there, rather than bring the deleted material back into
+    // the library under its old name.
+    if (!material->IsPinnableIDSet() || LibraryMaterialOfNow(material) != material)
+        return {};
+    for (const CMilledPart* other : m_parts) {
+        const auto held = other->GetMaterial();
+        if (held != material && held->IsPlaceholder() && held->IsPinnableIDSet()
+            && held->GetID().IsEqual(material->GetID()) && !IsOfEarlierLoad(held.get()))
+            return held;
+    }
+    return {};
 }
 
 // -------------------------------------------------------------- settings

@@ -196,6 +196,10 @@ private:
     // a reload gives them when theirs is of an earlier load, else values.
     const CMilledPart& OnCurrentLibrary(const CMilledPart& values, std::unique_ptr<CMilledPart>& copy) const;
     void RelinkIfOfEarlierLoad(CMilledPart& part) const;
+    // The object a delete of this load left for material (of an earlier
+    // load), as the project's parts still hold it; none when the library
+    // of now holds the material.
+    std::shared_ptr<CSheetGoodEx> DeletedInThisLoad(const std::shared_ptr<CSheetGoodEx>& material) const;
 
     ProjectSettings m_settings;
     std::vector<CMilledPart*> m_parts; // owned

@@ -1053,6 +1053,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // Undo all after a delete while locked and a folder change puts the parts on the material of now.
     "LimitedWithAnOffCut: Lock 685 558; MaterialDeleted 549 278; Unlock 902 271; "
     "MaterialsFolderMoved 850 981; UndoAll 196 819",
+    // A part pasted on a deleted material comes back by a redo on the delete's material of now.
+    "BacksAndShelf: MaterialsFolderMoved 323 0; MaterialDeleted 362 192; PartsPasted 260 686; "
+    "UndoAll 975 570; RedoAll 439 662",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1072,13 +1075,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
 // moves to the table above.
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // From a 60-minute run of six runners from seeds 172000001 to 177000001
-    // (36,920 sequences, 3 failing).
-    // Same run: the folder moved, a material deleted, parts pasted, then Undo
-    // all and Redo all.
-    "BacksAndShelf: MaterialsFolderMoved 323 0; MaterialDeleted 362 192; PartsPasted 260 686; "
-    "UndoAll 975 570; RedoAll 439 662",
-    // Same run: a material renamed over a folder moved and back, a row's size
-    // and a drag between, then Undo all.
+    // (36,920 sequences, 3 failing): a material renamed over a folder moved
+    // and back, a row's size and a drag between, then Undo all.
     "PanelsAndDrawers: MaterialRenamed 652 1; MaterialsFolderMoved 690 929; RowSize 297 116; "
     "DragToUnplaced 608 87; MaterialsFolderBack 806 580; UndoAll 636 602",
 };

@@ -1079,6 +1079,11 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // and back, a row's size and a drag between, then Undo all.
     "PanelsAndDrawers: MaterialRenamed 652 1; MaterialsFolderMoved 690 929; RowSize 297 116; "
     "DragToUnplaced 608 87; MaterialsFolderBack 806 580; UndoAll 636 602",
+    // From a 25-minute run of two runners from seeds 183000001 and 184000001
+    // (2,331 sequences, 1 failing), with no folder change: a material added,
+    // a lock, a drag, the material deleted, unlocked, then Undo and Redo.
+    "TwoMaterialsAlike: MaterialAdded 352 320; Lock 335 949; DragOnSheet 345 391; "
+    "MaterialDeleted 837 235; Unlock 132 749; Undo 951 582; Redo 102 658",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

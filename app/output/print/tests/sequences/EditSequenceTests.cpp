@@ -1050,6 +1050,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "PanelsAndDrawers: MaterialDeleted 370 155; PartsPasted 479 429; SlideBack 634 830; Undo 937 338; "
     "PartsRenumbered 132 20; MaterialDeleted 325 120; MaterialsFolderMoved 483 407; Undo 535 215; "
     "Undo 511 921",
+    // An undo of a row's edit over a library read anew leaves the row of the load before as it was.
+    "PanelsAndDrawers: MaterialRenamed 652 1; MaterialsFolderMoved 690 929; RowSize 297 116; "
+    "DragToUnplaced 608 87; MaterialsFolderBack 806 580; UndoAll 636 602",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1077,10 +1080,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // all and Redo all.
     "BacksAndShelf: MaterialsFolderMoved 323 0; MaterialDeleted 362 192; PartsPasted 260 686; "
     "UndoAll 975 570; RedoAll 439 662",
-    // Same run: a material renamed over a folder moved and back, a row's size
-    // and a drag between, then Undo all.
-    "PanelsAndDrawers: MaterialRenamed 652 1; MaterialsFolderMoved 690 929; RowSize 297 116; "
-    "DragToUnplaced 608 87; MaterialsFolderBack 806 580; UndoAll 636 602",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

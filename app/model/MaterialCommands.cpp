@@ -522,7 +522,10 @@ std::shared_ptr<ISGSC> LibraryRowOfNow(
 
 std::shared_ptr<ISGSC> SheetRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx& before, const ISGSC& row)
 {
-    if (auto same = now.FindSizeCostByPinnableID(row.GetID()))
+    // A row of another size bearing the identity is the one a pinned sheet
+    // of a later load brought along (its own row, of the size edited then),
+    // not this row, which its edit's undo gave back its size.
+    if (auto same = now.FindSizeCostByPinnableID(row.GetID()); same && SameSize(*same, row))
         return same;
     const auto& rowsBefore = before.GetSizeCosts();
     const auto& rowsNow = now.GetSizeCosts();

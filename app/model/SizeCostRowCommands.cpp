@@ -51,6 +51,7 @@ void CMaterialSCEdit<CSheetGoodEx, ISGSC>::FollowLibraryReload()
     std::vector<std::shared_ptr<ISGSC>> rows { m_target };
     if (!FollowRowsToLibraryOfNow(m_material, rows, m_taken))
         return;
+    m_rowsLeft.push_back(m_target);
     m_target = rows.front();
     SetUpdateInfo(EditInfo(m_material, m_before, *m_before, m_after));
 }
@@ -60,6 +61,7 @@ void CMaterialSCEdit<CSheetGoodEx, ISGSC>::Execute()
     FollowLibraryReload();
     MaterialCmd::Execute();
     CopySheetGoodProperties(*m_target, *m_after);
+    CopyToRowsLeft(*m_after);
 }
 
 void CMaterialSCEdit<CSheetGoodEx, ISGSC>::Undo()
@@ -67,6 +69,14 @@ void CMaterialSCEdit<CSheetGoodEx, ISGSC>::Undo()
     FollowLibraryReload();
     MaterialCmd::Undo();
     CopySheetGoodProperties(*m_target, *m_before);
+    CopyToRowsLeft(*m_before);
+}
+
+void CMaterialSCEdit<CSheetGoodEx, ISGSC>::CopyToRowsLeft(const ISGSC& values) const
+{
+    for (const auto& row : m_rowsLeft)
+        if (row != m_target)
+            CopySheetGoodProperties(*row, values);
 }
 
 // ----------------------------------------------------------------- delete

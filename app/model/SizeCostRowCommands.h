@@ -37,12 +37,17 @@ private:
     // After the library was read anew the row that stands for it in the
     // library of now takes the values: the row taken is no longer its own.
     void FollowLibraryReload();
+    // The rows it left in the loads that ended take the values too: the undo
+    // steps' records of those loads name them, and find their row of now by
+    // the size such a row bears at that point of the history.
+    void CopyToRowsLeft(const ISGSC& values) const;
 
     std::shared_ptr<CSheetGoodEx> m_material;
     std::shared_ptr<ISGSC> m_target;
     std::shared_ptr<ISGSC> m_before;
     std::shared_ptr<ISGSC> m_after;
     TakenRowIdentities m_taken;
+    std::vector<std::shared_ptr<ISGSC>> m_rowsLeft;
 };
 
 // The rows are held by the command: once the grid lets go of a deleted row,

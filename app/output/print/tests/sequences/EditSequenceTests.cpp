@@ -1056,6 +1056,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // A part pasted on a deleted material comes back by a redo on the delete's material of now.
     "BacksAndShelf: MaterialsFolderMoved 323 0; MaterialDeleted 362 192; PartsPasted 260 686; "
     "UndoAll 975 570; RedoAll 439 662",
+    // An undo of a row's edit over a library read anew leaves the row of the load before as it was.
+    "PanelsAndDrawers: MaterialRenamed 652 1; MaterialsFolderMoved 690 929; RowSize 297 116; "
+    "DragToUnplaced 608 87; MaterialsFolderBack 806 580; UndoAll 636 602",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1074,11 +1077,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
 // its shortest form, that fail as rows too. Disabled until mended; each then
 // moves to the table above.
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
-    // From a 60-minute run of six runners from seeds 172000001 to 177000001
-    // (36,920 sequences, 3 failing): a material renamed over a folder moved
-    // and back, a row's size and a drag between, then Undo all.
-    "PanelsAndDrawers: MaterialRenamed 652 1; MaterialsFolderMoved 690 929; RowSize 297 116; "
-    "DragToUnplaced 608 87; MaterialsFolderBack 806 580; UndoAll 636 602",
     // From a 25-minute run of two runners from seeds 183000001 and 184000001
     // (2,331 sequences, 1 failing), with no folder change: a material added,
     // a lock, a drag, the material deleted, unlocked, then Undo and Redo.

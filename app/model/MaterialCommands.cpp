@@ -112,10 +112,7 @@ QString CMaterialNew<CSheetGoodEx, CSheetGoodEx>::GetName() const
 
 void CMaterialNew<CSheetGoodEx, CSheetGoodEx>::Append()
 {
-    if (SheetGoodList* list = LibraryList()) {
-        list->push_back(m_material.Get());
-        RebuildNames();
-    }
+    ListInLibraryOnce(m_material.Get());
     if (GetUpdateHint().GetChangeFlags() & UpdateMask::Change0040) {
         auto rows = GetUpdateHint().GetSheetGoodRowsForEdit();
         rows->SetRows({ m_material.Get() });
@@ -599,6 +596,16 @@ bool HeldByLibrary(const std::shared_ptr<CSheetGoodEx>& material)
 {
     const SheetGoodList* list = LibraryList();
     return list && std::find(list->begin(), list->end(), material) != list->end();
+}
+
+void ListInLibraryOnce(const std::shared_ptr<CSheetGoodEx>& material)
+{
+    SheetGoodList* list = LibraryList();
+    if (!list)
+        return;
+    if (std::find(list->begin(), list->end(), material) == list->end())
+        list->push_back(material);
+    RebuildNames();
 }
 
 bool FollowRowsToLibraryOfNow(std::shared_ptr<CSheetGoodEx>& material,

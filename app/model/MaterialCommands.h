@@ -179,6 +179,10 @@ TakenRowIdentities TakeRowIdentities(
     const std::shared_ptr<CSheetGoodEx>& material, const std::vector<std::shared_ptr<ISGSC>>& rows);
 // Whether the library of now holds the material itself (not only a twin).
 bool HeldByLibrary(const std::shared_ptr<CSheetGoodEx>& material);
+// Lists material at the library's end unless the library holds it already:
+// a library read anew from a file stored while it was listed holds it, and
+// a command that followed the reload acts on that very object.
+void ListInLibraryOnce(const std::shared_ptr<CSheetGoodEx>& material);
 // After the library was read anew: material becomes the library's material
 // of now, and each row still in it the row of now that stands for it (rows
 // taken out stay as they are, to come back into the material of now); false,

@@ -74,10 +74,7 @@ void CMaterialDelete::Undo()
     FollowLibraryReload();
     MaterialCmd::Undo();
     m_material->SetPlaceholder(false);
-    if (MaterialsBase* library = GetMaterialsLibrary()) {
-        library->GetMaterials().push_back(m_material.Get());
-        library->RebuildMaterialNameList();
-    }
+    ListInLibraryOnce(m_material.Get());
 }
 
 // ------------------------------------------------------------------ paste

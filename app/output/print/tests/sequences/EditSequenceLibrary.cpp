@@ -1,6 +1,7 @@
 // The materials library read anew: two folders that each hold a library of
 // the same materials at other prices, the Preferences' change from one to the
-// other, and the check that every output names the library's objects of now.
+// other, the check that every output names the library's objects of now, and
+// that the library lists each of its materials once.
 #include "EditSequenceWorld.h"
 
 #include "EditSequenceEdits.h"
@@ -161,6 +162,23 @@ void EditSequenceWorld::CheckCutFromTheLibraryNow()
         if (targets > 1)
             Fail(QStringLiteral("a material is never split into two targets"),
                 QStringLiteral("%1 targets of %2").arg(targets).arg(name));
+}
+
+void EditSequenceWorld::CheckLibraryListsEachMaterialOnce()
+{
+    if (m_failure)
+        return;
+    const SheetGoodList& held = m_library->GetMaterials();
+    QStringList twice;
+    for (auto at = held.begin(); at != held.end(); ++at)
+        for (auto later = std::next(at); later != held.end(); ++later)
+            if (*later == *at)
+                twice << QStringLiteral("%1 listed twice").arg((*at)->GetName());
+            else if ((*at)->GetID().IsSet() && (*later)->GetID() == (*at)->GetID())
+                twice
+                    << QStringLiteral("%1 and %2 of one identity").arg((*at)->GetName(), (*later)->GetName());
+    if (!twice.isEmpty())
+        Fail(QStringLiteral("the library lists each material once"), twice.join(QLatin1Char('\n')));
 }
 
 } // namespace edit_sequences

@@ -979,6 +979,7 @@ void EditSequenceWorld::CheckExport(const std::vector<doc_print_test::ScreenLabe
 void EditSequenceWorld::CheckOutputs()
 {
     CheckCutFromTheLibraryNow();
+    CheckLibraryListsEachMaterialOnce();
     if (m_failure)
         return;
     const bool hideDupes = Prefs().GetFlag(kPrefHideLayoutDupes);

@@ -138,6 +138,9 @@ private:
     // stock row the library holds now, not one of a load that is gone, and
     // no material is split into two targets.
     void CheckCutFromTheLibraryNow();
+    // The library lists each material object once, and no two materials
+    // bear one identity: a search by identity finds only the first.
+    void CheckLibraryListsEachMaterialOnce();
     // Notes a load of the library that replaced the one before: its
     // materials and rows are gone from the library, whoever still holds them.
     void NoteLibraryLoads();

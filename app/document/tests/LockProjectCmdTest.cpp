@@ -8,12 +8,14 @@
 #include "foundation/CmdHistory.h"
 #include "model/CMilledPart.h"
 #include "model/CSheetGoodEx.h"
+#include "model/MaterialRowCommands.h"
 #include "model/MaterialsBase.h"
 #include "optimization/Diagram.h"
 #include "optimization/IdenticalDiagramStack.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,43 @@ TEST_F(LockProjectCmdTest, TheUndoOfAnUnlockTakesTheJoinedCopyBackOutOfTheLibrar
     EXPECT_EQ(m_part->GetMaterial(), copy);
     EXPECT_EQ(copy->GetStoredName().toStdString(), "Oak (1)");
     EXPECT_EQ(GetMaterialsLibrary()->FindMaterial(QStringLiteral("Oak (1)")), copy);
+}
+
+// A part placed by hand whose library material was deleted while locked
+// keeps the locked copy on unlock, and the copy joins in place of the alike
+// material that bears its name made unique, as if stored there by an
+// earlier join. Going back to locked puts that material back where it
+// stood, and the copy gets its own rows again; going forward joins the same.
+TEST_F(LockProjectCmdTest, TheUndoOfAnUnlockPutsBackTheMaterialACopyJoinedInPlaceOf)
+{
+    auto alike = m_oak->CloneSheetGoodWithSizeCosts();
+    alike->SetName(QStringLiteral("Oak (1)"));
+    GetCmdHistory()->Add(alike->CreateNewCommand());
+    Run(LockProjectCmd::Lock);
+    m_part->AddHandPlacedCopies(1);
+    GetCmdHistory()->Add(std::make_shared<CMaterialDelete>(m_oak));
+    const std::shared_ptr<CSheetGoodEx> copy = m_part->GetMaterial();
+    ASSERT_NE(copy, m_oak);
+    const auto rows = copy->GetSizeCosts();
+    const SheetGoodList library = GetMaterialsLibrary()->GetMaterials();
+
+    Run(LockProjectCmd::Unlock);
+    ASSERT_EQ(m_part->GetMaterial(), copy);
+    ASSERT_EQ(copy->GetStoredName().toStdString(), "Oak (1)") << "joined in place of the alike material";
+    const SheetGoodList unlocked = GetMaterialsLibrary()->GetMaterials();
+    ASSERT_EQ(std::count(unlocked.begin(), unlocked.end(), alike), 0);
+
+    HistoryUndo();
+    EXPECT_TRUE(m_doc->IsProjectLocked());
+    EXPECT_EQ(copy->GetStoredName().toStdString(), "Oak");
+    EXPECT_TRUE(copy->GetSizeCosts() == rows) << "the copy's own rows";
+    EXPECT_TRUE(GetMaterialsLibrary()->GetMaterials() == library) << "the alike material where it stood";
+
+    HistoryRedo();
+    EXPECT_FALSE(m_doc->IsProjectLocked());
+    EXPECT_EQ(m_part->GetMaterial(), copy);
+    EXPECT_EQ(copy->GetStoredName().toStdString(), "Oak (1)");
+    EXPECT_TRUE(GetMaterialsLibrary()->GetMaterials() == unlocked) << "the first unlock's library";
 }
 
 } // namespace

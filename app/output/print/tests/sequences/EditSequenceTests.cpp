@@ -1059,6 +1059,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // An undo of a row's edit over a library read anew leaves the row of the load before as it was.
     "PanelsAndDrawers: MaterialRenamed 652 1; MaterialsFolderMoved 690 929; RowSize 297 116; "
     "DragToUnplaced 608 87; MaterialsFolderBack 806 580; UndoAll 636 602",
+    // A redo of an unlock joins a copy in place of the alike material again: the undo put that one back.
+    "TwoMaterialsAlike: MaterialAdded 352 320; Lock 335 949; DragOnSheet 345 391; "
+    "MaterialDeleted 837 235; Unlock 132 749; Undo 951 582; Redo 102 658",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1072,29 +1075,6 @@ TEST_P(ShrunkSequencesOverALibraryReadAnewTest, PassesEveryCheck)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
     ::testing::ValuesIn(kSequencesOverALibraryReadAnew), RowName);
-
-// Sequences over a library read anew that long runs found failing, each in
-// its shortest form, that fail as rows too. Disabled until mended; each then
-// moves to the table above.
-const char* const kOpenSequencesOverALibraryReadAnew[] = {
-    // From a 25-minute run of two runners from seeds 183000001 and 184000001
-    // (2,331 sequences, 1 failing), with no folder change: a material added,
-    // a lock, a drag, the material deleted, unlocked, then Undo and Redo.
-    "TwoMaterialsAlike: MaterialAdded 352 320; Lock 335 949; DragOnSheet 345 391; "
-    "MaterialDeleted 837 235; Unlock 132 749; Undo 951 582; Redo 102 658",
-};
-
-class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
-{
-};
-
-TEST_P(OpenSequencesOverALibraryReadAnewTest, DISABLED_PassesEveryCheck)
-{
-    PassesAsWritten();
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, OpenSequencesOverALibraryReadAnewTest,
-    ::testing::ValuesIn(kOpenSequencesOverALibraryReadAnew), RowName);
 
 // A sequence run after others in one process, as the long run and its
 // shrinker run them, starts from the world a row has in a process of its

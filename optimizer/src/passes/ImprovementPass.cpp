@@ -187,34 +187,30 @@ public:
         bool widestRead = false;
     };
     // The sheet's number among the kept sheets, kept from now on; its reads
-    // are made where it is new or was forgotten since.
-    std::uint32_t Keep(const OptTopLevelLayout& sheet, TryOCDMemo& memo)
+    // are made where it is new or was forgotten since. `place` is its place
+    // in the set, where the listing between StartListing and EndListing
+    // finds it.
+    std::uint32_t Keep(const OptTopLevelLayout& sheet, TryOCDMemo& memo, std::size_t place)
     {
-        const KeptSheetNumbers::Kept kept = m_numbers.Keep(sheet);
+        const KeptSheetNumbers::Kept kept = m_numbers.Keep(sheet, GuessAt(place));
+        m_listedNumbers[place] = kept.number;
         if (!kept.fresh) {
             if (memo.CheckMode())
                 CheckRoomKept(sheet, m_listed[kept.number].room, memo);
             return kept.number;
         }
-        Listed listed { SheetRoom(sheet, *memo.Kept(sheet).parts) };
-        if (kept.number < m_entries.size()) {
-            // Where the offers find the entry: it is made anew in place.
-            m_entries[kept.number] = Entry {};
-            m_listed[kept.number] = listed;
-            m_unrefused.Reopen(kept.number);
-        } else {
-            m_entries.emplace_back();
-            m_listed.push_back(listed);
-        }
+        ReadAnew(sheet, memo, kept.number);
         return kept.number;
     }
     Listed& ListedOf(std::uint32_t number) { return m_listed[number]; }
-    // The sheet is kept soon: what Keep and the listing read of it is asked
-    // for ahead, its number's slot and the sheet's own fields from its
-    // placed area to its map of variants.
-    void Prefetch(const OptTopLevelLayout& sheet) const
+    // The sheet, at `place` in the set, is kept soon: what Keep and the
+    // listing read of it is asked for ahead, its number's slot where the
+    // last listing does not tell its number, and the sheet's own fields
+    // from its placed area to its map of variants.
+    void Prefetch(const OptTopLevelLayout& sheet, std::size_t place) const
     {
-        m_numbers.Prefetch(sheet);
+        if (!m_numbers.Numbers(sheet, GuessAt(place)))
+            m_numbers.Prefetch(sheet);
         const char* map = reinterpret_cast<const char*>(&sheet.GetStyleMap());
         __builtin_prefetch(map);
         __builtin_prefetch(map - 64);
@@ -237,6 +233,22 @@ public:
     }
     // How many sheets are kept: their numbers lie below.
     std::uint32_t Count() const { return m_numbers.Count(); }
+    // The set was ordered anew: `move` (QuietOrder::LastMove), where known,
+    // tells where each sheet stood before. After each sheet worked on the
+    // order moves most sheets among sheets of equal keys, so a listing by
+    // place is no listing of the same sheets as the last one; with the
+    // move, the number each sheet had in the last listing is found again
+    // at the place it came from, not looked up sheet by sheet.
+    void Moved(const std::vector<std::uint32_t>* move) { m_move = move; }
+    // A listing of the set's sheets of `count` places begins: Keep
+    // remembers each sheet's number by its place until the next listing.
+    void StartListing(std::size_t count) { m_listedNumbers.assign(count, KeptSheetNumbers::kNoGuess); }
+    void EndListing()
+    {
+        m_lastListed.swap(m_listedNumbers);
+        // The places are those of the set as it was listed.
+        m_move = nullptr;
+    }
     std::vector<RegionSize>& Widest() { return m_widest; }
     // A copy moved from or onto the sheet: its reads are made anew when it
     // is next kept.
@@ -249,6 +261,7 @@ public:
         m_widest.clear();
         m_numbers.Clear();
         m_unrefused.Clear();
+        m_lastListed.clear();
     }
 
     // The memory's known failures, as the offers found them.
@@ -257,6 +270,36 @@ public:
     UnrefusedSheets& Unrefused() { return m_unrefused; }
 
 private:
+    // The reads of a sheet new or forgotten since it was last kept, made
+    // anew.
+    void ReadAnew(const OptTopLevelLayout& sheet, TryOCDMemo& memo, std::uint32_t number)
+    {
+        Listed listed { SheetRoom(sheet, *memo.Kept(sheet).parts) };
+        if (number < m_entries.size()) {
+            // Where the offers find the entry: it is made anew in place.
+            m_entries[number] = Entry {};
+            m_listed[number] = listed;
+            m_unrefused.Reopen(number);
+        } else {
+            m_entries.emplace_back();
+            m_listed.push_back(listed);
+        }
+    }
+
+    // The number of the sheet that stood where the sheet now at `place`
+    // came from, as the last listing kept it: most likely that sheet's (it
+    // is checked against the sheet).
+    std::uint32_t GuessAt(std::size_t place) const
+    {
+        std::size_t before = place;
+        if (m_move != nullptr) {
+            if (place >= m_move->size())
+                return KeptSheetNumbers::kNoGuess;
+            before = (*m_move)[place];
+        }
+        return before < m_lastListed.size() ? m_lastListed[before] : KeptSheetNumbers::kNoGuess;
+    }
+
     // The check mode's long way: a sheet kept leaves the room it left when
     // it was read.
     static void CheckRoomKept(const OptTopLevelLayout& sheet, const SheetRoom& kept, TryOCDMemo& memo)
@@ -278,6 +321,12 @@ private:
     KeptSheetNumbers m_numbers; // each sheet's entry
     KnownFailures m_known;
     UnrefusedSheets m_unrefused;
+    // The numbers of the last listing's sheets by their places in the set
+    // as it was listed (kNoGuess where none was listed), of the listing
+    // being made, and where the set's order moved the sheets since.
+    std::vector<std::uint32_t> m_lastListed;
+    std::vector<std::uint32_t> m_listedNumbers;
+    const std::vector<std::uint32_t>* m_move = nullptr;
 };
 
 // Offers the copies of one sheet to the sheets after it, one by one. The
@@ -300,10 +349,12 @@ class SheetOffers
 {
 public:
     // `duplicates` (where given) tells of each following sheet, by its
-    // place, whether it is a duplicate.
-    SheetOffers(std::vector<OptTopLevelLayout*> following, const char* duplicates, ImprovementMode mode,
-        ParallelOptimizer& optimizer, KeptReads& kept)
+    // place, whether it is a duplicate; the first of them stands at place
+    // `first` of the set.
+    SheetOffers(std::vector<OptTopLevelLayout*> following, std::size_t first, const char* duplicates,
+        ImprovementMode mode, ParallelOptimizer& optimizer, KeptReads& kept)
         : m_following(std::move(following))
+        , m_first(first)
         , m_duplicates(duplicates)
         , m_mode(mode)
         , m_optimizer(optimizer)
@@ -345,7 +396,7 @@ public:
         } else {
             // A block of sheets none of which leaves the part room by area
             // is passed over whole.
-            m_blocks.ForEachNotOutgrown(area, consider);
+            Blocks().ForEachNotOutgrown(area, consider);
         }
         if (asked.memo.CheckMode())
             CheckPassedOver(*part, area);
@@ -516,7 +567,7 @@ private:
         unrefused.StandOn(asked.kind, asked.memo.Forgettings());
         if (asked.memo.Counting()) {
             // Before the walk, which counts the sheets it finds refusing.
-            m_blocks.ForEachNotOutgrown(area, [&](std::size_t place) {
+            Blocks().ForEachNotOutgrown(area, [&](std::size_t place) {
                 if (unrefused.Lists(likeness, m_numbers[place]) || !m_rooms[place].LeavesRoomFor(part, area)
                     || m_marks.Of(place) == &part)
                     return;
@@ -548,7 +599,7 @@ private:
         const std::vector<std::size_t>* own = held ? &m_marks.OwnPlaces() : nullptr;
         for (std::size_t i = 0; i < m_sheets.size(); ++i) {
             const bool passed
-                = held ? !std::binary_search(own->begin(), own->end(), i) : m_blocks.PassesOver(i, area);
+                = held ? !std::binary_search(own->begin(), own->end(), i) : Blocks().PassesOver(i, area);
             if (passed && m_rooms[i].LeavesRoomFor(part, area) && m_marks.Of(i) != &part)
                 TryOCDMemo::Mismatch(
                     "a sheet passed over in an offer leaves the part room and lacks its mark");
@@ -601,6 +652,7 @@ private:
         m_widest.clear();
         m_widestFrom.assign(1, 0);
         m_placeOf.assign(m_kept.Count(), kUnlisted);
+        m_kept.StartListing(m_first + m_following.size());
         // Each sheet's reads lie far from the last sheet's: they are asked
         // for a few sheets ahead.
         constexpr std::size_t kAhead = 8;
@@ -618,40 +670,55 @@ private:
         const auto at = [&](std::size_t j) { return third ? m_keyed[j].second : j; };
         for (std::size_t j = 0; j < count; ++j) {
             if (j + kAhead < count)
-                m_kept.Prefetch(*m_following[at(j + kAhead)]);
+                m_kept.Prefetch(*m_following[at(j + kAhead)], m_first + at(j + kAhead));
             OptTopLevelLayout* sheet = m_following[at(j)];
-            const std::uint32_t number = m_kept.Keep(*sheet, memo);
+            const std::uint32_t number = m_kept.Keep(*sheet, memo, m_first + at(j));
             if (number >= m_placeOf.size())
                 m_placeOf.resize(std::size_t(number) + 1, kUnlisted);
             m_placeOf[number] = std::uint32_t(m_sheets.size());
             m_numbers.push_back(number);
             m_sheets.push_back(sheet);
             m_order.Add(third ? m_keyed[j].first : sheet->GetWaste());
-            m_refusals.push_back(&m_kept.RefusalOf(number));
             const KeptReads::Listed& listed = m_kept.ListedOf(number);
             if (third) {
+                // Only the Third Pass's refusal reads these.
+                m_refusals.push_back(&m_kept.RefusalOf(number));
                 ReadRefusal(*sheet, number);
                 const std::vector<RegionSize>& widest = m_kept.Widest();
                 m_widest.insert(
                     m_widest.end(), widest.begin() + listed.widestFrom, widest.begin() + listed.widestTo);
+                m_widestFrom.push_back(std::uint32_t(m_widest.size()));
             } else {
                 m_styles.push_back(&m_kept.StylesOf(number, *sheet));
             }
             m_rooms.push_back(listed.room);
-            m_widestFrom.push_back(std::uint32_t(m_widest.size()));
         }
+        m_kept.EndListing();
         m_duplicates = nullptr;
         m_placeOf.resize(m_kept.Count(), kUnlisted);
         if (third)
             m_order.FinishSorted();
         else
             m_order.Finish();
-        m_blocks.Read(m_rooms);
+        m_blocksRead = false;
         m_marks.Start(m_sheets);
         m_listed = true;
     }
 
+    // The listed sheets' rooms by blocks, read the first time an offer
+    // walks them: CLEANUP's offers mostly read only the sheets that may
+    // still take a part alike, and never the blocks.
+    const RoomBlocks& Blocks()
+    {
+        if (!m_blocksRead) {
+            m_blocks.Read(m_rooms);
+            m_blocksRead = true;
+        }
+        return m_blocks;
+    }
+
     std::vector<OptTopLevelLayout*> m_following;
+    std::size_t m_first; // the place of the first in the set
     // Read only at the first listing: a placement changes groups.
     const char* m_duplicates;
     ImprovementMode m_mode;
@@ -659,7 +726,8 @@ private:
     bool m_listed = false;
     std::vector<OptTopLevelLayout*> m_sheets;
     std::vector<SheetRoom> m_rooms; // side by side, read at every offer
-    RoomBlocks m_blocks; // of m_rooms
+    RoomBlocks m_blocks; // of m_rooms, where read
+    bool m_blocksRead = false;
     std::vector<Refusal*> m_refusals;
     std::vector<RegionSize> m_widest; // by listed sheet,
     std::vector<std::uint32_t> m_widestFrom; // from here on
@@ -743,7 +811,7 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         std::vector<const PartProxy*> parts = sheet->GetPlacedCopies();
         SortPartSequence(parts, state.GetPartOrderKind());
         const std::vector<char>* duplicates = order.DuplicatesOf(layouts);
-        SheetOffers offers({ layouts.begin() + i + 1, layouts.end() },
+        SheetOffers offers({ layouts.begin() + i + 1, layouts.end() }, std::size_t(i) + 1,
             duplicates ? duplicates->data() + i + 1 : nullptr, mode, optimizer, kept);
 
         std::vector<const PartProxy*> stayed;
@@ -792,15 +860,20 @@ void RunTargetedImprovement(ParallelOptimizer& optimizer, ImprovementMode mode)
         }
         if (repeat)
             order.Forget();
+        // Where the order moved the sheets, as far as it tells.
+        const std::vector<std::uint32_t>* move = nullptr;
         OrderChecked(
             layouts, memo,
             [&] {
-                regroup.Order(set, repeat, quiet,
-                    [&] { ReorderForImprovement(optimizer, mode, quiet, order, regroup); });
+                regroup.Order(set, repeat, quiet, [&] {
+                    ReorderForImprovement(optimizer, mode, quiet, order, regroup);
+                    move = order.LastMove();
+                });
             },
             [&](std::vector<OptTopLevelLayout*>& sorted) {
                 OrderSheetsForPass(sorted, true, MeasureFor(mode), cleanup, optimizer);
             });
+        kept.Moved(move);
         if (optimizer.IsCancelRequested())
             break;
     }

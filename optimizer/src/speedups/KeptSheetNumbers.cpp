@@ -7,12 +7,8 @@ namespace optimization {
 KeptSheetNumbers::Kept KeptSheetNumbers::Keep(const OptTopLevelLayout& sheet)
 {
     const std::int64_t known = m_index.Of(&sheet);
-    if (known >= 0) {
-        char& forgotten = m_forgotten[std::size_t(known)];
-        const bool fresh = forgotten != 0;
-        forgotten = 0;
-        return Kept { std::uint32_t(known), fresh };
-    }
+    if (known >= 0)
+        return Found(std::uint32_t(known));
     if (m_sheets.size() == m_capacity) {
         m_capacity = std::max<std::size_t>(64, 2 * m_capacity);
         m_index.Reset(m_capacity);

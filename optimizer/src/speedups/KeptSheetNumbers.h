@@ -26,6 +26,20 @@ public:
         bool fresh;
     };
     Kept Keep(const OptTopLevelLayout& sheet);
+    // The same, where `guess` may be the sheet's number (any number, or
+    // kNoGuess): a right guess spares looking the sheet up.
+    static constexpr std::uint32_t kNoGuess = ~std::uint32_t(0);
+    Kept Keep(const OptTopLevelLayout& sheet, std::uint32_t guess)
+    {
+        if (Numbers(sheet, guess))
+            return Found(guess);
+        return Keep(sheet);
+    }
+    // Whether `guess` is the sheet's number.
+    bool Numbers(const OptTopLevelLayout& sheet, std::uint32_t guess) const
+    {
+        return guess < m_sheets.size() && m_sheets[guess] == &sheet;
+    }
     // Keep(sheet) follows soon.
     void Prefetch(const OptTopLevelLayout& sheet) const { m_index.Prefetch(&sheet); }
     // The sheet changed: its reads go at its next keep. A sheet not kept
@@ -38,6 +52,15 @@ public:
     const OptTopLevelLayout& Sheet(std::uint32_t number) const { return *m_sheets[number]; }
 
 private:
+    // A sheet kept before, by its number: kept again.
+    Kept Found(std::uint32_t number)
+    {
+        char& forgotten = m_forgotten[number];
+        const bool fresh = forgotten != 0;
+        forgotten = 0;
+        return Kept { number, fresh };
+    }
+
     std::vector<const OptTopLevelLayout*> m_sheets; // by number
     std::vector<char> m_forgotten; // by number
     SheetNumbers m_index; // each sheet's number

@@ -13,10 +13,13 @@ bool QuietOrder::Order(Sheets& sheets, bool keysKept, const std::vector<OptTopLe
         m_known = false;
     if (tags && tags->size() != sheets.size())
         tags = nullptr;
+    m_lastMoveKnown = false;
     // The set as the classes last ordered it: each class where it was, so
     // the classes by place stay as they are.
-    if (m_known && AsOrderedLast(sheets, asHeld) && BucketPartitioned(sheets, masters, tags))
+    if (m_known && AsOrderedLast(sheets, asHeld) && BucketPartitioned(sheets, masters, tags)) {
+        m_lastMoveKnown = true;
         return TakeBucketed(sheets, tags);
+    }
     // The classes by place may change from here on.
     m_moveKnown = false;
     Partition(sheets, masters);

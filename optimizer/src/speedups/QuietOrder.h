@@ -45,6 +45,12 @@ public:
         const Held& asHeld = nullptr);
     // The order the classes made last, while no other was made since.
     const Held& Ordered() const { return m_ordered; }
+    // Where the last call moved each sheet from: the sheet now at place p
+    // stood at (*LastMove())[p] before it. Null where that call moved the
+    // sheets otherwise (by a sort, or the bucketing of the classes by
+    // place), so that whoever keeps something by place finds it again
+    // without looking each sheet up.
+    const std::vector<std::uint32_t>* LastMove() const { return m_lastMoveKnown ? &m_moveFrom : nullptr; }
 
     // Whether each sheet is a duplicate, by its place in `sheets`, where
     // these are the sheets as the classes last ordered them; else null.
@@ -115,6 +121,8 @@ private:
     bool m_moveKnown = false;
     std::vector<char> m_moveDuplicates;
     std::vector<std::uint32_t> m_moveFrom;
+    // Whether the last call moved the sheets as m_moveFrom tells.
+    bool m_lastMoveKnown = false;
     std::size_t m_movedAsBefore = 0;
 };
 

@@ -2,7 +2,7 @@
 // forgotten (kept or not) and whole clears, against a model. A sheet keeps
 // its number until the numbers start over, past the growth of the table,
 // and its reads are to be made exactly when it is new or forgotten since it
-// was last kept.
+// was last kept; a guess of its number, right or wrong, changes neither.
 
 #include "speedups/KeptSheetNumbers.h"
 #include "support/PassFixture.h"
@@ -41,7 +41,14 @@ TEST(KeptSheetNumbers, ReadsAnewOnlyTheSheetsNewOrForgottenSinceTheyWereKept)
             if (numberOf.count(&sheet))
                 forgotten.insert(&sheet);
         } else {
-            const KeptSheetNumbers::Kept kept = numbers.Keep(sheet);
+            // No guess; the number of another sheet, or of none yet; the
+            // sheet's own where it has one (as a listing finds it where the
+            // last one left it).
+            const auto own = numberOf.find(&sheet);
+            const std::uint32_t guesses[] = { KeptSheetNumbers::kNoGuess, std::uint32_t(random() % 200),
+                own != numberOf.end() ? own->second : std::uint32_t(numberOf.size()) };
+            const std::uint32_t guess = guesses[random() % 3];
+            const KeptSheetNumbers::Kept kept = numbers.Keep(sheet, guess);
             const bool isNew = numberOf.emplace(&sheet, std::uint32_t(numberOf.size())).second;
             EXPECT_EQ(kept.number, numberOf.at(&sheet));
             EXPECT_EQ(kept.fresh, isNew || forgotten.count(&sheet) == 1);

@@ -3,8 +3,9 @@
 // leaders change (at random, or as the regrouping leads each group by its
 // first sheet, when the sheets move as the step before moved them, or with
 // no duplicates at all, where the duplicates by place always repeat); the
-// tags move with their sheets; and a sort that is no stable sort by keys is
-// never taken for one.
+// tags move with their sheets; the move handed on tells where each sheet
+// came from; and a sort that is no stable sort by keys is never taken for
+// one.
 
 #include "passes/ImprovementPass.h"
 #include "speedups/QuietOrder.h"
@@ -68,6 +69,7 @@ TEST_P(QuietOrderTest, GivesThePartitionAndSortsOrderWhileLeadersChange)
     std::vector<OptTopLevelLayout*> quick = sheets;
     std::vector<OptTopLevelLayout*> plain = sheets;
     std::size_t tagged = 0;
+    std::size_t moves = 0;
     for (int step = 0; step < 60; ++step) {
         SCOPED_TRACE(step);
         // New leaders.
@@ -98,10 +100,19 @@ TEST_P(QuietOrderTest, GivesThePartitionAndSortsOrderWhileLeadersChange)
         if (!quiet && step > 0)
             for (int changed = 0; changed < 8; ++changed)
                 key[sheets[random() % sheets.size()]] = int(random() % std::uint32_t(c.keys));
+        const std::vector<OptTopLevelLayout*> before = quick;
         if (order.Order(quick, quiet, step % 3 ? &masters : nullptr, &tags, sort)) {
             ++tagged;
             for (std::size_t i = 0; i < quick.size(); ++i)
                 ASSERT_EQ(tags[i], tagOf[quick[i]]);
+        }
+        // What the listing after the sheet reads to find each sheet's
+        // number where the last listing left it.
+        if (const std::vector<std::uint32_t>* move = order.LastMove()) {
+            ++moves;
+            ASSERT_EQ(move->size(), quick.size());
+            for (std::size_t i = 0; i < quick.size(); ++i)
+                ASSERT_EQ(quick[i], before.at((*move)[i])) << i;
         }
         PartitionDuplicates(plain, true);
         sort(plain);
@@ -114,12 +125,14 @@ TEST_P(QuietOrderTest, GivesThePartitionAndSortsOrderWhileLeadersChange)
     if (c.stableSort) {
         EXPECT_GE(order.Bucketed(), 40u);
         EXPECT_GE(tagged, 40u);
+        EXPECT_GE(moves, 40u);
         if (c.leaders != Case::Leaders::Random) {
             // Among many groups the leaders' places repeat less often.
             EXPECT_GE(order.MovedAsBefore(), c.sheets > 40 ? 5u : 20u);
         }
     } else {
         EXPECT_EQ(order.Bucketed(), 0u);
+        EXPECT_EQ(moves, 0u);
     }
 }
 

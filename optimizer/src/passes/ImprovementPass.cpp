@@ -126,7 +126,7 @@ void ReorderForImprovement(ParallelOptimizer& optimizer, ImprovementMode mode, b
         [&](QuietOrder::Sheets& sorted) {
             SortSheetsForPass(sorted, MeasureFor(mode), mode == ImprovementMode::Cleanup, optimizer);
         },
-        read.held);
+        read.held, read.duplicatesSerial);
     if (moved)
         regroup.GroupsMoved(sheets, order.Ordered());
 }

@@ -7,8 +7,10 @@
 namespace optimization {
 
 bool QuietOrder::Order(Sheets& sheets, bool keysKept, const std::vector<OptTopLevelLayout*>* masters,
-    std::vector<std::uint32_t>* tags, const std::function<void(Sheets&)>& sort, const Held& asHeld)
+    std::vector<std::uint32_t>* tags, const std::function<void(Sheets&)>& sort, const Held& asHeld,
+    std::uint64_t duplicatesSerial)
 {
+    m_serial = masters ? duplicatesSerial : 0;
     if (!keysKept)
         m_known = false;
     if (tags && tags->size() != sheets.size())
@@ -85,7 +87,12 @@ bool QuietOrder::BucketPartitioned(const Sheets& sheets, const std::vector<OptTo
     // change places in the same way, so the duplicates by place repeat, and
     // so do the duplicates by place they leave (m_duplicate, untouched since
     // that bucketing wrote it).
-    if (m_moveKnown && m_moveDuplicates.size() == n && SameDuplicates(sheets, masters)) {
+    // Masters given under the number of those read then (or found the
+    // same as them) are null at the same places: they are not read.
+    const bool byNumber = m_serial != 0 && m_serial == m_moveSerial;
+    if (m_moveKnown && m_moveDuplicates.size() == n && (byNumber || SameDuplicates(sheets, masters))) {
+        m_moveSerial = m_serial;
+        m_duplicatesByNumber += byNumber ? 1 : 0;
         const std::uint32_t* from = m_moveFrom.data();
         OptTopLevelLayout* const* in = sheets.data();
         OptTopLevelLayout** out = m_scratch.data();
@@ -160,6 +167,7 @@ bool QuietOrder::BucketPartitioned(const Sheets& sheets, const std::vector<OptTo
             tagOut[at] = (*tags)[place];
     }
     m_moveDuplicates = m_isDuplicate;
+    m_moveSerial = m_serial;
     m_moveKnown = true;
     return true;
 }

@@ -40,9 +40,11 @@ public:
     // classes gave the order, the tags are moved with their sheets and true
     // is returned; else they are left as they were.
     // `asHeld`, where given, holds the sheets as they are (by value).
+    // `duplicatesSerial` (not 0) numbers `masters`: masters given under the
+    // same number are null at the same places.
     bool Order(Sheets& sheets, bool keysKept, const std::vector<OptTopLevelLayout*>* masters,
         std::vector<std::uint32_t>* tags, const std::function<void(Sheets&)>& sort,
-        const Held& asHeld = nullptr);
+        const Held& asHeld = nullptr, std::uint64_t duplicatesSerial = 0);
     // The order the classes made last, while no other was made since.
     const Held& Ordered() const { return m_ordered; }
     // Where the last call moved each sheet from: the sheet now at place p
@@ -67,6 +69,9 @@ public:
     // sheets as the one before.
     std::size_t Bucketed() const { return m_bucketed; }
     std::size_t MovedAsBefore() const { return m_movedAsBefore; }
+    // How many of those took the duplicates by place as known by the
+    // number of the masters given, unread.
+    std::size_t DuplicatesByNumber() const { return m_duplicatesByNumber; }
 
 private:
     struct Entry
@@ -123,7 +128,12 @@ private:
     std::vector<std::uint32_t> m_moveFrom;
     // Whether the last call moved the sheets as m_moveFrom tells.
     bool m_lastMoveKnown = false;
+    // The number of the masters given now, and of those the duplicates by
+    // place of the move were read from or found the same as.
+    std::uint64_t m_serial = 0;
+    std::uint64_t m_moveSerial = 0;
     std::size_t m_movedAsBefore = 0;
+    std::size_t m_duplicatesByNumber = 0;
 };
 
 } // namespace optimization

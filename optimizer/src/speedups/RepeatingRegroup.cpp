@@ -81,6 +81,7 @@ void RepeatingRegroup::GroupAnew(CLayoutSet& set)
         return;
     }
     m_changed.clear();
+    ForgetLeadings();
     GroupIdenticalSheets(set);
     const auto& layouts = set.Layouts();
     m_groupOf.Reset(layouts.size());
@@ -304,6 +305,7 @@ RepeatingRegroup::ByPlace RepeatingRegroup::ReadBy(const std::vector<OptTopLevel
     if (!m_current || *m_current->found != sheets)
         return read;
     read.masters = &m_current->masters;
+    read.duplicatesSerial = m_duplicatesSerial;
     read.held = m_current->found;
     // The groups were read for the set as found (the same order held).
     if (m_groupsFor == m_current->found && m_groups.size() == sheets.size())
@@ -321,25 +323,30 @@ bool RepeatingRegroup::Relead(CLayoutSet& set)
     // links to it and shares its map; every list of copies sorted.
     if (!ReadGroups(layouts, true))
         return false;
-    m_leader.assign(m_groupSize.size(), nullptr);
     if (LeadsHold() && m_leads.size() == m_groupSize.size()) {
-        for (std::size_t i = 0; i < layouts.size(); ++i) {
-            const std::uint32_t group = m_groups[i];
-            OptTopLevelLayout*& leader = m_leader[group];
-            if (leader == nullptr) {
-                leader = layouts[i];
-                m_current->masters[i] = nullptr;
-                m_current->counts[i] = m_groupSize[group] - 1;
-            } else {
-                m_current->masters[i] = leader;
-                m_current->counts[i] = 0;
-            }
+        // Each group's first sheet stands where it stood when these groups
+        // by place were led before: the leaders are read at their places,
+        // and each duplicate's place takes its group's leader.
+        const Leading& leading = LeadingOfGroups();
+        OptTopLevelLayout** master = m_current->masters.data();
+        std::int32_t* count = m_current->counts.data();
+        OptTopLevelLayout::GroupLead* lead = m_leads.data();
+        for (const auto [place, group] : leading.leaders) {
+            lead[group].leader = layouts[place];
+            master[place] = nullptr;
+            count[place] = m_groupSize[group] - 1;
         }
-        for (std::size_t g = 0; g < m_leads.size(); ++g)
-            m_leads[g].leader = m_leader[g];
+        for (const std::uint32_t group : leading.empty)
+            lead[group].leader = nullptr;
+        for (const auto [place, group] : leading.duplicates) {
+            master[place] = lead[group].leader;
+            count[place] = 0;
+        }
         ++m_byLeads;
         return true;
     }
+    ForgetLeadings();
+    m_leader.assign(m_groupSize.size(), nullptr);
     // Each sheet takes its links, sorted copies and shared map as grouping
     // anew leaves them, and follows its group's lead from then on, in one
     // pass over the sheets. The leads are made beside those some sheets may
@@ -372,6 +379,58 @@ bool RepeatingRegroup::Relead(CLayoutSet& set)
     m_leads.swap(m_spareLeads);
     m_following = true;
     return true;
+}
+
+const RepeatingRegroup::Leading& RepeatingRegroup::LeadingOfGroups()
+{
+    const auto kept = std::find_if(
+        m_leadings.begin(), m_leadings.end(), [&](const Leading& leading) { return leading.groups == m_groups; });
+    if (kept != m_leadings.end() && kept->groupCount == m_groupSize.size()) {
+        // The latest first, for the next to find the one before it first.
+        if (kept != m_leadings.end() - 1)
+            std::rotate(kept, kept + 1, m_leadings.end());
+        ++m_ledAsBefore;
+    } else {
+        if (kept != m_leadings.end())
+            m_leadings.erase(kept);
+        Leading leading = m_leadings.size() == kLeadingsKept ? std::move(m_leadings.front()) : Leading {};
+        if (m_leadings.size() == kLeadingsKept)
+            m_leadings.pop_front();
+        leading.groups = m_groups;
+        leading.groupCount = m_groupSize.size();
+        leading.leaders.clear();
+        leading.duplicates.clear();
+        leading.empty.clear();
+        leading.duplicate.assign(m_groups.size(), 1);
+        std::vector<char> led(m_groupSize.size(), 0);
+        for (std::size_t i = 0; i < m_groups.size(); ++i) {
+            const std::uint32_t group = m_groups[i];
+            if (!led[group]) {
+                led[group] = 1;
+                leading.leaders.push_back({ std::uint32_t(i), group });
+                leading.duplicate[i] = 0;
+            } else {
+                leading.duplicates.push_back({ std::uint32_t(i), group });
+            }
+        }
+        for (std::size_t group = 0; group < led.size(); ++group)
+            if (!led[group])
+                leading.empty.push_back(std::uint32_t(group));
+        m_leadings.push_back(std::move(leading));
+    }
+    const Leading& leading = m_leadings.back();
+    if (leading.duplicate != m_handedDuplicates) {
+        m_handedDuplicates = leading.duplicate;
+        ++m_duplicatesSerial;
+    }
+    return leading;
+}
+
+void RepeatingRegroup::ForgetLeadings()
+{
+    m_leadings.clear();
+    m_handedDuplicates.clear();
+    ++m_duplicatesSerial;
 }
 
 void RepeatingRegroup::PutBackOrder(CLayoutSet& set)

@@ -70,6 +70,9 @@ public:
     struct ByPlace
     {
         const std::vector<OptTopLevelLayout*>* masters = nullptr;
+        // Masters handed on under the same number are null at the same
+        // places (0: not known).
+        std::uint64_t duplicatesSerial = 0;
         std::vector<std::uint32_t>* groups = nullptr;
         std::shared_ptr<const std::vector<OptTopLevelLayout*>> held;
     };
@@ -95,6 +98,9 @@ public:
     std::size_t Reled() const { return m_reled; }
     // How many of both changed the groups' leads alone, not the sheets.
     std::size_t ByLeads() const { return m_byLeads; }
+    // How many of those found the leaders' places of their groups by place
+    // kept from a leading before.
+    std::size_t LedAsBefore() const { return m_ledAsBefore; }
 
 private:
     // The set's sheets in one order, shared by whoever holds that order: a
@@ -141,6 +147,7 @@ private:
     std::size_t m_repeated = 0;
     std::size_t m_reled = 0;
     std::size_t m_byLeads = 0;
+    std::size_t m_ledAsBefore = 0;
     // Whether the step being regrouped came after a sheet whose copies all
     // stayed, and whether every step since the groups were noted did.
     bool m_quiet = false;
@@ -171,6 +178,38 @@ private:
     const std::vector<OptTopLevelLayout*>* m_movedWith = nullptr;
     Sheets m_movedHeld;
     std::vector<OptTopLevelLayout*> m_leader; // scratch, by group
+    // The groups by place led last, read into their leaders' and
+    // duplicates' places: after quiet sheets the partition of the order
+    // turns stretches of sheets alone over and back, so the same groups by
+    // place come back every other sheet, their leaders at the same places.
+    // A leading of such groups reads each leader at its place and writes
+    // it to its duplicates' places, with no walk over the groups by place.
+    struct Leading
+    {
+        struct Place
+        {
+            std::uint32_t place;
+            std::uint32_t group;
+        };
+        std::vector<std::uint32_t> groups;
+        std::size_t groupCount = 0;
+        std::vector<Place> leaders; // each group's first place
+        std::vector<Place> duplicates; // every other place
+        std::vector<std::uint32_t> empty; // the groups without a place
+        std::vector<char> duplicate; // by place
+    };
+    static constexpr std::size_t kLeadingsKept = 4;
+    // The leading of m_groups, kept or found anew (the latest of the kept
+    // ones); the number of the masters handed on is raised where its
+    // duplicates by place are not those handed on last.
+    const Leading& LeadingOfGroups();
+    // Masters written otherwise: no leading kept holds for them.
+    void ForgetLeadings();
+    std::deque<Leading> m_leadings;
+    std::vector<char> m_handedDuplicates;
+    // Raised wherever the masters by place handed on may be null at other
+    // places than those handed on before.
+    std::uint64_t m_duplicatesSerial = 0;
 };
 
 } // namespace optimization

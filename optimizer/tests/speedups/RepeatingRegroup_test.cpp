@@ -4,6 +4,7 @@
 // where nothing moves and the rest led anew from the groups known before.
 
 #include "passes/ImprovementPass.h"
+#include "speedups/QuietOrder.h"
 #include "speedups/RepeatingRegroup.h"
 #include "state/LayoutGrouping.h"
 #include "support/PassFixture.h"
@@ -194,6 +195,91 @@ TEST(RepeatingRegroup, PutsRightTheGroupsOfTheSheetsNamedAsChanged)
         regroup.LetGo(sparedSet);
         EXPECT_EQ(State(sparedSet, sparedFirst), State(plainSet, plainFirst));
     }
+}
+
+// The regrouping and the quiet order together, as the pass runs them, on a
+// set like those where the pass spends most: groups of many identical sheets
+// and many sheets alone of equal waste, so that after each quiet sheet the
+// leaders step on and the partition turns stretches of the sheets alone
+// over and back. The groups by place then come back every other sheet: the
+// leaders' places are kept from the leading before and the order takes the
+// duplicates by place as known, unread. A copy moving in between forgets
+// both. Every step gives the groups, links, maps and order of grouping and
+// ordering anew.
+TEST(RepeatingRegroup, LeadsGroupsByPlaceThatComeBackFromTheirLeadersPlacesKept)
+{
+    static auto stock = Stock(48, 96, 50);
+    static auto large = Part(1, 24, 90, 48);
+    static std::vector<std::shared_ptr<PartProxy>> alike;
+    if (alike.empty())
+        for (int number = 2; number < 12; ++number)
+            alike.push_back(Part(number, 12, 20, 4));
+    std::vector<std::shared_ptr<PartProxy>> parts { large };
+    parts.insert(parts.end(), alike.begin(), alike.end());
+    // Twelve sheets of the large part, then by turns a sheet alone holding
+    // one small part (all of one waste) and a pair of identical sheets.
+    const auto fill = [&](ParallelOptimizer& optimizer) {
+        for (int i = 0; i < 48; ++i)
+            EXPECT_NE(AddSheet(optimizer, stock.get(), { large.get() }), nullptr);
+        for (std::size_t i = 0; i < alike.size(); ++i)
+            for (int copy = 0; copy < (i % 2 ? 2 : 1); ++copy)
+                EXPECT_NE(AddSheet(optimizer, stock.get(), { alike[i].get() }), nullptr);
+    };
+    auto plain = Make(Args({ stock }, parts, Rules()));
+    auto spared = Make(Args({ stock }, parts, Rules()));
+    fill(*plain);
+    fill(*spared);
+    CLayoutSet& plainSet = plain->Job().RunState().Layouts();
+    CLayoutSet& sparedSet = spared->Job().RunState().Layouts();
+    const std::vector<OptTopLevelLayout*> plainFirst = plainSet.Layouts();
+    const std::vector<OptTopLevelLayout*> sparedFirst = sparedSet.Layouts();
+    const auto sort = [&](std::vector<OptTopLevelLayout*>& sheets) {
+        SortSheetsForPass(sheets, SheetMeasure::WasteHighestFirst, false, *spared);
+    };
+    RepeatingRegroup regroup;
+    QuietOrder order;
+    std::size_t ledAsBefore = 0;
+    std::size_t byNumber = 0;
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE(step);
+        // At step 30 a small copy leaves the last sheet alone of both sets.
+        std::vector<OptTopLevelLayout*> changed;
+        if (step == 30)
+            for (auto [set, first] :
+                { std::pair { &plainSet, &plainFirst }, std::pair { &sparedSet, &sparedFirst } }) {
+                OptTopLevelLayout& sheet = *(*first)[first->size() - 3];
+                TakeOutOfGroup(sheet, *set, false);
+                sheet.TakeCopyOut(sheet.GetPlacedCopies().front());
+                sheet.RebuildLists();
+                sheet.Relay();
+                changed = { &sheet };
+            }
+        const bool quiet = changed.empty();
+        GroupIdenticalSheets(plainSet);
+        OrderSheetsForPass(plainSet.Layouts(), true, SheetMeasure::WasteHighestFirst, false, *plain);
+        const bool repeat = regroup.Repeats(sparedSet, quiet, quiet ? nullptr : &changed);
+        regroup.Group(sparedSet, repeat);
+        if (repeat)
+            order.Forget();
+        regroup.Order(sparedSet, repeat, quiet, [&] {
+            auto& sheets = sparedSet.Layouts();
+            const RepeatingRegroup::ByPlace read = quiet ? regroup.ReadBy(sheets) : RepeatingRegroup::ByPlace {};
+            if (order.Order(sheets, quiet, read.masters, read.groups, sort, read.held, read.duplicatesSerial))
+                regroup.GroupsMoved(sheets, order.Ordered());
+        });
+        ASSERT_EQ(State(sparedSet, sparedFirst), State(plainSet, plainFirst));
+        // Both go on after the copy moved, once learned again.
+        if (step == 30) {
+            ledAsBefore = regroup.LedAsBefore();
+            byNumber = order.DuplicatesByNumber();
+        }
+    }
+    regroup.LetGo(sparedSet);
+    EXPECT_EQ(State(sparedSet, sparedFirst), State(plainSet, plainFirst));
+    EXPECT_GE(ledAsBefore, 10u);
+    EXPECT_GE(byNumber, 10u);
+    EXPECT_GE(regroup.LedAsBefore(), ledAsBefore + 10);
+    EXPECT_GE(order.DuplicatesByNumber(), byNumber + 10);
 }
 
 } // namespace

@@ -1076,6 +1076,31 @@ TEST_P(ShrunkSequencesOverALibraryReadAnewTest, PassesEveryCheck)
 INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
     ::testing::ValuesIn(kSequencesOverALibraryReadAnew), RowName);
 
+// Sequences over a library read anew that long runs found failing, each in
+// its shortest form, that fail as rows too. Disabled until mended; each then
+// moves to the table above.
+const char* const kOpenSequencesOverALibraryReadAnew[] = {
+    // From a 60-minute run of six runners from seeds 210000001 to 215000001
+    // (35,389 sequences, 1 failing), under the objective an earlier sequence
+    // of the runner had chosen: a style shown before a redo is lost once a
+    // folder change and its undo come between, and Undo all brings sheet A3
+    // back in another style than it had at the start.
+    "PanelsAndDrawers: ProjectSettings 0 2; DragToUnplaced 117 674; Undo 323 787; RowsPasted 62 978; "
+    "Undo 339 810; ShowStyle 635 361; Redo 715 797; MaterialsFolderMoved 960 440; UndoAll 775 983",
+};
+
+class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
+{
+};
+
+TEST_P(OpenSequencesOverALibraryReadAnewTest, DISABLED_PassesEveryCheck)
+{
+    PassesAsWritten();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OpenSequencesOverALibraryReadAnewTest,
+    ::testing::ValuesIn(kOpenSequencesOverALibraryReadAnew), RowName);
+
 // A sequence run after others in one process, as the long run and its
 // shrinker run them, starts from the world a row has in a process of its
 // own, whatever the one before left behind. Here that one stored a library
@@ -1110,6 +1135,26 @@ TEST_F(EverySequenceStartsAfreshTest, WhateverTheSequenceBeforeLeft)
     ASSERT_TRUE(sequence);
     for (int which = 0; which < 2; ++which)
         FillWithFilesSetAside(LibraryFolder(which));
+    const Outcome outcome = Run(*sequence);
+    EXPECT_FALSE(outcome.Failed()) << "step " << outcome.failedStep + 1 << ": " << outcome.check.toStdString()
+                                   << "\n"
+                                   << outcome.detail.toStdString();
+}
+
+// A project settings step stores the optimization preferences a new
+// project starts from: the next sequence starts from those of the first.
+// Under the other objective this one brings a sheet back in another style
+// (the open row below); under the start's it passes.
+TEST_F(EverySequenceStartsAfreshTest, WhateverObjectiveTheSequenceBeforeChose)
+{
+    const std::optional<Sequence> before
+        = ParseSequence(QStringLiteral("PanelsAndDrawers: ProjectSettings 917 347"));
+    ASSERT_TRUE(before);
+    ASSERT_FALSE(Run(*before).Failed());
+    const std::optional<Sequence> sequence = ParseSequence(QStringLiteral(
+        "PanelsAndDrawers: DragToUnplaced 117 674; Undo 323 787; RowsPasted 62 978; Undo 339 810; "
+        "ShowStyle 635 361; Redo 715 797; MaterialsFolderMoved 960 440; UndoAll 775 983"));
+    ASSERT_TRUE(sequence);
     const Outcome outcome = Run(*sequence);
     EXPECT_FALSE(outcome.Failed()) << "step " << outcome.failedStep + 1 << ": " << outcome.check.toStdString()
                                    << "\n"

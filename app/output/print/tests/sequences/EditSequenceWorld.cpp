@@ -144,6 +144,7 @@ void EditSequenceWorld::SetUp()
     Prefs().SetInt(kPrefMaxDiagramsList, 1000);
     Prefs().SetFlag(kPrefProRateCosts, false);
     m_settingsAtStart = TakeGeneralSettingsSnapshot();
+    m_optimizationAtStart = ::ProjectSettings().GetOptimizationSettings();
 }
 
 std::vector<std::shared_ptr<CSheetGoodEx>> EditSequenceWorld::ProjectMaterials() const
@@ -190,6 +191,9 @@ void EditSequenceWorld::NewWorld()
 {
     Prefs().SetFlag(kPrefHideLayoutDupes, false);
     ApplyGeneralSettings(m_settingsAtStart);
+    // A project settings step stores the optimization preferences a new
+    // project starts from.
+    WriteOptimizationPreferences(m_optimizationAtStart);
     m_sequenceFolder = std::make_unique<QTemporaryDir>();
 }
 

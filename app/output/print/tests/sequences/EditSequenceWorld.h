@@ -16,6 +16,7 @@
 #include "gridctrl/CUGRowMode.h"
 #include "grids/CTakeOffGDM.h"
 #include "layouts/ui/ThumbnailsZoneMgr.h"
+#include "model/ProjectSettings.h"
 #include "output/print/IPrintViewMgr.h"
 #include "platform/ui/PrintControl.h"
 
@@ -178,6 +179,9 @@ private:
     bool m_styleShownSinceHistoryMoved = false;
     // The preferences every sequence starts from: a step may switch units.
     GeneralSettings m_settingsAtStart;
+    // The optimization preferences every new project starts from: a
+    // project settings step stores them.
+    OptimizationSettings m_optimizationAtStart;
 };
 
 } // namespace edit_sequences

@@ -523,37 +523,44 @@ std::optional<OptimizationStateRecord::LibraryLinks> OptimizationStateRecord::Li
 {
     LibraryLinks links;
     bool found = true;
+    // The sheets the record keeps out of its project are only for a later
+    // redo, whose own record links them: one whose material or row the
+    // library of now lacks (a row pasted, its paste undone since) stays as
+    // it is, and the sheets shown are not worked out anew for it.
+    const std::unordered_set<const IdenticalDiagramStack*> held = SheetsOfItsProject();
+    const auto needed = [&held](const SheetStatePtr& state) { return held.contains(state->stack.get()); };
     // Every command since the record was taken is undone on the library's
     // material and rows of now (they follow identity), so the material of
     // the same identity cuts as the record's did then; the object of the
     // load that ended may not, as those undos left it as they found it.
-    const auto link = [&](const std::shared_ptr<IOptimizableMaterial>& material) {
+    const auto link = [&](const std::shared_ptr<IOptimizableMaterial>& material, bool required) {
         if (!found || !material || !earlier(material.get()) || links.materials.contains(material.get()))
             return;
         const auto sheetGood = std::dynamic_pointer_cast<CSheetGoodEx>(material);
         const auto now = sheetGood ? MaterialOfNow(sheetGood) : nullptr;
-        if (!now || now == sheetGood)
-            found = false;
-        else
+        if (now && now != sheetGood)
             links.materials.emplace(material.get(), now);
+        else if (required)
+            found = false;
     };
     for (const BillState& state : m_bills)
-        link(state.material);
+        link(state.material, true);
     for (const TargetStatePtr& state : m_targets)
-        link(state->material);
-    m_sheets.ForEach([&link](const SheetStatePtr& state) { link(state->stock.material); });
+        link(state->material, true);
+    m_sheets.ForEach([&](const SheetStatePtr& state) { link(state->stock.material, needed(state)); });
     if (!found)
         return std::nullopt;
 
     // A row named beside a material that moves moves with it, to the row of
     // now that stands for it.
     const auto linkRow = [&](const std::shared_ptr<IOptimizableMaterial>& material,
-                             const std::shared_ptr<IOptimizableSize>& size) {
+                             const std::shared_ptr<IOptimizableSize>& size, bool required) {
         if (!found || !size || !links.materials.contains(material.get()))
             return;
         const auto row = std::dynamic_pointer_cast<ISGSC>(size);
         if (!row) {
-            found = false;
+            if (required)
+                found = false;
             return;
         }
         if (links.rows.contains(row.get()))
@@ -566,22 +573,23 @@ std::optional<OptimizationStateRecord::LibraryLinks> OptimizationStateRecord::Li
         auto rowOfNow = RowOfTakenIdentity(*to, *row);
         if (!rowOfNow)
             rowOfNow = SheetRowOfNow(*to, *from, *row);
-        if (!rowOfNow)
-            found = false;
-        else
+        if (rowOfNow)
             links.rows.emplace(row.get(), std::move(rowOfNow));
+        else if (required)
+            found = false;
     };
-    m_sheets.ForEach([&](const SheetStatePtr& state) { linkRow(state->stock.material, state->stock.size); });
+    m_sheets.ForEach(
+        [&](const SheetStatePtr& state) { linkRow(state->stock.material, state->stock.size, needed(state)); });
     std::unordered_map<const SGBOMLineItem*, std::shared_ptr<ISGSC>> rowOfLine;
     for (const LineStatePtr& state : m_lines)
         rowOfLine.emplace(state->line.get(), state->row);
     for (const BillState& state : m_bills)
         for (const auto& line : state.lines)
             if (const auto row = rowOfLine.find(line.get()); row != rowOfLine.end())
-                linkRow(state.material, row->second);
+                linkRow(state.material, row->second, true);
     for (const TargetStatePtr& state : m_targets) {
         for (const auto& size : state->stock)
-            linkRow(state->material, size);
+            linkRow(state->material, size, true);
         if (!links.materials.contains(state->material.get()))
             continue;
         // The parts follow the library on their own: the reload found each
@@ -602,4 +610,20 @@ std::optional<OptimizationStateRecord::LibraryLinks> OptimizationStateRecord::Li
     if (!found)
         return std::nullopt;
     return links;
+}
+
+std::unordered_set<const IdenticalDiagramStack*> OptimizationStateRecord::SheetsOfItsProject() const
+{
+    std::unordered_set<const IdenticalDiagramStack*> held;
+    const auto hold = [&held](const StackList& stacks) {
+        for (const StackPtr& stack : stacks)
+            held.insert(stack.get());
+    };
+    for (const EntryStatePtr& state : m_entries)
+        hold(state->stacks);
+    for (const LineStatePtr& state : m_lines)
+        hold(state->layouts);
+    for (const TargetStatePtr& state : m_targets)
+        hold(state->pinned);
+    return held;
 }

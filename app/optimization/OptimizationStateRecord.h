@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -77,10 +78,12 @@ public:
     // The links by which the record's sheets stand on the library of now, for
     // the materials earlier tells of an earlier load: each material's of the
     // same identity (else its twin by name), each row's of the same identity
-    // (else in the same place). None when some material or row has no
-    // counterpart: then the sheets are to be worked out anew. A target's
-    // part cut from another material now than the target's is to go back to
-    // the target's (partsBack).
+    // (else in the same place). None when some material or row its project
+    // names has no counterpart: then the sheets are to be worked out anew.
+    // A sheet it keeps out of its project for a later redo is linked where
+    // it can be, and else left as it is. A target's part cut from another
+    // material now than the target's is to go back to the target's
+    // (partsBack).
     std::optional<LibraryLinks> LinksToLibraryOfNow(const IsOfEarlierLoad& earlier) const;
 
     // Every sheet it holds still shows the style it showed then.
@@ -212,6 +215,9 @@ private:
     // The row of now that bears the identity row bore when the record was
     // taken, if row bears another since.
     std::shared_ptr<ISGSC> RowOfTakenIdentity(const CSheetGoodEx& now, const ISGSC& row) const;
+    // The sheets its bills' results and lines and its targets hold; the
+    // others it keeps only for a later redo.
+    std::unordered_set<const IdenticalDiagramStack*> SheetsOfItsProject() const;
 
     std::vector<std::shared_ptr<NamedSheetGoodBOM>> m_billList;
     OptTargetList m_targetList;

@@ -1062,6 +1062,10 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // A redo of an unlock joins a copy in place of the alike material again: the undo put that one back.
     "TwoMaterialsAlike: MaterialAdded 352 320; Lock 335 949; DragOnSheet 345 391; "
     "MaterialDeleted 837 235; Unlock 132 749; Undo 951 582; Redo 102 658",
+    // An undo over a folder change and its undo brings back the style shown, though the sheets a redo
+    // made stand on a row pasted that the library of now lacks.
+    "PanelsAndDrawers: ProjectSettings 0 2; DragToUnplaced 117 674; Undo 323 787; RowsPasted 62 978; "
+    "Undo 339 810; ShowStyle 635 361; Redo 715 797; MaterialsFolderMoved 960 440; UndoAll 775 983",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1075,31 +1079,6 @@ TEST_P(ShrunkSequencesOverALibraryReadAnewTest, PassesEveryCheck)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
     ::testing::ValuesIn(kSequencesOverALibraryReadAnew), RowName);
-
-// Sequences over a library read anew that long runs found failing, each in
-// its shortest form, that fail as rows too. Disabled until mended; each then
-// moves to the table above.
-const char* const kOpenSequencesOverALibraryReadAnew[] = {
-    // From a 60-minute run of six runners from seeds 210000001 to 215000001
-    // (35,389 sequences, 1 failing), under the objective an earlier sequence
-    // of the runner had chosen: a style shown before a redo is lost once a
-    // folder change and its undo come between, and Undo all brings sheet A3
-    // back in another style than it had at the start.
-    "PanelsAndDrawers: ProjectSettings 0 2; DragToUnplaced 117 674; Undo 323 787; RowsPasted 62 978; "
-    "Undo 339 810; ShowStyle 635 361; Redo 715 797; MaterialsFolderMoved 960 440; UndoAll 775 983",
-};
-
-class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
-{
-};
-
-TEST_P(OpenSequencesOverALibraryReadAnewTest, DISABLED_PassesEveryCheck)
-{
-    PassesAsWritten();
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, OpenSequencesOverALibraryReadAnewTest,
-    ::testing::ValuesIn(kOpenSequencesOverALibraryReadAnew), RowName);
 
 // A sequence run after others in one process, as the long run and its
 // shrinker run them, starts from the world a row has in a process of its

@@ -578,8 +578,9 @@ std::optional<OptimizationStateRecord::LibraryLinks> OptimizationStateRecord::Li
         else if (required)
             found = false;
     };
-    m_sheets.ForEach(
-        [&](const SheetStatePtr& state) { linkRow(state->stock.material, state->stock.size, needed(state)); });
+    m_sheets.ForEach([&](const SheetStatePtr& state) {
+        linkRow(state->stock.material, state->stock.size, needed(state));
+    });
     std::unordered_map<const SGBOMLineItem*, std::shared_ptr<ISGSC>> rowOfLine;
     for (const LineStatePtr& state : m_lines)
         rowOfLine.emplace(state->line.get(), state->row);

@@ -13,6 +13,7 @@
 #include "document/LockProjectCmd.h"
 #include "model/CMilledPart.h"
 #include "model/ISGSC.h"
+#include "model/MaterialRowCommands.h"
 #include "model/PartCommands.h"
 #include "model/SizeCostRowCommands.h"
 #include "optimization/DiagramIndex.h"
@@ -353,6 +354,39 @@ const Walk kWalks[] = {
             [](LibraryReloadHistoryTest& t) { t.ChangeFolder(); },
             [](LibraryReloadHistoryTest& t) { t.Undo(); }, [](LibraryReloadHistoryTest& t) { t.Undo(); } } },
 };
+
+// A style shown before a redo is brought back by the redo's undo over a
+// folder change and its undo, though the sheets the redo made stand on a row
+// pasted that the library of now no longer holds: those the undo does not
+// show, and they leave the sheets it does show as they were.
+TEST_F(LibraryReloadHistoryTest, AStyleShownBeforeARedoComesBackOverAFolderChangeUndone)
+{
+    const auto plywood = m_library->FindMaterial(kPlywood);
+    ASSERT_TRUE(plywood);
+    Do(std::make_shared<CSCGDMRowPaste>(
+        plywood, std::vector<std::shared_ptr<ISGSC>> { plywood->GetSizeCosts().front()->Clone() }));
+    RunPending();
+    Undo();
+    const StackPtr shelf = SheetWith(QStringLiteral("Shelf"));
+    ASSERT_TRUE(shelf);
+    int style = GeometryStyles::Standard;
+    while (style < GeometryStyles::ManualEdit
+        && (style == shelf->GetCurrentGeoStyle() || !shelf->HasGeometry(style)))
+        ++style;
+    ASSERT_LT(style, GeometryStyles::ManualEdit) << "the sheet has a second style";
+    shelf->SetCurrentGeoStyle(style);
+    const ProjectState shown = State();
+    Redo();
+    ChangeFolder();
+    Undo();
+    Undo();
+    EXPECT_EQ(State(), shown);
+    const StackPtr back = SheetWith(QStringLiteral("Shelf"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetCurrentGeoStyle(), style);
+    EXPECT_EQ(back, shelf) << "the sheet shown, not one worked out anew";
+    ExpectCurrentObjects("after the undos");
+}
 
 INSTANTIATE_TEST_SUITE_P(Walks, LibraryReloadHistoryTest, ::testing::ValuesIn(kWalks),
     [](const testing::TestParamInfo<Walk>& walk) { return std::string(walk.param.name); });

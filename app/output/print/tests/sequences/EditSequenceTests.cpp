@@ -1066,6 +1066,10 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // made stand on a row pasted that the library of now lacks.
     "PanelsAndDrawers: ProjectSettings 0 2; DragToUnplaced 117 674; Undo 323 787; RowsPasted 62 978; "
     "Undo 339 810; ShowStyle 635 361; Redo 715 797; MaterialsFolderMoved 960 440; UndoAll 775 983",
+    // The same on a limited stock: the undo of a paste over a folder change undone puts back the reasons
+    // the parts were left out with, as the sheets kept for a redo no longer void it.
+    "TwoPricesOfOneSize: RowAdded 505 730; RowThickness 29 179; PartDeleted 992 344; SlideBack 615 743; "
+    "RowsPasted 270 966; Undo 599 794; Redo 315 735; MaterialsFolderMoved 944 632; UndoAll 736 557",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

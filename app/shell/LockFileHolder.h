@@ -16,11 +16,14 @@ enum class LockHolder {
 };
 
 // The file open at fd. When nobody holds it, the caller holds it from then
-// on (until it closes fd), so that no start takes it meanwhile.
+// on (until it closes fd), so that no start takes it meanwhile: asked only
+// of a file about to be removed, as a lock that a start has just made and
+// not yet locked fails to be taken while it is held here.
 LockHolder HolderOfOpenFile(int fd);
 
-// A file this user cannot open, at path with the status given: the
-// system's list of locks says whether anybody holds one on it.
+// The file at path with the status given, which this user cannot open or
+// which may be a start's lock not yet locked: the system's list of locks
+// says whether anybody holds one on it, and none is taken to ask.
 LockHolder HolderOfUnopenedFile(const char* path, const struct stat& file);
 
 // A file system's device as the system's list of locks names it.

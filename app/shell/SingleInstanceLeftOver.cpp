@@ -260,21 +260,28 @@ LockLeftOver ClearLeftOverLock(
     struct stat opened = {};
     if (::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) || !IsSameEntry(found, opened))
         return LookAgain();
-    const LockHolder holder = HolderOfOpenFile(file.Get());
-    if (holder == LockHolder::Somebody)
-        return { LockLeftOver::Found::Held, {} };
     char text[kLockBytes];
     const ssize_t size = ::pread(file.Get(), text, sizeof text, 0);
     if (size < 0)
         return LookAgain();
     const std::optional<pid_t> pid = NamedProcess(text, static_cast<std::size_t>(size));
     const bool ended = pid && !IsRunning(*pid);
+    // A start makes its lock file first and locks it a moment later (a start
+    // that could not have its turn in the folder does so beside this one): a
+    // lock taken here meanwhile, however briefly, makes the start's own fail,
+    // and it would run holding nothing. A file that may be a start's is asked
+    // of the system's list of locks, which takes none. A start writes its own
+    // number, never that of a process that has ended.
+    if (!ended && AgeOf(opened) <= settle)
+        return HolderOfUnopenedFile(path.constData(), opened) == LockHolder::Somebody
+            ? LockLeftOver { LockLeftOver::Found::Held, {} }
+            : LookAgain();
+    const LockHolder holder = HolderOfOpenFile(file.Get());
+    if (holder == LockHolder::Somebody)
+        return { LockLeftOver::Found::Held, {} };
     // Where nobody can be asked for locks, the process the lock names decides.
     if (holder == LockHolder::Unknown && pid && !ended)
         return { LockLeftOver::Found::Held, {} };
-    // A start writes its own number, never that of a process that has ended.
-    if (!ended && AgeOf(opened) <= settle)
-        return LookAgain();
 
     QString what = QStringLiteral("a file that is no lock");
     if (size == 0)

@@ -23,6 +23,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -33,6 +36,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -824,6 +828,76 @@ TEST(LeftOverLockRaceTest, AFreshFileAnotherStartIsWritingIsWaitedForAndNotRemov
     EXPECT_TRUE(::lstat(lock.constData(), &there) == 0 && there.st_ino == written.st_ino);
     ::close(writing);
     ::unlink(lock.constData());
+}
+
+// Set in a child that asked for a whole-file lock (none is taken there).
+volatile sig_atomic_t g_askedForAWholeFileLock = 0;
+
+// From now on in this process no whole-file lock is taken: each ask fails
+// and is noted. False when that cannot be had.
+bool NoteEveryWholeFileLock()
+{
+    struct sigaction noted = {};
+    noted.sa_handler = [](int) { g_askedForAWholeFileLock = 1; };
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program = { static_cast<unsigned short>(std::size(filter)), filter };
+    return ::sigaction(SIGSYS, &noted, nullptr) == 0 && ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+        && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A start makes its lock file and locks it a moment later. Another start
+// that looked at the fresh file meanwhile once took a lock on it to see
+// whether anybody held it, and the first start's own lock then failed: it
+// ran holding nothing (2 of 240 starts at once on a busy machine, each
+// without its turn in the folder). A file that may still be a start's is
+// judged without a lock taken on it, and as before: waited for while nobody
+// holds it, a running program's once its maker does.
+TEST(LeftOverLockRaceTest, AFreshFileIsJudgedWithoutALockTakenOnIt)
+{
+    if (::access("/proc/locks", R_OK) != 0)
+        GTEST_SKIP() << "the system's list of locks cannot be read here";
+    QTemporaryDir folder;
+    const QString lock = folder.filePath(QStringLiteral("Fresh.lock"));
+    const QByteArray name = QFile::encodeName(lock);
+    struct Case
+    {
+        const char* what;
+        QByteArray text;
+        bool lockedByItsMaker;
+        LockLeftOver::Found found;
+    };
+    const Case cases[] = {
+        { "just made, nothing written yet", {}, false, LockLeftOver::Found::TooYoung },
+        { "written, not yet locked", LockOfARunningProcess(), false, LockLeftOver::Found::TooYoung },
+        { "locked by its maker", LockOfARunningProcess(), true, LockLeftOver::Found::Held },
+    };
+    constexpr int kLockTaken = 100;
+    constexpr int kCannotNote = 101;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int made = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(made, 0);
+        ASSERT_EQ(::write(made, c.text.constData(), static_cast<std::size_t>(c.text.size())), c.text.size());
+        if (c.lockedByItsMaker) {
+            ASSERT_EQ(::flock(made, LOCK_EX | LOCK_NB), 0);
+        }
+        const int answer = AnswerInAChild([&] {
+            if (!NoteEveryWholeFileLock())
+                return kCannotNote;
+            const LockLeftOver found = ClearLeftOverLock(lock, std::chrono::hours(1));
+            return g_askedForAWholeFileLock ? kLockTaken : static_cast<int>(found.found);
+        });
+        ::close(made);
+        ::unlink(name.constData());
+        if (answer == kCannotNote)
+            GTEST_SKIP() << "a child cannot be kept from taking locks here";
+        EXPECT_EQ(answer, static_cast<int>(c.found)) << kLockTaken << ": a lock was taken on the fresh file";
+    }
 }
 
 } // namespace

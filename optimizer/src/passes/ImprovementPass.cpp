@@ -203,34 +203,75 @@ public:
         return kept.number;
     }
     Listed& ListedOf(std::uint32_t number) { return m_listed[number]; }
+    // CLEANUP's listing of `count` sheets, the set's from place `first` on,
+    // in one walk: each one kept as Keep keeps it, its number by place into
+    // `numbers` and its place back by number into `placeOf` (grown where
+    // needed), its waste by place into `wastes`, and its map checked
+    // (CheckMap). Most sheets are those of the last listing, found at the
+    // places the move tells and unchanged: for them nothing more is read.
+    void KeepEvery(OptTopLevelLayout* const* sheets, std::size_t count, std::size_t first, TryOCDMemo& memo,
+        std::uint32_t* numbers, std::vector<std::uint32_t>& placeOf, double* wastes)
+    {
+        constexpr std::uint32_t kUnlisted = std::numeric_limits<std::uint32_t>::max();
+        // Each sheet's reads lie far from the last sheet's: they are asked
+        // for a few sheets ahead, and so is the guess of its number.
+        constexpr std::size_t kAhead = 8;
+        std::uint32_t guesses[kAhead];
+        for (std::size_t j = 0; j < std::min(kAhead, count); ++j)
+            guesses[j] = GuessAt(first + j);
+        const bool checking = memo.CheckMode();
+        std::uint32_t* listedNumbers = m_listedNumbers.data() + first;
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::uint32_t guess = guesses[j % kAhead];
+            if (j + kAhead < count)
+                guesses[j % kAhead] = Prefetch(*sheets[j + kAhead], first + j + kAhead);
+            const OptTopLevelLayout& sheet = *sheets[j];
+            std::uint32_t number = guess;
+            if (checking || !m_numbers.KeptAs(sheet, guess))
+                number = Keep(sheet, memo, first + j);
+            else
+                listedNumbers[j] = number;
+            if (number >= placeOf.size())
+                placeOf.resize(std::size_t(number) + 1, kUnlisted);
+            placeOf[number] = std::uint32_t(j);
+            numbers[j] = number;
+            wastes[j] = sheet.GetWaste();
+            CheckMap(number, sheet);
+        }
+    }
     // The sheet, at `place` in the set, is kept soon: what Keep and the
     // listing read of it is asked for ahead, its number's slot where the
     // last listing does not tell its number, and the sheet's own fields
-    // from its placed area to its map of variants.
-    void Prefetch(const OptTopLevelLayout& sheet, std::size_t place) const
+    // from its placed area to its map of variants. Gives the guess of its
+    // number that Keep takes.
+    std::uint32_t Prefetch(const OptTopLevelLayout& sheet, std::size_t place) const
     {
-        if (!m_numbers.Numbers(sheet, GuessAt(place)))
+        const std::uint32_t guess = GuessAt(place);
+        if (!m_numbers.Numbers(sheet, guess))
             m_numbers.Prefetch(sheet);
         const char* map = reinterpret_cast<const char*>(&sheet.GetStyleMap());
         __builtin_prefetch(map);
         __builtin_prefetch(map - 64);
         __builtin_prefetch(map - 128);
+        return guess;
     }
     Refusal& RefusalOf(std::uint32_t number) { return m_entries[number].refusal; }
-    // CLEANUP's reads of the kept sheet's variants, as its map stands.
-    SheetStyles& StylesOf(std::uint32_t number, const OptTopLevelLayout& sheet)
+    // CLEANUP's reads of the kept sheet's variants are those of its map as
+    // it stands: read anew where the sheet has another map now.
+    void CheckMap(std::uint32_t number, const OptTopLevelLayout& sheet)
     {
-        Entry& entry = m_entries[number];
         // Read side by side with the sheet's room: the entries are large.
         Listed& listed = m_listed[number];
-        if (listed.map != sheet.GetStyleMap().get()) {
-            entry.map = sheet.GetStyleMap();
-            listed.map = entry.map.get();
-            entry.styles = SheetStyles {};
-            m_unrefused.Reopen(number);
-        }
-        return entry.styles;
+        if (listed.map == sheet.GetStyleMap().get())
+            return;
+        Entry& entry = m_entries[number];
+        entry.map = sheet.GetStyleMap();
+        listed.map = entry.map.get();
+        entry.styles = SheetStyles {};
+        m_unrefused.Reopen(number);
     }
+    // Those reads, once CheckMap saw the sheet's map.
+    SheetStyles& StylesOf(std::uint32_t number) { return m_entries[number].styles; }
     // How many sheets are kept: their numbers lie below.
     std::uint32_t Count() const { return m_numbers.Count(); }
     // The set was ordered anew: `move` (QuietOrder::LastMove), where known,
@@ -240,6 +281,20 @@ public:
     // move, the number each sheet had in the last listing is found again
     // at the place it came from, not looked up sheet by sheet.
     void Moved(const std::vector<std::uint32_t>* move) { m_move = move; }
+    // The number of the sheet that stood where the sheet now at `place`
+    // came from, as the last listing kept it: most likely that sheet's (it
+    // is checked against the sheet).
+    std::uint32_t GuessAt(std::size_t place) const
+    {
+        std::size_t before = place;
+        if (m_move != nullptr) {
+            if (place >= m_move->size())
+                return KeptSheetNumbers::kNoGuess;
+            before = (*m_move)[place];
+        }
+        return before < m_lastListed.size() ? m_lastListed[before] : KeptSheetNumbers::kNoGuess;
+    }
+
     // A listing of the set's sheets of `count` places begins: Keep
     // remembers each sheet's number by its place until the next listing.
     void StartListing(std::size_t count) { m_listedNumbers.assign(count, KeptSheetNumbers::kNoGuess); }
@@ -284,20 +339,6 @@ private:
             m_entries.emplace_back();
             m_listed.push_back(listed);
         }
-    }
-
-    // The number of the sheet that stood where the sheet now at `place`
-    // came from, as the last listing kept it: most likely that sheet's (it
-    // is checked against the sheet).
-    std::uint32_t GuessAt(std::size_t place) const
-    {
-        std::size_t before = place;
-        if (m_move != nullptr) {
-            if (place >= m_move->size())
-                return KeptSheetNumbers::kNoGuess;
-            before = (*m_move)[place];
-        }
-        return before < m_lastListed.size() ? m_lastListed[before] : KeptSheetNumbers::kNoGuess;
     }
 
     // The check mode's long way: a sheet kept leaves the room it left when
@@ -377,8 +418,10 @@ public:
         // itself), one refused without a search, and one passed over for
         // the mark it has already.
         const auto ask = [&](std::size_t i) { m_askPlace.push_back(i); };
+        // The rooms by place, read before a walk by place.
+        const SheetRoom* rooms = nullptr;
         const auto consider = [&](std::size_t i) {
-            if (!m_rooms[i].LeavesRoomFor(*part, area))
+            if (!rooms[i].LeavesRoomFor(*part, area))
                 return;
             if (m_marks.Of(i) == part)
                 return;
@@ -389,6 +432,7 @@ public:
         if (m_marks.Holds(part)) {
             // The part was turned away by the last offer: every sheet is
             // marked with it but those that hold their own mark.
+            rooms = Rooms().data();
             for (std::size_t i : m_marks.OwnPlaces())
                 consider(i);
         } else if (ReadsUnrefused(asked)) {
@@ -396,6 +440,7 @@ public:
         } else {
             // A block of sheets none of which leaves the part room by area
             // is passed over whole.
+            rooms = Rooms().data();
             Blocks().ForEachNotOutgrown(area, consider);
         }
         if (asked.memo.CheckMode())
@@ -405,7 +450,7 @@ public:
         for (std::size_t i : m_askPlace) {
             m_ask.push_back(m_sheets[i]);
             if (m_mode == ImprovementMode::Cleanup)
-                m_askStyles.push_back(m_styles[i]);
+                m_askStyles.push_back(&m_kept.StylesOf(m_numbers[i]));
             m_marks.Hand(i);
         }
         OptTopLevelLayout* taker = nullptr;
@@ -530,7 +575,7 @@ private:
     bool RefusedByEveryStyle(std::size_t i, const Asked& asked)
     {
         TryOCDMemo& memo = asked.memo;
-        SheetStyles& styles = *m_styles[i];
+        SheetStyles& styles = m_kept.StylesOf(m_numbers[i]);
         const std::int64_t likeness = asked.forTies.likeness;
         if (likeness < 0 || memo.CheckMode() || !styles.read || styles.kind != asked.kind
             || styles.count == 0)
@@ -568,7 +613,7 @@ private:
         if (asked.memo.Counting()) {
             // Before the walk, which counts the sheets it finds refusing.
             Blocks().ForEachNotOutgrown(area, [&](std::size_t place) {
-                if (unrefused.Lists(likeness, m_numbers[place]) || !m_rooms[place].LeavesRoomFor(part, area)
+                if (unrefused.Lists(likeness, m_numbers[place]) || !Rooms()[place].LeavesRoomFor(part, area)
                     || m_marks.Of(place) == &part)
                     return;
                 if (!RefusedByEveryStyle(place, asked))
@@ -580,7 +625,7 @@ private:
             const std::uint32_t place = m_placeOf[number];
             if (place == kUnlisted)
                 return true;
-            if (!m_rooms[place].LeavesRoomFor(part, area))
+            if (!m_kept.ListedOf(number).room.LeavesRoomFor(part, area))
                 return false;
             if (m_marks.Of(place) == &part)
                 return true;
@@ -600,7 +645,7 @@ private:
         for (std::size_t i = 0; i < m_sheets.size(); ++i) {
             const bool passed
                 = held ? !std::binary_search(own->begin(), own->end(), i) : Blocks().PassesOver(i, area);
-            if (passed && m_rooms[i].LeavesRoomFor(part, area) && m_marks.Of(i) != &part)
+            if (passed && Rooms()[i].LeavesRoomFor(part, area) && m_marks.Of(i) != &part)
                 TryOCDMemo::Mismatch(
                     "a sheet passed over in an offer leaves the part room and lacks its mark");
         }
@@ -641,9 +686,33 @@ private:
         m_sheets.clear();
         m_rooms.clear();
         m_refusals.clear();
-        m_styles.clear();
         m_numbers.clear();
         m_order.Clear();
+        m_placeOf.assign(m_kept.Count(), kUnlisted);
+        m_kept.StartListing(m_first + m_following.size());
+        if (third)
+            ListLeaders(memo);
+        else
+            ListEvery(memo);
+        m_kept.EndListing();
+        m_duplicates = nullptr;
+        m_placeOf.resize(m_kept.Count(), kUnlisted);
+        if (third)
+            m_order.FinishSorted();
+        else
+            m_order.Finish();
+        m_roomsRead = third;
+        m_blocksRead = false;
+        m_marks.Start(m_sheets);
+        m_listed = true;
+    }
+
+    // The Third Pass's listing of the leaders of groups.
+    void ListLeaders(TryOCDMemo& memo)
+    {
+        // Each sheet's reads lie far from the last sheet's: they are asked
+        // for a few sheets ahead.
+        constexpr std::size_t kAhead = 8;
         m_sheets.reserve(m_following.size());
         m_rooms.reserve(m_following.size());
         m_refusals.reserve(m_following.size());
@@ -651,23 +720,16 @@ private:
         // them for every sheet.
         m_widest.clear();
         m_widestFrom.assign(1, 0);
-        m_placeOf.assign(m_kept.Count(), kUnlisted);
-        m_kept.StartListing(m_first + m_following.size());
-        // Each sheet's reads lie far from the last sheet's: they are asked
-        // for a few sheets ahead.
-        constexpr std::size_t kAhead = 8;
         // The Third Pass's leaders are listed by waste all the same: its
         // offers read the reads kept with the sheets that have room, which
         // then lie together.
         m_keyed.clear();
-        if (third) {
-            for (std::size_t k = 0; k < m_following.size(); ++k)
-                if (!(m_duplicates ? m_duplicates[k] != 0 : m_following[k]->IsDuplicate()))
-                    m_keyed.emplace_back(m_following[k]->GetWaste(), k);
-            StableSortByKey(m_keyed, m_keyedScratch);
-        }
-        const std::size_t count = third ? m_keyed.size() : m_following.size();
-        const auto at = [&](std::size_t j) { return third ? m_keyed[j].second : j; };
+        for (std::size_t k = 0; k < m_following.size(); ++k)
+            if (!(m_duplicates ? m_duplicates[k] != 0 : m_following[k]->IsDuplicate()))
+                m_keyed.emplace_back(m_following[k]->GetWaste(), k);
+        StableSortByKey(m_keyed, m_keyedScratch);
+        const std::size_t count = m_keyed.size();
+        const auto at = [&](std::size_t j) { return m_keyed[j].second; };
         for (std::size_t j = 0; j < count; ++j) {
             if (j + kAhead < count)
                 m_kept.Prefetch(*m_following[at(j + kAhead)], m_first + at(j + kAhead));
@@ -678,31 +740,46 @@ private:
             m_placeOf[number] = std::uint32_t(m_sheets.size());
             m_numbers.push_back(number);
             m_sheets.push_back(sheet);
-            m_order.Add(third ? m_keyed[j].first : sheet->GetWaste());
+            m_order.Add(m_keyed[j].first);
             const KeptReads::Listed& listed = m_kept.ListedOf(number);
-            if (third) {
-                // Only the Third Pass's refusal reads these.
-                m_refusals.push_back(&m_kept.RefusalOf(number));
-                ReadRefusal(*sheet, number);
-                const std::vector<RegionSize>& widest = m_kept.Widest();
-                m_widest.insert(
-                    m_widest.end(), widest.begin() + listed.widestFrom, widest.begin() + listed.widestTo);
-                m_widestFrom.push_back(std::uint32_t(m_widest.size()));
-            } else {
-                m_styles.push_back(&m_kept.StylesOf(number, *sheet));
-            }
+            // Only the Third Pass's refusal reads these.
+            m_refusals.push_back(&m_kept.RefusalOf(number));
+            ReadRefusal(*sheet, number);
+            const std::vector<RegionSize>& widest = m_kept.Widest();
+            m_widest.insert(
+                m_widest.end(), widest.begin() + listed.widestFrom, widest.begin() + listed.widestTo);
+            m_widestFrom.push_back(std::uint32_t(m_widest.size()));
             m_rooms.push_back(listed.room);
         }
-        m_kept.EndListing();
-        m_duplicates = nullptr;
-        m_placeOf.resize(m_kept.Count(), kUnlisted);
-        if (third)
-            m_order.FinishSorted();
-        else
-            m_order.Finish();
-        m_blocksRead = false;
-        m_marks.Start(m_sheets);
-        m_listed = true;
+    }
+
+    // CLEANUP's listing of every following sheet, in the set's order: each
+    // one's number, waste and map, and nothing more. Most offers read only
+    // the few sheets that may still take a part alike, by number, so the
+    // rooms and variants are read by number where an offer reads them, not
+    // copied to the places of every sheet at every listing.
+    void ListEvery(TryOCDMemo& memo)
+    {
+        const std::size_t count = m_following.size();
+        m_sheets.assign(m_following.begin(), m_following.end());
+        m_numbers.resize(count);
+        m_kept.KeepEvery(
+            m_sheets.data(), count, m_first, memo, m_numbers.data(), m_placeOf, m_order.Places(count));
+    }
+
+    // The listed sheets' rooms by place: the Third Pass's, listed with them;
+    // CLEANUP's, read from the kept reads the first time an offer walks the
+    // sheets by place.
+    const std::vector<SheetRoom>& Rooms()
+    {
+        if (!m_roomsRead) {
+            m_rooms.clear();
+            m_rooms.reserve(m_numbers.size());
+            for (std::uint32_t number : m_numbers)
+                m_rooms.emplace_back(m_kept.ListedOf(number).room);
+            m_roomsRead = true;
+        }
+        return m_rooms;
     }
 
     // The listed sheets' rooms by blocks, read the first time an offer
@@ -711,7 +788,7 @@ private:
     const RoomBlocks& Blocks()
     {
         if (!m_blocksRead) {
-            m_blocks.Read(m_rooms);
+            m_blocks.Read(Rooms());
             m_blocksRead = true;
         }
         return m_blocks;
@@ -725,14 +802,16 @@ private:
     ParallelOptimizer& m_optimizer;
     bool m_listed = false;
     std::vector<OptTopLevelLayout*> m_sheets;
-    std::vector<SheetRoom> m_rooms; // side by side, read at every offer
+    // Side by side, read at every offer that walks the sheets by place
+    // (CLEANUP's only once one does: Rooms).
+    std::vector<SheetRoom> m_rooms;
+    bool m_roomsRead = false;
     RoomBlocks m_blocks; // of m_rooms, where read
     bool m_blocksRead = false;
     std::vector<Refusal*> m_refusals;
     std::vector<RegionSize> m_widest; // by listed sheet,
     std::vector<std::uint32_t> m_widestFrom; // from here on
     KeptReads& m_kept;
-    std::vector<SheetStyles*> m_styles; // CLEANUP's, for Place in any style
     // The place of each kept sheet in the listing, and the kept sheet at
     // each place.
     static constexpr std::uint32_t kUnlisted = std::numeric_limits<std::uint32_t>::max();

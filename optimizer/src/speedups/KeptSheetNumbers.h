@@ -40,6 +40,12 @@ public:
     {
         return guess < m_sheets.size() && m_sheets[guess] == &sheet;
     }
+    // Whether `guess` is the sheet's number and the sheet was not forgotten
+    // since it was last kept: keeping it again would change nothing.
+    bool KeptAs(const OptTopLevelLayout& sheet, std::uint32_t guess) const
+    {
+        return Numbers(sheet, guess) && m_forgotten[guess] == 0;
+    }
     // Keep(sheet) follows soon.
     void Prefetch(const OptTopLevelLayout& sheet) const { m_index.Prefetch(&sheet); }
     // The sheet changed: its reads go at its next keep. A sheet not kept

@@ -16,6 +16,12 @@ class WasteOrder
 public:
     // A new listing.
     void Clear();
+    // The wastes of this many places, written by place instead of added.
+    double* Places(std::size_t count)
+    {
+        m_waste.resize(count);
+        return m_waste.data();
+    }
     // The waste of the sheet at the next place.
     void Add(double waste) { m_waste.push_back(waste); }
     // Every sheet is added: where a waste is no number, the places are

@@ -415,6 +415,45 @@ TEST_F(ImprovementPassTest, CleanupReadsAKeptSheetAnewFromTheMapItComesToShare)
     EXPECT_EQ(holds(leader), 0);
 }
 
+// A sheet that takes a copy in CLEANUP is read anew before the next copy is
+// offered: here the strip beside the big copy takes the narrow copy, and the
+// area left then is too little for the square one, which the sheet's room
+// turns away without a probe (the room read before the narrow copy came
+// would hand the sheet on). The probes are those of the narrow copy alone.
+//   giver          taker
+// +--------+     +------+-+
+// | narrow |     |      |n|  the narrow copy -> the strip
+// | square |     | big  |a|  the square one: no area left
+// +--------+     +------+-+
+TEST_F(ImprovementPassTest, CleanupReadsASheetAnewOnceItTookACopy)
+{
+    const MemoryMode mode(MemoryMode::On);
+    const auto narrow = Part(5, 7, 80, 1);
+    const auto square = Part(6, 20, 25, 1);
+    std::uint64_t probes[2] = {};
+    for (bool withSquare : { false, true }) {
+        SCOPED_TRACE(withSquare ? "with the square copy" : "the narrow copy alone");
+        auto args = Args({ stock }, { big, narrow, square }, Rules());
+        args.localOptMode = 1;
+        args.progressDlg = &dialog;
+        optimizer = Make(args);
+        ASSERT_TRUE(optimizer);
+        std::vector<const PartProxy*> given { narrow.get() };
+        if (withSquare)
+            given.push_back(square.get());
+        OptTopLevelLayout* giver = AddSheet(*optimizer, stock.get(), given);
+        OptTopLevelLayout* taker = AddSheet(*optimizer, stock.get(), { big.get() });
+        ASSERT_TRUE(giver && taker);
+        RunImprovementDispatcher(*optimizer, ImprovementMode::Cleanup);
+        EXPECT_EQ(SetProblems(*optimizer), "");
+        const std::vector<const PartProxy*>& copies = taker->GetPlacedCopies();
+        ASSERT_EQ(std::count(copies.begin(), copies.end(), narrow.get()), 1) << Snapshot(*optimizer);
+        EXPECT_EQ(std::count(copies.begin(), copies.end(), square.get()), 0);
+        probes[withSquare] = optimizer->Job().RunState().FailureMemo().Counted(MemoCount::StyleProbes);
+    }
+    EXPECT_EQ(probes[1], probes[0]);
+}
+
 TEST_F(ImprovementPassTest, CancelLeavesEveryModeConsistent)
 {
     for (ImprovementMode mode :

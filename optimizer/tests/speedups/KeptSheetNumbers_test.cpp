@@ -2,7 +2,8 @@
 // forgotten (kept or not) and whole clears, against a model. A sheet keeps
 // its number until the numbers start over, past the growth of the table,
 // and its reads are to be made exactly when it is new or forgotten since it
-// was last kept; a guess of its number, right or wrong, changes neither.
+// was last kept; a guess of its number, right or wrong, changes neither;
+// and a keep may be passed over only where it would change nothing.
 
 #include "speedups/KeptSheetNumbers.h"
 #include "support/PassFixture.h"
@@ -48,6 +49,10 @@ TEST(KeptSheetNumbers, ReadsAnewOnlyTheSheetsNewOrForgottenSinceTheyWereKept)
             const std::uint32_t guesses[] = { KeptSheetNumbers::kNoGuess, std::uint32_t(random() % 200),
                 own != numberOf.end() ? own->second : std::uint32_t(numberOf.size()) };
             const std::uint32_t guess = guesses[random() % 3];
+            // A listing passes over Keep only where the guess is the sheet's
+            // number and the sheet was not forgotten since.
+            EXPECT_EQ(numbers.KeptAs(sheet, guess),
+                own != numberOf.end() && guess == own->second && forgotten.count(&sheet) == 0);
             const KeptSheetNumbers::Kept kept = numbers.Keep(sheet, guess);
             const bool isNew = numberOf.emplace(&sheet, std::uint32_t(numberOf.size())).second;
             EXPECT_EQ(kept.number, numberOf.at(&sheet));

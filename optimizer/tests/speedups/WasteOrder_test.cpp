@@ -1,7 +1,7 @@
 // The order of listed sheets by waste, ties as listed: the few places an
 // offer hands on come in the order a stable sort of every listed sheet by
 // waste gives them, whether the wastes tie, come highest first, or one is no
-// number.
+// number, and whether the wastes are added in turn or written by place.
 
 #include "speedups/WasteOrder.h"
 
@@ -41,11 +41,19 @@ TEST(WasteOrder, HandsOnPlacesInTheOrderOfAStableSortOfEverySheet)
             std::stable_sort(waste.begin(), waste.end(), std::greater<>());
         if (c.noNumber)
             waste[random() % waste.size()] = nan;
-        WasteOrder order;
-        order.Clear();
+        // Added in turn, or written by place over a longer listing before.
+        WasteOrder added;
+        added.Clear();
         for (double w : waste)
-            order.Add(w);
-        order.Finish();
+            added.Add(w);
+        added.Finish();
+        WasteOrder byPlace;
+        for (std::size_t k = 0; k < 2 * c.sheets; ++k)
+            byPlace.Add(1.0);
+        byPlace.Finish();
+        byPlace.Clear();
+        std::copy(waste.begin(), waste.end(), byPlace.Places(waste.size()));
+        byPlace.Finish();
         // The whole listing sorted as the passes sorted it.
         std::vector<std::size_t> sorted(c.sheets);
         std::iota(sorted.begin(), sorted.end(), std::size_t(0));
@@ -54,20 +62,23 @@ TEST(WasteOrder, HandsOnPlacesInTheOrderOfAStableSortOfEverySheet)
         std::vector<std::size_t> rank(c.sheets);
         for (std::size_t r = 0; r < sorted.size(); ++r)
             rank[sorted[r]] = r;
-        for (int offer = 0; offer < 50; ++offer) {
-            std::vector<std::size_t> handed;
-            for (std::size_t place = 0; place < c.sheets; ++place)
-                if (random() % 3 == 0)
-                    handed.push_back(place);
-            std::shuffle(handed.begin(), handed.end(), random);
-            order.Sort(handed);
-            for (std::size_t k = 1; k < handed.size(); ++k)
-                ASSERT_LT(rank[handed[k - 1]], rank[handed[k]])
-                    << "places " << handed[k - 1] << ", " << handed[k];
+        for (const WasteOrder* order : { &added, &byPlace }) {
+            ASSERT_EQ(order->Size(), c.sheets);
+            for (int offer = 0; offer < 50; ++offer) {
+                std::vector<std::size_t> handed;
+                for (std::size_t place = 0; place < c.sheets; ++place)
+                    if (random() % 3 == 0)
+                        handed.push_back(place);
+                std::shuffle(handed.begin(), handed.end(), random);
+                order->Sort(handed);
+                for (std::size_t k = 1; k < handed.size(); ++k)
+                    ASSERT_LT(rank[handed[k - 1]], rank[handed[k]])
+                        << "places " << handed[k - 1] << ", " << handed[k];
+            }
+            for (std::size_t a = 0; a < c.sheets; ++a)
+                for (std::size_t b = 0; b < c.sheets; ++b)
+                    ASSERT_EQ(order->Before(a, b), rank[a] < rank[b]) << "places " << a << ", " << b;
         }
-        for (std::size_t a = 0; a < c.sheets; ++a)
-            for (std::size_t b = 0; b < c.sheets; ++b)
-                ASSERT_EQ(order.Before(a, b), rank[a] < rank[b]) << "places " << a << ", " << b;
     }
 }
 

@@ -152,6 +152,25 @@ struct Refusal
 
 using RegionSize = std::pair<std::int32_t, std::int32_t>;
 
+// The arrays an offer's listing writes by place, handed from one sheet's
+// offers to the next (SheetOffers::Trade): each sheet worked on lists
+// every sheet after it, so a listing of thousands of sheets writes into
+// room the last listing made rather than growing each array anew.
+struct ListingArrays
+{
+    std::vector<OptTopLevelLayout*> sheets;
+    std::vector<SheetRoom> rooms;
+    std::vector<Refusal*> refusals;
+    std::vector<RegionSize> widest;
+    std::vector<std::uint32_t> widestFrom;
+    std::vector<std::uint32_t> placeOf;
+    std::vector<std::uint32_t> numbers;
+    WasteOrder order;
+    std::vector<std::pair<double, std::size_t>> keyed;
+    std::vector<std::pair<double, std::size_t>> keyedScratch;
+    std::vector<std::uint32_t> guesses;
+};
+
 // What the passes read of each sheet to offer it copies, kept from one
 // sheet worked on to the next: a sheet no copy moved from or onto stays as
 // it is meanwhile (its copies, tree, regions and marks), save that a
@@ -182,6 +201,8 @@ public:
         // The map of variants that the entry's styles were read from (the
         // entry holds it).
         const StyleMap* map = nullptr;
+        // The entry's refusal, where the offers find it.
+        Refusal* refusal = nullptr;
         std::uint32_t widestFrom = 0;
         std::uint32_t widestTo = 0;
         bool widestRead = false;
@@ -192,14 +213,17 @@ public:
     // finds it.
     std::uint32_t Keep(const OptTopLevelLayout& sheet, TryOCDMemo& memo, std::size_t place)
     {
-        const KeptSheetNumbers::Kept kept = m_numbers.Keep(sheet, GuessAt(place));
+        return KeepGuessed(sheet, memo, place, GuessAt(place));
+    }
+    // The same, `guess` being GuessAt(place), worked out by the caller.
+    std::uint32_t KeepGuessed(
+        const OptTopLevelLayout& sheet, TryOCDMemo& memo, std::size_t place, std::uint32_t guess)
+    {
+        const KeptSheetNumbers::Kept kept = m_numbers.Keep(sheet, guess);
         m_listedNumbers[place] = kept.number;
-        if (!kept.fresh) {
-            if (memo.CheckMode())
-                CheckRoomKept(sheet, m_listed[kept.number].room, memo);
-            return kept.number;
-        }
-        ReadAnew(sheet, memo, kept.number);
+        // Most sheets a listing keeps were kept as they are.
+        if (kept.fresh || memo.CheckMode()) [[unlikely]]
+            ReadOrCheck(sheet, memo, kept);
         return kept.number;
     }
     Listed& ListedOf(std::uint32_t number) { return m_listed[number]; }
@@ -228,7 +252,7 @@ public:
             const OptTopLevelLayout& sheet = *sheets[j];
             std::uint32_t number = guess;
             if (checking || !m_numbers.KeptAs(sheet, guess))
-                number = Keep(sheet, memo, first + j);
+                number = KeepGuessed(sheet, memo, first + j, guess);
             else
                 listedNumbers[j] = number;
             if (number >= placeOf.size())
@@ -247,13 +271,18 @@ public:
     std::uint32_t Prefetch(const OptTopLevelLayout& sheet, std::size_t place) const
     {
         const std::uint32_t guess = GuessAt(place);
+        PrefetchGuessed(sheet, guess);
+        return guess;
+    }
+    // The same, `guess` being GuessAt(place).
+    void PrefetchGuessed(const OptTopLevelLayout& sheet, std::uint32_t guess) const
+    {
         if (!m_numbers.Numbers(sheet, guess))
             m_numbers.Prefetch(sheet);
         const char* map = reinterpret_cast<const char*>(&sheet.GetStyleMap());
         __builtin_prefetch(map);
         __builtin_prefetch(map - 64);
         __builtin_prefetch(map - 128);
-        return guess;
     }
     Refusal& RefusalOf(std::uint32_t number) { return m_entries[number].refusal; }
     // CLEANUP's reads of the kept sheet's variants are those of its map as
@@ -323,8 +352,20 @@ public:
     KnownFailures& Known() { return m_known; }
     // CLEANUP's sheets that may still take a part of each likeness.
     UnrefusedSheets& Unrefused() { return m_unrefused; }
+    // The listing's arrays, while no sheet's offers hold them.
+    ListingArrays& Arrays() { return m_arrays; }
 
 private:
+    // A sheet kept that is new or was forgotten since is read anew; in the
+    // check mode, one kept as it was is checked against its reads.
+    void ReadOrCheck(const OptTopLevelLayout& sheet, TryOCDMemo& memo, KeptSheetNumbers::Kept kept)
+    {
+        if (kept.fresh)
+            ReadAnew(sheet, memo, kept.number);
+        else
+            CheckRoomKept(sheet, m_listed[kept.number].room, memo);
+    }
+
     // The reads of a sheet new or forgotten since it was last kept, made
     // anew.
     void ReadAnew(const OptTopLevelLayout& sheet, TryOCDMemo& memo, std::uint32_t number)
@@ -333,10 +374,12 @@ private:
         if (number < m_entries.size()) {
             // Where the offers find the entry: it is made anew in place.
             m_entries[number] = Entry {};
+            listed.refusal = &m_entries[number].refusal;
             m_listed[number] = listed;
             m_unrefused.Reopen(number);
         } else {
             m_entries.emplace_back();
+            listed.refusal = &m_entries.back().refusal;
             m_listed.push_back(listed);
         }
     }
@@ -368,6 +411,7 @@ private:
     std::vector<std::uint32_t> m_lastListed;
     std::vector<std::uint32_t> m_listedNumbers;
     const std::vector<std::uint32_t>* m_move = nullptr;
+    ListingArrays m_arrays;
 };
 
 // Offers the copies of one sheet to the sheets after it, one by one. The
@@ -400,7 +444,17 @@ public:
         , m_mode(mode)
         , m_optimizer(optimizer)
         , m_kept(kept)
-    { }
+    {
+        Trade();
+    }
+    ~SheetOffers()
+    {
+        // The marks held go to the listed sheets before the arrays go back.
+        m_marks.Write();
+        Trade();
+    }
+    SheetOffers(const SheetOffers&) = delete;
+    SheetOffers& operator=(const SheetOffers&) = delete;
 
     // True when the part moved.
     bool Offer(const PartProxy* part)
@@ -688,15 +742,18 @@ private:
         m_refusals.clear();
         m_numbers.clear();
         m_order.Clear();
-        m_placeOf.assign(m_kept.Count(), kUnlisted);
+        // Only CLEANUP's offers read the listed sheets by their numbers.
+        m_placeOf.clear();
         m_kept.StartListing(m_first + m_following.size());
-        if (third)
+        if (third) {
             ListLeaders(memo);
-        else
+        } else {
+            m_placeOf.assign(m_kept.Count(), kUnlisted);
             ListEvery(memo);
+            m_placeOf.resize(m_kept.Count(), kUnlisted);
+        }
         m_kept.EndListing();
         m_duplicates = nullptr;
-        m_placeOf.resize(m_kept.Count(), kUnlisted);
         if (third)
             m_order.FinishSorted();
         else
@@ -705,52 +762,6 @@ private:
         m_blocksRead = false;
         m_marks.Start(m_sheets);
         m_listed = true;
-    }
-
-    // The Third Pass's listing of the leaders of groups.
-    void ListLeaders(TryOCDMemo& memo)
-    {
-        // Each sheet's reads lie far from the last sheet's: they are asked
-        // for a few sheets ahead.
-        constexpr std::size_t kAhead = 8;
-        m_sheets.reserve(m_following.size());
-        m_rooms.reserve(m_following.size());
-        m_refusals.reserve(m_following.size());
-        // The Third Pass's region sizes side by side, every offer reading
-        // them for every sheet.
-        m_widest.clear();
-        m_widestFrom.assign(1, 0);
-        // The Third Pass's leaders are listed by waste all the same: its
-        // offers read the reads kept with the sheets that have room, which
-        // then lie together.
-        m_keyed.clear();
-        for (std::size_t k = 0; k < m_following.size(); ++k)
-            if (!(m_duplicates ? m_duplicates[k] != 0 : m_following[k]->IsDuplicate()))
-                m_keyed.emplace_back(m_following[k]->GetWaste(), k);
-        StableSortByKey(m_keyed, m_keyedScratch);
-        const std::size_t count = m_keyed.size();
-        const auto at = [&](std::size_t j) { return m_keyed[j].second; };
-        for (std::size_t j = 0; j < count; ++j) {
-            if (j + kAhead < count)
-                m_kept.Prefetch(*m_following[at(j + kAhead)], m_first + at(j + kAhead));
-            OptTopLevelLayout* sheet = m_following[at(j)];
-            const std::uint32_t number = m_kept.Keep(*sheet, memo, m_first + at(j));
-            if (number >= m_placeOf.size())
-                m_placeOf.resize(std::size_t(number) + 1, kUnlisted);
-            m_placeOf[number] = std::uint32_t(m_sheets.size());
-            m_numbers.push_back(number);
-            m_sheets.push_back(sheet);
-            m_order.Add(m_keyed[j].first);
-            const KeptReads::Listed& listed = m_kept.ListedOf(number);
-            // Only the Third Pass's refusal reads these.
-            m_refusals.push_back(&m_kept.RefusalOf(number));
-            ReadRefusal(*sheet, number);
-            const std::vector<RegionSize>& widest = m_kept.Widest();
-            m_widest.insert(
-                m_widest.end(), widest.begin() + listed.widestFrom, widest.begin() + listed.widestTo);
-            m_widestFrom.push_back(std::uint32_t(m_widest.size()));
-            m_rooms.push_back(listed.room);
-        }
     }
 
     // CLEANUP's listing of every following sheet, in the set's order: each
@@ -780,6 +791,79 @@ private:
             m_roomsRead = true;
         }
         return m_rooms;
+    }
+
+    // Takes the listing's arrays from the kept reads, or gives them back.
+    void Trade()
+    {
+        ListingArrays& arrays = m_kept.Arrays();
+        m_sheets.swap(arrays.sheets);
+        m_rooms.swap(arrays.rooms);
+        m_refusals.swap(arrays.refusals);
+        m_widest.swap(arrays.widest);
+        m_widestFrom.swap(arrays.widestFrom);
+        m_placeOf.swap(arrays.placeOf);
+        m_numbers.swap(arrays.numbers);
+        std::swap(m_order, arrays.order);
+        m_keyed.swap(arrays.keyed);
+        m_keyedScratch.swap(arrays.keyedScratch);
+        m_guesses.swap(arrays.guesses);
+    }
+
+    // The Third Pass's leaders, listed by waste all the same: its offers
+    // read the reads kept with the sheets that have room, which then lie
+    // together. A listing of every following leader is made for each sheet
+    // worked on, so it writes each leader's reads into the arrays in one go
+    // (every array holds room for the listing already) and works each
+    // sheet's likely number out once for both the read ahead and the keep.
+    void ListLeaders(TryOCDMemo& memo)
+    {
+        // The Third Pass's region sizes side by side, every offer reading
+        // them for every sheet.
+        m_widest.clear();
+        m_widestFrom.assign(1, 0);
+        m_keyed.clear();
+        OptTopLevelLayout* const* following = m_following.data();
+        const std::size_t size = m_following.size();
+        if (const char* duplicates = m_duplicates) {
+            for (std::size_t k = 0; k < size; ++k)
+                if (duplicates[k] == 0)
+                    m_keyed.emplace_back(following[k]->GetWaste(), k);
+        } else {
+            for (std::size_t k = 0; k < size; ++k)
+                if (!following[k]->IsDuplicate())
+                    m_keyed.emplace_back(following[k]->GetWaste(), k);
+        }
+        StableSortByKey(m_keyed, m_keyedScratch);
+        const std::size_t count = m_keyed.size();
+        m_sheets.resize(count);
+        m_refusals.resize(count);
+        m_widestFrom.resize(count + 1);
+        m_guesses.resize(count);
+        for (std::size_t j = 0; j < std::min(count, kAhead); ++j)
+            m_guesses[j] = m_kept.GuessAt(m_first + m_keyed[j].second);
+        const std::vector<RegionSize>& widest = m_kept.Widest();
+        for (std::size_t j = 0; j < count; ++j) {
+            if (j + kAhead < count) {
+                const std::size_t ahead = m_keyed[j + kAhead].second;
+                const std::uint32_t guess = m_kept.GuessAt(m_first + ahead);
+                m_guesses[j + kAhead] = guess;
+                m_kept.PrefetchGuessed(*m_following[ahead], guess);
+            }
+            const std::size_t k = m_keyed[j].second;
+            OptTopLevelLayout* sheet = m_following[k];
+            const std::uint32_t number = m_kept.KeepGuessed(*sheet, memo, m_first + k, m_guesses[j]);
+            m_sheets[j] = sheet;
+            m_order.Add(m_keyed[j].first);
+            const KeptReads::Listed& listed = m_kept.ListedOf(number);
+            m_refusals[j] = listed.refusal;
+            if (!listed.widestRead)
+                ReadRefusal(*sheet, number);
+            m_widest.insert(
+                m_widest.end(), widest.begin() + listed.widestFrom, widest.begin() + listed.widestTo);
+            m_widestFrom[j + 1] = std::uint32_t(m_widest.size());
+            m_rooms.push_back(listed.room);
+        }
     }
 
     // The listed sheets' rooms by blocks, read the first time an offer
@@ -813,7 +897,7 @@ private:
     std::vector<std::uint32_t> m_widestFrom; // from here on
     KeptReads& m_kept;
     // The place of each kept sheet in the listing, and the kept sheet at
-    // each place.
+    // each place (CLEANUP's listing only).
     static constexpr std::uint32_t kUnlisted = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> m_placeOf;
     std::vector<std::uint32_t> m_numbers;
@@ -824,6 +908,11 @@ private:
     std::vector<std::pair<double, std::size_t>> m_keyed;
     std::vector<std::pair<double, std::size_t>> m_keyedScratch;
     std::vector<RegionSize> m_sizes;
+    // Each leader's likely number, worked out ahead (KeptReads::Guess).
+    std::vector<std::uint32_t> m_guesses;
+    // Each sheet's reads lie far from the last sheet's: they are asked for
+    // a few sheets ahead.
+    static constexpr std::size_t kAhead = 8;
     // For one offer: the sheets handed on, and their places in the list.
     std::vector<OptTopLevelLayout*> m_ask;
     std::vector<std::size_t> m_askPlace;

@@ -324,6 +324,52 @@ TEST_F(ImprovementPassTest, ThirdPassRefusesAKnownFailureUnsearched)
     }
 }
 
+// A sheet that took a copy is read anew where the next sheet worked on
+// lists it, and its refusal is still found with its reads. The long copy
+// goes to the taker's strip (the other copy of the giver is too wide for
+// it); then the wide copy, with the area left on the taker but too wide for
+// what is left of its strip, is turned away by it and goes to the giver.
+// The same in every mode of the memory.
+//   wide             giver            taker
+// +--------+       +-----+--+       +--------+--+
+// |  wide  |       |stays|lo|       |  tall  |  |  long -> taker's strip,
+// +--------+       +-----+ng|       |        |  |  wide -> giver
+// |        |       |     +--+       |        |  |
+// +--------+       +--------+       +--------+--+
+TEST_F(ImprovementPassTest, ThirdPassFindsTheRefusalOfASheetReadAnewAfterItTookACopy)
+{
+    const auto wide = Part(5, 30, 19, 1);
+    const auto tall = Part(6, 30, 96, 1);
+    const auto longOne = Part(7, 12, 80, 1);
+    const auto stays = Part(8, 24, 30, 1);
+    std::string first;
+    for (MemoryMode::Mode memory : { MemoryMode::On, MemoryMode::Off, MemoryMode::Check }) {
+        SCOPED_TRACE(int(memory));
+        const MemoryMode mode(memory);
+        auto args = Args({ stock }, { big, half, small, ten, wide, tall, longOne, stays }, Rules());
+        args.localOptMode = 1;
+        args.progressDlg = &dialog;
+        optimizer = Make(args);
+        ASSERT_TRUE(optimizer);
+        ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { wide.get() }));
+        OptTopLevelLayout* giver = AddSheet(*optimizer, stock.get(), { stays.get(), longOne.get() });
+        OptTopLevelLayout* taker = AddSheet(*optimizer, stock.get(), { tall.get() });
+        ASSERT_TRUE(giver && taker);
+        RunImprovementDispatcher(*optimizer, ImprovementMode::Third);
+        EXPECT_EQ(SetProblems(*optimizer), "");
+        const auto holds = [](const OptTopLevelLayout* sheet, const PartProxy* part) {
+            const std::vector<const PartProxy*>& copies = sheet->GetPlacedCopies();
+            return std::find(copies.begin(), copies.end(), part) != copies.end();
+        };
+        ASSERT_EQ(optimizer->Job().RunState().Layouts().Size(), 2u) << Snapshot(*optimizer);
+        EXPECT_TRUE(holds(taker, tall.get()) && holds(taker, longOne.get())) << Snapshot(*optimizer);
+        EXPECT_TRUE(holds(giver, stays.get()) && holds(giver, wide.get())) << Snapshot(*optimizer);
+        if (first.empty())
+            first = Snapshot(*optimizer);
+        EXPECT_EQ(Snapshot(*optimizer), first);
+    }
+}
+
 // CLEANUP offers two copies to a sheet that has the area for each but no
 // room: what is read of the sheet's variants before the memory is asked is
 // read once, not once for each copy.

@@ -472,9 +472,14 @@ void CKWLDoc::UpdatePart(CMilledPart* part, const CMilledPart& given)
 {
     if (!part)
         return;
-    // An undo's old values may name a material of an earlier load.
+    // An undo's old values may name a material of an earlier load. A
+    // deleted material the part holds and the values name alike stays: the
+    // undo of its delete puts that very object back, which the part's
+    // sheets stand on, and a relink by name would leave the part on another.
     std::unique_ptr<CMilledPart> copy;
-    const CMilledPart& values = OnCurrentLibrary(given, copy);
+    const bool keepsDeletedMaterial
+        = given.GetMaterial() == part->GetMaterial() && part->GetMaterial()->IsPlaceholder();
+    const CMilledPart& values = keepsDeletedMaterial ? given : OnCurrentLibrary(given, copy);
     // The values' placed counts are those of the moment they were copied
     // (an undo's old values, a grid row's clone): the layouts have moved on
     // since, so the part keeps its own. The copies dragged off are the

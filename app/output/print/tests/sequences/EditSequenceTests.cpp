@@ -1070,6 +1070,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // the parts were left out with, as the sheets kept for a redo no longer void it.
     "TwoPricesOfOneSize: RowAdded 505 730; RowThickness 29 179; PartDeleted 992 344; SlideBack 615 743; "
     "RowsPasted 270 966; Undo 599 794; Redo 315 735; MaterialsFolderMoved 944 632; UndoAll 736 557",
+    // A part edit keeps the deleted material, joined the library of now, that its part holds.
+    "TwoMaterialsAlike: MaterialRenamed 728 204; MaterialsFolderMoved 593 122; MaterialDeleted 414 707; "
+    "PartName 560 191; UndoAll 43 553",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -1087,6 +1087,38 @@ TEST_P(ShrunkSequencesOverALibraryReadAnewTest, PassesEveryCheck)
 INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
     ::testing::ValuesIn(kSequencesOverALibraryReadAnew), RowName);
 
+// Sequences that long runs found failing, each in its shortest form, that
+// fail as rows too. Disabled until mended; each then moves to the table
+// above.
+const char* const kOpenSequencesOverALibraryReadAnew[] = {
+    // From a 60-minute run of six runners from seeds 240000001 to 245000001
+    // on the tree that mended every row above; each fails on the trees
+    // before it too. Some need no folder change at all.
+    "TwoPricesOfOneSize: MaterialsFolderMoved 88 691; MaterialAdded 822 712; PartMaterial 101 519; "
+    "MaterialGrain 914 806; MaterialsFolderBack 494 817; PinAll 751 178; MaterialsFolderMoved 239 705",
+    "BacksAndShelf: Lock 188 752; MaterialGrain 632 73; RowThickness 684 46; PinAll 772 598; "
+    "Unlock 722 501; DragAsOneStep 616 599; PartAdded 404 271; PartName 429 804",
+    "PanelsAndDrawers: MaterialsFolderMoved 852 942; Lock 440 763; ShowStyle 492 970; "
+    "DragOnSheet 435 534; UndoAll 32 649; RedoAll 854 926",
+    "TwoPricesOfOneSize: PartRotated 107 811; DragToUnplaced 723 767; MaterialGrain 13 338; "
+    "MaterialsFolderMoved 727 279; RemoveEmptyDiagram 621 605; MaterialDeleted 439 337; Unpin 684 420; "
+    "Undo 629 142",
+    "BacksAndShelf: MaterialRenamed 173 590; MaterialsFolderMoved 614 870; MaterialAdded 648 941; "
+    "MaterialDeleted 528 239; Lock 586 50; UndoAll 911 466",
+};
+
+class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
+{
+};
+
+TEST_P(OpenSequencesOverALibraryReadAnewTest, DISABLED_PassesEveryCheck)
+{
+    PassesAsWritten();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OpenSequencesOverALibraryReadAnewTest,
+    ::testing::ValuesIn(kOpenSequencesOverALibraryReadAnew), RowName);
+
 // A sequence run after others in one process, as the long run and its
 // shrinker run them, starts from the world a row has in a process of its
 // own, whatever the one before left behind. Here that one stored a library

@@ -293,10 +293,13 @@ OptimizationTargetPtr BOMOptMgr::FindTargetOfStack(const StackPtr& stack) const
             if (entry->GetTarget() && std::find(stacks.begin(), stacks.end(), stack) != stacks.end())
                 return entry->GetTarget();
         }
+    // Then the target that pins it: a rerun of that target may have taken
+    // its results from the bill already (the part edit that unpins several
+    // of its sheets), and the target the stock matches now is another.
+    if (const OptimizationTargetPtr target = m_targets->FindTargetPinning(stack))
+        return target;
     const StockSpec& stock = stack->GetStockSpec();
     if (const OptimizationTargetPtr target = m_targets->FindTargetForStock(stock))
-        return target;
-    if (const OptimizationTargetPtr target = m_targets->FindTargetPinning(stack))
         return target;
     // A locked project keeps its sheets when a row of their material is
     // made thicker: no target takes that row's stock any more, but the

@@ -518,6 +518,10 @@ const char* const kShrunkSequences[] = {
     "LimitedWithAnOffCut: Pin 681 10; ShowStyle 89 842; Undo 228 589; Redo 753 204",
     "PanelsAndDrawers: PartRotated 423 338; ShowStyle 316 424; Undo 680 461; Redo 163 182",
     "LimitedWithAnOffCut: PinAll 609 463; ShowStyle 973 637; Undo 409 856; Redo 720 930",
+    // A part edit unpinning two sheets of a row made thicker while locked: the second went to the target of
+    // the row's thickness, and its own target kept it pinned, shown with none of its copies counted.
+    "BacksAndShelf: Lock 188 752; MaterialGrain 632 73; RowThickness 684 46; PinAll 772 598; Unlock 722 501; "
+    "DragAsOneStep 616 599; PartAdded 404 271; PartName 429 804",
 };
 
 class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>

@@ -1097,11 +1097,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
 const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // From a 60-minute run of six runners from seeds 240000001 to 245000001
     // on the tree that mended every row above; each fails on the trees
-    // before it too. Some need no folder change at all.
+    // before it too.
     "TwoPricesOfOneSize: MaterialsFolderMoved 88 691; MaterialAdded 822 712; PartMaterial 101 519; "
     "MaterialGrain 914 806; MaterialsFolderBack 494 817; PinAll 751 178; MaterialsFolderMoved 239 705",
-    "BacksAndShelf: Lock 188 752; MaterialGrain 632 73; RowThickness 684 46; PinAll 772 598; "
-    "Unlock 722 501; DragAsOneStep 616 599; PartAdded 404 271; PartName 429 804",
     "PanelsAndDrawers: MaterialsFolderMoved 852 942; Lock 440 763; ShowStyle 492 970; "
     "DragOnSheet 435 534; UndoAll 32 649; RedoAll 854 926",
     "TwoPricesOfOneSize: PartRotated 107 811; DragToUnplaced 723 767; MaterialGrain 13 338; "

@@ -242,7 +242,14 @@ bool CKWLDoc::IsOfEarlierLoad(const IOptimizableMaterial* material) const
     if (!std::any_of(m_earlierLoads.begin(), m_earlierLoads.end(),
             [material](const auto& earlier) {
                 const auto held = earlier.material.lock();
-                return held && static_cast<const IOptimizableMaterial*>(held.get()) == material;
+                if (!held || static_cast<const IOptimizableMaterial*>(held.get()) != material)
+                    return false;
+                // One that joined the library of now took an identity of its
+                // own there; deleted since, the library holds it no more, but
+                // it stays of this load, as its parts and sheets are.
+                const bool deletedAfterJoining = held->IsPlaceholder() && held->IsPinnableIDSet()
+                    && !held->GetID().IsEqual(earlier.own.identity);
+                return !deletedAfterJoining;
             })
         && !DeleteUndoneOverReload(material))
         return false;

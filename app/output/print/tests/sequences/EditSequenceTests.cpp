@@ -1077,6 +1077,14 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // A part edit keeps the deleted material, joined the library of now, that its part holds.
     "TwoMaterialsAlike: MaterialRenamed 728 204; MaterialsFolderMoved 593 122; MaterialDeleted 414 707; "
     "PartName 560 191; UndoAll 43 553",
+    // A material of the load before that joined the library of now and was deleted here is of this
+    // load: the undo of a lock leaves it to its parts, and an undo of a run puts its sheets back as
+    // they were, letters and all, not worked out anew.
+    "BacksAndShelf: MaterialRenamed 173 590; MaterialsFolderMoved 614 870; MaterialAdded 648 941; "
+    "MaterialDeleted 528 239; Lock 586 50; UndoAll 911 466",
+    "TwoPricesOfOneSize: PartRotated 107 811; DragToUnplaced 723 767; MaterialGrain 13 338; "
+    "MaterialsFolderMoved 727 279; RemoveEmptyDiagram 621 605; MaterialDeleted 439 337; Unpin 684 420; "
+    "Undo 629 142",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

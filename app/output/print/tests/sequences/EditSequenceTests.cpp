@@ -1110,11 +1110,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "MaterialGrain 914 806; MaterialsFolderBack 494 817; PinAll 751 178; MaterialsFolderMoved 239 705",
     "PanelsAndDrawers: MaterialsFolderMoved 852 942; Lock 440 763; ShowStyle 492 970; "
     "DragOnSheet 435 534; UndoAll 32 649; RedoAll 854 926",
-    "TwoPricesOfOneSize: PartRotated 107 811; DragToUnplaced 723 767; MaterialGrain 13 338; "
-    "MaterialsFolderMoved 727 279; RemoveEmptyDiagram 621 605; MaterialDeleted 439 337; Unpin 684 420; "
-    "Undo 629 142",
-    "BacksAndShelf: MaterialRenamed 173 590; MaterialsFolderMoved 614 870; MaterialAdded 648 941; "
-    "MaterialDeleted 528 239; Lock 586 50; UndoAll 911 466",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -1110,6 +1110,8 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "MaterialGrain 914 806; MaterialsFolderBack 494 817; PinAll 751 178; MaterialsFolderMoved 239 705",
     "PanelsAndDrawers: MaterialsFolderMoved 852 942; Lock 440 763; ShowStyle 492 970; "
     "DragOnSheet 435 534; UndoAll 32 649; RedoAll 854 926",
+    "TwoMaterialsAlike: MaterialsFolderMoved 552 5; MaterialDeleted 731 563; PartCopies 887 125; "
+    "UndoAll 25 662; RedoAll 982 680",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

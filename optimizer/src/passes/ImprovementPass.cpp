@@ -210,12 +210,8 @@ public:
     // The sheet's number among the kept sheets, kept from now on; its reads
     // are made where it is new or was forgotten since. `place` is its place
     // in the set, where the listing between StartListing and EndListing
-    // finds it.
-    std::uint32_t Keep(const OptTopLevelLayout& sheet, TryOCDMemo& memo, std::size_t place)
-    {
-        return KeepGuessed(sheet, memo, place, GuessAt(place));
-    }
-    // The same, `guess` being GuessAt(place), worked out by the caller.
+    // finds it. `guess` is GuessAt(place), worked out by the caller with
+    // the read ahead.
     std::uint32_t KeepGuessed(
         const OptTopLevelLayout& sheet, TryOCDMemo& memo, std::size_t place, std::uint32_t guess)
     {
@@ -228,7 +224,7 @@ public:
     }
     Listed& ListedOf(std::uint32_t number) { return m_listed[number]; }
     // CLEANUP's listing of `count` sheets, the set's from place `first` on,
-    // in one walk: each one kept as Keep keeps it, its number by place into
+    // in one walk: each one kept as KeepGuessed keeps it, its number by place into
     // `numbers` and its place back by number into `placeOf` (grown where
     // needed), its waste by place into `wastes`, and its map checked
     // (CheckMap). Most sheets are those of the last listing, found at the
@@ -263,11 +259,11 @@ public:
             CheckMap(number, sheet);
         }
     }
-    // The sheet, at `place` in the set, is kept soon: what Keep and the
+    // The sheet, at `place` in the set, is kept soon: what KeepGuessed and the
     // listing read of it is asked for ahead, its number's slot where the
     // last listing does not tell its number, and the sheet's own fields
     // from its placed area to its map of variants. Gives the guess of its
-    // number that Keep takes.
+    // number that KeepGuessed takes.
     std::uint32_t Prefetch(const OptTopLevelLayout& sheet, std::size_t place) const
     {
         const std::uint32_t guess = GuessAt(place);
@@ -324,7 +320,7 @@ public:
         return before < m_lastListed.size() ? m_lastListed[before] : KeptSheetNumbers::kNoGuess;
     }
 
-    // A listing of the set's sheets of `count` places begins: Keep
+    // A listing of the set's sheets of `count` places begins: KeepGuessed
     // remembers each sheet's number by its place until the next listing.
     void StartListing(std::size_t count) { m_listedNumbers.assign(count, KeptSheetNumbers::kNoGuess); }
     void EndListing()

@@ -12,6 +12,8 @@
 #include "shell/SingleInstance.h"
 #include "shell/SingleInstanceLeftOver.h"
 
+#include <CaseName.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QLocalServer>
@@ -715,31 +717,24 @@ bool GiveUpPermissionOverrides()
 // the number just freed, in the second of the first look, once passed for
 // what had been seen, and was removed (5 of 6 tries with a file the start
 // may not read).
-TEST(LeftOverLockRaceTest, WhatChangesWhileTheSocketIsAskedIsLookedAtAgain)
+// What stands at the lock's name when a start first looks.
+struct LeftAtTheName
 {
+    const char* what;
+    bool (*leave)(const QByteArray& name);
+    bool unreadable = false;
+};
+
+class WhatChangesWhileTheSocketIsAskedTest : public ::testing::TestWithParam<LeftAtTheName>
+{
+};
+
+TEST_P(WhatChangesWhileTheSocketIsAskedTest, IsLookedAtAgain)
+{
+    const LeftAtTheName& c = GetParam();
     QTemporaryDir folder;
     const QString lock = folder.filePath(QStringLiteral("Race.lock"));
     const QByteArray name = QFile::encodeName(lock);
-    struct Case
-    {
-        const char* what;
-        std::function<bool()> leave;
-        bool unreadable = false;
-    };
-    const Case cases[] = {
-        { "a link that leads nowhere", [&] { return ::symlink("/nowhere/at/all", name.constData()) == 0; } },
-        { "a folder", [&] { return ::mkdir(name.constData(), 0700) == 0; } },
-        { "a named pipe", [&] { return ::mkfifo(name.constData(), 0600) == 0; } },
-        { "a file this start may not read, last changed a while ago",
-            [&] {
-                const int file = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0);
-                const timespec aWhileAgo[2] = { { ::time(nullptr) - 60, 0 }, { ::time(nullptr) - 60, 0 } };
-                return file >= 0 && ::futimens(file, aWhileAgo) == 0 && ::close(file) == 0
-                    && ::open(name.constData(), O_RDONLY | O_CLOEXEC) < 0 && errno == EACCES;
-            },
-            true },
-    };
-    std::string leftOut;
     enum Failed {
         kLeft = 1,
         kNotAsked,
@@ -749,55 +744,63 @@ TEST(LeftOverLockRaceTest, WhatChangesWhileTheSocketIsAskedIsLookedAtAgain)
         kRemoved,
         kUnreadable
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        // In a child, which may not read what its permissions forbid.
-        const int failed = AnswerInAChild([&] {
-            const bool mayNotRead = GiveUpPermissionOverrides();
-            if (!c.leave())
-                return static_cast<int>(c.unreadable && !mayNotRead ? kUnreadable : kLeft);
-            struct stat seen = {};
-            ::lstat(name.constData(), &seen);
-            bool heldThroughTheAsk = false;
-            int taken = -1;
-            struct stat made = {};
-            const LockLeftOver found = ClearLeftOverLock(lock, std::chrono::milliseconds(0), [&] {
-                heldThroughTheAsk = HoldsADescriptorOn(seen);
-                // The other start, meanwhile: what stood there goes, its lock comes.
-                if (::unlink(name.constData()) != 0)
-                    ::rmdir(name.constData());
-                taken = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-                if (taken >= 0)
-                    ::flock(taken, LOCK_EX | LOCK_NB);
-                ::fstat(taken, &made);
-                return false;
-            });
-            if (taken < 0)
-                return static_cast<int>(kNotAsked);
-            const bool stays = IsHeldLocked(lock);
-            ::close(taken);
-            ::unlink(name.constData());
-            if (!heldThroughTheAsk)
-                return static_cast<int>(kNotHeldThroughTheAsk);
-            if (made.st_ino == seen.st_ino)
-                return static_cast<int>(kSameNumber);
-            if (found.found != LockLeftOver::Found::TooYoung)
-                return static_cast<int>(kNotLookedAtAgain);
-            return stays ? 0 : static_cast<int>(kRemoved);
+    // In a child, which may not read what its permissions forbid.
+    const int failed = AnswerInAChild([&] {
+        const bool mayNotRead = GiveUpPermissionOverrides();
+        if (!c.leave(name))
+            return static_cast<int>(c.unreadable && !mayNotRead ? kUnreadable : kLeft);
+        struct stat seen = {};
+        ::lstat(name.constData(), &seen);
+        bool heldThroughTheAsk = false;
+        int taken = -1;
+        struct stat made = {};
+        const LockLeftOver found = ClearLeftOverLock(lock, std::chrono::milliseconds(0), [&] {
+            heldThroughTheAsk = HoldsADescriptorOn(seen);
+            // The other start, meanwhile: what stood there goes, its lock comes.
+            if (::unlink(name.constData()) != 0)
+                ::rmdir(name.constData());
+            taken = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (taken >= 0)
+                ::flock(taken, LOCK_EX | LOCK_NB);
+            ::fstat(taken, &made);
+            return false;
         });
+        if (taken < 0)
+            return static_cast<int>(kNotAsked);
+        const bool stays = IsHeldLocked(lock);
+        ::close(taken);
         ::unlink(name.constData());
-        ::rmdir(name.constData());
-        if (failed == kUnreadable) {
-            leftOut = c.what;
-            continue;
-        }
-        EXPECT_EQ(failed, 0) << "1 left, 2 not asked, 3 not held through the ask, 4 the same inode number, "
-                                "5 not looked at again, 6 the other start's lock removed";
-    }
-    if (!leftOut.empty())
-        GTEST_SKIP() << leftOut
-                     << ": left out, the capabilities that override permissions cannot be given up";
+        if (!heldThroughTheAsk)
+            return static_cast<int>(kNotHeldThroughTheAsk);
+        if (made.st_ino == seen.st_ino)
+            return static_cast<int>(kSameNumber);
+        if (found.found != LockLeftOver::Found::TooYoung)
+            return static_cast<int>(kNotLookedAtAgain);
+        return stays ? 0 : static_cast<int>(kRemoved);
+    });
+    ::unlink(name.constData());
+    ::rmdir(name.constData());
+    if (failed == kUnreadable)
+        GTEST_SKIP() << "the capabilities that override permissions cannot be given up";
+    EXPECT_EQ(failed, 0) << "1 left, 2 not asked, 3 not held through the ask, 4 the same inode number, "
+                            "5 not looked at again, 6 the other start's lock removed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, WhatChangesWhileTheSocketIsAskedTest,
+    ::testing::Values(
+        LeftAtTheName { "a link that leads nowhere",
+            [](const QByteArray& name) { return ::symlink("/nowhere/at/all", name.constData()) == 0; } },
+        LeftAtTheName { "a folder", [](const QByteArray& name) { return ::mkdir(name.constData(), 0700) == 0; } },
+        LeftAtTheName { "a named pipe", [](const QByteArray& name) { return ::mkfifo(name.constData(), 0600) == 0; } },
+        LeftAtTheName { "a file this start may not read, last changed a while ago",
+            [](const QByteArray& name) {
+                const int file = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0);
+                const timespec aWhileAgo[2] = { { ::time(nullptr) - 60, 0 }, { ::time(nullptr) - 60, 0 } };
+                return file >= 0 && ::futimens(file, aWhileAgo) == 0 && ::close(file) == 0
+                    && ::open(name.constData(), O_RDONLY | O_CLOEXEC) < 0 && errno == EACCES;
+            },
+            true }),
+    [](const ::testing::TestParamInfo<LeftAtTheName>& row) { return kwl::testing::CaseName(row.param.what); });
 
 // Another start has just made its lock file and not yet locked it (a start
 // that could not take its turn in the folder). A start that comes meanwhile
@@ -857,47 +860,52 @@ bool NoteEveryWholeFileLock()
 // without its turn in the folder). A file that may still be a start's is
 // judged without a lock taken on it, and as before: waited for while nobody
 // holds it, a running program's once its maker does.
-TEST(LeftOverLockRaceTest, AFreshFileIsJudgedWithoutALockTakenOnIt)
+struct FreshLockFile
+{
+    const char* what;
+    bool written;
+    bool lockedByItsMaker;
+    LockLeftOver::Found found;
+};
+
+class AFreshFileIsJudgedTest : public ::testing::TestWithParam<FreshLockFile>
+{
+};
+
+TEST_P(AFreshFileIsJudgedTest, WithoutALockTakenOnIt)
 {
     if (::access("/proc/locks", R_OK) != 0)
         GTEST_SKIP() << "the system's list of locks cannot be read here";
+    const FreshLockFile& c = GetParam();
     QTemporaryDir folder;
     const QString lock = folder.filePath(QStringLiteral("Fresh.lock"));
     const QByteArray name = QFile::encodeName(lock);
-    struct Case
-    {
-        const char* what;
-        QByteArray text;
-        bool lockedByItsMaker;
-        LockLeftOver::Found found;
-    };
-    const Case cases[] = {
-        { "just made, nothing written yet", {}, false, LockLeftOver::Found::TooYoung },
-        { "written, not yet locked", LockOfARunningProcess(), false, LockLeftOver::Found::TooYoung },
-        { "locked by its maker", LockOfARunningProcess(), true, LockLeftOver::Found::Held },
-    };
     constexpr int kLockTaken = 100;
     constexpr int kCannotNote = 101;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const int made = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        ASSERT_GE(made, 0);
-        ASSERT_EQ(::write(made, c.text.constData(), static_cast<std::size_t>(c.text.size())), c.text.size());
-        if (c.lockedByItsMaker) {
-            ASSERT_EQ(::flock(made, LOCK_EX | LOCK_NB), 0);
-        }
-        const int answer = AnswerInAChild([&] {
-            if (!NoteEveryWholeFileLock())
-                return kCannotNote;
-            const LockLeftOver found = ClearLeftOverLock(lock, std::chrono::hours(1));
-            return g_askedForAWholeFileLock ? kLockTaken : static_cast<int>(found.found);
-        });
-        ::close(made);
-        ::unlink(name.constData());
-        if (answer == kCannotNote)
-            GTEST_SKIP() << "a child cannot be kept from taking locks here";
-        EXPECT_EQ(answer, static_cast<int>(c.found)) << kLockTaken << ": a lock was taken on the fresh file";
+    const QByteArray text = c.written ? LockOfARunningProcess() : QByteArray();
+    const int made = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(made, 0);
+    ASSERT_EQ(::write(made, text.constData(), static_cast<std::size_t>(text.size())), text.size());
+    if (c.lockedByItsMaker) {
+        ASSERT_EQ(::flock(made, LOCK_EX | LOCK_NB), 0);
     }
+    const int answer = AnswerInAChild([&] {
+        if (!NoteEveryWholeFileLock())
+            return kCannotNote;
+        const LockLeftOver found = ClearLeftOverLock(lock, std::chrono::hours(1));
+        return g_askedForAWholeFileLock ? kLockTaken : static_cast<int>(found.found);
+    });
+    ::close(made);
+    ::unlink(name.constData());
+    if (answer == kCannotNote)
+        GTEST_SKIP() << "a child cannot be kept from taking locks here";
+    EXPECT_EQ(answer, static_cast<int>(c.found)) << kLockTaken << ": a lock was taken on the fresh file";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, AFreshFileIsJudgedTest,
+    ::testing::Values(FreshLockFile { "just made, nothing written yet", false, false, LockLeftOver::Found::TooYoung },
+        FreshLockFile { "written, not yet locked", true, false, LockLeftOver::Found::TooYoung },
+        FreshLockFile { "locked by its maker", true, true, LockLeftOver::Found::Held }),
+    [](const ::testing::TestParamInfo<FreshLockFile>& row) { return kwl::testing::CaseName(row.param.what); });
 
 } // namespace

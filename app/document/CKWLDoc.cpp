@@ -300,8 +300,11 @@ const CMilledPart& CKWLDoc::OnCurrentLibrary(
 {
     if (!IsOfEarlierLoad(values.GetMaterial().get()))
         return values;
+    // A redo's new values name the object a delete of the load that ended
+    // took back at its undo: with the delete redone in this load, they go
+    // onto the object it left, not join the library again by their name.
     copy.reset(values.Clone());
-    FollowToLibraryOfNow(*copy);
+    RelinkIfOfEarlierLoad(*copy);
     return *copy;
 }
 

@@ -192,8 +192,8 @@ private:
     // still name it, but the library holds another object for it now.
     bool IsOfEarlierLoad(const IOptimizableMaterial* material) const;
     bool LayoutsNameEarlierLoad() const;
-    // The values as the library holds them now: a copy on the material that
-    // a reload gives them when theirs is of an earlier load, else values.
+    // The values as the library holds them now: when their material is of an
+    // earlier load, a copy relinked as a part put back is, else values.
     const CMilledPart& OnCurrentLibrary(const CMilledPart& values, std::unique_ptr<CMilledPart>& copy) const;
     void RelinkIfOfEarlierLoad(CMilledPart& part) const;
     // The object a delete of this load left for material (of an earlier

@@ -5,6 +5,8 @@
 
 #include "model/CMilledPart.h"
 #include "model/MaterialCommands.h"
+#include "model/MaterialRowCommands.h"
+#include "model/PartCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,19 @@ protected:
         return nullptr;
     }
 
+    // A part on Oak, which both folders' libraries hold under one identity;
+    // no step recorded yet. Null when the other folder could not be filled.
+    CMilledPart* ShelfOnOakInBothFolders()
+    {
+        m_oak->EnsureAssigned();
+        m_library->Store();
+        CMilledPart* shelf = Append(m_oak, 10, 20, 1, QStringLiteral("Shelf"));
+        if (!m_library->SaveCopyTo(m_newFolder))
+            return nullptr;
+        GetCmdHistory()->Clear();
+        return shelf;
+    }
+
     void ExpectOneOakThatThePartNames(CMilledPart* part) const
     {
         const auto& held = m_library->GetMaterials();
@@ -49,11 +64,8 @@ protected:
 
 TEST_F(LibraryCommandsOverAReloadTest, AGrainEditsUndoAndRedoActOnTheLibrarysMaterialOfNow)
 {
-    m_oak->EnsureAssigned();
-    m_library->Store();
-    CMilledPart* shelf = Append(m_oak, 10, 20, 1, QStringLiteral("Shelf"));
-    ASSERT_TRUE(m_library->SaveCopyTo(m_newFolder));
-    GetCmdHistory()->Clear();
+    CMilledPart* shelf = ShelfOnOakInBothFolders();
+    ASSERT_TRUE(shelf);
     const QString before = Shown();
     GetCmdHistory()->Add(MakeEdit(m_oak));
     const QString after = Shown();
@@ -70,6 +82,32 @@ TEST_F(LibraryCommandsOverAReloadTest, AGrainEditsUndoAndRedoActOnTheLibrarysMat
     HistoryRedo();
     EXPECT_EQ(Shown(), after);
     ExpectOneOakThatThePartNames(shelf);
+}
+
+// A part edit on a material deleted after the folder change, all undone
+// and redone: the delete's undo took the old load's object back before the
+// folder went back, and the edit's redo names it. The part stays on the
+// object the delete redone left, and the library gets no Oak back.
+TEST_F(LibraryCommandsOverAReloadTest, APartEditsRedoOnADeletedMaterialKeepsItOutOfTheLibrary)
+{
+    CMilledPart* shelf = ShelfOnOakInBothFolders();
+    ASSERT_TRUE(shelf);
+    EditFolder(m_newFolder);
+    const std::size_t held = m_library->GetMaterials().size();
+    GetCmdHistory()->Add(std::make_shared<CMaterialDelete>(OakOfNow()));
+    auto values = std::unique_ptr<CMilledPart>(shelf->Clone());
+    values->SetCopies(3);
+    GetCmdHistory()->Add(std::make_shared<CPartEdit>(shelf, std::move(values)));
+
+    for (int step = 0; step < 3; ++step)
+        HistoryUndo();
+    ExpectOneOakThatThePartNames(shelf);
+    for (int step = 0; step < 3; ++step)
+        HistoryRedo();
+    EXPECT_EQ(OakOfNow(), nullptr);
+    EXPECT_EQ(m_library->GetMaterials().size(), held - 1);
+    EXPECT_TRUE(shelf->GetMaterial()->IsPlaceholder());
+    EXPECT_EQ(shelf->GetCopies(), 3U);
 }
 
 } // namespace

@@ -1085,6 +1085,10 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "TwoPricesOfOneSize: PartRotated 107 811; DragToUnplaced 723 767; MaterialGrain 13 338; "
     "MaterialsFolderMoved 727 279; RemoveEmptyDiagram 621 605; MaterialDeleted 439 337; Unpin 684 420; "
     "Undo 629 142",
+    // The redo of a part edit on a material deleted, over a delete undone before the folder change and
+    // redone after it, puts the part on the delete's object of now, not back into the library.
+    "TwoMaterialsAlike: MaterialsFolderMoved 552 5; MaterialDeleted 731 563; PartCopies 887 125; "
+    "UndoAll 25 662; RedoAll 982 680",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1110,8 +1114,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     "MaterialGrain 914 806; MaterialsFolderBack 494 817; PinAll 751 178; MaterialsFolderMoved 239 705",
     "PanelsAndDrawers: MaterialsFolderMoved 852 942; Lock 440 763; ShowStyle 492 970; "
     "DragOnSheet 435 534; UndoAll 32 649; RedoAll 854 926",
-    "TwoMaterialsAlike: MaterialsFolderMoved 552 5; MaterialDeleted 731 563; PartCopies 887 125; "
-    "UndoAll 25 662; RedoAll 982 680",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

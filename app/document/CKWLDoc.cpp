@@ -177,12 +177,15 @@ void CKWLDoc::PutBackStateRecord(const DocumentStateRecord& record, const Docume
     // the sheets stand on the library's materials of now where those cut
     // alike (the undo of a folder change reads the same library again);
     // otherwise the reload worked them out anew from the parts.
-    if (state->libraryLoad != m_libraryLoads) {
+    if (state->libraryLoad != m_libraryLoads && !m_locked) {
         PutBackOnLibraryOfNow(*state->layouts, layoutsLeft);
         return;
     }
-    state->layouts->PutBack(
-        *m_bom, replaced && replaced->libraryLoad == m_libraryLoads ? layoutsLeft : nullptr);
+    // A locked project's sheets stand on the lock's own copies, which no
+    // reload touches and none worked out anew: they go back as they are, with
+    // the styles the restored lock found on them told from the user's.
+    const bool leftStands = replaced && (replaced->libraryLoad == m_libraryLoads || m_locked);
+    state->layouts->PutBack(*m_bom, leftStands ? layoutsLeft : nullptr);
 }
 
 bool CKWLDoc::PutBackOnLibraryOfNow(

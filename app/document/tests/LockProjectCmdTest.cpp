@@ -2,7 +2,7 @@
 // undo of an unlock, shows the very layouts the lock froze, with the style
 // the user last showed on each sheet and the parts on the locked materials:
 // optimizing again could give other layouts than the frozen ones.
-#include "ProjectDocumentFixture.h"
+#include "LibraryFolderFixture.h"
 
 #include "document/LockProjectCmd.h"
 #include "foundation/CmdHistory.h"
@@ -28,12 +28,12 @@ struct Frozen
     std::shared_ptr<CSheetGoodEx> material;
 };
 
-class LockProjectCmdTest : public ProjectDocumentTest
+class LockProjectCmdTest : public LibraryFolderTest
 {
 protected:
     void SetUp() override
     {
-        ProjectDocumentTest::SetUp();
+        LibraryFolderTest::SetUp();
         m_part = Append(m_oak, 11, 17, 5, QStringLiteral("Shelf"));
         RunJobs(*m_doc);
         GetCmdHistory()->Clear();
@@ -101,6 +101,47 @@ TEST_F(LockProjectCmdTest, TheRedoOfALockShowsTheLayoutsItFroze)
     HistoryRedo();
     ExpectShown(frozen);
 }
+
+// The lock was taken on a library the undo of an earlier folder change read
+// anew, and its redo read again: the frozen layouts stand on the lock's own
+// copies. The redo shows the style the user last showed, while locked or
+// since the undo, not the one the undos wrote back on the sheet the unlocked
+// project shared with the lock.
+class LockOverALibraryReadAnewTest : public LockProjectCmdTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(LockOverALibraryReadAnewTest, TheRedoOfALockShowsTheLayoutsItFroze)
+{
+    m_oak->EnsureAssigned();
+    m_library->Store();
+    ASSERT_TRUE(m_library->SaveCopyTo(m_newFolder));
+    EditFolder(m_newFolder);
+    RunJobs(*m_doc);
+    Run(LockProjectCmd::Lock);
+    Frozen frozen = ShowAnotherStyle();
+    ASSERT_EQ(frozen.stacks.size(), 1U);
+    HistoryUndo();
+    RunJobs(*m_doc);
+    HistoryUndo();
+    RunJobs(*m_doc);
+    HistoryRedo();
+    RunJobs(*m_doc);
+    if (const int shown = GetParam(); shown >= 0) {
+        StackList unlocked;
+        m_doc->GetBOMOptMgr()->GetAllDiagrams(unlocked);
+        ASSERT_EQ(unlocked, frozen.stacks) << "the sheet the unlocked project shares with the lock";
+        ASSERT_TRUE(unlocked.front()->HasGeometry(shown));
+        unlocked.front()->SetCurrentGeoStyle(shown);
+        frozen.styles = { shown };
+    }
+    HistoryRedo();
+    ExpectShown(frozen);
+}
+
+// No style shown since the undo, or the one shown then.
+INSTANTIATE_TEST_SUITE_P(StyleShownSinceTheUndo, LockOverALibraryReadAnewTest,
+    ::testing::Values(-1, GeometryStyles::MaxBottomOffCut));
 
 TEST_F(LockProjectCmdTest, TheUndoOfAnUnlockShowsTheLayoutsItLeft)
 {

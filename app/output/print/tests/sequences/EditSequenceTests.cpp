@@ -1089,6 +1089,10 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // redone after it, puts the part on the delete's object of now, not back into the library.
     "TwoMaterialsAlike: MaterialsFolderMoved 552 5; MaterialDeleted 731 563; PartCopies 887 125; "
     "UndoAll 25 662; RedoAll 982 680",
+    // The redo of a lock taken before a folder change was undone and redone puts the lock step's
+    // own layouts back too: the style the user showed while locked, not the one the undos wrote.
+    "PanelsAndDrawers: MaterialsFolderMoved 852 942; Lock 440 763; ShowStyle 492 970; "
+    "DragOnSheet 435 534; UndoAll 32 649; RedoAll 854 926",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1112,8 +1116,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // before it too.
     "TwoPricesOfOneSize: MaterialsFolderMoved 88 691; MaterialAdded 822 712; PartMaterial 101 519; "
     "MaterialGrain 914 806; MaterialsFolderBack 494 817; PinAll 751 178; MaterialsFolderMoved 239 705",
-    "PanelsAndDrawers: MaterialsFolderMoved 852 942; Lock 440 763; ShowStyle 492 970; "
-    "DragOnSheet 435 534; UndoAll 32 649; RedoAll 854 926",
 };
 
 class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -1093,6 +1093,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // own layouts back too: the style the user showed while locked, not the one the undos wrote.
     "PanelsAndDrawers: MaterialsFolderMoved 852 942; Lock 440 763; ShowStyle 492 970; "
     "DragOnSheet 435 534; UndoAll 32 649; RedoAll 854 926",
+    // The same on a limited stock, with a row's count edited while locked.
+    "LimitedWithAnOffCut: MaterialsFolderMoved 792 531; Lock 441 539; ShowStyle 404 405; RowCount 546 782; "
+    "UndoAll 835 57; RedoAll 85 970",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -1085,6 +1085,10 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "TwoPricesOfOneSize: PartRotated 107 811; DragToUnplaced 723 767; MaterialGrain 13 338; "
     "MaterialsFolderMoved 727 279; RemoveEmptyDiagram 621 605; MaterialDeleted 439 337; Unpin 684 420; "
     "Undo 629 142",
+    // A material cut by hand joined the library in place of one the user had added there under the
+    // name a joined copy of it would bear: its parts lost their sheets.
+    "TwoPricesOfOneSize: MaterialsFolderMoved 88 691; MaterialAdded 822 712; PartMaterial 101 519; "
+    "MaterialGrain 914 806; MaterialsFolderBack 494 817; PinAll 751 178; MaterialsFolderMoved 239 705",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1106,8 +1110,6 @@ const char* const kOpenSequencesOverALibraryReadAnew[] = {
     // From a 60-minute run of six runners from seeds 240000001 to 245000001
     // on the tree that mended every row above; each fails on the trees
     // before it too.
-    "TwoPricesOfOneSize: MaterialsFolderMoved 88 691; MaterialAdded 822 712; PartMaterial 101 519; "
-    "MaterialGrain 914 806; MaterialsFolderBack 494 817; PinAll 751 178; MaterialsFolderMoved 239 705",
     "PanelsAndDrawers: MaterialsFolderMoved 852 942; Lock 440 763; ShowStyle 492 970; "
     "DragOnSheet 435 534; UndoAll 32 649; RedoAll 854 926",
     "TwoMaterialsAlike: MaterialsFolderMoved 552 5; MaterialDeleted 731 563; PartCopies 887 125; "

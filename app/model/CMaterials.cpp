@@ -98,6 +98,18 @@ CMaterials::CMaterials() = default;
 
 CMaterials::~CMaterials() = default;
 
+void CMaterials::NoteJoinedCopy(const UniqueStamp& joined, const UniqueStamp& origin)
+{
+    if (joined.IsSet() && origin.IsSet() && !IsJoinedCopyOf(joined, origin))
+        m_joinedCopies.emplace_back(joined, origin);
+}
+
+bool CMaterials::IsJoinedCopyOf(const UniqueStamp& joined, const UniqueStamp& origin) const
+{
+    return std::any_of(m_joinedCopies.begin(), m_joinedCopies.end(),
+        [&](const auto& copy) { return copy.first.IsEqual(joined) && copy.second.IsEqual(origin); });
+}
+
 std::shared_ptr<CSheetGoodEx> CMaterials::FindMaterial(const QString& name) const
 {
     for (const auto& material : m_materials)

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class ArchiveWrapper;
@@ -65,6 +66,8 @@ public:
     bool ReloadOwnFile() override;
     void SortMaterials() override;
     std::int64_t GetFileTime() const override { return m_fileTime; }
+    void NoteJoinedCopy(const UniqueStamp& joined, const UniqueStamp& origin) override;
+    bool IsJoinedCopyOf(const UniqueStamp& joined, const UniqueStamp& origin) const override;
 
     bool IsLoaded() const { return m_loaded; }
     bool HasSnapshot() const { return m_snapshot != nullptr; }
@@ -114,6 +117,8 @@ private:
     // The library file of the folder as last read or written by this library;
     // no path when memory holds none of it (backup, shipped defaults, nothing).
     MaterialsFiles::FileStamp m_ownFile;
+    // Each joined copy's identity with the identity it was made from.
+    std::vector<std::pair<UniqueStamp, UniqueStamp>> m_joinedCopies;
 };
 
 // Start-up: makes the program's library and installs it.

@@ -384,26 +384,19 @@ void JoinLibrary(const std::shared_ptr<CSheetGoodEx>& material)
 } // namespace
 
 namespace {
-// The library's material that bears material's name made unique ("name
-// (1)") and cuts alike: a copy of material itself, which joined this
-// library before under that name and was stored with it (the folder was
-// changed to it, back, and to it again), as the file read holds it; not
-// another material that joined under that name since.
+// The library's copy of material that joined it before (the folder was
+// changed to it, back, and to it again) and was stored with it, as the file
+// read holds it, cutting alike: found by the identity it was made from, not
+// by its name, as a material the user added may bear a name made unique alike.
 std::shared_ptr<CSheetGoodEx> FindJoinedBefore(const CSheetGoodEx& material)
 {
-    const SheetGoodList* list = LibraryList();
-    if (!list)
+    MaterialsBase* library = GetMaterialsLibrary();
+    if (!library || !material.IsPinnableIDSet())
         return {};
-    const QString stem = material.GetStoredName() + QStringLiteral(" (");
-    for (const auto& candidate : *list) {
-        const QString name = candidate->GetStoredName();
-        if (!name.startsWith(stem, Qt::CaseInsensitive) || !name.endsWith(u')'))
-            continue;
-        bool numbered = false;
-        name.mid(stem.size(), name.size() - stem.size() - 1).toInt(&numbered);
-        if (numbered && !candidate->HasJoinedALibrary() && HaveSameCuttingData(*candidate, material))
+    for (const auto& candidate : library->GetMaterials())
+        if (!candidate->HasJoinedALibrary() && library->IsJoinedCopyOf(candidate->GetID(), material.GetID())
+            && HaveSameCuttingData(*candidate, material))
             return candidate;
-    }
     return {};
 }
 
@@ -437,7 +430,10 @@ std::shared_ptr<CSheetGoodEx> ResolvePartMaterial(const std::shared_ptr<CSheetGo
         return material;
     }
     material->SetName(material->MakeUniqueName(material->GetName()));
+    const UniqueStamp origin = material->GetID();
     JoinLibrary(material);
+    if (MaterialsBase* library = GetMaterialsLibrary())
+        library->NoteJoinedCopy(material->GetID(), origin);
     return material;
 }
 

@@ -2,6 +2,8 @@
 // The interface of the materials library through which every other part of
 // the program reaches the one library object (CMaterials).
 
+#include "foundation/UniqueStamp.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -57,6 +59,12 @@ public:
     virtual bool ReloadOwnFile() = 0;
     virtual void SortMaterials() = 0;
     virtual std::int64_t GetFileTime() const = 0;
+    // A material cut by hand that the library held no twin of joined it as
+    // a copy bearing the identity joined, made from the material of the
+    // identity origin. Kept over reloads: a file read later holds the copy,
+    // and only this tells it from a material the user added under a like name.
+    virtual void NoteJoinedCopy(const UniqueStamp& joined, const UniqueStamp& origin) = 0;
+    virtual bool IsJoinedCopyOf(const UniqueStamp& joined, const UniqueStamp& origin) const = 0;
 };
 
 // The program's one library (null before start-up created it).

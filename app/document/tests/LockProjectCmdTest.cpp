@@ -192,14 +192,16 @@ TEST_F(LockProjectCmdTest, TheUndoOfAnUnlockTakesTheJoinedCopyBackOutOfTheLibrar
 
 // A part placed by hand whose library material was deleted while locked
 // keeps the locked copy on unlock, and the copy joins in place of the alike
-// material that bears its name made unique, as if stored there by an
-// earlier join. Going back to locked puts that material back where it
-// stood, and the copy gets its own rows again; going forward joins the same.
+// material that an earlier join of the library's material left there under
+// its name made unique. Going back to locked puts that material back where
+// it stood, and the copy gets its own rows again; going forward joins the same.
 TEST_F(LockProjectCmdTest, TheUndoOfAnUnlockPutsBackTheMaterialACopyJoinedInPlaceOf)
 {
     auto alike = m_oak->CloneSheetGoodWithSizeCosts();
     alike->SetName(QStringLiteral("Oak (1)"));
     GetCmdHistory()->Add(alike->CreateNewCommand());
+    m_oak->EnsureAssigned();
+    GetMaterialsLibrary()->NoteJoinedCopy(alike->GetID(), m_oak->GetID());
     Run(LockProjectCmd::Lock);
     m_part->AddHandPlacedCopies(1);
     GetCmdHistory()->Add(std::make_shared<CMaterialDelete>(m_oak));

@@ -313,4 +313,40 @@ TEST_F(MaterialCommandsTest, ProjectMaterialJoinsLibraryUnlessItHasATwin)
     EXPECT_EQ(ResolveMaterialByName(notSpecified), GetDefaultMaterial());
 }
 
+// A material cut by hand that joined under "Birch (1)" and was stored there
+// joins again in place of that copy when the library is read anew; a
+// material the user added under that name stays the library's own.
+TEST_F(MaterialCommandsTest, JoinsAgainInPlaceOfItsOwnCopyOnly)
+{
+    AddSheetGood(QStringLiteral("Birch"));
+    const auto cutByHand = [] {
+        auto material = std::make_shared<CSheetGoodEx>(QStringLiteral("Birch"));
+        material->GetSawSetupForEdit().SetKerf(CDimension::FromInches(0.2));
+        return material;
+    };
+    auto userAdded = cutByHand();
+    userAdded->SetName(QStringLiteral("Birch (1)"));
+    userAdded->EnsureAssigned();
+    m_library->GetMaterials().push_back(userAdded);
+    auto project = cutByHand();
+    project->EnsureAssigned();
+    const UniqueStamp origin = project->GetID();
+
+    ASSERT_EQ(ResolvePartMaterial(project), project);
+    EXPECT_EQ(Names().join(u'|').toStdString(), "Birch|Birch (1)|Birch (2)");
+    EXPECT_EQ(m_library->GetMaterials()[1], userAdded);
+
+    // The file read anew holds the copy; the material, of its own load,
+    // bears its own name and identity again.
+    const UniqueStamp joined = project->GetID();
+    m_library->Store();
+    ASSERT_TRUE(m_library->Reload());
+    auto again = cutByHand();
+    again->SetID(origin);
+    EXPECT_EQ(ResolvePartMaterial(again), again);
+    EXPECT_EQ(Names().join(u'|').toStdString(), "Birch|Birch (1)|Birch (2)");
+    EXPECT_EQ(m_library->GetMaterials()[2], again);
+    EXPECT_TRUE(again->GetID().IsEqual(joined));
+}
+
 } // namespace

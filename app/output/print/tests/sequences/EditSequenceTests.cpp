@@ -1096,6 +1096,10 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // The same on a limited stock, with a row's count edited while locked.
     "LimitedWithAnOffCut: MaterialsFolderMoved 792 531; Lock 441 539; ShowStyle 404 405; RowCount 546 782; "
     "UndoAll 835 57; RedoAll 85 970",
+    // A material cut by hand joined the library in place of one the user had added there under the
+    // name a joined copy of it would bear: its parts lost their sheets.
+    "TwoPricesOfOneSize: MaterialsFolderMoved 88 691; MaterialAdded 822 712; PartMaterial 101 519; "
+    "MaterialGrain 914 806; MaterialsFolderBack 494 817; PinAll 751 178; MaterialsFolderMoved 239 705",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1109,29 +1113,6 @@ TEST_P(ShrunkSequencesOverALibraryReadAnewTest, PassesEveryCheck)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
     ::testing::ValuesIn(kSequencesOverALibraryReadAnew), RowName);
-
-// Sequences that long runs found failing, each in its shortest form, that
-// fail as rows too. Disabled until mended; each then moves to the table
-// above.
-const char* const kOpenSequencesOverALibraryReadAnew[] = {
-    // From a 60-minute run of six runners from seeds 240000001 to 245000001
-    // on the tree that mended every row above; each fails on the trees
-    // before it too.
-    "TwoPricesOfOneSize: MaterialsFolderMoved 88 691; MaterialAdded 822 712; PartMaterial 101 519; "
-    "MaterialGrain 914 806; MaterialsFolderBack 494 817; PinAll 751 178; MaterialsFolderMoved 239 705",
-};
-
-class OpenSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
-{
-};
-
-TEST_P(OpenSequencesOverALibraryReadAnewTest, DISABLED_PassesEveryCheck)
-{
-    PassesAsWritten();
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, OpenSequencesOverALibraryReadAnewTest,
-    ::testing::ValuesIn(kOpenSequencesOverALibraryReadAnew), RowName);
 
 // A sequence run after others in one process, as the long run and its
 // shrinker run them, starts from the world a row has in a process of its

@@ -640,38 +640,52 @@ private:
     }
 
     // Whether CLEANUP's offer reads only the sheets that may still take a
-    // part of the likeness: each sheet's refusal of it is then kept with no
-    // count of ties (the part has only ties alike it), and the memory is not
-    // checked (its check mode keeps no refusals).
+    // part of the likeness, and the memory is not checked (its check mode
+    // keeps no refusals).
     bool ReadsUnrefused(const Asked& asked) const
     {
-        return m_mode == ImprovementMode::Cleanup && asked.forTies.likeness >= 0
-            && asked.forTies.onlyAlikeTies && !asked.memo.CheckMode();
+        return m_mode == ImprovementMode::Cleanup && asked.forTies.likeness >= 0 && !asked.memo.CheckMode();
+    }
+
+    // The list of sheets left that the offer reads: a sheet's refusal of
+    // the part is kept by its likeness and its count of unalike ties before
+    // it on the sheet (RefusedByEveryStyle). A part with only ties alike it
+    // counts none, so every part of the likeness reads one list; else the
+    // count is that of every copy of the part's line (parts alike share
+    // their sizes and so their ties, and the number orders the ties), and
+    // the copies of the line read one.
+    static UnrefusedSheets::Key ListFor(const Asked& asked)
+    {
+        const std::uint32_t likeness = std::uint32_t(asked.forTies.likeness);
+        if (asked.forTies.onlyAlikeTies)
+            return { likeness };
+        return { likeness, true, asked.forTies.number };
     }
 
     // The walk of CLEANUP's offer over the sheets that may still take a part
-    // of the likeness: `ask` hands on what the walk over every sheet would. A sheet without room for the
+    // of its list (ListFor): `ask` hands on what the walk over every sheet would. A sheet without room for the
     // part, or one whose every variant turns a part alike away, leaves the list (the room and the refusal
     // stay while the sheets' reads are kept). With the memory counting, the sheets passed over are counted as
     // that walk counts them.
     template <typename Ask> void OfferToUnrefused(const Asked& asked, double area, const Ask& ask)
     {
         const PartProxy& part = asked.part;
-        const std::uint32_t likeness = std::uint32_t(asked.forTies.likeness);
+        const UnrefusedSheets::Key list = ListFor(asked);
         UnrefusedSheets& unrefused = m_kept.Unrefused();
         unrefused.StandOn(asked.kind, asked.memo.Forgettings());
         if (asked.memo.Counting()) {
             // Before the walk, which counts the sheets it finds refusing.
             Blocks().ForEachNotOutgrown(area, [&](std::size_t place) {
-                if (unrefused.Lists(likeness, m_numbers[place]) || !Rooms()[place].LeavesRoomFor(part, area)
+                if (unrefused.Lists(list, m_numbers[place]) || !Rooms()[place].LeavesRoomFor(part, area)
                     || m_marks.Of(place) == &part)
                     return;
                 if (!RefusedByEveryStyle(place, asked))
                     TryOCDMemo::Mismatch(
                         "a sheet passed over as refusing a part alike does not refuse the part");
+                asked.memo.Count(MemoCount::PassedByLists);
             });
         }
-        unrefused.ForEach(likeness, std::uint32_t(m_placeOf.size()), [&](std::uint32_t number) {
+        unrefused.ForEach(list, std::uint32_t(m_placeOf.size()), [&](std::uint32_t number) {
             const std::uint32_t place = m_placeOf[number];
             if (place == kUnlisted)
                 return true;

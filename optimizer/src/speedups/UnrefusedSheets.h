@@ -10,10 +10,18 @@
 // stands on stands: the part order kind, the memory's forgettings and the
 // sheet's reads. Such a sheet leaves the likeness's list, and an offer reads
 // only the sheets left instead of every following sheet.
+//
+// A part that ties in the part order with parts unalike it is refused by
+// its likeness and the count of those ties before it on the sheet, which
+// its number decides: its list is that of its line (its likeness and its
+// number), which its later copies read. A pass offers the lines one after
+// another, so only the few lines offered last keep their lists: a sheet
+// read anew goes back into every list.
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace optimization {
@@ -21,6 +29,21 @@ namespace optimization {
 class UnrefusedSheets
 {
 public:
+    // Whose list: a likeness, or one line of it (a part number).
+    struct Key
+    {
+        std::uint32_t likeness;
+        bool ofLine = false;
+        std::int32_t number = 0; // of the line
+        bool operator<(const Key& other) const
+        {
+            return std::tuple(likeness, ofLine, number) < std::tuple(other.likeness, other.ofLine, other.number);
+        }
+    };
+    // How many lines keep their lists at most; the one read longest ago
+    // goes first.
+    static constexpr std::size_t kLineLists = 8;
+
     // What the refusals stand on now; a change empties every list (each
     // starts anew from every sheet).
     void StandOn(std::int32_t kind, std::uint64_t forgettings);
@@ -31,12 +54,12 @@ public:
     void Clear();
 
     // Calls `visit(number)` for every number below `kept` that may still take
-    // a part of `likeness` (in no fixed order); a sheet for which `visit`
+    // a part of `key` (in no fixed order); a sheet for which `visit`
     // returns false turns every part of it away from now on and leaves its
     // list. The numbers of sheets first kept since the last call come in.
-    template <typename Visit> void ForEach(std::uint32_t likeness, std::uint32_t kept, Visit&& visit)
+    template <typename Visit> void ForEach(Key key, std::uint32_t kept, Visit&& visit)
     {
-        List& list = m_lists[likeness];
+        List& list = ListOf(key);
         std::size_t left = 0;
         for (std::size_t k = 0; k < list.numbers.size(); ++k) {
             const std::uint32_t number = list.numbers[k];
@@ -52,18 +75,24 @@ public:
         if (list.numbers.capacity() > 2 * list.numbers.size() + 64)
             list.numbers.shrink_to_fit();
     }
-    // Whether the sheet is still listed for the likeness (a sheet first kept
+    // Whether the sheet is still listed for the key (a sheet first kept
     // since the last ForEach of it is).
-    bool Lists(std::uint32_t likeness, std::uint32_t number) const;
+    bool Lists(Key key, std::uint32_t number) const;
 
 private:
     struct List
     {
         std::vector<std::uint32_t> numbers; // of those below `upTo`, the ones left
         std::uint32_t upTo = 0; // the numbers below this were listed
+        std::uint64_t read = 0; // when a line's list was last read
     };
+    // The key's list, made where there is none (a line's then takes the
+    // place of the line read longest ago, where too many are kept).
+    List& ListOf(Key key);
 
-    std::unordered_map<std::uint32_t, List> m_lists;
+    std::map<Key, List> m_lists;
+    std::size_t m_lines = 0; // of the lists, those of lines
+    std::uint64_t m_reads = 0;
     std::int32_t m_kind = 0;
     std::uint64_t m_forgettings = 0;
 };

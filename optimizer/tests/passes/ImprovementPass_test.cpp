@@ -429,6 +429,51 @@ TEST_F(ImprovementPassTest, PartsAlikeAreTurnedAwayByWhatIsKeptWithTheSheet)
     }
 }
 
+// The copies of one line, each on a sheet of its own with a filler that
+// makes the sheets differ, are offered in turn to a full sheet that has the
+// area for each but no room: the first copy is searched, the memory turns
+// the second away, the third is turned away by what was kept with the
+// sheet, and the fourth passes the sheet over unread, the sheet having left
+// the list of sheets that may still take the line. So it is whether the
+// line's part ties in the part order only with parts alike it or also with
+// a part unalike it (the same size, another count of copies), whose ties
+// before it on a sheet its number decides. The full sheet keeps its copy.
+//   givers (each moves its copy on)        full
+// +------+  +------+  +------+  +------+  +------+-+
+// | X f1 |  | X f2 |  | X f3 |  | X f4 |  | big  | |
+// +------+  +------+  +------+  +------+  +------+-+
+TEST_F(ImprovementPassTest, CleanupPassesOverASheetThatRefusedALineUnread)
+{
+    const MemoryMode mode(MemoryMode::On);
+    const auto line = Part(5, 20, 30, 6);
+    const auto tie = Part(6, 20, 30, 1);
+    std::vector<std::shared_ptr<PartProxy>> fillers;
+    for (int k = 0; k < 6; ++k)
+        fillers.push_back(Part(7 + k, 10, 10 + k, 1));
+    for (bool tied : { false, true }) {
+        SCOPED_TRACE(tied ? "with an unalike tie" : "with ties alike only");
+        std::vector<std::shared_ptr<PartProxy>> parts { big, line };
+        parts.insert(parts.end(), fillers.begin(), fillers.end());
+        if (tied)
+            parts.push_back(tie);
+        auto args = Args({ stock }, parts, Rules());
+        args.localOptMode = 1;
+        args.progressDlg = &dialog;
+        optimizer = Make(args);
+        ASSERT_TRUE(optimizer);
+        for (const auto& filler : fillers)
+            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { line.get(), filler.get() }));
+        OptTopLevelLayout* full = AddSheet(*optimizer, stock.get(), { big.get() });
+        ASSERT_TRUE(full);
+        RunImprovementDispatcher(*optimizer, ImprovementMode::Cleanup);
+        EXPECT_EQ(SetProblems(*optimizer), "");
+        EXPECT_EQ(full->GetPlacedCopies(), std::vector<const PartProxy*> { big.get() }) << Snapshot(*optimizer);
+        const TryOCDMemo& memo = optimizer->Job().RunState().FailureMemo();
+        EXPECT_GE(memo.Counted(MemoCount::KeptRefusals), 1u) << Snapshot(*optimizer);
+        EXPECT_GE(memo.Counted(MemoCount::PassedByLists), 1u) << Snapshot(*optimizer);
+    }
+}
+
 // CLEANUP keeps what it read of a sheet's variants while no copy moves onto
 // or off it; a regrouping that joins the sheet to an identical one has it
 // share that sheet's map, and then it is read anew from the shared map, not

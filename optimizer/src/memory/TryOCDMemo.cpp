@@ -279,7 +279,7 @@ TryOCDMemo::~TryOCDMemo()
         "unit_copies", "units_by_place", "units_by_likeness", "rebuild_probes", "rebuild_answered",
         "recut_probes", "keys_hashed", "keys_reused", "remembered", "shards_cleared", "alike_refused_at_once",
         "places_worked_out", "places_kept_at_most", "refused_unsearched", "styles_read", "kept_refusals",
-        "wide_file_refusals", "regroups_checked", "orders_checked" };
+        "wide_file_refusals", "regroups_checked", "orders_checked", "listed_refusals" };
     static_assert(std::size(names) == static_cast<std::size_t>(MemoCount::Kinds));
     std::fprintf(stderr, "nestcore memo:");
     for (std::size_t i = 0; i < std::size(names); ++i)

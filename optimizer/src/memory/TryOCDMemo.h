@@ -150,6 +150,7 @@ enum class MemoCount {
     WideFileRefusals, // sheets passed over, their wide copies leaving a part no room in their file
     RegroupsChecked, // regroupings after a sheet that the check mode worked out anew (RegroupChecks.h)
     OrdersChecked, // orders after a sheet that the check mode worked out anew (RegroupChecks.h)
+    ListedRefusals, // refusals an improvement pass's offer passed over, the sheet having left its likeness's list
     Kinds
 };
 

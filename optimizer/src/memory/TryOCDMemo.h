@@ -150,7 +150,7 @@ enum class MemoCount {
     WideFileRefusals, // sheets passed over, their wide copies leaving a part no room in their file
     RegroupsChecked, // regroupings after a sheet that the check mode worked out anew (RegroupChecks.h)
     OrdersChecked, // orders after a sheet that the check mode worked out anew (RegroupChecks.h)
-    PassedByLists, // sheets CLEANUP's offers passed over unread, left out of the lists of sheets left
+    PassedByLists, // sheets an improvement pass's offer passed over unread, left out of the lists of sheets left
     Kinds
 };
 

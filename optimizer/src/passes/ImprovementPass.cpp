@@ -346,7 +346,7 @@ public:
 
     // The memory's known failures, as the offers found them.
     KnownFailures& Known() { return m_known; }
-    // CLEANUP's sheets that may still take a part of each likeness.
+    // The sheets that may still take a part of each likeness.
     UnrefusedSheets& Unrefused() { return m_unrefused; }
     // The listing's arrays, while no sheet's offers hold them.
     ListingArrays& Arrays() { return m_arrays; }
@@ -475,8 +475,7 @@ public:
                 return;
             if (m_marks.Of(i) == part)
                 return;
-            if (!(m_mode == ImprovementMode::Cleanup ? RefusedByEveryStyle(i, asked)
-                                                     : RefusedUnsearched(i, asked)))
+            if (!Refused(i, asked))
                 ask(i);
         };
         if (m_marks.Holds(part)) {
@@ -639,12 +638,23 @@ private:
         return true;
     }
 
-    // Whether CLEANUP's offer reads only the sheets that may still take a
-    // part of the likeness, and the memory is not checked (its check mode
-    // keeps no refusals).
+    // Whether the placement would turn the part away from the listed sheet
+    // without a search, as the pass's placement does it.
+    bool Refused(std::size_t i, const Asked& asked)
+    {
+        return m_mode == ImprovementMode::Cleanup ? RefusedByEveryStyle(i, asked) : RefusedUnsearched(i, asked);
+    }
+
+    // Whether the offer reads only the sheets that may still take a part of
+    // its list (ListFor), and the memory is not checked (its check mode keeps
+    // no refusals). A refusal of the Third Pass stands on the sheet's regions,
+    // its block and the memory's answer for a part alike, kept with the
+    // sheet's reads for a part with only ties alike it; one of CLEANUP on the
+    // memory's answers for every variant, for any part of a likeness.
     bool ReadsUnrefused(const Asked& asked) const
     {
-        return m_mode == ImprovementMode::Cleanup && asked.forTies.likeness >= 0 && !asked.memo.CheckMode();
+        return asked.forTies.likeness >= 0 && !asked.memo.CheckMode()
+            && (m_mode == ImprovementMode::Cleanup || asked.forTies.onlyAlikeTies);
     }
 
     // The list of sheets left that the offer reads: a sheet's refusal of
@@ -662,9 +672,9 @@ private:
         return { likeness, true, asked.forTies.number };
     }
 
-    // The walk of CLEANUP's offer over the sheets that may still take a part
-    // of its list (ListFor): `ask` hands on what the walk over every sheet would. A sheet without room for the
-    // part, or one whose every variant turns a part alike away, leaves the list (the room and the refusal
+    // The walk of the offer over the sheets that may still take a part of
+    // its list (ListFor): `ask` hands on what the walk over every sheet would. A sheet without room for the
+    // part, or one that turns a part alike away unsearched, leaves the list (the room and the refusal
     // stay while the sheets' reads are kept). With the memory counting, the sheets passed over are counted as
     // that walk counts them.
     template <typename Ask> void OfferToUnrefused(const Asked& asked, double area, const Ask& ask)
@@ -679,7 +689,7 @@ private:
                 if (unrefused.Lists(list, m_numbers[place]) || !Rooms()[place].LeavesRoomFor(part, area)
                     || m_marks.Of(place) == &part)
                     return;
-                if (!RefusedByEveryStyle(place, asked))
+                if (!Refused(place, asked))
                     TryOCDMemo::Mismatch(
                         "a sheet passed over as refusing a part alike does not refuse the part");
                 asked.memo.Count(MemoCount::PassedByLists);
@@ -693,7 +703,7 @@ private:
                 return false;
             if (m_marks.Of(place) == &part)
                 return true;
-            if (RefusedByEveryStyle(place, asked))
+            if (Refused(place, asked))
                 return false;
             ask(place);
             return true;
@@ -752,16 +762,14 @@ private:
         m_refusals.clear();
         m_numbers.clear();
         m_order.Clear();
-        // Only CLEANUP's offers read the listed sheets by their numbers.
-        m_placeOf.clear();
+        // The offers of parts alike read the listed sheets by their numbers.
+        m_placeOf.assign(m_kept.Count(), kUnlisted);
         m_kept.StartListing(m_first + m_following.size());
-        if (third) {
+        if (third)
             ListLeaders(memo);
-        } else {
-            m_placeOf.assign(m_kept.Count(), kUnlisted);
+        else
             ListEvery(memo);
-            m_placeOf.resize(m_kept.Count(), kUnlisted);
-        }
+        m_placeOf.resize(m_kept.Count(), kUnlisted);
         m_kept.EndListing();
         m_duplicates = nullptr;
         if (third)
@@ -847,6 +855,7 @@ private:
         StableSortByKey(m_keyed, m_keyedScratch);
         const std::size_t count = m_keyed.size();
         m_sheets.resize(count);
+        m_numbers.resize(count);
         m_refusals.resize(count);
         m_widestFrom.resize(count + 1);
         m_guesses.resize(count);
@@ -864,6 +873,10 @@ private:
             OptTopLevelLayout* sheet = m_following[k];
             const std::uint32_t number = m_kept.KeepGuessed(*sheet, memo, m_first + k, m_guesses[j]);
             m_sheets[j] = sheet;
+            m_numbers[j] = number;
+            if (number >= m_placeOf.size())
+                m_placeOf.resize(std::size_t(number) + 1, kUnlisted);
+            m_placeOf[number] = std::uint32_t(j);
             m_order.Add(m_keyed[j].first);
             const KeptReads::Listed& listed = m_kept.ListedOf(number);
             m_refusals[j] = listed.refusal;
@@ -907,7 +920,7 @@ private:
     std::vector<std::uint32_t> m_widestFrom; // from here on
     KeptReads& m_kept;
     // The place of each kept sheet in the listing, and the kept sheet at
-    // each place (CLEANUP's listing only).
+    // each place.
     static constexpr std::uint32_t kUnlisted = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> m_placeOf;
     std::vector<std::uint32_t> m_numbers;

@@ -391,6 +391,11 @@ TEST_F(ImprovementPassTest, CleanupReadsASheetsVariantsOnceForManyCopies)
 // in turn to a sheet that has the area for each but no room: the first is
 // searched, the memory turns the second away, and the third is turned away
 // by what was kept of that answer with the sheet, with no key worked out.
+// The Third Pass keeps the refusal as the memory answers the second, so its
+// offer of the third no longer reads the sheet, which left the likeness's
+// list of sheets that may still take it (the counting asks it all the same,
+// and counts it as passed over so); CLEANUP keeps it from its placement's
+// answer, which the third reads.
 // Neither with the memory off nor in its check mode is anything kept; the
 // sheets stay as they were in every case.
 // +--------+---+         +--------+---+
@@ -407,10 +412,11 @@ TEST_F(ImprovementPassTest, PartsAlikeAreTurnedAwayByWhatIsKeptWithTheSheet)
         ImprovementMode pass;
         MemoryMode::Mode memory;
         std::uint64_t kept;
-    } cases[] = { { ImprovementMode::Third, MemoryMode::On, 1 },
-        { ImprovementMode::Third, MemoryMode::Off, 0 }, { ImprovementMode::Third, MemoryMode::Check, 0 },
-        { ImprovementMode::Cleanup, MemoryMode::On, 1 }, { ImprovementMode::Cleanup, MemoryMode::Off, 0 },
-        { ImprovementMode::Cleanup, MemoryMode::Check, 0 } };
+        std::uint64_t listed;
+    } cases[] = { { ImprovementMode::Third, MemoryMode::On, 1, 1 },
+        { ImprovementMode::Third, MemoryMode::Off, 0, 0 }, { ImprovementMode::Third, MemoryMode::Check, 0, 0 },
+        { ImprovementMode::Cleanup, MemoryMode::On, 1, 0 }, { ImprovementMode::Cleanup, MemoryMode::Off, 0, 0 },
+        { ImprovementMode::Cleanup, MemoryMode::Check, 0, 0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "pass " << int(c.pass) << ", memory " << int(c.memory));
         const MemoryMode mode(c.memory);
@@ -425,7 +431,9 @@ TEST_F(ImprovementPassTest, PartsAlikeAreTurnedAwayByWhatIsKeptWithTheSheet)
         const std::string before = Snapshot(*optimizer);
         RunImprovementDispatcher(*optimizer, c.pass);
         EXPECT_EQ(Snapshot(*optimizer), before);
-        EXPECT_EQ(optimizer->Job().RunState().FailureMemo().Counted(MemoCount::KeptRefusals), c.kept);
+        const TryOCDMemo& memo = optimizer->Job().RunState().FailureMemo();
+        EXPECT_EQ(memo.Counted(MemoCount::KeptRefusals), c.kept);
+        EXPECT_EQ(memo.Counted(MemoCount::PassedByLists), c.listed);
     }
 }
 

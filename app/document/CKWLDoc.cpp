@@ -328,13 +328,15 @@ std::shared_ptr<CSheetGoodEx> CKWLDoc::DeletedInThisLoad(const std::shared_ptr<C
     // since it was read: the parts of the project keep the object the delete
     // left, which an undo of the delete puts back. A part back from an undo
     // joins them there, rather than bring the deleted material back into
-    // the library under its old name.
+    // the library under its old name. The object left bears the identity of
+    // the library it was deleted from, which the material bore when it had
+    // joined that library in a load before.
     if (!material->IsPinnableIDSet() || LibraryMaterialOfNow(material) != material)
         return {};
     for (const CMilledPart* other : m_parts) {
         const auto held = other->GetMaterial();
         if (held != material && held->IsPlaceholder() && held->IsPinnableIDSet()
-            && held->GetID().IsEqual(material->GetID()) && !IsOfEarlierLoad(held.get()))
+            && material->HasBorneIdentity(held->GetID()) && !IsOfEarlierLoad(held.get()))
             return held;
     }
     return {};

@@ -103,7 +103,16 @@ void CKWLDoc::RestoreLock(const LockedProjectState& state)
     if (m_locked || !state.layouts)
         return;
     state.joins.TakeBack();
-    for (const auto& [part, material] : state.materials) {
+    // A material deleted before the lock stayed itself in it. An undo of
+    // the delete gave that object back to the library of a load that has
+    // ended since; with the delete redone in this load, the parts hold the
+    // object it left, and the lock keeps that one in its place.
+    PartMaterials materials = state.materials;
+    for (auto& [part, material] : materials)
+        if (IsOfEarlierLoad(material.get()))
+            if (auto deleted = DeletedInThisLoad(material))
+                material = std::move(deleted);
+    for (const auto& [part, material] : materials) {
         part->SetLocked(true);
         part->SetMaterial(material);
     }

@@ -98,6 +98,13 @@ std::shared_ptr<CSheetGoodEx> CSheetGoodEx::FindLibraryTwinByPinnableID() const
     return {};
 }
 
+bool CSheetGoodEx::HasBorneIdentity(const UniqueStamp& identity) const
+{
+    return GetID().IsEqual(identity)
+        || std::any_of(m_identitiesJoinedAs.begin(), m_identitiesJoinedAs.end(),
+            [&identity](const UniqueStamp& joined) { return joined.IsEqual(identity); });
+}
+
 CSheetGoodEx::LoadIdentities CSheetGoodEx::TakeLoadIdentities() const
 {
     LoadIdentities own { GetStoredName(), GetID(), {} };

@@ -58,6 +58,8 @@ public:
     // The library's material of the material's identity, else of one it bore
     // in a library it joined (LeaveJoinedLoad).
     std::shared_ptr<CSheetGoodEx> FindLibraryTwinByPinnableID() const;
+    // Whether the material bears identity, or bore it in a library it joined.
+    bool HasBorneIdentity(const UniqueStamp& identity) const;
     // Whether the material came into a library by joining it (a part cut by
     // hand from it: a material of a load that ended, or a locked project's
     // own copy), not by a read of the library's file. A clone never did.

@@ -1100,6 +1100,13 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // name a joined copy of it would bear: its parts lost their sheets.
     "TwoPricesOfOneSize: MaterialsFolderMoved 88 691; MaterialAdded 822 712; PartMaterial 101 519; "
     "MaterialGrain 914 806; MaterialsFolderBack 494 817; PinAll 751 178; MaterialsFolderMoved 239 705",
+    // A material that joined the library of the folder changed to and was deleted there, redone after
+    // two more folder changes: a part edit's redo and a lock's redo took it back into the library of
+    // now, for its identity of its own load is not the one the delete's object of now bears.
+    "TwoMaterialsAlike: MaterialRenamed 728 204; MaterialsFolderMoved 593 122; MaterialDeleted 414 707; "
+    "MaterialsFolderBack 1 1; MaterialsFolderMoved 2 2; PartName 560 191; UndoAll 43 553; RedoAll 1 1",
+    "BacksAndShelf: MaterialRenamed 173 590; MaterialsFolderMoved 614 870; MaterialAdded 648 941; "
+    "MaterialDeleted 528 239; Lock 586 50; MaterialsFolderBack 1 1; Unlock 1 1; UndoAll 911 466; RedoAll 1 1",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

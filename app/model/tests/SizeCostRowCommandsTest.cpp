@@ -113,13 +113,16 @@ TEST_F(SizeCostRowCommandsTest, RowCopyTakesEveryValueAndKeepsTheTarget)
     EXPECT_TRUE(target->GetRecord().GetCanBuyMoreFlag());
     EXPECT_EQ(target->GetInventory(), 7u);
 
-    // From an unlimited source the target is unlimited and may buy more.
+    // From an unlimited source the target is unlimited and may buy more, and
+    // takes the count the source keeps: an undo gives back every value.
     const auto unlimited = MakeRow(1, 48, 96, nullptr);
+    unlimited->SetInventory(2);
     unlimited->SetUnlimited();
     unlimited->SetCanBuyMore(false);
     CopySheetGoodProperties(*target, *unlimited);
     EXPECT_TRUE(target->IsUnlimited());
     EXPECT_TRUE(target->GetRecord().GetCanBuyMoreFlag());
+    EXPECT_EQ(target->GetInventory(), 2u);
 }
 
 TEST_F(SizeCostRowCommandsTest, DeletedVendorShowsDeletedAndCopiesKeepTheMark)

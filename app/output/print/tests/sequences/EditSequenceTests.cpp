@@ -1107,6 +1107,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderBack 1 1; MaterialsFolderMoved 2 2; PartName 560 191; UndoAll 43 553; RedoAll 1 1",
     "BacksAndShelf: MaterialRenamed 173 590; MaterialsFolderMoved 614 870; MaterialAdded 648 941; "
     "MaterialDeleted 528 239; Lock 586 50; MaterialsFolderBack 1 1; Unlock 1 1; UndoAll 911 466; RedoAll 1 1",
+    // A count undone on an unlimited row kept the count: the redos missed the row of the library read anew.
+    "PanelsAndDrawers: MaterialsFolderMoved 821 412; RowCount 440 791; RowSize 572 956; UndoAll 562 956; "
+    "RedoAll 873 118",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -66,16 +66,14 @@ bool SheetGoodSizeCostDiffers(const ISGSC& a, const ISGSC& b)
 
 ISGSC& CopySheetGoodProperties(ISGSC& target, const ISGSC& source)
 {
-    if (source.IsUnlimited()) {
-        // The count an unlimited row keeps goes along too: an undo must give
-        // the row back every value it had, or it no longer matches the row a
-        // library read anew holds for it.
-        target.SetInventory(source.GetInventory());
+    // The count an unlimited row keeps goes along too: an undo must give the
+    // row back every value it had, or it no longer matches the row a library
+    // read anew holds for it.
+    target.SetInventory(source.GetInventory());
+    if (source.IsUnlimited())
         target.SetUnlimited();
-    } else {
-        target.SetInventory(source.GetInventory());
+    else
         target.SetCanBuyMore(source.GetRecord().GetCanBuyMoreFlag());
-    }
     target.SetOffCut(source.IsOffCut());
     target.SetVendor(source.GetVendor());
     target.SetSpecialNotes(source.GetSpecialNotes());

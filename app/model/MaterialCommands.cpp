@@ -72,7 +72,7 @@ void TakenMaterial::TakeIdentity()
     m_identity = m_material->GetID();
 }
 
-bool TakenMaterial::FollowLibraryReload()
+bool TakenMaterial::FollowLibraryReload(TwinByName byName)
 {
     // A locked project's own copy bears the identity of the library's
     // material it was copied from, but is not it.
@@ -83,7 +83,7 @@ bool TakenMaterial::FollowLibraryReload()
     // library not changed since holds the material without it): its twin
     // by name, cutting alike, is the material.
     if (auto twin = m_material->FindLibraryTwinByName();
-        !now && twin && HaveSameCuttingData(*twin, *m_material)) {
+        !now && byName == TwinByName::Stands && twin && HaveSameCuttingData(*twin, *m_material)) {
         // It takes the identity the command's first run gave it, over any
         // it bears (a pinned sheet moved onto it at the reload gives it one):
         // the states recorded around the command name the material by it,

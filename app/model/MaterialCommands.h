@@ -23,9 +23,12 @@ public:
     // Takes the identity the material bears now, once it joined the library
     // (a new material's).
     void TakeIdentity();
+    // Whether the library's material of the name, cutting alike, stands for
+    // the material when the file read lacks the identity taken.
+    enum class TwinByName { Stands, IsAnother };
     // The library's material of now of the identity taken, when the library
     // holds one; true when that is another object than before.
-    bool FollowLibraryReload();
+    bool FollowLibraryReload(TwinByName byName = TwinByName::Stands);
 
 private:
     std::shared_ptr<CSheetGoodEx> m_material;

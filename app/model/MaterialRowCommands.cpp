@@ -50,15 +50,15 @@ QString CMaterialDelete::GetName() const
     return UiText(kStrDeleteMaterial);
 }
 
-void CMaterialDelete::FollowLibraryReload()
+void CMaterialDelete::FollowLibraryReload(TakenMaterial::TwinByName byName)
 {
-    if (m_material.FollowLibraryReload())
+    if (m_material.FollowLibraryReload(byName))
         SetUpdateInfo(std::make_shared<SheetGoodUpdateInfo>(1, m_material.Get()));
 }
 
 void CMaterialDelete::Execute()
 {
-    FollowLibraryReload();
+    FollowLibraryReload(TakenMaterial::TwinByName::Stands);
     MaterialCmd::Execute();
     // Parts that use the material keep their link and show the default
     // material's name meanwhile.
@@ -71,7 +71,11 @@ void CMaterialDelete::Execute()
 
 void CMaterialDelete::Undo()
 {
-    FollowLibraryReload();
+    // A reload between the delete and its undo read a file stored without
+    // the material (the folder change stored the library the delete had
+    // changed): a material of its name there came in since, as one a part
+    // brought from another folder's library, and is not the one deleted.
+    FollowLibraryReload(TakenMaterial::TwinByName::IsAnother);
     MaterialCmd::Undo();
     m_material->SetPlaceholder(false);
     ListInLibraryOnce(m_material.Get());

@@ -34,7 +34,7 @@ public:
 private:
     // After the library was read anew the command acts on the library's
     // material of now.
-    void FollowLibraryReload();
+    void FollowLibraryReload(TakenMaterial::TwinByName byName);
 
     TakenMaterial m_material;
 };

@@ -1,6 +1,7 @@
 #include "ModelTestSupport.h"
 
 #include "model/MaterialCommands.h"
+#include "model/MaterialRowCommands.h"
 #include "model/ModelStrings.h"
 #include "model/VendorCommands.h"
 
@@ -347,6 +348,29 @@ TEST_F(MaterialCommandsTest, JoinsAgainInPlaceOfItsOwnCopyOnly)
     EXPECT_EQ(Names().join(u'|').toStdString(), "Birch|Birch (1)|Birch (2)");
     EXPECT_EQ(m_library->GetMaterials()[2], again);
     EXPECT_TRUE(again->GetID().IsEqual(joined));
+}
+
+// The file read anew between a delete and its undo was stored after the
+// delete: a material of the deleted one's name there came in since (one a
+// part brought from another folder's library joined under the free name),
+// and the undo puts back the object deleted, which its parts still hold.
+TEST_F(MaterialCommandsTest, DeleteUndoneOverAReloadPutsBackTheMaterialDeleted)
+{
+    const auto deleted = AddSheetGood(QStringLiteral("Birch"));
+    History().Add(std::make_shared<CMaterialDelete>(deleted));
+    ASSERT_FALSE(HeldByLibrary(deleted));
+    const auto newcomer = std::make_shared<CSheetGoodEx>(QStringLiteral("Birch"));
+    ASSERT_EQ(ResolveMaterialByName(newcomer), newcomer) << "joins: no material of its name";
+    const UniqueStamp newcomerIdentity = newcomer->GetID();
+    m_library->Store();
+    ASSERT_TRUE(m_library->Reload());
+    const auto read = m_library->FindMaterial(QStringLiteral("Birch"));
+    ASSERT_TRUE(read && read != newcomer);
+
+    HistoryUndo();
+    EXPECT_TRUE(HeldByLibrary(deleted));
+    EXPECT_FALSE(deleted->IsPlaceholder());
+    EXPECT_TRUE(read->GetID().IsEqual(newcomerIdentity)) << "the newcomer keeps its own identity";
 }
 
 } // namespace

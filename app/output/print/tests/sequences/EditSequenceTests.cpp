@@ -1110,6 +1110,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // A count undone on an unlimited row kept the count: the redos missed the row of the library read anew.
     "PanelsAndDrawers: MaterialsFolderMoved 821 412; RowCount 440 791; RowSize 572 956; UndoAll 562 956; "
     "RedoAll 873 118",
+    // A delete undone took the material of its name that a part brought from the other folder's library.
+    "LimitedWithAnOffCut: MaterialDeleted 653 315; MaterialsFolderMoved 412 104; PartMaterial 919 932; "
+    "MaterialsFolderBack 172 81; UndoAll 778 24",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -122,7 +122,7 @@ void ReorderForImprovement(ParallelOptimizer& optimizer, ImprovementMode mode, b
     // master and group by its place: the sheets need not be read for them.
     const RepeatingRegroup::ByPlace read = quiet ? regroup.ReadBy(sheets) : RepeatingRegroup::ByPlace {};
     const bool moved = order.Order(
-        sheets, quiet, read.masters, read.groups,
+        sheets, quiet, read.duplicates, read.groups,
         [&](QuietOrder::Sheets& sorted) {
             SortSheetsForPass(sorted, MeasureFor(mode), mode == ImprovementMode::Cleanup, optimizer);
         },

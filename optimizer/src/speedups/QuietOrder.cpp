@@ -6,11 +6,13 @@
 
 namespace optimization {
 
-bool QuietOrder::Order(Sheets& sheets, bool keysKept, const std::vector<OptTopLevelLayout*>* masters,
+bool QuietOrder::Order(Sheets& sheets, bool keysKept, const std::vector<char>* duplicates,
     std::vector<std::uint32_t>* tags, const std::function<void(Sheets&)>& sort, const Held& asHeld,
     std::uint64_t duplicatesSerial)
 {
-    m_serial = masters ? duplicatesSerial : 0;
+    if (duplicates && duplicates->size() != sheets.size())
+        duplicates = nullptr;
+    m_serial = duplicates ? duplicatesSerial : 0;
     if (!keysKept)
         m_known = false;
     if (tags && tags->size() != sheets.size())
@@ -18,13 +20,13 @@ bool QuietOrder::Order(Sheets& sheets, bool keysKept, const std::vector<OptTopLe
     m_lastMoveKnown = false;
     // The set as the classes last ordered it: each class where it was, so
     // the classes by place stay as they are.
-    if (m_known && AsOrderedLast(sheets, asHeld) && BucketPartitioned(sheets, masters, tags)) {
+    if (m_known && AsOrderedLast(sheets, asHeld) && BucketPartitioned(sheets, duplicates, tags)) {
         m_lastMoveKnown = true;
         return TakeBucketed(sheets, tags);
     }
     // The classes by place may change from here on.
     m_moveKnown = false;
-    Partition(sheets, masters);
+    Partition(sheets, duplicates);
     if (m_known && ClassesByPlace(sheets) && Bucket(m_class, m_scratch, tags)) {
         m_class.swap(m_sortedClass);
         return TakeBucketed(sheets, tags);
@@ -41,13 +43,13 @@ bool QuietOrder::Order(Sheets& sheets, bool keysKept, const std::vector<OptTopLe
     return false;
 }
 
-void QuietOrder::Partition(const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters)
+void QuietOrder::Partition(const Sheets& sheets, const std::vector<char>* duplicates)
 {
     // PartitionDuplicates on entries: the partition moves each one by its
     // flag alone, so the entries come out in the order the sheets would.
     m_entries.resize(sheets.size());
     for (std::size_t i = 0; i < sheets.size(); ++i)
-        m_entries[i] = Entry { sheets[i], masters ? (*masters)[i] != nullptr : sheets[i]->IsDuplicate(),
+        m_entries[i] = Entry { sheets[i], duplicates ? (*duplicates)[i] != 0 : sheets[i]->IsDuplicate(),
             std::uint32_t(i) };
     std::partition(m_entries.begin(), m_entries.end(), [](const Entry& entry) { return entry.duplicate; });
 }
@@ -69,8 +71,8 @@ bool QuietOrder::AsOrderedLast(const Sheets& sheets, const Held& asHeld) const
         && (asHeld == m_ordered || *m_ordered == sheets);
 }
 
-bool QuietOrder::BucketPartitioned(const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters,
-    const std::vector<std::uint32_t>* tags)
+bool QuietOrder::BucketPartitioned(
+    const Sheets& sheets, const std::vector<char>* duplicateFlags, const std::vector<std::uint32_t>* tags)
 {
     // The partition pairs the duplicates' places: the k-th sheet from the
     // front that is none with the k-th duplicate from the back, and swaps
@@ -87,10 +89,10 @@ bool QuietOrder::BucketPartitioned(const Sheets& sheets, const std::vector<OptTo
     // change places in the same way, so the duplicates by place repeat, and
     // so do the duplicates by place they leave (m_duplicate, untouched since
     // that bucketing wrote it).
-    // Masters given under the number of those read then (or found the
-    // same as them) are null at the same places: they are not read.
+    // Flags given under the number of those read then (or found the same
+    // as them) are set at the same places: they are not read.
     const bool byNumber = m_serial != 0 && m_serial == m_moveSerial;
-    if (m_moveKnown && m_moveDuplicates.size() == n && (byNumber || SameDuplicates(sheets, masters))) {
+    if (m_moveKnown && m_moveDuplicates.size() == n && (byNumber || SameDuplicates(sheets, duplicateFlags))) {
         m_moveSerial = m_serial;
         m_duplicatesByNumber += byNumber ? 1 : 0;
         const std::uint32_t* from = m_moveFrom.data();
@@ -121,8 +123,8 @@ bool QuietOrder::BucketPartitioned(const Sheets& sheets, const std::vector<OptTo
             duplicates += std::size_t(duplicate);
         }
     };
-    if (masters)
-        flag([master = masters->data()](std::size_t i) { return master[i] != nullptr; });
+    if (duplicateFlags)
+        flag([given = duplicateFlags->data()](std::size_t i) { return char(given[i] != 0); });
     else
         flag([&sheets](std::size_t i) { return sheets[i]->IsDuplicate(); });
     m_moveKnown = false;
@@ -172,7 +174,7 @@ bool QuietOrder::BucketPartitioned(const Sheets& sheets, const std::vector<OptTo
     return true;
 }
 
-bool QuietOrder::SameDuplicates(const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters) const
+bool QuietOrder::SameDuplicates(const Sheets& sheets, const std::vector<char>* duplicates) const
 {
     // Read in runs with no branch inside: most calls find every flag the
     // same, and the few that do not stop at the run of the first change.
@@ -182,10 +184,10 @@ bool QuietOrder::SameDuplicates(const Sheets& sheets, const std::vector<OptTopLe
     for (std::size_t start = 0; start < n; start += kRun) {
         const std::size_t end = std::min(n, start + kRun);
         unsigned differ = 0;
-        if (masters) {
-            const OptTopLevelLayout* const* master = masters->data();
+        if (duplicates) {
+            const char* given = duplicates->data();
             for (std::size_t i = start; i < end; ++i)
-                differ |= unsigned(master[i] != nullptr) ^ unsigned(before[i] != 0);
+                differ |= unsigned(given[i] != 0) ^ unsigned(before[i] != 0);
         } else {
             for (std::size_t i = start; i < end; ++i)
                 differ |= unsigned(sheets[i]->IsDuplicate()) ^ unsigned(before[i] != 0);

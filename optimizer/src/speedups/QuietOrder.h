@@ -33,16 +33,16 @@ public:
     using Sheets = std::vector<OptTopLevelLayout*>;
     // An order of the sheets held by whoever shares it.
     using Held = std::shared_ptr<const Sheets>;
-    // Orders `sheets`: the duplicates first (by `masters`, each sheet's
-    // master by its place, where given; else as the sheets say), then the
+    // Orders `sheets`: the duplicates first (by `duplicates`, whether each
+    // sheet is one by its place, where given; else as the sheets say), then the
     // stable sorts `sort` does. `keysKept` tells that no sheet's copies
     // changed since the last call. Where `tags` (by place) is given and the
     // classes gave the order, the tags are moved with their sheets and true
     // is returned; else they are left as they were.
     // `asHeld`, where given, holds the sheets as they are (by value).
-    // `duplicatesSerial` (not 0) numbers `masters`: masters given under the
-    // same number are null at the same places.
-    bool Order(Sheets& sheets, bool keysKept, const std::vector<OptTopLevelLayout*>* masters,
+    // `duplicatesSerial` (not 0) numbers `duplicates`: flags given under the
+    // same number are set at the same places.
+    bool Order(Sheets& sheets, bool keysKept, const std::vector<char>* duplicates,
         std::vector<std::uint32_t>* tags, const std::function<void(Sheets&)>& sort,
         const Held& asHeld = nullptr, std::uint64_t duplicatesSerial = 0);
     // The order the classes made last, while no other was made since.
@@ -70,7 +70,7 @@ public:
     std::size_t Bucketed() const { return m_bucketed; }
     std::size_t MovedAsBefore() const { return m_movedAsBefore; }
     // How many of those took the duplicates by place as known by the
-    // number of the masters given, unread.
+    // number of the flags given, unread.
     std::size_t DuplicatesByNumber() const { return m_duplicatesByNumber; }
 
 private:
@@ -80,7 +80,7 @@ private:
         bool duplicate;
         std::uint32_t place; // before the partition
     };
-    void Partition(const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters);
+    void Partition(const Sheets& sheets, const std::vector<char>* duplicates);
     void Learn(Sheets& sheets, const std::function<void(Sheets&)>& sort);
     // The partitioned entries stably bucketed by class into `out` (and
     // `tags`, where given, by their former places into m_tagScratch); false
@@ -96,11 +96,11 @@ private:
     bool AsOrderedLast(const Sheets& sheets, const Held& asHeld) const;
     // The partition and the bucketing of such a set in one, into m_scratch
     // (and the tags into m_tagScratch); false where it cannot be made.
-    bool BucketPartitioned(const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters,
-        const std::vector<std::uint32_t>* tags);
+    bool BucketPartitioned(
+        const Sheets& sheets, const std::vector<char>* duplicates, const std::vector<std::uint32_t>* tags);
     // Whether the sheets' duplicates by place are those of the last
     // bucketing of a partition (m_moveDuplicates).
-    bool SameDuplicates(const Sheets& sheets, const std::vector<OptTopLevelLayout*>* masters) const;
+    bool SameDuplicates(const Sheets& sheets, const std::vector<char>* duplicates) const;
     // The classes bucket `in`, taken as partitioned, into `expected`.
     bool Reproduces(const Sheets& in, const Sheets& expected);
 
@@ -128,7 +128,7 @@ private:
     std::vector<std::uint32_t> m_moveFrom;
     // Whether the last call moved the sheets as m_moveFrom tells.
     bool m_lastMoveKnown = false;
-    // The number of the masters given now, and of those the duplicates by
+    // The number of the flags given now, and of those the duplicates by
     // place of the move were read from or found the same as.
     std::uint64_t m_serial = 0;
     std::uint64_t m_moveSerial = 0;

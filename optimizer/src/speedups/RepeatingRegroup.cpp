@@ -44,6 +44,7 @@ void RepeatingRegroup::Group(CLayoutSet& set, bool repeat)
         // The outcome forgotten last lends its storage to the new one.
         m_current = m_spare ? std::move(m_spare) : std::make_shared<Outcome>();
         m_spare.reset();
+        m_current->led.reset();
         // Found as the last order left it, where the groups were read.
         if (m_groupsFor && *m_groupsFor == layouts)
             m_current->found = m_groupsFor;
@@ -59,6 +60,7 @@ void RepeatingRegroup::Group(CLayoutSet& set, bool repeat)
     // its master's map.
     ++m_repeated;
     const Outcome& before = *m_repeating;
+    SpellOut(before);
     if (PutBackLeads(set, before))
         return;
     for (std::size_t i = 0; i < layouts.size(); ++i) {
@@ -304,7 +306,14 @@ RepeatingRegroup::ByPlace RepeatingRegroup::ReadBy(const std::vector<OptTopLevel
     ByPlace read;
     if (!m_current || *m_current->found != sheets)
         return read;
-    read.masters = &m_current->masters;
+    if (m_current->led) {
+        read.duplicates = &m_current->led->duplicate;
+    } else {
+        m_duplicateFlags.resize(sheets.size());
+        for (std::size_t i = 0; i < sheets.size(); ++i)
+            m_duplicateFlags[i] = char(m_current->masters[i] != nullptr);
+        read.duplicates = &m_duplicateFlags;
+    }
     read.duplicatesSerial = m_duplicatesSerial;
     read.held = m_current->found;
     // The groups were read for the set as found (the same order held).
@@ -325,23 +334,19 @@ bool RepeatingRegroup::Relead(CLayoutSet& set)
         return false;
     if (LeadsHold() && m_leads.size() == m_groupSize.size()) {
         // Each group's first sheet stands where it stood when these groups
-        // by place were led before: the leaders are read at their places,
-        // and each duplicate's place takes its group's leader.
-        const Leading& leading = LeadingOfGroups();
-        OptTopLevelLayout** master = m_current->masters.data();
-        std::int32_t* count = m_current->counts.data();
+        // by place were led before: the leaders are read at their places.
+        // A group of one sheet is led by that sheet already, as the leads
+        // hold: no sheet has changed since they were made. The masters and
+        // counts by place are what the leading tells, written out only
+        // where the outcome comes back.
+        const std::shared_ptr<const Leading>& leading = LeadingOfGroups();
         OptTopLevelLayout::GroupLead* lead = m_leads.data();
-        for (const auto [place, group] : leading.leaders) {
+        for (const auto [place, group] : leading->shared)
             lead[group].leader = layouts[place];
-            master[place] = nullptr;
-            count[place] = m_groupSize[group] - 1;
-        }
-        for (const std::uint32_t group : leading.empty)
+        for (const std::uint32_t group : leading->empty)
             lead[group].leader = nullptr;
-        for (const auto [place, group] : leading.duplicates) {
-            master[place] = lead[group].leader;
-            count[place] = 0;
-        }
+        m_leadsWritten += leading->shared.size() + leading->empty.size();
+        m_current->led = leading;
         ++m_byLeads;
         return true;
     }
@@ -381,11 +386,11 @@ bool RepeatingRegroup::Relead(CLayoutSet& set)
     return true;
 }
 
-const RepeatingRegroup::Leading& RepeatingRegroup::LeadingOfGroups()
+const std::shared_ptr<const RepeatingRegroup::Leading>& RepeatingRegroup::LeadingOfGroups()
 {
-    const auto kept = std::find_if(
-        m_leadings.begin(), m_leadings.end(), [&](const Leading& leading) { return leading.groups == m_groups; });
-    if (kept != m_leadings.end() && kept->groupCount == m_groupSize.size()) {
+    const auto kept = std::find_if(m_leadings.begin(), m_leadings.end(),
+        [&](const std::shared_ptr<const Leading>& leading) { return leading->groups == m_groups; });
+    if (kept != m_leadings.end() && (*kept)->groupCount == m_groupSize.size()) {
         // The latest first, for the next to find the one before it first.
         if (kept != m_leadings.end() - 1)
             std::rotate(kept, kept + 1, m_leadings.end());
@@ -393,37 +398,68 @@ const RepeatingRegroup::Leading& RepeatingRegroup::LeadingOfGroups()
     } else {
         if (kept != m_leadings.end())
             m_leadings.erase(kept);
-        Leading leading = m_leadings.size() == kLeadingsKept ? std::move(m_leadings.front()) : Leading {};
-        if (m_leadings.size() == kLeadingsKept)
+        // The leading forgotten lends its storage, unless an outcome holds it.
+        std::shared_ptr<Leading> made;
+        if (m_leadings.size() == kLeadingsKept) {
+            if (m_leadings.front().use_count() == 1)
+                made = std::const_pointer_cast<Leading>(m_leadings.front());
             m_leadings.pop_front();
+        }
+        if (!made)
+            made = std::make_shared<Leading>();
+        Leading& leading = *made;
         leading.groups = m_groups;
         leading.groupCount = m_groupSize.size();
         leading.leaders.clear();
+        leading.shared.clear();
         leading.duplicates.clear();
         leading.empty.clear();
         leading.duplicate.assign(m_groups.size(), 1);
-        std::vector<char> led(m_groupSize.size(), 0);
+        leading.sizes.assign(m_groupSize.size(), 0);
         for (std::size_t i = 0; i < m_groups.size(); ++i) {
             const std::uint32_t group = m_groups[i];
-            if (!led[group]) {
-                led[group] = 1;
+            if (leading.sizes[group]++ == 0) {
                 leading.leaders.push_back({ std::uint32_t(i), group });
                 leading.duplicate[i] = 0;
             } else {
                 leading.duplicates.push_back({ std::uint32_t(i), group });
             }
         }
-        for (std::size_t group = 0; group < led.size(); ++group)
-            if (!led[group])
+        for (const Leading::Place& leader : leading.leaders)
+            if (leading.sizes[leader.group] > 1)
+                leading.shared.push_back(leader);
+        for (std::size_t group = 0; group < leading.sizes.size(); ++group)
+            if (leading.sizes[group] == 0)
                 leading.empty.push_back(std::uint32_t(group));
-        m_leadings.push_back(std::move(leading));
+        m_leadings.push_back(std::move(made));
     }
-    const Leading& leading = m_leadings.back();
-    if (leading.duplicate != m_handedDuplicates) {
-        m_handedDuplicates = leading.duplicate;
+    const std::shared_ptr<const Leading>& leading = m_leadings.back();
+    if (leading->duplicate != m_handedDuplicates) {
+        m_handedDuplicates = leading->duplicate;
         ++m_duplicatesSerial;
     }
     return leading;
+}
+
+void RepeatingRegroup::SpellOut(const Outcome& outcome)
+{
+    if (!outcome.led)
+        return;
+    const Leading& led = *outcome.led;
+    const std::vector<OptTopLevelLayout*>& found = *outcome.found;
+    outcome.masters.resize(found.size());
+    outcome.counts.resize(found.size());
+    m_leader.assign(led.groupCount, nullptr);
+    for (const auto [place, group] : led.leaders) {
+        m_leader[group] = found[place];
+        outcome.masters[place] = nullptr;
+        outcome.counts[place] = led.sizes[group] - 1;
+    }
+    for (const auto [place, group] : led.duplicates) {
+        outcome.masters[place] = m_leader[group];
+        outcome.counts[place] = 0;
+    }
+    outcome.led.reset();
 }
 
 void RepeatingRegroup::ForgetLeadings()

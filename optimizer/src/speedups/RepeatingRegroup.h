@@ -62,16 +62,16 @@ public:
     }
 
     // Between Group and Order, what the regrouping worked out for `sheets`
-    // by place, where they are the sheets it grouped, in their order: each
-    // sheet's master (null when it put them back); and each sheet's group,
-    // where it read them, for the order to move along with the sheets
+    // by place, where they are the sheets it grouped, in their order:
+    // whether each sheet is a duplicate (null when it put them back); and
+    // each sheet's group, where it read them, for the order to move along with the sheets
     // (GroupsMoved), so that the next regrouping finds them by place again.
     // The order the regrouping found is held with them (the same sheets).
     struct ByPlace
     {
-        const std::vector<OptTopLevelLayout*>* masters = nullptr;
-        // Masters handed on under the same number are null at the same
-        // places (0: not known).
+        const std::vector<char>* duplicates = nullptr;
+        // Flags handed on under the same number are set at the same places
+        // (0: not known).
         std::uint64_t duplicatesSerial = 0;
         std::vector<std::uint32_t>* groups = nullptr;
         std::shared_ptr<const std::vector<OptTopLevelLayout*>> held;
@@ -101,19 +101,55 @@ public:
     // How many of those found the leaders' places of their groups by place
     // kept from a leading before.
     std::size_t LedAsBefore() const { return m_ledAsBefore; }
+    // How many groups' leads the leadings by the leaders' places wrote: a
+    // group of one sheet keeps its leader, so each writes those of the
+    // groups of several sheets (and of the groups emptied).
+    std::size_t LeadsWritten() const { return m_leadsWritten; }
 
 private:
     // The set's sheets in one order, shared by whoever holds that order: a
     // regrouping finds the set as the last order left it, so the order is
     // held once for both, and for the groups read by place.
     using Sheets = std::shared_ptr<const std::vector<OptTopLevelLayout*>>;
+    // The groups by place led last, read into their leaders' and
+    // duplicates' places: after quiet sheets the partition of the order
+    // turns stretches of sheets alone over and back, so the same groups by
+    // place come back every other sheet, their leaders at the same places.
+    // A leading of such groups reads the leaders of the groups of several
+    // sheets at their places, with no walk over the groups by place.
+    struct Leading
+    {
+        struct Place
+        {
+            std::uint32_t place;
+            std::uint32_t group;
+        };
+        std::vector<std::uint32_t> groups;
+        std::size_t groupCount = 0;
+        std::vector<Place> leaders; // each group's first place
+        // The leaders of the groups of more than one place: a group of one
+        // sheet keeps its leader while no sheet changes.
+        std::vector<Place> shared;
+        std::vector<Place> duplicates; // every other place
+        std::vector<std::int32_t> sizes; // by group
+        std::vector<std::uint32_t> empty; // the groups without a place
+        std::vector<char> duplicate; // by place
+    };
     struct Outcome
     {
         Sheets found; // the set's order the regrouping found
-        std::vector<OptTopLevelLayout*> masters; // by place in `found`
-        std::vector<std::int32_t> counts;
+        // By place in `found`; where `led` is given, they are what it and
+        // `found` tell, written out only when asked for (SpellOut): a
+        // leading of groups by place kept changes the leaders of the groups
+        // of several sheets alone, and nothing else asks for them unless
+        // the outcome comes back.
+        mutable std::vector<OptTopLevelLayout*> masters;
+        mutable std::vector<std::int32_t> counts;
+        mutable std::shared_ptr<const Leading> led;
         Sheets ordered; // the order after it
     };
+    // The masters and counts of an outcome by place written out.
+    void SpellOut(const Outcome& outcome);
 
     void PutBackOrder(CLayoutSet& set);
     void Record(const CLayoutSet& set, bool quiet);
@@ -148,6 +184,7 @@ private:
     std::size_t m_reled = 0;
     std::size_t m_byLeads = 0;
     std::size_t m_ledAsBefore = 0;
+    std::size_t m_leadsWritten = 0;
     // Whether the step being regrouped came after a sheet whose copies all
     // stayed, and whether every step since the groups were noted did.
     bool m_quiet = false;
@@ -178,36 +215,17 @@ private:
     const std::vector<OptTopLevelLayout*>* m_movedWith = nullptr;
     Sheets m_movedHeld;
     std::vector<OptTopLevelLayout*> m_leader; // scratch, by group
-    // The groups by place led last, read into their leaders' and
-    // duplicates' places: after quiet sheets the partition of the order
-    // turns stretches of sheets alone over and back, so the same groups by
-    // place come back every other sheet, their leaders at the same places.
-    // A leading of such groups reads each leader at its place and writes
-    // it to its duplicates' places, with no walk over the groups by place.
-    struct Leading
-    {
-        struct Place
-        {
-            std::uint32_t place;
-            std::uint32_t group;
-        };
-        std::vector<std::uint32_t> groups;
-        std::size_t groupCount = 0;
-        std::vector<Place> leaders; // each group's first place
-        std::vector<Place> duplicates; // every other place
-        std::vector<std::uint32_t> empty; // the groups without a place
-        std::vector<char> duplicate; // by place
-    };
     static constexpr std::size_t kLeadingsKept = 4;
     // The leading of m_groups, kept or found anew (the latest of the kept
-    // ones); the number of the masters handed on is raised where its
-    // duplicates by place are not those handed on last.
-    const Leading& LeadingOfGroups();
+    // ones); the number of the duplicates by place handed on is raised
+    // where its duplicates by place are not those handed on last.
+    const std::shared_ptr<const Leading>& LeadingOfGroups();
     // Masters written otherwise: no leading kept holds for them.
     void ForgetLeadings();
-    std::deque<Leading> m_leadings;
+    std::deque<std::shared_ptr<const Leading>> m_leadings;
+    std::vector<char> m_duplicateFlags; // handed on where the outcome spells its masters out
     std::vector<char> m_handedDuplicates;
-    // Raised wherever the masters by place handed on may be null at other
+    // Raised wherever the duplicates by place handed on may lie at other
     // places than those handed on before.
     std::uint64_t m_duplicatesSerial = 0;
 };

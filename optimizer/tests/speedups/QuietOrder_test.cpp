@@ -88,9 +88,9 @@ TEST_P(QuietOrderTest, GivesThePartitionAndSortsOrderWhileLeadersChange)
             for (OptTopLevelLayout* sheet : sheets)
                 sheet->SetMaster(sheet != sheets[0] && random() % 2 ? sheets[0] : nullptr);
         }
-        std::vector<OptTopLevelLayout*> masters;
+        std::vector<char> flags;
         for (const OptTopLevelLayout* sheet : quick)
-            masters.push_back(sheet->GetMaster());
+            flags.push_back(char(sheet->IsDuplicate()));
         std::vector<std::uint32_t> tags;
         for (const OptTopLevelLayout* sheet : quick)
             tags.push_back(tagOf[sheet]);
@@ -101,7 +101,7 @@ TEST_P(QuietOrderTest, GivesThePartitionAndSortsOrderWhileLeadersChange)
             for (int changed = 0; changed < 8; ++changed)
                 key[sheets[random() % sheets.size()]] = int(random() % std::uint32_t(c.keys));
         const std::vector<OptTopLevelLayout*> before = quick;
-        if (order.Order(quick, quiet, step % 3 ? &masters : nullptr, &tags, sort)) {
+        if (order.Order(quick, quiet, step % 3 ? &flags : nullptr, &tags, sort)) {
             ++tagged;
             for (std::size_t i = 0; i < quick.size(); ++i)
                 ASSERT_EQ(tags[i], tagOf[quick[i]]);

@@ -205,7 +205,8 @@ TEST(RepeatingRegroup, PutsRightTheGroupsOfTheSheetsNamedAsChanged)
 // leaders' places are kept from the leading before and the order takes the
 // duplicates by place as known, unread. A copy moving in between forgets
 // both. Every step gives the groups, links, maps and order of grouping and
-// ordering anew.
+// ordering anew, and a leading kept writes the leads of the groups of
+// several sheets alone.
 TEST(RepeatingRegroup, LeadsGroupsByPlaceThatComeBackFromTheirLeadersPlacesKept)
 {
     static auto stock = Stock(48, 96, 50);
@@ -258,13 +259,23 @@ TEST(RepeatingRegroup, LeadsGroupsByPlaceThatComeBackFromTheirLeadersPlacesKept)
         GroupIdenticalSheets(plainSet);
         OrderSheetsForPass(plainSet.Layouts(), true, SheetMeasure::WasteHighestFirst, false, *plain);
         const bool repeat = regroup.Repeats(sparedSet, quiet, quiet ? nullptr : &changed);
+        const std::size_t ledBefore = regroup.LedAsBefore();
+        const std::size_t leadsBefore = regroup.LeadsWritten();
         regroup.Group(sparedSet, repeat);
+        // A leading kept writes the leads of the groups of several sheets
+        // alone (one of the large sheets and five pairs), none of a sheet
+        // alone and no sheet's place.
+        if (regroup.LedAsBefore() > ledBefore) {
+            EXPECT_EQ(regroup.LeadsWritten() - leadsBefore, 6u);
+        }
         if (repeat)
             order.Forget();
         regroup.Order(sparedSet, repeat, quiet, [&] {
             auto& sheets = sparedSet.Layouts();
-            const RepeatingRegroup::ByPlace read = quiet ? regroup.ReadBy(sheets) : RepeatingRegroup::ByPlace {};
-            if (order.Order(sheets, quiet, read.masters, read.groups, sort, read.held, read.duplicatesSerial))
+            const RepeatingRegroup::ByPlace read
+                = quiet ? regroup.ReadBy(sheets) : RepeatingRegroup::ByPlace {};
+            if (order.Order(
+                    sheets, quiet, read.duplicates, read.groups, sort, read.held, read.duplicatesSerial))
                 regroup.GroupsMoved(sheets, order.Ordered());
         });
         ASSERT_EQ(State(sparedSet, sparedFirst), State(plainSet, plainFirst));

@@ -54,10 +54,33 @@ void QuietOrder::Partition(const Sheets& sheets, const std::vector<char>* duplic
     std::partition(m_entries.begin(), m_entries.end(), [](const Entry& entry) { return entry.duplicate; });
 }
 
+std::shared_ptr<QuietOrder::Sheets> QuietOrder::FreeHeld(std::size_t n)
+{
+    // A copy only the pool holds any more: the outcomes that held it have
+    // gone.
+    for (const std::shared_ptr<Sheets>& held : m_heldPool)
+        if (held.use_count() == 1) {
+            held->resize(n);
+            return held;
+        }
+    auto held = std::make_shared<Sheets>(n);
+    ++m_heldMade;
+    if (m_heldPool.size() < kHeldPooled)
+        m_heldPool.push_back(held);
+    return held;
+}
+
 bool QuietOrder::TakeBucketed(Sheets& sheets, std::vector<std::uint32_t>* tags)
 {
     sheets.swap(m_scratch);
-    m_ordered = std::make_shared<const Sheets>(sheets);
+    if (m_heldNext && m_heldNext->size() == sheets.size()) {
+        m_ordered = std::move(m_heldNext);
+    } else {
+        std::shared_ptr<Sheets> held = FreeHeld(sheets.size());
+        std::copy(sheets.begin(), sheets.end(), held->begin());
+        m_ordered = std::move(held);
+    }
+    m_heldNext.reset();
     if (tags)
         tags->swap(m_tagScratch);
     ++m_bucketed;
@@ -98,17 +121,25 @@ bool QuietOrder::BucketPartitioned(
         const std::uint32_t* from = m_moveFrom.data();
         OptTopLevelLayout* const* in = sheets.data();
         OptTopLevelLayout** out = m_scratch.data();
+        // The copy the order is held by is written in the same walk.
+        m_heldNext = FreeHeld(n);
+        OptTopLevelLayout** held = m_heldNext->data();
         if (tags) {
             const std::uint32_t* tagIn = tags->data();
             std::uint32_t* tagOut = m_tagScratch.data();
             for (std::size_t at = 0; at < n; ++at) {
                 const std::uint32_t place = from[at];
-                out[at] = in[place];
+                OptTopLevelLayout* const sheet = in[place];
+                out[at] = sheet;
+                held[at] = sheet;
                 tagOut[at] = tagIn[place];
             }
         } else {
-            for (std::size_t at = 0; at < n; ++at)
-                out[at] = in[from[at]];
+            for (std::size_t at = 0; at < n; ++at) {
+                OptTopLevelLayout* const sheet = in[from[at]];
+                out[at] = sheet;
+                held[at] = sheet;
+            }
         }
         ++m_movedAsBefore;
         return true;

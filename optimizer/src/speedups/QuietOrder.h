@@ -72,6 +72,9 @@ public:
     // How many of those took the duplicates by place as known by the
     // number of the flags given, unread.
     std::size_t DuplicatesByNumber() const { return m_duplicatesByNumber; }
+    // How many copies the orders were held by were made (the others were
+    // written over copies nobody held any more).
+    std::size_t HeldMade() const { return m_heldMade; }
 
 private:
     struct Entry
@@ -89,8 +92,15 @@ private:
         const std::vector<std::uint32_t>& classByPlace, Sheets& out, const std::vector<std::uint32_t>* tags);
     bool ClassesByPlace(const Sheets& sheets);
     // The order bucketed into m_scratch (and the tags into m_tagScratch)
-    // becomes the sheets' and is held; true where the tags moved.
+    // becomes the sheets' and is held (by m_heldNext, where the bucketing
+    // wrote it there too); true where the tags moved.
     bool TakeBucketed(Sheets& sheets, std::vector<std::uint32_t>* tags);
+    // Room for a held copy of `n` sheets: one of those held before that
+    // nobody else holds now, else a new one. After each quiet sheet the
+    // order is held anew, and the outcomes of the regrouping let go of the
+    // copies a few sheets later: the same few are written over again,
+    // with no allocation.
+    std::shared_ptr<Sheets> FreeHeld(std::size_t n);
     // The sheets are the set as the classes last ordered it (each class
     // over the places it took then).
     bool AsOrderedLast(const Sheets& sheets, const Held& asHeld) const;
@@ -110,6 +120,9 @@ private:
     std::vector<Entry> m_entries; // the partition's
     std::vector<std::uint32_t> m_class; // by place in the set ordered last, or as looked up
     Held m_ordered; // the set as ordered last
+    static constexpr std::size_t kHeldPooled = 24;
+    std::vector<std::shared_ptr<Sheets>> m_heldPool;
+    std::shared_ptr<Sheets> m_heldNext;
     std::vector<std::uint32_t> m_classStarts; // by class, for the sheets the classes were learned of
     std::vector<std::uint32_t> m_starts; // scratch, by class
     std::vector<std::uint32_t> m_sortedClass;
@@ -134,6 +147,7 @@ private:
     std::uint64_t m_moveSerial = 0;
     std::size_t m_movedAsBefore = 0;
     std::size_t m_duplicatesByNumber = 0;
+    std::size_t m_heldMade = 0;
 };
 
 } // namespace optimization

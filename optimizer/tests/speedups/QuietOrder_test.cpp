@@ -4,8 +4,10 @@
 // first sheet, when the sheets move as the step before moved them, or with
 // no duplicates at all, where the duplicates by place always repeat); the
 // tags move with their sheets; the move handed on tells where each sheet
-// came from; and a sort that is no stable sort by keys is never taken for
-// one.
+// came from; the order is held as it stands, each copy held unchanged while
+// someone holds it (as the regrouping's outcomes do, a few sheets long) and
+// written over once nobody does; and a sort that is no stable sort by keys
+// is never taken for one.
 
 #include "passes/ImprovementPass.h"
 #include "speedups/QuietOrder.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <random>
 
@@ -70,6 +73,8 @@ TEST_P(QuietOrderTest, GivesThePartitionAndSortsOrderWhileLeadersChange)
     std::vector<OptTopLevelLayout*> plain = sheets;
     std::size_t tagged = 0;
     std::size_t moves = 0;
+    // The orders held of the last steps, and what each held then.
+    std::deque<std::pair<QuietOrder::Held, std::vector<OptTopLevelLayout*>>> held;
     for (int step = 0; step < 60; ++step) {
         SCOPED_TRACE(step);
         // New leaders.
@@ -117,6 +122,14 @@ TEST_P(QuietOrderTest, GivesThePartitionAndSortsOrderWhileLeadersChange)
         PartitionDuplicates(plain, true);
         sort(plain);
         ASSERT_EQ(quick, plain);
+        if (const QuietOrder::Held& ordered = order.Ordered()) {
+            ASSERT_EQ(*ordered, quick);
+            held.emplace_back(ordered, *ordered);
+            if (held.size() > 16)
+                held.pop_front();
+        }
+        for (const auto& [copy, then] : held)
+            ASSERT_EQ(*copy, then);
         // What the pass reads of the order to list the sheets after one.
         if (const std::vector<char>* duplicates = order.DuplicatesOf(quick))
             for (std::size_t i = 0; i < quick.size(); ++i)
@@ -126,6 +139,8 @@ TEST_P(QuietOrderTest, GivesThePartitionAndSortsOrderWhileLeadersChange)
         EXPECT_GE(order.Bucketed(), 40u);
         EXPECT_GE(tagged, 40u);
         EXPECT_GE(moves, 40u);
+        // The copies nobody holds are written over.
+        EXPECT_LE(order.HeldMade(), 20u);
         if (c.leaders != Case::Leaders::Random) {
             // Among many groups the leaders' places repeat less often.
             EXPECT_GE(order.MovedAsBefore(), c.sheets > 40 ? 5u : 20u);

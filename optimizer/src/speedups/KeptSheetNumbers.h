@@ -40,8 +40,9 @@ public:
     // Whether `guess` is the sheet's number and the sheet was not forgotten
     // since it was last kept: keeping it again would change nothing.
     bool KeptAs(const OptTopLevelLayout& sheet, std::uint32_t guess) const { return Looked().KeptAs(sheet, guess); }
-    // What KeptAs reads, for a walk that asks it of many sheets: valid until
-    // the next Keep, Forget or Clear.
+    // What KeptAs reads, for a walk that asks it of many sheets: it follows
+    // Forget and the keeps of sheets kept before, and is valid until a new
+    // sheet is kept or the numbers start over.
     struct Look
     {
         const OptTopLevelLayout* const* sheets;

@@ -227,53 +227,74 @@ public:
     // in one walk: each one kept as KeepGuessed keeps it, its number by place into
     // `numbers` and its place back by number into `placeOf` (grown where
     // needed), its waste by place into `wastes`, and its map checked
-    // (CheckMap). Most sheets are those of the last listing, found at the
-    // places the move tells and unchanged: for them nothing more is read.
+    // (ReadMap where it changed). Most sheets are those of the last listing,
+    // found at the places the move tells and unchanged: for them nothing
+    // more is read.
+    // The walk is made for every sheet worked on, so it goes in two: the
+    // guesses first, each checked against the tables by number (small, and
+    // kept as they are by a keep of any other sheet); then the sheets
+    // themselves, read a few ahead, and kept anew only where the guess
+    // failed. What it reads of the tables is held in locals, taken again
+    // after a sheet kept anew (which may grow them): written through the
+    // arrays by place, the tables would be read again for every sheet.
     void KeepEvery(OptTopLevelLayout* const* sheets, std::size_t count, std::size_t first, TryOCDMemo& memo,
         std::uint32_t* numbers, std::vector<std::uint32_t>& placeOf, double* wastes)
     {
         constexpr std::uint32_t kUnlisted = std::numeric_limits<std::uint32_t>::max();
-        // Each sheet's reads lie far from the last sheet's: they are asked
-        // for a few sheets ahead, and so is the guess of its number.
-        constexpr std::size_t kAhead = 8;
-        std::uint32_t guesses[kAhead];
-        for (std::size_t j = 0; j < std::min(kAhead, count); ++j)
-            guesses[j] = GuessAt(first + j);
-        const bool checking = memo.CheckMode();
+        const Guesses guessing = Guessing();
+        const KeptSheetNumbers::Look look = m_numbers.Looked();
+        // The guesses into `numbers`; the places whose sheet is kept as it
+        // stands take theirs as listed (no number is kNoGuess), the others
+        // kNoGuess, to be kept below. The check mode keeps every one.
         std::uint32_t* listedNumbers = m_listedNumbers.data() + first;
+        const bool checking = memo.CheckMode();
         for (std::size_t j = 0; j < count; ++j) {
-            const std::uint32_t guess = guesses[j % kAhead];
+            const std::uint32_t guess = guessing.At(first + j);
+            numbers[j] = guess;
+            listedNumbers[j] = !checking && look.KeptAs(*sheets[j], guess) ? guess : KeptSheetNumbers::kNoGuess;
+        }
+        // Each sheet's reads lie far from the last sheet's: they are asked
+        // for a few sheets ahead.
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t j = 0; j < std::min(kAhead, count); ++j)
+            PrefetchSheet(*sheets[j], listedNumbers[j] != KeptSheetNumbers::kNoGuess);
+        const Listed* listed = m_listed.data();
+        std::uint32_t* placeData = placeOf.data();
+        std::size_t placeCount = placeOf.size();
+        for (std::size_t j = 0; j < count; ++j) {
             if (j + kAhead < count)
-                guesses[j % kAhead] = Prefetch(*sheets[j + kAhead], first + j + kAhead);
+                PrefetchSheet(*sheets[j + kAhead], listedNumbers[j + kAhead] != KeptSheetNumbers::kNoGuess);
             const OptTopLevelLayout& sheet = *sheets[j];
-            std::uint32_t number = guess;
-            if (checking || !m_numbers.KeptAs(sheet, guess))
-                number = KeepGuessed(sheet, memo, first + j, guess);
-            else
-                listedNumbers[j] = number;
-            if (number >= placeOf.size())
+            std::uint32_t number = listedNumbers[j];
+            if (number == KeptSheetNumbers::kNoGuess) [[unlikely]] {
+                number = KeepGuessed(sheet, memo, first + j, numbers[j]);
+                numbers[j] = number;
+                listed = m_listed.data();
+            }
+            if (number >= placeCount) [[unlikely]] {
                 placeOf.resize(std::size_t(number) + 1, kUnlisted);
-            placeOf[number] = std::uint32_t(j);
-            numbers[j] = number;
+                placeData = placeOf.data();
+                placeCount = placeOf.size();
+            }
+            placeData[number] = std::uint32_t(j);
             wastes[j] = sheet.GetWaste();
-            CheckMap(number, sheet);
+            if (listed[number].map != sheet.GetStyleMap().get()) [[unlikely]]
+                ReadMap(number, sheet);
         }
     }
     // The sheet, at `place` in the set, is kept soon: what KeepGuessed and the
     // listing read of it is asked for ahead, its number's slot where the
     // last listing does not tell its number, and the sheet's own fields
-    // from its placed area to its map of variants. Gives the guess of its
-    // number that KeepGuessed takes.
-    std::uint32_t Prefetch(const OptTopLevelLayout& sheet, std::size_t place) const
-    {
-        const std::uint32_t guess = GuessAt(place);
-        PrefetchGuessed(sheet, guess);
-        return guess;
-    }
-    // The same, `guess` being GuessAt(place).
+    // from its placed area to its map of variants. `guess` is
+    // GuessAt(place).
     void PrefetchGuessed(const OptTopLevelLayout& sheet, std::uint32_t guess) const
     {
-        if (!m_numbers.Numbers(sheet, guess))
+        PrefetchSheet(sheet, m_numbers.Numbers(sheet, guess));
+    }
+    // The same, where whether the guess is right is known.
+    void PrefetchSheet(const OptTopLevelLayout& sheet, bool numbered) const
+    {
+        if (!numbered)
             m_numbers.Prefetch(sheet);
         const char* map = reinterpret_cast<const char*>(&sheet.GetStyleMap());
         __builtin_prefetch(map);
@@ -282,20 +303,19 @@ public:
     }
     Refusal& RefusalOf(std::uint32_t number) { return m_entries[number].refusal; }
     // CLEANUP's reads of the kept sheet's variants are those of its map as
-    // it stands: read anew where the sheet has another map now.
-    void CheckMap(std::uint32_t number, const OptTopLevelLayout& sheet)
+    // it stands: read anew where the sheet has another map now (the listing
+    // tells, reading the map kept side by side with the sheet's room: the
+    // entries are large).
+    void ReadMap(std::uint32_t number, const OptTopLevelLayout& sheet)
     {
-        // Read side by side with the sheet's room: the entries are large.
         Listed& listed = m_listed[number];
-        if (listed.map == sheet.GetStyleMap().get())
-            return;
         Entry& entry = m_entries[number];
         entry.map = sheet.GetStyleMap();
         listed.map = entry.map.get();
         entry.styles = SheetStyles {};
         m_unrefused.Reopen(number);
     }
-    // Those reads, once CheckMap saw the sheet's map.
+    // Those reads, once the listing saw the sheet's map.
     SheetStyles& StylesOf(std::uint32_t number) { return m_entries[number].styles; }
     // How many sheets are kept: their numbers lie below.
     std::uint32_t Count() const { return m_numbers.Count(); }
@@ -309,20 +329,42 @@ public:
     // The number of the sheet that stood where the sheet now at `place`
     // came from, as the last listing kept it: most likely that sheet's (it
     // is checked against the sheet).
-    std::uint32_t GuessAt(std::size_t place) const
+    std::uint32_t GuessAt(std::size_t place) const { return Guessing().At(place); }
+    // What GuessAt reads, for a walk that guesses for many places: valid
+    // until the next listing ends or the set is ordered anew.
+    struct Guesses
     {
-        std::size_t before = place;
-        if (m_move != nullptr) {
-            if (place >= m_move->size())
-                return KeptSheetNumbers::kNoGuess;
-            before = (*m_move)[place];
+        const std::uint32_t* move;
+        std::size_t moved;
+        const std::uint32_t* last;
+        std::size_t lastCount;
+        std::uint32_t At(std::size_t place) const
+        {
+            std::size_t before = place;
+            if (move != nullptr) {
+                if (place >= moved)
+                    return KeptSheetNumbers::kNoGuess;
+                before = move[place];
+            }
+            return before < lastCount ? last[before] : KeptSheetNumbers::kNoGuess;
         }
-        return before < m_lastListed.size() ? m_lastListed[before] : KeptSheetNumbers::kNoGuess;
+    };
+    Guesses Guessing() const
+    {
+        return Guesses { m_move != nullptr ? m_move->data() : nullptr, m_move != nullptr ? m_move->size() : 0,
+            m_lastListed.data(), m_lastListed.size() };
     }
 
     // A listing of the set's sheets of `count` places begins: KeepGuessed
     // remembers each sheet's number by its place until the next listing.
-    void StartListing(std::size_t count) { m_listedNumbers.assign(count, KeptSheetNumbers::kNoGuess); }
+    // The listing writes every place from `everyFrom` on (KeepEvery), so
+    // only the places before are marked as listing none.
+    void StartListing(std::size_t count, std::size_t everyFrom)
+    {
+        m_listedNumbers.resize(count);
+        std::fill(m_listedNumbers.begin(), m_listedNumbers.begin() + std::ptrdiff_t(std::min(everyFrom, count)),
+            KeptSheetNumbers::kNoGuess);
+    }
     void EndListing()
     {
         m_lastListed.swap(m_listedNumbers);
@@ -764,7 +806,8 @@ private:
         m_order.Clear();
         // The offers of parts alike read the listed sheets by their numbers.
         m_placeOf.assign(m_kept.Count(), kUnlisted);
-        m_kept.StartListing(m_first + m_following.size());
+        // CLEANUP lists every following sheet; the Third Pass, the leaders.
+        m_kept.StartListing(m_first + m_following.size(), third ? m_first + m_following.size() : m_first);
         if (third)
             ListLeaders(memo);
         else

@@ -36,16 +36,28 @@ public:
         return Keep(sheet);
     }
     // Whether `guess` is the sheet's number.
-    bool Numbers(const OptTopLevelLayout& sheet, std::uint32_t guess) const
-    {
-        return guess < m_sheets.size() && m_sheets[guess] == &sheet;
-    }
+    bool Numbers(const OptTopLevelLayout& sheet, std::uint32_t guess) const { return Looked().Numbers(sheet, guess); }
     // Whether `guess` is the sheet's number and the sheet was not forgotten
     // since it was last kept: keeping it again would change nothing.
-    bool KeptAs(const OptTopLevelLayout& sheet, std::uint32_t guess) const
+    bool KeptAs(const OptTopLevelLayout& sheet, std::uint32_t guess) const { return Looked().KeptAs(sheet, guess); }
+    // What KeptAs reads, for a walk that asks it of many sheets: it follows
+    // Forget and the keeps of sheets kept before, and is valid until a new
+    // sheet is kept or the numbers start over.
+    struct Look
     {
-        return Numbers(sheet, guess) && m_forgotten[guess] == 0;
-    }
+        const OptTopLevelLayout* const* sheets;
+        const char* forgotten;
+        std::size_t count;
+        bool Numbers(const OptTopLevelLayout& sheet, std::uint32_t guess) const
+        {
+            return guess < count && sheets[guess] == &sheet;
+        }
+        bool KeptAs(const OptTopLevelLayout& sheet, std::uint32_t guess) const
+        {
+            return Numbers(sheet, guess) && forgotten[guess] == 0;
+        }
+    };
+    Look Looked() const { return Look { m_sheets.data(), m_forgotten.data(), m_sheets.size() }; }
     // Keep(sheet) follows soon.
     void Prefetch(const OptTopLevelLayout& sheet) const { m_index.Prefetch(&sheet); }
     // The sheet changed: its reads go at its next keep. A sheet not kept

@@ -3,7 +3,9 @@
 // its number until the numbers start over, past the growth of the table,
 // and its reads are to be made exactly when it is new or forgotten since it
 // was last kept; a guess of its number, right or wrong, changes neither;
-// and a keep may be passed over only where it would change nothing.
+// a keep may be passed over only where it would change nothing; and a keep
+// changes that of no other sheet, so a listing may tell it of every sheet
+// before it keeps any.
 
 #include "speedups/KeptSheetNumbers.h"
 #include "support/PassFixture.h"
@@ -13,6 +15,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <vector>
 
 namespace optimization::testing {
 namespace {
@@ -53,7 +56,25 @@ TEST(KeptSheetNumbers, ReadsAnewOnlyTheSheetsNewOrForgottenSinceTheyWereKept)
             // number and the sheet was not forgotten since.
             EXPECT_EQ(numbers.KeptAs(sheet, guess),
                 own != numberOf.end() && guess == own->second && forgotten.count(&sheet) == 0);
+            // A listing tells, before it keeps any sheet, which sheets it
+            // may pass over: what it took stands through the keeps of the
+            // others (found or new), and so does the look taken before them
+            // (while no sheet new was kept).
+            std::vector<char> passed;
+            for (const OptTopLevelLayout* other : sheets) {
+                const auto known = numberOf.find(other);
+                passed.push_back(known != numberOf.end() && numbers.KeptAs(*other, known->second));
+            }
+            const KeptSheetNumbers::Look look = numbers.Looked();
             const KeptSheetNumbers::Kept kept = numbers.Keep(sheet, guess);
+            for (std::size_t k = 0; k < sheets.size(); ++k) {
+                const auto known = numberOf.find(sheets[k]);
+                if (sheets[k] == &sheet || known == numberOf.end())
+                    continue;
+                ASSERT_EQ(numbers.KeptAs(*sheets[k], known->second), passed[k] != 0) << "sheet " << k;
+                if (own != numberOf.end())
+                    ASSERT_EQ(look.KeptAs(*sheets[k], known->second), passed[k] != 0) << "sheet " << k;
+            }
             const bool isNew = numberOf.emplace(&sheet, std::uint32_t(numberOf.size())).second;
             EXPECT_EQ(kept.number, numberOf.at(&sheet));
             EXPECT_EQ(kept.fresh, isNew || forgotten.count(&sheet) == 1);

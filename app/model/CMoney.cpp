@@ -10,6 +10,58 @@ namespace {
 // Counts of 1/10000 beyond this do not fit the 64-bit count.
 constexpr double kMaxCount = 9.2e18;
 
+// The digits an amount keeps, and those a cost is rounded to.
+constexpr int kKeptDecimals = 4;
+constexpr int kCentDecimals = 2;
+static_assert(platform::Currency::UnitsPerWhole == 10000);
+
+constexpr __int128 PowerOfTen(int exponent)
+{
+    __int128 power = 1;
+    while (exponent-- > 0)
+        power *= 10;
+    return power;
+}
+
+// The rounding of money, the one any figure shown goes through: a value
+// divided by a divisor, half away from zero.
+__int128 DivideHalfAwayFromZero(__int128 value, __int128 divisor)
+{
+    const __int128 quotient = value / divisor; // toward zero
+    const __int128 remainder = value % divisor; // the sign of the value
+    const __int128 twice = remainder < 0 ? -2 * remainder : 2 * remainder;
+    if (twice < divisor)
+        return quotient;
+    return value < 0 ? quotient - 1 : quotient + 1;
+}
+
+// An amount's digits: the whole units, and the fraction with the digits it
+// has (trailing zeros dropped down to minDecimals), in ASCII.
+struct AmountDigits
+{
+    bool negative = false;
+    std::uint64_t whole = 0;
+    QString fraction;
+};
+
+AmountDigits DigitsOf(std::int64_t count, int minDecimals)
+{
+    AmountDigits digits;
+    digits.negative = count < 0;
+    const std::uint64_t magnitude =
+        digits.negative ? std::uint64_t {0} - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
+    digits.whole = magnitude / platform::Currency::UnitsPerWhole;
+    std::uint64_t fraction = magnitude % platform::Currency::UnitsPerWhole;
+    int decimals = kKeptDecimals;
+    while (decimals > minDecimals && fraction % 10 == 0) {
+        fraction /= 10;
+        --decimals;
+    }
+    if (decimals > 0)
+        digits.fraction = QStringLiteral("%1").arg(fraction, decimals, 10, QLatin1Char('0'));
+    return digits;
+}
+
 // The count of 1/10000 units of a real amount, truncated toward zero. A
 // product such as 4.35 x 10000 lands a hair below the whole count it stands
 // for; truncating that would lose a ten-thousandth, so a value within
@@ -93,11 +145,53 @@ void CMoney::SetFromReal(double amount)
 QString CMoney::FormatText() const
 {
     static constexpr int kMaxChars = 29;
-    const QString text = QLocale().toCurrencyString(AsReal());
+    const QLocale locale;
+    const AmountDigits digits = DigitsOf(GetCount(), kCentDecimals);
+    // The number in the locale's grouping and digits, built from the count.
+    QString number = locale.toString(static_cast<qulonglong>(digits.whole));
+    if (!digits.fraction.isEmpty()) {
+        number += locale.decimalPoint();
+        for (const QChar digit : digits.fraction)
+            number += locale.toString(digit.digitValue());
+    }
+    // The locale's currency form (symbol, its place, the sign's form), as it
+    // writes one unit; the one stands where the number goes.
+    const QString one = locale.toString(1);
+    const QString pattern = locale.toCurrencyString(digits.negative ? qlonglong {-1} : qlonglong {1});
+    const qsizetype at = pattern.lastIndexOf(one);
+    QString text;
+    if (at >= 0)
+        text = QString(pattern).replace(at, one.size(), number);
     if (!text.isEmpty() && text.size() <= kMaxChars)
         return text;
     // Without a usable currency format the callers still get an amount.
-    return QLocale().toString(AsReal(), 'f', 2).left(kMaxChars);
+    return ((digits.negative ? locale.negativeSign() : QString()) + number).left(kMaxChars);
+}
+
+QString CMoney::DecimalText() const
+{
+    const AmountDigits digits = DigitsOf(GetCount(), 0);
+    QString text = digits.negative ? QStringLiteral("-") : QString();
+    text += QString::number(digits.whole);
+    if (!digits.fraction.isEmpty()) {
+        text += QLatin1Char('.');
+        text += digits.fraction;
+    }
+    return text;
+}
+
+CMoney CMoney::CostOf(std::int64_t quantity, int decimals) const
+{
+    const CMoney invalid(platform::Currency(0, platform::Currency::Invalid));
+    if (!IsValid() || decimals < 0 || decimals > kKeptDecimals)
+        return invalid;
+    // Price in 1/10^4 times quantity in 1/10^decimals: exact in 128 bits.
+    const __int128 product = static_cast<__int128>(GetCount()) * quantity;
+    const __int128 cents = DivideHalfAwayFromZero(product, PowerOfTen(kKeptDecimals - kCentDecimals + decimals));
+    const __int128 count = cents * PowerOfTen(kKeptDecimals - kCentDecimals);
+    if (count > std::numeric_limits<std::int64_t>::max() || count < std::numeric_limits<std::int64_t>::min())
+        return invalid;
+    return FromCount(static_cast<std::int64_t>(count));
 }
 
 bool CMoney::ParseCurrency(const QString& text, unsigned flags)

@@ -10,6 +10,12 @@
 
 // A currency amount: a fixed-point count of 1/10000 units, shown and parsed
 // in the user's locale and exchanged with grid and clipboard fields.
+//
+// Money is worked out in whole counts, never through a double: an amount is
+// shown with the digits it has (a price of 21.125 shows as such, a total of
+// 126.75 with its cents), and the one rounding any figure shown goes through
+// is that of a cost of a quantity (CostOf): half away from zero to the cent.
+// So the figures of a bill multiply and add to the totals it shows.
 class CMoney : public IFieldParseable
 {
 public:
@@ -31,8 +37,12 @@ public:
     std::int64_t GetCount() const { return m_value.count(); }
     bool IsValid() const { return m_value.isValid(); }
 
-    // The amount in the user's currency format (symbol, grouping, decimals).
+    // The amount in the user's currency format (symbol, grouping), with the
+    // digits it has: at least the cents, at most the four it keeps.
     QString FormatText() const;
+    // The amount as a plain decimal number with the digits it has, without
+    // trailing zeros ("126.75", "21.125", "4", "-0.5"): the form of files.
+    QString DecimalText() const;
     // Parses a currency text of the user's locale (an empty text reads as 0).
     // A refused or unparsable text leaves the amount unchanged.
     bool ParseCurrency(const QString& text, unsigned flags);
@@ -42,6 +52,11 @@ public:
 
     double AsReal() const { return m_value.asReal(); }
     CMoney MultiplyBy(double factor) const { return FromReal(AsReal() * factor); }
+    // The cost of a quantity at this price, the quantity given as a count of
+    // 10^-decimals units (decimals 0 to 4): the exact product, rounded half
+    // away from zero to the cent. An invalid price or a product beyond the
+    // count gives an invalid amount.
+    CMoney CostOf(std::int64_t quantity, int decimals) const;
     void SetFromReal(double amount);
 
     CMoney& operator+=(const CMoney& other);

@@ -13,12 +13,18 @@
 namespace {
 
 constexpr int kProRatedDecimals = 2;
+constexpr double kProRatedScale = 100.0;
+static_assert(kProRatedDecimals == 2, "the scale is 10^decimals");
 
-// A pro-rated quantity to the digits the bill shows.
-double AsShown(double quantity)
+// A pro-rated quantity to the digits the bill shows, as a count of them.
+std::int64_t ShownCount(double quantity)
 {
-    const double scale = std::pow(10.0, kProRatedDecimals);
-    return std::round(quantity * scale) / scale;
+    return std::llround(quantity * kProRatedScale);
+}
+
+double AsShown(std::int64_t shownCount)
+{
+    return static_cast<double>(shownCount) / kProRatedScale;
 }
 
 std::shared_ptr<ISGSC> MakeDefaultRow()
@@ -57,7 +63,11 @@ std::uint32_t SGBOMLineItem::GetSheetsNeeded() const
 
 CMoney SGBOMLineItem::GetTotalCost() const
 {
-    return GetUnitCost().MultiplyBy(GetQuantityNeeded());
+    // The quantity as the bill shows it, at the unit cost it shows, worked
+    // out exactly and rounded to the cent.
+    if (IsProRatingCosts())
+        return GetUnitCost().CostOf(ShownCount(m_proRatedNeeded), kProRatedDecimals);
+    return GetUnitCost().CostOf(GetSheetsNeeded(), 0);
 }
 
 QString SGBOMLineItem::GetUnitsText() const
@@ -71,18 +81,18 @@ QString SGBOMLineItem::GetUnitsText() const
 
 double SGBOMLineItem::GetQuantityNeeded() const
 {
-    return IsProRatingCosts() ? AsShown(m_proRatedNeeded) : GetSheetsNeeded();
+    return IsProRatingCosts() ? AsShown(ShownCount(m_proRatedNeeded)) : GetSheetsNeeded();
 }
 
 double SGBOMLineItem::GetQuantityInStock() const
 {
-    return IsProRatingCosts() ? AsShown(m_proRatedFromStock) : m_sheetsFromStock;
+    return IsProRatingCosts() ? AsShown(ShownCount(m_proRatedFromStock)) : m_sheetsFromStock;
 }
 
 double SGBOMLineItem::GetQuantityToBuy() const
 {
     if (IsProRatingCosts())
-        return AsShown(AsShown(m_proRatedNeeded) - AsShown(m_proRatedFromStock));
+        return AsShown(ShownCount(m_proRatedNeeded) - ShownCount(m_proRatedFromStock));
     return static_cast<double>(GetSheetsNeeded()) - m_sheetsFromStock;
 }
 

@@ -7,6 +7,8 @@
 
 #include <QLocale>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,7 +45,9 @@ TEST(CMoney, FormatsAndParsesInTheUserLocale)
     };
     const Case cases[] = {
         {"en_US", kUnitedStates, 12345000, QStringLiteral("$1,234.50")},
-        {"en_US small", kUnitedStates, 3, QStringLiteral("$0.00")},
+        {"en_US below the cent", kUnitedStates, 3, QStringLiteral("$0.0003")},
+        {"en_US a price of four digits", kUnitedStates, 211250, QStringLiteral("$21.125")},
+        {"en_US negative", kUnitedStates, -1234567, QStringLiteral("-$123.4567")},
         {"de_DE", kGermany, 12345000, QStringLiteral("1.234,50\u00A0€")},
         {"de_DE negative", kGermany, -30000, QStringLiteral("-3,00\u00A0€")},
     };
@@ -52,10 +56,10 @@ TEST(CMoney, FormatsAndParsesInTheUserLocale)
         LocaleScope scope(c.locale);
         EXPECT_EQ(Money(c.count).FormatText(), c.shown);
 
-        // What the program shows reads back (to the shown cents).
+        // What the program shows reads back as it is: nothing was rounded.
         CMoney parsed;
         ASSERT_TRUE(parsed.ParseCurrency(c.shown, CMoney::AllowZero | CMoney::AllowNegative));
-        EXPECT_EQ(parsed.GetCount(), c.count / 100 * 100);
+        EXPECT_EQ(parsed.GetCount(), c.count);
     }
 }
 
@@ -150,7 +154,7 @@ TEST(CMoney, ExchangesItselfWithFields)
 
     CParseField out;
     EXPECT_TRUE(Money(12345).ToField(out, CParseField::TextSet | CParseField::NumberSet));
-    EXPECT_EQ(out.GetText(), QStringLiteral("$1.23"));
+    EXPECT_EQ(out.GetText(), QStringLiteral("$1.2345"));
     EXPECT_DOUBLE_EQ(out.GetNumber(), 1.2345);
     EXPECT_EQ(out.GetFlags(), CParseField::TextSet | CParseField::NumberSet);
 }
@@ -161,6 +165,51 @@ TEST(CMoney, MultiplicationTruncatesToTenThousandths)
     EXPECT_EQ(Money(100000).MultiplyBy(2.4384).GetCount(), 243840);
     EXPECT_EQ(Money(-10000).MultiplyBy(0.33333).GetCount(), -3333);
     EXPECT_FALSE(Money(10000).MultiplyBy(1e300).IsValid()) << "beyond the count: invalid, not wrapped";
+}
+
+// A cost is the exact product of a price and a quantity, rounded half away
+// from zero to the cent: the figures a bill shows multiply to its totals.
+TEST(CMoney, CostOfAQuantityIsRoundedHalfAwayFromZeroToTheCent)
+{
+    struct Case
+    {
+        const char* name;
+        std::int64_t price; // 1/10000
+        std::int64_t quantity;
+        int decimals;
+        std::int64_t cost; // 1/10000
+    };
+    const Case cases[] = {
+        {"six sheets at a price below the cent", 211250, 6, 0, 1267500},
+        {"one sheet at half a cent", 211250, 1, 0, 211300},
+        {"a tenth at 62.25: half a cent up", 622500, 10, 2, 62300},
+        {"2.11 at 42.50: half a cent up", 425000, 211, 2, 896800},
+        {"just below half a cent", 622499, 10, 2, 62200},
+        {"negative half a cent: away from zero", -622500, 10, 2, -62300},
+        {"four decimals of quantity", 10000, 12345, 4, 12300},
+        {"nothing", 211250, 0, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CMoney cost = Money(c.price).CostOf(c.quantity, c.decimals);
+        EXPECT_TRUE(cost.IsValid());
+        EXPECT_EQ(cost.GetCount(), c.cost);
+    }
+    EXPECT_FALSE(Money(std::numeric_limits<std::int64_t>::max()).CostOf(2, 0).IsValid())
+        << "beyond the count: invalid, not wrapped";
+    EXPECT_FALSE(CMoney(platform::Currency(5, platform::Currency::Invalid)).CostOf(1, 0).IsValid());
+    EXPECT_FALSE(Money(10000).CostOf(1, 5).IsValid()) << "more decimals than money keeps";
+}
+
+// Files carry an amount with the digits it has, no more, no fewer.
+TEST(CMoney, DecimalTextHasTheDigitsOfTheAmount)
+{
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {1267500, "126.75"}, {211250, "21.125"}, {40000, "4"}, {-5000, "-0.5"}, {0, "0"},
+        {12345678, "1234.5678"}, {std::numeric_limits<std::int64_t>::min(), "-922337203685477.5808"},
+    };
+    for (const auto& [count, text] : cases)
+        EXPECT_EQ(Money(count).DecimalText(), QString::fromLatin1(text)) << count;
 }
 
 TEST(CostPriceDTO, AddsClearsAndRefusesAnUnknownVersion)

@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,8 +115,8 @@ TEST_F(LineItemTest, WholeSheetsOrProRatedQuantitiesByThePreference)
     EXPECT_DOUBLE_EQ(item.GetQuantityToBuy(), 32.0);
     EXPECT_EQ(item.GetTotalCost(), CMoney::FromReal(96.0));
 
-    // A product with more than four decimals is cut, not rounded:
-    // 100/144 sq ft (0.69 as shown) at 2.0001 is 1.380069.
+    // A product below the cent is rounded to it: 100/144 sq ft (0.69 as
+    // shown) at 2.0001 is 1.380069, shown 1.38.
     PriceRow(std::make_unique<CSGPSSquareFoot>(), 2.0001);
     auto small = MakePart(2, 10, 10, 1, m_material);
     SGBOMLineItem cut(m_row);
@@ -143,6 +145,12 @@ double AsShown(double quantity)
     return QLocale().toDouble(FormatLocaleNumber(quantity, BOMQuantityDecimals(), false));
 }
 
+// The shown quantity (hundredths) at the price, in cents, half away from zero.
+std::int64_t CentsOf(const CMoney& price, double shownQuantity)
+{
+    return (price.GetCount() * std::llround(shownQuantity * 100) + 5000) / 10000;
+}
+
 } // namespace
 
 // The figures a pro-rated line shows multiply to the total it shows, and
@@ -159,12 +167,15 @@ TEST_P(ProRatedLineTest, TheFiguresShownMakeTheTotalShown)
         { m_material, m_row, 0 }, { Drawn(part.get(), 0, 0, line.partWidth, line.partLength) }, line.sheets));
 
     const double needed = AsShown(item.GetQuantityNeeded());
-    EXPECT_EQ(item.GetTotalCost(), item.GetUnitCost().MultiplyBy(needed)) << needed;
+    EXPECT_EQ(item.GetTotalCost().GetCount(), CentsOf(item.GetUnitCost(), needed) * 100) << needed;
     EXPECT_EQ(AsShown(item.GetQuantityInStock()) + AsShown(item.GetQuantityToBuy()), needed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ProRatedLineTest,
     ::testing::Values(ProRatedLine { "AlmostFiveUnits", 7.164, 100, 1, 35.00, 0 }, // 4.975 sq ft
         ProRatedLine { "UnderOneUnit", 10, 10, 1, 2.00, 0 }, // 0.6944 sq ft
-        ProRatedLine { "PartlyInStock", 12, 28, 2, 19.99, 1 }), // 2.3333 sq ft a sheet, one in stock
+        ProRatedLine { "PartlyInStock", 12, 28, 2, 19.99, 1 }, // 2.3333 sq ft a sheet, one in stock
+        ProRatedLine { "ATenthAtHalfACent", 1.2, 12, 1, 62.25, 0 }, // 0.10 x 62.25 = 6.225
+        ProRatedLine { "HalfACentOnTwoSheets", 12, 12.66, 2, 42.50, 1 }, // 2.11 x 42.50 = 89.675
+        ProRatedLine { "APriceBelowTheCent", 12, 12, 3, 21.125, 0 }), // 3.00 x 21.125 = 63.375
     [](const ::testing::TestParamInfo<ProRatedLine>& info) { return std::string(info.param.name); });

@@ -34,7 +34,7 @@ XSizeCost SizeCostRecord(const ISGSC& row, std::uint64_t materialIdentity)
     record.EncActualT = row.GetThickness().GetUnits();
     record.EncActualW = sheet.GetWidth().GetUnits();
     record.EncL = sheet.GetLength().GetUnits();
-    record.UnitCost = row.GetUnitCost().AsReal();
+    record.UnitCost = row.GetUnitCost();
     const CSheetGoodPS* scheme = row.GetPricingScheme();
     record.Units = scheme ? scheme->GetUnitCode() : 0;
     record.Inv = row.IsUnlimited() ? 0.0 : static_cast<double>(row.GetInventory());

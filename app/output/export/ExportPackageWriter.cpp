@@ -24,6 +24,14 @@ std::u16string Text(const QString& text)
     return text.toStdU16String();
 }
 
+// Money in currency units with every digit it has, as the B.O.M. and the
+// reports show it (a real's six significant digits would drop the cents of
+// a total from 10,000 on); zero is left out like any zero.
+std::u16string Money(const CMoney& amount)
+{
+    return amount.GetCount() == 0 ? std::u16string() : Text(amount.DecimalText());
+}
+
 // The XML writer leaves an empty text out; a Notes element exists only for
 // notes that say something.
 void AddNotes(XElement& element, const QString& notes)
@@ -74,7 +82,7 @@ void WriteSizeCost(XElement& item, const XSizeCost& row)
         .WithAttribute(u"EncActualW", row.EncActualW)
         .WithAttribute(u"EncNomW", row.EncNomW)
         .WithAttribute(u"EncL", row.EncL)
-        .WithAttribute(u"UnitCost", row.UnitCost)
+        .WithAttribute(u"UnitCost", Money(row.UnitCost))
         .WithAttribute(u"Units", row.Units)
         .WithAttribute(u"Yield", row.Yield)
         .WithAttribute(u"Inv", row.Inv)
@@ -107,7 +115,7 @@ void WriteMaterialWithCost(XElement& item, const XMaterialWithCost& material)
     item.WithAttribute(u"ID", material.ID)
         .WithAttribute(u"MatType", material.MatType)
         .WithAttribute(u"Name", Text(material.Name))
-        .WithAttribute(u"UnitCost", material.UnitCost)
+        .WithAttribute(u"UnitCost", Money(material.UnitCost))
         .WithAttribute(u"Units", material.Units)
         .WithAttribute(u"Vendor", Text(material.Vendor))
         .WithAttribute(u"Bin", Text(material.Bin))
@@ -151,10 +159,10 @@ void WriteBomLineItem(XElement& item, const XBomLineItemDTO& line)
     // Money in currency units; the third and sixth amounts have no place in
     // the package.
     item.AddChild(u"CostPrice")
-        .WithAttribute(u"TotalCost", line.CostPrice[0].AsReal())
-        .WithAttribute(u"TaxableCost", line.CostPrice[1].AsReal())
-        .WithAttribute(u"TotalPrice", line.CostPrice[3].AsReal())
-        .WithAttribute(u"TaxablePrice", line.CostPrice[4].AsReal());
+        .WithAttribute(u"TotalCost", Money(line.CostPrice[0]))
+        .WithAttribute(u"TaxableCost", Money(line.CostPrice[1]))
+        .WithAttribute(u"TotalPrice", Money(line.CostPrice[3]))
+        .WithAttribute(u"TaxablePrice", Money(line.CostPrice[4]));
 }
 
 void WritePartEdge(XElement& part, const char16_t* name, const XPartEdge& edge)

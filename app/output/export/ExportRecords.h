@@ -2,9 +2,10 @@
 // The project copied into plain records for the mobile companion package.
 // The records are filled first and written afterwards, so the package file
 // never sees the live project change under it. Lengths are the stored counts
-// of 1/16384 inch, identities managed identities, money currency units; a
+// of 1/16384 inch, identities managed identities, money amounts; a
 // field left unset is 0, false or empty, which the package leaves out.
 
+#include "model/CMoney.h"
 #include "model/CostPriceDTO.h"
 
 #include <QString>
@@ -37,7 +38,7 @@ struct XSizeCost
     std::int32_t EncActualW = 0;
     std::int32_t EncNomW = 0;
     std::int32_t EncL = 0;
-    double UnitCost = 0.0;
+    CMoney UnitCost;
     std::int32_t Units = 0;
     std::int32_t Yield = 1;
     double Inv = 0.0;
@@ -72,7 +73,7 @@ struct XMaterialWithCost
     std::uint64_t ID = 0;
     std::int32_t MatType = 0;
     QString Name;
-    double UnitCost = 0.0;
+    CMoney UnitCost;
     std::int32_t Units = 0;
     QString Vendor;
     QString Bin;

@@ -94,7 +94,7 @@ public:
         offCut.EncActualT = Units(0.75);
         offCut.EncActualW = Units(48);
         offCut.EncL = Units(96);
-        offCut.UnitCost = 54.95;
+        offCut.UnitCost = CMoney::FromReal(54.95);
         offCut.Units = 1;
         offCut.Inv = 4;
         offCut.OC = true;
@@ -117,7 +117,7 @@ public:
         unlimited.EncActualT = Units(0.5);
         unlimited.EncActualW = Units(49);
         unlimited.EncL = Units(97);
-        unlimited.UnitCost = 1234.5678;
+        unlimited.UnitCost = CMoney::FromReal(1234.5678);
         unlimited.Units = 2;
         unlimited.Unlimited = true;
         unlimited.CBM = true;
@@ -248,7 +248,7 @@ TEST_F(ExportPackageWriterTest, WritesPricedMaterialsAndPartEdges)
     glue.ID = 7;
     glue.MatType = 1;
     glue.Name = QStringLiteral("Glue");
-    glue.UnitCost = 2.5;
+    glue.UnitCost = CMoney::FromReal(2.5);
     glue.Units = 5;
     glue.Vendor = QStringLiteral("V");
     glue.Bin = QStringLiteral("B");

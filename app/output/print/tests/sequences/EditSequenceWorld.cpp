@@ -64,17 +64,28 @@ void SetPrice(ISGSC& row, double price)
     row.SetUnitCost(&cost);
 }
 
-// An amount as the grids and reports write it ("$1,234.50"), in cents.
-long long Cents(const QString& text)
+// An amount or quantity as the grids and reports write it ("$1,234.50",
+// "$21.125", "2.11"), in ten-thousandths, read digit by digit.
+long long TenThousandths(const QString& text)
 {
     QString digits = text;
     digits.remove(QRegularExpression(QStringLiteral("[^0-9.]")));
-    return std::llround(digits.toDouble() * 100);
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    const QString fraction = point < 0 ? QString() : digits.mid(point + 1);
+    return (point < 0 ? digits : digits.left(point)).toLongLong() * 10000
+        + fraction.leftJustified(4, QLatin1Char('0')).left(4).toLongLong();
 }
 
-long long Cents(const CMoney& money)
+long long Cents(const QString& text)
 {
-    return std::llround(money.AsReal() * 100);
+    return TenThousandths(text) / 100;
+}
+
+// A price (ten-thousandths) times a quantity (hundredths), to the cent, half
+// away from zero: what a line of the bill must show as its total.
+long long CentsOf(long long price, long long hundredths)
+{
+    return (price * hundredths + 5000) / 10000;
 }
 
 // Every thumbnail of every target, in page order.
@@ -105,9 +116,9 @@ QString Joined(const QStringList& list)
 }
 
 // A line of the B.O.M.: a row of stock by its material, size and price.
-QString BillLineKey(const QString& material, const QString& width, const QString& length, long long cents)
+QString BillLineKey(const QString& material, const QString& width, const QString& length, long long price)
 {
-    return QStringLiteral("%1 %2 x %3 at %4 cents").arg(material, width, length).arg(cents);
+    return QStringLiteral("%1 %2 x %3 at %4/10000").arg(material, width, length).arg(price);
 }
 
 // The line of the stock a sheet is cut from, its size as its row gives it.
@@ -118,7 +129,7 @@ QString BillLineKey(const StockSpec& stock)
     return BillLineKey(stock.GetMaterialName(),
         row ? sheet.GetWidth().FormatDimension() : stock.GetRoughWidth().FormatDimension(),
         row ? sheet.GetLength().FormatDimension() : stock.GetRoughLength().FormatDimension(),
-        Cents(UnitCostOf(stock)));
+        UnitCostOf(stock).GetCount());
 }
 
 QString DescribeLines(const std::map<QString, std::uint32_t>& lines)
@@ -619,7 +630,7 @@ void EditSequenceWorld::Take(const Step& step)
     case StepKind::RowPrice:
         if (!rows.empty()) {
             const auto& [material, row] = rows[step.pick % rows.size()];
-            EditRow(material, row, [&](ISGSC& edited) { SetPrice(edited, 20 + step.value % 50); });
+            EditRow(material, row, [&](ISGSC& edited) { SetPrice(edited, 20 + step.value % 50 + step.value % 8 * 0.125); });
         }
         break;
     case StepKind::RowCount:
@@ -1158,12 +1169,17 @@ void EditSequenceWorld::CheckOutputs()
         long long cents = 0;
     };
     std::map<QString, Bill> shownBills;
+    // Each row's sheets are one line, priced to the cent as a whole.
+    std::map<std::pair<QString, const void*>, std::pair<long long, std::uint32_t>> shownRows;
     for (const DisplayDiagramPtr& diagram : thumbnails) {
         const StockSpec& stock = diagram->GetStack()->GetStockSpec();
-        Bill& bill = shownBills[stock.GetMaterialName()];
-        bill.sheets += sheetsOf(*diagram);
-        bill.cents += Cents(UnitCostOf(stock)) * sheetsOf(*diagram);
+        shownBills[stock.GetMaterialName()].sheets += sheetsOf(*diagram);
+        auto& [price, sheets] = shownRows[{stock.GetMaterialName(), stock.size.get()}];
+        price = UnitCostOf(stock).GetCount();
+        sheets += sheetsOf(*diagram);
     }
+    for (const auto& [row, priced] : shownRows)
+        shownBills[row.first].cents += CentsOf(priced.first, priced.second * 100LL);
     std::erase_if(shownBills, [](const auto& entry) { return entry.second.sheets == 0; });
     const auto describe = [](const std::map<QString, Bill>& bills) {
         QStringList lines;
@@ -1190,13 +1206,20 @@ void EditSequenceWorld::CheckOutputs()
         Bill& bill = bomBills[cell(0, row)];
         const std::uint32_t quantity = cell(6, row).toUInt();
         bill.sheets += quantity;
-        bomLines[BillLineKey(cell(0, row), cell(2, row), cell(3, row), Cents(cell(4, row)))] += quantity;
+        bomLines[BillLineKey(cell(0, row), cell(2, row), cell(3, row), TenThousandths(cell(4, row)))] += quantity;
         bill.cents += Cents(cell(9, row));
-        if (Cents(cell(4, row)) * quantity != Cents(cell(9, row)))
-            Fail(QStringLiteral("the B.O.M.'s totals are its quantities at their unit costs"),
-                QStringLiteral("%1: %2 x %3 = %4")
-                    .arg(cell(0, row), cell(6, row), cell(4, row), cell(9, row)));
     }
+    // Whole or pro-rated, the figures of each line multiply to its total.
+    for (const bool proRated : {false, true}) {
+        Prefs().SetFlag(kPrefProRateCosts, proRated);
+        bomPage.Refill();
+        for (int row = 0; row < grid.GetRowCount(); ++row)
+            if (CentsOf(TenThousandths(cell(4, row)), TenThousandths(cell(6, row)) / 100) != Cents(cell(9, row)))
+                Fail(QStringLiteral("the B.O.M.'s totals are its quantities at their unit costs"),
+                    QStringLiteral("%1: %2 x %3 = %4")
+                        .arg(cell(0, row), cell(6, row), cell(4, row), cell(9, row)));
+    }
+    Prefs().SetFlag(kPrefProRateCosts, false);
     std::erase_if(bomBills, [](const auto& entry) { return entry.second.sheets == 0; });
     if (describe(bomBills) != describe(shownBills))
         Fail(QStringLiteral("the B.O.M. counts and prices the sheets shown"),

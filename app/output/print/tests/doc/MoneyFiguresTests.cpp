@@ -35,18 +35,6 @@ struct MoneyLine
     const char* exported;
 };
 
-// An amount or quantity as shown ("$1,234.5678", "2.11"), in ten-thousandths,
-// read digit by digit.
-long long TenThousandths(const QString& text)
-{
-    QString digits = text;
-    digits.remove(QRegularExpression(QStringLiteral("[^0-9.]")));
-    const qsizetype point = digits.indexOf(QLatin1Char('.'));
-    const QString fraction = point < 0 ? QString() : digits.mid(point + 1);
-    return (point < 0 ? digits : digits.left(point)).toLongLong() * 10000
-        + fraction.leftJustified(4, QLatin1Char('0')).left(4).toLongLong();
-}
-
 class MoneyFiguresTest : public DocPrinterTest, public ::testing::WithParamInterface<MoneyLine>
 {
 protected:

@@ -161,4 +161,16 @@ inline QStringList PrintedLabels(CKWLDoc& doc, IPrintViewMgr& view, platform::Pr
     return printed;
 }
 
+// An amount or quantity as the program shows it ("$1,234.5678", "2.11"), in
+// ten-thousandths, read digit by digit: the reader rounds nothing itself.
+inline long long TenThousandths(const QString& text)
+{
+    QString digits = text;
+    digits.remove(QRegularExpression(QStringLiteral("[^0-9.]")));
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    const QString fraction = point < 0 ? QString() : digits.mid(point + 1);
+    return (point < 0 ? digits : digits.left(point)).toLongLong() * 10000
+        + fraction.leftJustified(4, QLatin1Char('0')).left(4).toLongLong();
+}
+
 } // namespace doc_print_test

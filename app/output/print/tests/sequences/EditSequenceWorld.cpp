@@ -64,18 +64,9 @@ void SetPrice(ISGSC& row, double price)
     row.SetUnitCost(&cost);
 }
 
-// An amount or quantity as the grids and reports write it ("$1,234.50",
-// "$21.125", "2.11"), in ten-thousandths, read digit by digit.
-long long TenThousandths(const QString& text)
-{
-    QString digits = text;
-    digits.remove(QRegularExpression(QStringLiteral("[^0-9.]")));
-    const qsizetype point = digits.indexOf(QLatin1Char('.'));
-    const QString fraction = point < 0 ? QString() : digits.mid(point + 1);
-    return (point < 0 ? digits : digits.left(point)).toLongLong() * 10000
-        + fraction.leftJustified(4, QLatin1Char('0')).left(4).toLongLong();
-}
+using doc_print_test::TenThousandths;
 
+// An amount as the grids and reports write it ("$1,234.50"), in cents.
 long long Cents(const QString& text)
 {
     return TenThousandths(text) / 100;

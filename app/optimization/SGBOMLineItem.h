@@ -4,7 +4,8 @@
 // whole sheets and pro-rated to the area the parts use. The preference
 // "Pro-Rate Costs" decides at each query which form is answered; both are
 // always kept up to date. A pro-rated quantity is answered to the digits the
-// bill shows, and its cost worked out from those: the figures of a line
+// bill shows, and the cost is that quantity at the unit cost shown, rounded
+// half away from zero to the cent (CMoney::CostOf): the figures of a line
 // multiply to its total.
 
 #include "optimization/OptimizedBOMLineItem.h"

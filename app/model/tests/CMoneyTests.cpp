@@ -47,7 +47,7 @@ TEST(CMoney, FormatsAndParsesInTheUserLocale)
         {"en_US", kUnitedStates, 12345000, QStringLiteral("$1,234.50")},
         {"en_US below the cent", kUnitedStates, 3, QStringLiteral("$0.0003")},
         {"en_US a price of four digits", kUnitedStates, 211250, QStringLiteral("$21.125")},
-        {"en_US negative", kUnitedStates, -1234567, QStringLiteral("-$123.4567")},
+        {"en_US negative", kUnitedStates, -1234567, QStringLiteral("($123.4567)")},
         {"de_DE", kGermany, 12345000, QStringLiteral("1.234,50\u00A0€")},
         {"de_DE negative", kGermany, -30000, QStringLiteral("-3,00\u00A0€")},
     };

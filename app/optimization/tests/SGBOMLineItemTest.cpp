@@ -168,7 +168,10 @@ TEST_P(ProRatedLineTest, TheFiguresShownMakeTheTotalShown)
 
     const double needed = AsShown(item.GetQuantityNeeded());
     EXPECT_EQ(item.GetTotalCost().GetCount(), CentsOf(item.GetUnitCost(), needed) * 100) << needed;
-    EXPECT_EQ(AsShown(item.GetQuantityInStock()) + AsShown(item.GetQuantityToBuy()), needed);
+    // In hundredths, as shown: 1.05 + 1.06 is 2.11, whatever doubles make of it.
+    const auto hundredths = [](double shown) { return std::llround(shown * 100); };
+    EXPECT_EQ(hundredths(AsShown(item.GetQuantityInStock())) + hundredths(AsShown(item.GetQuantityToBuy())),
+        hundredths(needed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ProRatedLineTest,

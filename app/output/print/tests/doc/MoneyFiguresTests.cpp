@@ -3,6 +3,7 @@
 // the unit cost with the digits it has and the total its figures make,
 // rounded half away from zero to the cent, and its totals add up.
 #include "DocPrintFixture.h"
+#include "OutputReaders.h"
 
 #include "grids/SheetGoodBOMGridMgr.h"
 #include "model/CPricingScheme.h"
@@ -122,12 +123,17 @@ TEST_P(MoneyFiguresTest, EveryOutputShowsFiguresThatMakeItsTotals)
     QString groupTotal;
     QString projectTotal;
     long long groupTotals = 0;
-    for (const SimpleReportRow& row : Build(kReportCostSummary)->GetRows()) {
-        if (row.indent == 1 && row.ruleFrom < 0 && row.cells.at(0) == QString::fromStdString(Label(m_row)))
+    const SimpleReportPtr summary = Build(kReportCostSummary);
+    QString material;
+    for (const SimpleReportRow& row : summary->GetRows()) {
+        if (row.indent == 0 && !row.plainFirstCell)
+            material = row.cells.at(0);
+        const bool ours = material == QStringLiteral("Cherry");
+        if (ours && row.indent == 1 && row.ruleFrom < 0)
             summaryLine = QStringList { row.cells.at(1), row.cells.at(3), row.cells.at(4) };
         if (row.indent == 1 && row.ruleFrom >= 0) {
             groupTotals += TenThousandths(row.cells.at(4));
-            if (!summaryLine.isEmpty() && groupTotal.isEmpty())
+            if (ours)
                 groupTotal = row.cells.at(4);
         }
         if (!row.plainBackground)
@@ -174,4 +180,4 @@ INSTANTIATE_TEST_SUITE_P(Lines, MoneyFiguresTest,
         // Three quarter sheets x 21.125 = 15.84375; whole, 3 x 21.125 = 63.375.
         MoneyLine { "ProRatedPriceBelowTheCent", true, false, 21.125, 24, 48, 3, "$21.125", "0.75", "$15.84",
             "63.38" }),
-    [](const ::testing::TestParamInfo<MoneyLine>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MoneyLine>& test) { return std::string(test.param.name); });

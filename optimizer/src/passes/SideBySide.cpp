@@ -129,8 +129,14 @@ std::vector<bool> RunClaimed(
     auto claims = std::make_shared<Claims>(count, piece, stop);
     const std::size_t helpers
         = std::min(count, static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()))) - 1;
-    for (std::size_t h = 0; h < helpers; ++h)
-        tbb::this_task_arena::enqueue([claims] { TakePieces(*claims); });
+    try {
+        for (std::size_t h = 0; h < helpers; ++h)
+            tbb::this_task_arena::enqueue([claims] { TakePieces(*claims); });
+    } catch (...) {
+        // Fewer helpers (no memory for one): the calling thread claims what
+        // they would have. Those handed over already may still claim, and
+        // are waited for below.
+    }
     TakePieces(*claims);
     std::unique_lock lock(claims->mutex);
     claims->settledAll.wait(lock, [&] { return claims->settled == claims->count; });

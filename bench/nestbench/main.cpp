@@ -4,7 +4,8 @@
 //   nestbench [--validate] [--threads N] [--repeat N] [--cancel-after MS] <target file>
 //
 // Exit status: 0 done; 1 the run failed, the result changed between repeats
-// or (--validate) a layout broke a rule; 2 bad command line or target file.
+// or (--validate) a layout broke a rule; 2 bad command line or target file;
+// 3 a target the optimizer does not take (below), refused unrun.
 // With --repeat the run is made N times and "ms" is the fastest of them; the
 // results of all runs must agree. "cuts" and "cut_length" include the cuts
 // that take the padding off each copy; "waste_pct" is the share of the rough
@@ -13,7 +14,9 @@
 // "cancel_ms", the time from the request to the return of the run (the
 // longest of the repeats); a cancelled run is no failure, and its results are
 // neither compared between repeats nor validated. A target of more copies
-// than the optimizer takes is refused with exit status 2. "peak_kb" is the
+// than the optimizer takes is refused with exit status 3: a well-formed
+// target that is not run, which the scripts over many targets count apart
+// from the failures. "peak_kb" is the
 // peak resident memory of the process (getrusage), the runs included.
 
 #include "BenchRun.h"
@@ -34,6 +37,9 @@
 #include <string>
 
 namespace {
+
+// The exit status of a target refused unrun.
+constexpr int kRefused = 3;
 
 int Usage(const char* message)
 {
@@ -104,7 +110,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "nestbench: %s: %llu copies in all; the optimizer takes at most %llu\n", path.c_str(),
                      static_cast<unsigned long long>(copies),
                      static_cast<unsigned long long>(optimization::IParallelOptFactory::MAX_COPIES));
-        return 2;
+        return kRefused;
     }
 
     std::unique_ptr<tbb::global_control> limit;

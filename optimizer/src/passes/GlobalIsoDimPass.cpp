@@ -10,6 +10,7 @@
 #include "placement/Placement.h"
 #include "placement/RelayoutSheet.h"
 #include "policy/LayoutOrders.h"
+#include "state/LaterRelease.h"
 #include "state/LayoutGrouping.h"
 #include "state/OptimizationJob.h"
 #include "state/ParallelOptimizer.h"
@@ -193,6 +194,10 @@ void RunGlobalIsoDimPass(ParallelOptimizer& optimizer, IsoDimTrace* trace)
     }
     if (optimizer.IsCancelRequested()) {
         result.outcome = IsoDimTrace::Cancelled;
+        // The two trials are copies of the whole set: a cancel answers
+        // before they are freed, as the Second Pass's do.
+        ReleaseLater(std::move(ripFirst));
+        ReleaseLater(std::move(crossFirst));
         return;
     }
     if (!ripDone)

@@ -2,6 +2,7 @@
 
 #include "geometry/OptTopLevelLayout.h"
 #include "geometry/PartInsertion.h"
+#include "passes/SideBySide.h"
 #include "placement/RelayoutSheet.h"
 #include "state/ParallelOptimizer.h"
 
@@ -9,7 +10,6 @@
 
 #include <nestcore/PartProxy.h>
 
-#include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
 #include <algorithm>
@@ -264,7 +264,12 @@ bool MakeOffcutVariant(int setting, OptTopLevelLayout& sheet, ParallelOptimizer&
 // is more than one thread and more than one to build, each read-only on the
 // sheet and with a scratch optimizer of its own (an off-cut rebuild sets
 // the part order kind for a while). The Make calls then file them in their
-// own order, as if each had built its own.
+// own order, as if each had built its own. Each variant is begun by the
+// thread that claims it first, the calling thread among them, and none is
+// begun after a cancel: the answer then waits only for the builds already
+// under way, each stopping at its next question, not for a helper still
+// to come and take one up (on a loaded machine, a thread waiting for a
+// core held the answer back by a tenth of a second).
 void BuildMissingVariants(
     OptTopLevelLayout& sheet, ParallelOptimizer& optimizer, std::array<PrebuiltVariant, 4>& prebuilt)
 {
@@ -279,19 +284,24 @@ void BuildMissingVariants(
             missing.push_back(k);
     if (missing.size() < 2)
         return;
-    std::vector<std::unique_ptr<ParallelOptimizer>> own;
-    for (std::size_t k = 0; k < missing.size(); ++k)
-        own.push_back(optimizer.MakeScratchCopy());
-    tbb::parallel_for(std::size_t(0), missing.size(), [&](std::size_t i) {
-        const std::size_t k = missing[i];
-        PrebuiltVariant& out = prebuilt[k];
-        ParallelOptimizer& scratch = *own[i];
-        if (k < 2)
-            out.variant = BuildOrientationVariant(k == 0 ? 1 : 0, sheet, scratch, true);
-        else
-            out.variant = BuildOffcutVariant(k == 2 ? 0 : 1, sheet, scratch, out.measure);
-        out.made = true;
-    });
+    const std::vector<bool> ran = RunClaimed(
+        missing.size(),
+        [&](std::size_t i) {
+            const std::size_t k = missing[i];
+            PrebuiltVariant& out = prebuilt[k];
+            const std::unique_ptr<ParallelOptimizer> scratch = optimizer.MakeScratchCopy();
+            if (k < 2)
+                out.variant = BuildOrientationVariant(k == 0 ? 1 : 0, sheet, *scratch, true);
+            else
+                out.variant = BuildOffcutVariant(k == 2 ? 0 : 1, sheet, *scratch, out.measure);
+            out.made = true;
+        },
+        [&] { return optimizer.IsCancelRequested(); });
+    // One left unbegun at a cancel counts as built in vain, as the build
+    // would have stopped at its first question.
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        if (!ran[i])
+            prebuilt[missing[i]].made = true;
 }
 
 } // namespace

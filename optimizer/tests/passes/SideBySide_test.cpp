@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sched.h>
 #include <sys/syscall.h>
@@ -71,8 +72,9 @@ TEST(SideBySide, TheCallingThreadWaitsForTheOtherAsleep)
             [&] {
                 thereRanOn = ::gettid();
                 thereStarted = true;
-                // Ends once the caller waits: asleep, or yielding its core.
-                while (g_yields.load() == 0 && (g_watched.load() != caller || StateOf(caller) != 'S'))
+                // Ends once the caller waits, watched (the count of an earlier
+                // test zeroed): asleep, or yielding its core.
+                while (g_watched.load() != caller || (g_yields.load() == 0 && StateOf(caller) != 'S'))
                     std::this_thread::yield();
                 yieldsWhileWaiting = g_yields.load();
             });
@@ -90,6 +92,80 @@ TEST(SideBySide, RunsBothOnTheCallingThreadAlone)
         std::string order;
         RunSideBySide([&] { order += "here "; }, [&] { order += "there"; });
         EXPECT_EQ(order, "here there");
+    });
+}
+
+// Claimed pieces: the calling thread waits asleep for a piece another
+// thread runs, as above.
+TEST(RunClaimed, TheCallingThreadWaitsForTheOthersAsleep)
+{
+    tbb::task_arena twoSlots(2);
+    twoSlots.execute([] {
+        const pid_t caller = ::gettid();
+        std::atomic<bool> otherStarted { false };
+        std::atomic<pid_t> otherRanOn { 0 };
+        std::atomic<int> yieldsWhileWaiting { -1 };
+        const std::vector<bool> ran = RunClaimed(
+            2,
+            [&](std::size_t) {
+                if (::gettid() == caller) {
+                    // Done only once the other thread has taken a piece.
+                    while (!otherStarted.load())
+                        std::this_thread::yield();
+                    g_yields = 0;
+                    g_watched = caller;
+                    return;
+                }
+                otherRanOn = ::gettid();
+                otherStarted = true;
+                while (g_watched.load() != caller || (g_yields.load() == 0 && StateOf(caller) != 'S'))
+                    std::this_thread::yield();
+                yieldsWhileWaiting = g_yields.load();
+            },
+            [] { return false; });
+        g_watched = 0;
+        EXPECT_EQ(ran, std::vector<bool>({ true, true }));
+        ASSERT_NE(otherRanOn.load(), caller);
+        EXPECT_EQ(yieldsWhileWaiting.load(), 0);
+    });
+}
+
+// Once the stop answers true no piece is begun, by any thread; it is not
+// asked again.
+TEST(RunClaimed, BeginsNoPieceOnceTheStopAnswersTrue)
+{
+    tbb::task_arena fourSlots(4);
+    fourSlots.execute([] {
+        std::atomic<int> begun { 0 };
+        std::atomic<int> asked { 0 };
+        const std::vector<bool> ran = RunClaimed(
+            16, [&](std::size_t) { begun.fetch_add(1); },
+            [&] {
+                asked.fetch_add(1);
+                return true;
+            });
+        EXPECT_EQ(begun.load(), 0);
+        EXPECT_EQ(ran, std::vector<bool>(16, false));
+        // Threads that asked at the same moment may each have asked once.
+        EXPECT_LE(asked.load(), 4);
+    });
+}
+
+// With no other thread every piece runs on the calling thread, in order.
+TEST(RunClaimed, RunsEveryPieceOnTheCallingThreadAlone)
+{
+    tbb::task_arena oneSlot(1);
+    oneSlot.execute([] {
+        const pid_t caller = ::gettid();
+        std::string order;
+        RunClaimed(
+            3,
+            [&](std::size_t i) {
+                EXPECT_EQ(::gettid(), caller);
+                order += std::to_string(i);
+            },
+            [] { return false; });
+        EXPECT_EQ(order, "012");
     });
 }
 

@@ -6,7 +6,14 @@
 #include "state/LayoutGrouping.h"
 #include "support/PassFixture.h"
 
+#include <nestcore/IOptProgressDlg.h>
+
 #include <gtest/gtest.h>
+
+#include <tbb/task_arena.h>
+
+#include <atomic>
+#include <limits>
 
 namespace optimization::testing {
 namespace {
@@ -288,6 +295,62 @@ TEST(DeferredStyleSteps, OnlyWhenAreaSumsAreExactAndPartsNeverTie)
         ASSERT_TRUE(optimizer);
         EXPECT_EQ(MayDeferStyleSteps(optimizer->Job().RunState()), c.may);
     }
+}
+
+// Once armed, answers "cancelled" from the (n+1)-th question on, whichever
+// thread asks, and counts the questions asked after the first such answer.
+class CancelFrom final : public IOptProgressDlg
+{
+public:
+    void Arm(long n) { m_left = n; }
+    bool IsCancelRequested() const override
+    {
+        const bool cancelled = m_left.fetch_sub(1) <= 0;
+        if (cancelled && m_answered.exchange(true))
+            m_after.fetch_add(1);
+        return cancelled;
+    }
+    long AskedAfterTheCancel() const { return m_after.load(); }
+
+private:
+    mutable std::atomic<long> m_left { std::numeric_limits<long>::max() };
+    mutable std::atomic<bool> m_answered { false };
+    mutable std::atomic<long> m_after { 0 };
+};
+
+// With a second thread at hand the variants a sheet lacks are built side by
+// side; a cancel met as the first of them is begun leaves the others unbegun.
+// Begun, each would ask its own question (a few copies on a wide sheet: every
+// variant can be built), and on a large target each costs a re-layout of the
+// sheet. What the steps ask after the cancel is the pass's own question after
+// the four Make calls, and at most one helper's that met the cancel at the
+// same moment.
+TEST(SpecialStepsCancel, BeginsNoVariantAfterTheCancel)
+{
+    tbb::task_arena twoSlots(2);
+    twoSlots.execute([] {
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(round);
+            CancelFrom dialog;
+            const CuttingRules rules = Rules();
+            auto stock = Stock(48, 96, 50, Unlimited(), rules);
+            auto half = Part(1, 24, 48, 4);
+            auto small = Part(2, 12, 12, 8);
+            auto args = Args({ stock }, { half, small }, rules);
+            args.localOptMode = 1;
+            args.progressDlg = &dialog;
+            auto optimizer = Make(args);
+            ASSERT_TRUE(optimizer);
+            OptTopLevelLayout* sheet = AddSheet(*optimizer, stock.get(), { half.get(), small.get(), small.get() });
+            ASSERT_TRUE(sheet);
+            dialog.Arm(0);
+            RunSpecialLocalSteps(*sheet, *optimizer);
+            EXPECT_LE(dialog.AskedAfterTheCancel(), 2);
+            // No variant was filed: the map holds the sheet's own style alone.
+            for (GeometryStyle style : { PreferRipCuts, PreferCrossCuts, MaxSideOffCut, MaxBottomOffCut })
+                EXPECT_FALSE(sheet->HasStyleLayout(style)) << "style " << style;
+        }
+    });
 }
 
 } // namespace

@@ -897,23 +897,16 @@ QString EditSequenceWorld::State(bool withLayouts, bool unpinnedSheets)
                          .arg(Joined(drawn));
         }
     }
+    // Without the unpinned sheets, without the copies they place and their labels.
     for (const CMilledPart* part : m_doc->GetPartList())
-        if (!unpinnedSheets)
-            lines << QStringLiteral("%1: %2 copies, %3 by hand, %4 dragged off, reason %5")
-                         .arg(part->GetDescription())
-                         .arg(part->GetCopies())
-                         .arg(part->GetHandPlacedCopies())
-                         .arg(part->GetDraggedOffCopies())
-                         .arg(part->GetSkipInfo().GetReasonText());
-        else
-            lines << QStringLiteral("%1: %2 of %3 placed, %4 by hand, %5 dragged off, reason %6; %7")
+        lines << QStringLiteral("%1: %2 of %3 placed, %4 by hand, %5 dragged off, reason %6; %7")
                      .arg(part->GetDescription())
-                     .arg(part->GetPlacedCopies())
+                     .arg(unpinnedSheets ? QString::number(part->GetPlacedCopies()) : QStringLiteral("-"))
                      .arg(part->GetCopies())
                      .arg(part->GetHandPlacedCopies())
                      .arg(part->GetDraggedOffCopies())
                      .arg(part->GetSkipInfo().GetReasonText())
-                     .arg(FormatPartDiagramList(*part));
+                     .arg(unpinnedSheets ? FormatPartDiagramList(*part) : QString());
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -335,8 +335,10 @@ void CMilledPart::Serialize(ArchiveWrapper& ar, const std::shared_ptr<IdentityMa
     if (!m_material)
         m_material = GetDefaultMaterial();
     m_handPlaced = 0;
-    // Skip reasons survive a save only in a locked project.
-    if (!IsLocked())
+    // Skip reasons survive a save only in a locked project: the open's run
+    // gives an unlocked one's parts theirs again. A part of no copies is
+    // given none by any run; it keeps the one it showed.
+    if (!IsLocked() && GetCopies() != 0)
         m_skipInfo.ClearReason();
 }
 

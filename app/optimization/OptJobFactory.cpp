@@ -16,6 +16,22 @@
 #include <algorithm>
 #include <unordered_map>
 
+namespace {
+
+// Rows of the target's thickness there are when no sheet is pinned.
+bool HasStockWithoutPins(const OptimizationTarget& target)
+{
+    const std::shared_ptr<IOptimizableMaterial> material = target.GetMaterial();
+    const auto criteria = target.GetCriteria();
+    if (!material || !criteria)
+        return false;
+    const auto offered = material->GetStockSizes(*criteria, {});
+    return std::any_of(offered.begin(), offered.end(),
+        [](const std::shared_ptr<IOptimizableSize>& size) { return size && HasWidthAndLength(*size); });
+}
+
+} // namespace
+
 std::shared_ptr<IOptJobFactory> OptimizationTarget::GetJobFactory()
 {
     return std::make_shared<OptJobFactory>(shared_from_this());
@@ -34,6 +50,7 @@ std::shared_ptr<IOptimizationMgr> OptJobFactory::CreateJob(const MaterialBOMPtr&
     inputs.build.initialFlags = MakeInitialDrawnPartFlags(inputs.build.material.get());
     inputs.preferredStyle = static_cast<int>(args.rules.GetPreferredGeometryStyle());
     inputs.progress = args.progressDlg;
+    inputs.pinnedSheetsTookTheStock = args.stocks.empty() && HasStockWithoutPins(*m_target);
 
     std::unique_ptr<optimization::IParallelOptimizer> optimizer(
         optimization::IParallelOptFactory::CreateOptimizer(&args));

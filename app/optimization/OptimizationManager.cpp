@@ -82,9 +82,26 @@ void OptimizationManager::CopyPartUsage()
         CMilledPart* part = PartOfProxy(proxy);
         if (!part || !tracker)
             continue;
-        part->SetSkipReason(static_cast<std::uint32_t>(tracker->GetSkipReason()));
+        part->SetSkipReason(SkipReasonOf(*proxy, *tracker));
         part->SetOptimizerPlacedCopies(tracker->GetPlacedCopiesCount());
     }
+}
+
+std::uint32_t OptimizationManager::SkipReasonOf(
+    const optimization::PartProxy& proxy, const optimization::PartUsageTracker& tracker) const
+{
+    // A part the run had no copies of to place (all of them on pinned
+    // sheets) had none skipped, whatever the library said of the whole
+    // target for want of stock.
+    if (proxy.GetDescriptor().copies == 0)
+        return CSkippedPartInfo::None;
+    const auto reason = static_cast<std::uint32_t>(tracker.GetSkipReason());
+    // The copies left lack inventory, as the run that cut the pinned sheets
+    // said; a run after the pin (the open's, or one an edit starts) must not
+    // call it a want of stock of their thickness.
+    if (reason == CSkippedPartInfo::NoStockThickness && m_inputs.pinnedSheetsTookTheStock)
+        return CSkippedPartInfo::NoInventory;
+    return reason;
 }
 
 void OptimizationManager::StoreFailure()

@@ -35,6 +35,9 @@ struct OptimizationJobInputs
     int preferredStyle = 0;
     // The run's dialog, asked whether a run that answered false was cancelled.
     const optimization::IOptProgressDlg* progress = nullptr;
+    // No stock is offered only because pinned sheets use every sheet there
+    // is of the target's sizes.
+    bool pinnedSheetsTookTheStock = false;
 };
 
 using StockProxyList = std::vector<std::shared_ptr<optimization::StockProxy>>;
@@ -60,6 +63,9 @@ public:
     // Into the material's bill; the target counts as optimized from here.
     void StoreResults(const OptimizationResultsPtr& results);
     void CopyPartUsage();
+    // The reason the library gives a part, in the program's terms.
+    std::uint32_t SkipReasonOf(
+        const optimization::PartProxy& proxy, const optimization::PartUsageTracker& tracker) const;
 
 private:
     bool WasCancelled() const;

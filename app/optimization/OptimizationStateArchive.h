@@ -15,7 +15,8 @@ class SheetGoodsBOM;
 
 // Schema 2 (no other is read), the bill's record, then the targets' record:
 // every target when the project is locked, only those holding pinned layouts
-// when it is not. Loading reads into new objects and takes them over only
+// when it is not; each target's pinned layouts in the order the results show
+// them. Loading reads into new objects and takes them over only
 // once the whole record has been read, replacing the bill's material bills,
 // the targets and the usage; a damaged or truncated record leaves all of
 // them, and the diagram numbering, as they were.

@@ -83,6 +83,17 @@ void OptimizationTarget::RemovePinnedLayout(const StackPtr& stack)
     std::erase(m_pinned, stack);
 }
 
+StackList OptimizationTarget::ListPinnedLayoutsAs(const StackList& shown)
+{
+    StackList before = m_pinned;
+    const auto place = [&shown](const StackPtr& stack) {
+        return std::find(shown.begin(), shown.end(), stack) - shown.begin();
+    };
+    std::stable_sort(m_pinned.begin(), m_pinned.end(),
+        [&place](const StackPtr& a, const StackPtr& b) { return place(a) < place(b); });
+    return before;
+}
+
 bool OptimizationTarget::MatchesStock(const StockSpec& stock) const
 {
     return m_criteria && CriteriaMatchesStock(*m_criteria, stock);

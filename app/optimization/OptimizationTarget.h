@@ -95,6 +95,10 @@ public:
     void AddPinnedLayout(const StackPtr& stack) { m_pinned.push_back(stack); }
     // Removes every entry of that very stack.
     void RemovePinnedLayout(const StackPtr& stack);
+    // The pinned layouts listed as shown lists them (those it lacks last,
+    // as they were); answers the order they had.
+    StackList ListPinnedLayoutsAs(const StackList& shown);
+    void SetPinnedLayoutOrder(StackList pinned) { m_pinned = std::move(pinned); }
 
     // The diagram's stock is of this material at this thickness.
     bool MatchesStock(const StockSpec& stock) const;

@@ -522,6 +522,11 @@ const char* const kShrunkSequences[] = {
     // the row's thickness, and its own target kept it pinned, shown with none of its copies counted.
     "BacksAndShelf: Lock 188 752; MaterialGrain 632 73; RowThickness 684 46; PinAll 772 598; Unlock 722 501; "
     "DragAsOneStep 616 599; PartAdded 404 271; PartName 429 804",
+    // Saved and reopened unlocked: two pinned sheets alike came back in the order they were pinned, not as
+    // shown (Left from B1 to B2); with the only sheet in stock pinned, the copies left lost "Insufficient
+    // inventory" for "Stock thickness/inventory", and the part all on the pinned sheet was given it too.
+    "TwoPricesOfOneSize: SlideBack 2 0; PartRotated 2 0; SaveAndReopen 0 0",
+    "TwoPricesOfOneSize: RowThickness 1 2; RowThickness 2 2; Pin 1 0; SaveAndReopen 0 0",
 };
 
 class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>

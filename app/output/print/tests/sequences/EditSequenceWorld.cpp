@@ -769,7 +769,7 @@ void EditSequenceWorld::SaveAndReopen()
         return;
     }
     const bool locked = m_doc->IsProjectLocked();
-    const QString before = State();
+    const QString savedState = State(true, locked);
     m_thumbnails.reset();
     m_checked.clear();
     m_doc.reset();
@@ -781,9 +781,13 @@ void EditSequenceWorld::SaveAndReopen()
     }
     m_thumbnails = std::make_unique<ThumbnailsZoneMgr>(&m_page);
     RunPending();
-    if (locked && State() != before)
-        Fail(QStringLiteral("a locked project saved and reopened shows the same"),
-            QStringLiteral("saved:\n%1\nreopened:\n%2").arg(before, State()));
+    // An unlocked project's unpinned sheets are worked out again at the
+    // open; everything else comes back as it was saved.
+    const QString reopened = State(true, locked);
+    if (reopened != savedState)
+        Fail(locked ? QStringLiteral("a locked project saved and reopened shows the same")
+                    : QStringLiteral("a project saved and reopened shows the same but its unpinned sheets"),
+            QStringLiteral("saved:\n%1\nreopened:\n%2").arg(savedState, reopened));
     // A project opened starts a history of its own.
     m_states = { Snap() };
     m_styleShownSinceHistoryMoved = false;
@@ -857,7 +861,7 @@ void EditSequenceWorld::Fail(const QString& check, const QString& detail)
         m_failure = Failure { check, detail };
 }
 
-QString EditSequenceWorld::State(bool withLayouts)
+QString EditSequenceWorld::State(bool withLayouts, bool unpinnedSheets)
 {
     QStringList lines;
     lines << QStringLiteral("locked %1, dupes %2")
@@ -867,6 +871,8 @@ QString EditSequenceWorld::State(bool withLayouts)
     for (const ScreenLabels& target : doc_print_test::ReadScreen(*m_doc, *m_thumbnails)) {
         for (std::size_t i = 0; i < target.diagrams.size(); ++i) {
             const StackPtr stack = target.diagrams[i]->GetStack();
+            if (!unpinnedSheets && stack->IsNotPinned())
+                continue;
             const StockSpec& stock = stack->GetStockSpec();
             QStringList drawn;
             for (const DrawnPartPtr& part : stack->GetCurrentParts()) {
@@ -893,15 +899,16 @@ QString EditSequenceWorld::State(bool withLayouts)
                          .arg(Joined(drawn));
         }
     }
+    // Without the unpinned sheets, without the copies they place and their labels.
     for (const CMilledPart* part : m_doc->GetPartList())
         lines << QStringLiteral("%1: %2 of %3 placed, %4 by hand, %5 dragged off, reason %6; %7")
                      .arg(part->GetDescription())
-                     .arg(part->GetPlacedCopies())
+                     .arg(unpinnedSheets ? QString::number(part->GetPlacedCopies()) : QStringLiteral("-"))
                      .arg(part->GetCopies())
                      .arg(part->GetHandPlacedCopies())
                      .arg(part->GetDraggedOffCopies())
                      .arg(part->GetSkipInfo().GetReasonText())
-                     .arg(FormatPartDiagramList(*part));
+                     .arg(unpinnedSheets ? FormatPartDiagramList(*part) : QString());
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -148,8 +148,9 @@ private:
     void ForgetLibraryLoads();
     void Fail(const QString& check, const QString& detail);
     // The state the outputs show, as text, to compare two states; drawn:
-    // with each sheet's style and where each part lies on it.
-    QString State(bool drawn = true);
+    // with each sheet's style and where each part lies on it; without the
+    // unpinned sheets: with none of them, nor what the parts owe to them.
+    QString State(bool drawn = true, bool unpinnedSheets = true);
     // The export in full against the sheets shown and the parts.
     void CheckExport(const std::vector<doc_print_test::ScreenLabels>& screen,
         const std::map<const IdenticalDiagramStack*, std::uint32_t>& shownSheets);

@@ -2,6 +2,9 @@
 
 #include "foundation/FileNames.h"
 
+#include <platform/HeldFolder.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -107,6 +110,8 @@ private:
 // little-endian. Read here rather than through a library of its own: only
 // who may write matters.
 constexpr char kAccessListName[] = "system.posix_acl_access";
+// What each file or folder made in the folder starts with.
+constexpr char kDefaultListName[] = "system.posix_acl_default";
 constexpr std::uint32_t kAccessListVersion = 2;
 constexpr std::size_t kAccessListHeader = 4;
 constexpr std::size_t kAccessListEntry = 8;
@@ -135,18 +140,18 @@ std::uint32_t LittleEndian(const unsigned char* bytes, int count)
     return value;
 }
 
-// The entries of the folder's access list, none when it has none (or its
-// file system keeps none: then the mode tells everything). Why it cannot
-// be read otherwise.
-QString ReadAccessList(int folder, std::vector<AccessEntry>& entries)
+// The entries of one of the folder's access lists, none when it has none
+// (or its file system keeps none: then the mode tells everything). Why it
+// cannot be read otherwise.
+QString ReadAccessList(int folder, const char* list, std::vector<AccessEntry>& entries)
 {
     std::vector<unsigned char> bytes(kAccessListHeader + 32 * kAccessListEntry);
-    ssize_t size = ::fgetxattr(folder, kAccessListName, bytes.data(), bytes.size());
+    ssize_t size = ::fgetxattr(folder, list, bytes.data(), bytes.size());
     if (size < 0 && errno == ERANGE) {
-        size = ::fgetxattr(folder, kAccessListName, nullptr, 0);
+        size = ::fgetxattr(folder, list, nullptr, 0);
         if (size > 0) {
             bytes.resize(static_cast<std::size_t>(size));
-            size = ::fgetxattr(folder, kAccessListName, bytes.data(), bytes.size());
+            size = ::fgetxattr(folder, list, bytes.data(), bytes.size());
         }
     }
     if (size < 0)
@@ -172,12 +177,38 @@ struct OtherWriters
     bool byModeAlone = false;
 };
 
+// The first entry of the list, bounded by its mask, that lets another user
+// or a group of others write, told as the words after "lets"; empty when
+// none does.
+QString OtherWriterIn(const std::vector<AccessEntry>& entries)
+{
+    const bool maskWrites = std::none_of(entries.begin(), entries.end(),
+        [](const AccessEntry& entry) { return entry.tag == Mask && (entry.permissions & kWrite) == 0; });
+    for (const AccessEntry& entry : entries) {
+        if ((entry.permissions & kWrite) == 0 || !maskWrites)
+            continue;
+        if (entry.tag == NamedUser && entry.id != ::geteuid())
+            return QStringLiteral("user %1").arg(entry.id);
+        if (entry.tag == NamedGroup && !IsOwnPrivateGroup(entry.id))
+            return QStringLiteral("group %1").arg(entry.id);
+    }
+    return {};
+}
+
 OtherWriters WhoElseMayWrite(int folder, const struct stat& info)
 {
     std::vector<AccessEntry> entries;
-    const QString unreadable = ReadAccessList(folder, entries);
+    const QString unreadable = ReadAccessList(folder, kAccessListName, entries);
     if (!unreadable.isEmpty())
         return { QStringLiteral("its access list cannot be read (%1)").arg(unreadable) };
+    // What the default list gives another user, every file made in the
+    // folder gives them: they could write in the program's files, the
+    // session log first.
+    std::vector<AccessEntry> defaults;
+    if (const QString why = ReadAccessList(folder, kDefaultListName, defaults); !why.isEmpty())
+        return { QStringLiteral("its default access list cannot be read (%1)").arg(why) };
+    if (const QString who = OtherWriterIn(defaults); !who.isEmpty())
+        return { QStringLiteral("its default access list lets %1 write in what is made in it").arg(who) };
     bool maskWrites = true;
     bool owningGroupWrites = (info.st_mode & S_IWGRP) != 0;
     for (const AccessEntry& entry : entries) {
@@ -188,14 +219,8 @@ OtherWriters WhoElseMayWrite(int folder, const struct stat& info)
     }
     // Entries for other users and groups are given on purpose, not left by
     // a umask: they are not taken away here, the user is told.
-    for (const AccessEntry& entry : entries) {
-        if ((entry.permissions & kWrite) == 0 || !maskWrites)
-            continue;
-        if (entry.tag == NamedUser && entry.id != ::geteuid())
-            return { QStringLiteral("its access list lets user %1 write in it").arg(entry.id) };
-        if (entry.tag == NamedGroup && !IsOwnPrivateGroup(entry.id))
-            return { QStringLiteral("its access list lets group %1 write in it").arg(entry.id) };
-    }
+    if (const QString who = OtherWriterIn(entries); !who.isEmpty())
+        return { QStringLiteral("its access list lets %1 write in it").arg(who) };
     if ((info.st_mode & S_IWOTH) != 0 || (owningGroupWrites && maskWrites && !IsOwnPrivateGroup(info.st_gid)))
         return { QStringLiteral("others may write in it (mode %1)").arg(Mode(info.st_mode)), true };
     return {};
@@ -278,35 +303,58 @@ OwnDataFolder TakeOwnDataFolder(const QString& folder)
     if (!opened.Why().isEmpty())
         return refused(opened.Why(),
             QStringLiteral("remove it (its owner or the administrator can) and start the program again"));
-    const OtherWriters writers = WhoElseMayWrite(opened.Fd(), opened.Info());
-    if (writers.why.isEmpty())
-        return {};
     const QString quoted = Quoted(folder);
-    if (!writers.byModeAlone)
-        return refused(writers.why,
-            QStringLiteral("take the others' write access away (setfacl -b %1) and start the program again")
-                .arg(quoted));
-    const mode_t before = opened.Info().st_mode & 07777;
-    const mode_t after = before & ~mode_t(S_IWGRP | S_IWOTH);
-    // Closed first, through what was opened, and only then looked in: once
-    // closed, no one else can put a name there that the look would miss.
-    if (::fchmod(opened.Fd(), after) != 0)
-        return refused(
-            QStringLiteral("%1, and it cannot be closed to them (%2)").arg(writers.why, ErrorText(errno)),
-            QStringLiteral("close it to them (chmod go-w %1) and start the program again").arg(quoted));
-    const QString theirs = NameOfAnotherUser(opened.Fd());
-    if (!theirs.isEmpty()) {
-        // Left as it was: closed, it would pass for the user's own at the
-        // next start with their names still in it.
-        ::fchmod(opened.Fd(), before);
-        return refused(QStringLiteral("%1, and %2").arg(writers.why, theirs),
-            QStringLiteral(
-                "remove what others put in it (or the folder itself), close it to them (chmod go-w "
-                "%1) and start the program again")
+    OwnDataFolder taken;
+    const OtherWriters writers = WhoElseMayWrite(opened.Fd(), opened.Info());
+    if (!writers.why.isEmpty()) {
+        if (!writers.byModeAlone)
+            return refused(writers.why,
+                QStringLiteral("take the others' write access away (setfacl -b %1) and start the program again")
+                    .arg(quoted));
+        const mode_t before = opened.Info().st_mode & 07777;
+        const mode_t after = before & ~mode_t(S_IWGRP | S_IWOTH);
+        // Closed first, through what was opened, and only then looked in:
+        // once closed, no one else can put a name there that the look would
+        // miss. A file system that keeps no modes (FAT, mounted with a
+        // umask that lets others write) refuses the change or drops it
+        // silently: there no chmod can ever close it.
+        struct stat now = {};
+        if (::fchmod(opened.Fd(), after) != 0 && errno != EPERM)
+            return refused(
+                QStringLiteral("%1, and it cannot be closed to them (%2)").arg(writers.why, ErrorText(errno)),
+                QStringLiteral("close it to them (chmod go-w %1) and start the program again").arg(quoted));
+        if (::fstat(opened.Fd(), &now) != 0 || (now.st_mode & 07777) != after)
+            return refused(
+                QStringLiteral("%1, and its file system keeps no changes of mode").arg(writers.why),
+                QStringLiteral(
+                    "keep the program's files on a file system that keeps permissions (point XDG_DATA_HOME "
+                    "at a folder there), or have this one mounted so that only you may write in it (for a "
+                    "FAT file system, with the options uid=%1 and umask=077)")
+                    .arg(::geteuid()));
+        if (const QString theirs = NameOfAnotherUser(opened.Fd()); !theirs.isEmpty()) {
+            // Left as it was: closed, it would pass for the user's own at
+            // the next start with their names still in it.
+            ::fchmod(opened.Fd(), before);
+            return refused(QStringLiteral("%1, and %2").arg(writers.why, theirs),
+                QStringLiteral("remove what others put in it (or the folder itself), close it to them (chmod "
+                               "go-w %1) and start the program again")
+                    .arg(quoted));
+        }
+        taken.closed
+            = QStringLiteral("The program's folder \"%1\" let others write in it (mode %2); as everything in it "
+                             "is the user's own, it is closed to them (mode %3) and used.")
+                  .arg(DisplayFileName(folder), Mode(before), Mode(after));
+    } else if (const QString theirs = NameOfAnotherUser(opened.Fd()); !theirs.isEmpty()) {
+        // Closed now, but what another user put there before (or the
+        // administrator did) leads the program's writes where they chose.
+        return refused(theirs,
+            QStringLiteral("remove what others put in %1 (or the folder itself) and start the program again")
                 .arg(quoted));
     }
-    return { {}, {},
-        QStringLiteral("The program's folder \"%1\" let others write in it (mode %2); as everything in it is "
-                       "the user's own, it is closed to them (mode %3) and used.")
-            .arg(DisplayFileName(folder), Mode(before), Mode(after)) };
+    // Every file is written through what was judged here, never by the
+    // folder's name again: that may lead elsewhere by then.
+    if (!platform::HoldFolder(EncodeFileName(folder).toStdString(), opened.Fd()))
+        return refused(QStringLiteral("it cannot be held open (%1)").arg(ErrorText(errno)),
+            QStringLiteral("close other programs and start the program again"));
+    return taken;
 }

@@ -21,14 +21,19 @@ enum class OthersIn {
 // permission counts only where another user may be in that group: the
 // user's own private group, which the system gives each user alone, is not
 // another user. An entry of the folder's access list that lets another user
-// or group write counts as the mode's bits do.
+// or group write counts as the mode's bits do, and so does one of its
+// default list, which every file made in it takes.
 QString WhyNotOwnFolder(const QString& folder, FolderLinks links, OthersIn others);
 
 // The program's folder for the user's files, taken for use: a folder of the
 // user's own (a link of the user's to one is followed) that others may not
-// write in is used as it is. One whose mode alone lets others write (as a
-// umask of 002 leaves it where the user's group is shared) is closed to
-// their writing and used, when everything in it is still the user's own.
+// write in, and in which every name is the user's own, is used as it is.
+// One whose mode alone lets others write (as a umask of 002 leaves it where
+// the user's group is shared) is closed to their writing and used, when
+// everything in it is still the user's own; where the file system keeps no
+// change of mode, the user is told what can close it instead. A folder
+// taken is held open for the rest of the run (platform/HeldFolder.h): every
+// file the program writes there is written in the folder judged here.
 struct OwnDataFolder
 {
     QString refusal; // why it is not used; empty when it is

@@ -5,6 +5,8 @@
 #include "foundation/ResourceBase.h"
 #include "foundation/UIStringTable.h"
 
+#include <platform/HeldFolder.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
@@ -58,8 +60,11 @@ int KeptWhenMeant(int file)
 // write.
 int OpenLogToAppend(const QByteArray& path)
 {
+    const platform::HeldFile held = platform::FindHeldFile(path.toStdString());
+    if (!held.refusal.empty())
+        return -1;
     return KeptWhenMeant(
-        ::open(path.constData(), O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        ::open(held.name.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 
 // The log emptied, or made where nothing stands at its name. Emptied only
@@ -68,10 +73,22 @@ int OpenLogToAppend(const QByteArray& path)
 // no file and empties none.
 int OpenLogAfresh(const QByteArray& path)
 {
-    int file = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // In the folder judged the user's own, whatever its name leads to now.
+    const platform::HeldFile held = platform::FindHeldFile(path.toStdString());
+    if (!held.refusal.empty())
+        return -1;
+    const char* name = held.name.c_str();
+    int file = ::open(name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // The user's alone: what the program does and which files it opens is
+    // no one else's to read, and a log others may write in could be made
+    // to say anything.
     if (file < 0 && errno == ENOENT)
-        file = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        file = ::open(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, S_IRUSR | S_IWUSR);
     file = KeptWhenMeant(file);
+    // One an earlier run made for others to read and write too is the
+    // user's alone from now on (where the file system keeps modes).
+    if (file >= 0)
+        ::fchmod(file, S_IRUSR | S_IWUSR);
     if (file >= 0 && ::ftruncate(file, 0) != 0) {
         ::close(file);
         return -1;

@@ -5,11 +5,11 @@
 #include "foundation/RegularFileReader.h"
 #include "foundation/SessionLog.h"
 
+#include <platform/HeldFolder.h>
 #include <platform/IniFile.h>
 
 #include <shareguard/FileServices.h>
 
-#include <QDir>
 
 #include <algorithm>
 
@@ -17,13 +17,14 @@ namespace {
 
 constexpr std::size_t kMaxTextChars = 255;
 
+// In the user's own data folder, or without one in the program's own folder
+// taken as the data folder is: never in a folder anyone may make first (the
+// shared temporary folder), whose settings would be theirs. Empty when no
+// folder of the user's own can be had.
 QString SettingsFilePath()
 {
-    QString folder;
-    if (!GetAppDataFolder(QStringLiteral("Kerfwell Plus"), folder))
-        folder = QDir::tempPath() + QStringLiteral("/Kerfwell Plus/");
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(QStringLiteral("SharedMats.ini"));
+    const QString folder = GetProgramDataFolder(QStringLiteral("Kerfwell Plus"));
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("SharedMats.ini");
 }
 
 std::u16string U16(const QString& text)
@@ -78,20 +79,36 @@ void SharedFolderSettings::Load()
 
 void SharedFolderSettings::LoadSettingsFile(const QString& path)
 {
+    if (path.isEmpty()) {
+        SessionLog::Instance().Write(SessionLog::Warning,
+            QStringLiteral("Shared-folder settings not read: no folder of the user's own can be had for "
+                           "\"SharedMats.ini\"; the defaults are used"));
+        return;
+    }
+    // Read and made in the folder judged the user's own, whatever its name
+    // leads to by now; never made through another user's link there.
+    const platform::HeldFile held = platform::FindHeldFile(EncodeFileName(path).toStdString());
+    const QString reached = DecodeFileName(QByteArray::fromStdString(held.name));
     // What cannot be read is left as it is, the defaults standing: a pipe,
     // a folder, a file far too large, and a link that leads nowhere, whose
     // file (on a drive not mounted yet, say) is not made here.
-    if (const QString refusal = WhyNotRead(path, platform::IniFile::kMaxFileBytes); !refusal.isEmpty()) {
+    if (const QString refusal = WhyNotRead(reached, platform::IniFile::kMaxFileBytes); !refusal.isEmpty()) {
         SessionLog::Instance().Write(SessionLog::Warning,
             QStringLiteral("Shared-folder settings file \"%1\" not read: %2; the defaults are used")
                 .arg(DisplayFileName(path), refusal));
         return;
     }
     const shareguard::FileServices files;
-    if (files.DoesFileExist(U16(path)))
+    if (files.DoesFileExist(U16(reached))) {
         ReadSettingsFile(path);
+        return;
+    }
+    if (held.refusal.empty())
+        files.CreateUnicodeTextFile(U16(reached));
     else
-        files.CreateUnicodeTextFile(U16(path));
+        SessionLog::Instance().Write(SessionLog::Warning,
+            QStringLiteral("Shared-folder settings file \"%1\" not made: %2")
+                .arg(DisplayFileName(path), QString::fromLocal8Bit(held.refusal.c_str())));
 }
 
 void SharedFolderSettings::ReadSettingsFile(const QString& path)

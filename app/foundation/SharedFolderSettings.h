@@ -42,7 +42,9 @@ public:
     };
 
     // The program's one object, made on first use with the file
-    // "SharedMats.ini" in the "Kerfwell Plus" data folder.
+    // "SharedMats.ini" in the "Kerfwell Plus" data folder (without a data
+    // folder, in the program's own folder taken as the data folder is; with
+    // none of the user's own, no file: the defaults stand).
     static SharedFolderSettings& Instance();
 
     // Holds the defaults until Load.

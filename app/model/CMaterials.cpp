@@ -15,6 +15,7 @@
 #include "model/ModelUiHook.h"
 #include "model/VendorCommands.h"
 #include <platform/BinaryArchive.h>
+#include <platform/HeldFolder.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -73,6 +74,12 @@ bool InstallMaterialFiles(const QString& folder)
     const QString target = MaterialsFiles::PathIn(folder, MaterialsFiles::kLibraryFile);
     if (QFileInfo::exists(target))
         return false;
+    // Copied into the folder judged the user's own, never through another
+    // user's link there.
+    const platform::HeldFile held = platform::FindHeldFile(EncodeFileName(target).toStdString());
+    if (!held.refusal.empty())
+        return false;
+    const QString copy = DecodeFileName(QByteArray::fromStdString(held.name));
     const QString program = MaterialsFiles::ProgramFolder();
     for (const char* name :
         { MaterialsFiles::kLibraryFile, MaterialsFiles::kBackupFile, MaterialsFiles::kDefaultsFile }) {
@@ -81,7 +88,7 @@ bool InstallMaterialFiles(const QString& folder)
         // of a library's size is copied: a pipe would wait for ever.
         const bool readable = RegularFileReader(source, MaterialsFiles::kMaxLibraryFileBytes).GetOutcome()
             == RegularFileReader::Outcome::Open;
-        if (readable && QFile::copy(source, target))
+        if (readable && QFile::copy(source, copy))
             return true;
     }
     return false;

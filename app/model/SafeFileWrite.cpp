@@ -2,6 +2,7 @@
 
 #include "foundation/FileNames.h"
 
+#include <platform/HeldFolder.h>
 #include <platform/WriteTarget.h>
 
 #include <QRandomGenerator>
@@ -121,8 +122,11 @@ bool ReplaceThroughTemporary(const QString& requested, const ContentStep& fillCo
             *error = text;
         return false;
     };
-    const platform::WriteTarget target = platform::FindWriteTarget(
-        EncodeFileName(requested).toStdString(), platform::DanglingLink::MakeItsFile);
+    // In a folder held open for the user's files: through the folder judged.
+    const platform::HeldFile held = platform::FindHeldFile(EncodeFileName(requested).toStdString());
+    if (!held.refusal.empty())
+        return fail(TargetError(requested, QString::fromLocal8Bit(held.refusal.c_str())));
+    const platform::WriteTarget target = platform::FindWriteTarget(held.name, platform::DanglingLink::MakeItsFile);
     if (!target.refusal.empty())
         return fail(TargetError(requested, QString::fromLocal8Bit(target.refusal.c_str())));
     const QByteArray targetBytes = QByteArray::fromStdString(target.name);
@@ -169,7 +173,9 @@ bool ReplaceThroughTemporary(const QString& requested, const ContentStep& fillCo
 
 bool RenameReplacing(const QString& from, const QString& to, QString* error)
 {
-    if (::rename(EncodeFileName(from).constData(), EncodeFileName(to).constData()) == 0)
+    const platform::HeldFile source = platform::FindHeldFile(EncodeFileName(from).toStdString());
+    const platform::HeldFile target = platform::FindHeldFile(EncodeFileName(to).toStdString());
+    if (::rename(source.name.c_str(), target.name.c_str()) == 0)
         return true;
     if (error)
         *error = TargetError(to, SystemError(errno));
@@ -178,8 +184,20 @@ bool RenameReplacing(const QString& from, const QString& to, QString* error)
 
 QString ResolveSymbolicLinks(const QString& path)
 {
-    return DecodeFileName(
-        QByteArray::fromStdString(platform::FollowLinks(EncodeFileName(path).toStdString())));
+    const std::string name = EncodeFileName(path).toStdString();
+    // Another user's link in a folder of the user's own is not followed: a
+    // write by its name is refused. In such a folder the links followed are
+    // those of the folder judged, whatever its name leads to by now; what
+    // they lead to in it is named by the folder's own name again, which
+    // every write reaches through the folder judged.
+    const platform::HeldFile held = platform::FindHeldFile(name);
+    if (!held.refusal.empty())
+        return path;
+    std::string followed = platform::FollowLinks(held.name);
+    const std::string throughHandle = held.name.substr(0, held.name.rfind('/') + 1);
+    if (held.name != name && followed.compare(0, throughHandle.size(), throughHandle) == 0)
+        followed = name.substr(0, name.rfind('/') + 1) + followed.substr(throughHandle.size());
+    return DecodeFileName(QByteArray::fromStdString(followed));
 }
 
 bool WriteFileThroughTemporary(const QString& target, const QByteArray& bytes,

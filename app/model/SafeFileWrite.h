@@ -4,7 +4,9 @@
 // flushed to disk, and only then take the target's name by an atomic rename.
 // A failure at any step leaves the old file as it was and no temporary file.
 // A target that is a symbolic link stays one: the file it points to is
-// replaced. Only a regular file (or a name not taken yet) is replaced: a
+// replaced; in a folder held open for the user's files (platform/HeldFolder.h)
+// a link of another user's is refused, and the file is written through the
+// folder that was judged. Only a regular file (or a name not taken yet) is replaced: a
 // target that is, or leads to, a folder, a device, a pipe or a socket is
 // refused like one that cannot be written. Names go to the system through EncodeFileName, so a folder whose
 // name is not UTF-8 works too.
@@ -20,13 +22,16 @@
 // once it is older than this and no process holds it.
 constexpr int kStaleTemporaryAgeSeconds = 60 * 60;
 
-// POSIX rename: replaces the target atomically. On failure error (when
+// POSIX rename: replaces the target atomically. Both names are reached
+// through the folder held open for the user's files when they lie in one. On failure error (when
 // given) reads "<target>: <reason>".
 bool RenameReplacing(const QString& from, const QString& to, QString* error);
 
 // The file a path finally names once every symbolic link on its last
 // component is followed (the path itself when it is no link). A link that
-// points nowhere yet gives the path where the file is to be created.
+// points nowhere yet gives the path where the file is to be created. In a
+// folder held for the user's files, another user's link is not followed,
+// and the links followed are those of the folder judged.
 QString ResolveSymbolicLinks(const QString& path);
 
 // Writes bytes as target through a temporary file. beforeReplace (when set)

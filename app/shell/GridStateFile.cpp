@@ -8,6 +8,7 @@
 
 #include <platform/ArchiveError.h>
 #include <platform/BinaryArchive.h>
+#include <platform/HeldFolder.h>
 #include <platform/WriteTarget.h>
 
 #include <sstream>
@@ -18,12 +19,15 @@ bool StoreGridStateFile(const QString& path, const GridStateSections& sections)
     // A link is written through; one that leads nowhere (into a drive not
     // mounted yet, say) or round in a loop is left as it is, as the other
     // settings files are: no file is made where it points.
-    const platform::WriteTarget target
-        = platform::FindWriteTarget(EncodeFileName(path).toStdString(), platform::DanglingLink::LeaveAlone);
-    if (!target.refusal.empty()) {
+    // A link another user made in the user's folder is not written through.
+    const platform::HeldFile held = platform::FindHeldFile(EncodeFileName(path).toStdString());
+    const std::string refusal = !held.refusal.empty()
+        ? held.refusal
+        : platform::FindWriteTarget(held.name, platform::DanglingLink::LeaveAlone).refusal;
+    if (!refusal.empty()) {
         SessionLog::Instance().Write(SessionLog::Warning,
             QStringLiteral("Grid state file \"%1\" not written: %2")
-                .arg(DisplayFileName(path), QString::fromLocal8Bit(target.refusal.c_str())));
+                .arg(DisplayFileName(path), QString::fromLocal8Bit(refusal.c_str())));
         return false;
     }
     std::ostringstream out;

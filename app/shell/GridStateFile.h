@@ -15,8 +15,9 @@ using GridStateSections = std::function<void(ArchiveWrapper&)>;
 
 // Writes the sections beside the file and renames the result over it; any
 // error keeps the old file. A link leads to the file replaced; a link that
-// leads nowhere or round in a loop is left alone and named in the session
-// log. False when nothing was written.
+// leads nowhere or round in a loop, or one of another user's in the user's
+// folder, is left alone and named in the session log. False when nothing
+// was written.
 bool StoreGridStateFile(const QString& path, const GridStateSections& sections);
 // A grid state is about half a kilobyte: four grids of a few dozen columns
 // at up to three words a column. A file larger than this is none, and is not read.

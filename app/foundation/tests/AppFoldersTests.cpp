@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -202,15 +204,61 @@ TEST(AppDataFolderTest, AFolderAnotherUserOwnsOrMayWriteInIsNotUsed)
     }
 }
 
+// On a file system that keeps no modes (FAT mounted with a umask of 000 or
+// 002; here a mirror that drops every change of mode), a folder that lets
+// others write can be closed neither by the program nor by chmod: the user
+// is told what can close it instead, and a folder of the user's own stands
+// in for it.
+TEST(AppDataFolderTest, OnAFileSystemThatKeepsNoModesTheUserIsToldWhatCanCloseIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can mount a file system";
+    const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+    if (bindfs.isEmpty())
+        GTEST_SKIP() << "bindfs, which mounts a file system that drops changes of mode, is not installed";
+    kwl::testing::NewHome home;
+    QTemporaryDir temporary;
+    const QByteArray savedTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const QString data = home.Path() + QStringLiteral("/.local/share");
+    const QString kept = home.Path() + QStringLiteral("/kept");
+    ASSERT_TRUE(QDir().mkpath(data) && QDir().mkpath(kept));
+    QProcess mount;
+    mount.start(bindfs, { QStringLiteral("--chmod-ignore"), QStringLiteral("--perms=a+w"), kept, data });
+    if (!mount.waitForFinished(60000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+        GTEST_SKIP() << "no such file system can be mounted here: "
+                     << mount.readAllStandardError().toStdString();
+    struct Unmount
+    {
+        QString folder;
+        ~Unmount() { QProcess::execute(QStringLiteral("umount"), { folder }); }
+    } unmount { data };
+
+    QString taken;
+    const bool found = GetAppDataFolder(QStringLiteral("KWL Solo"), taken);
+    const QStringList told = TakeRefusedAppDataFolders();
+    qputenv("TMPDIR", savedTemporary);
+
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(taken.startsWith(temporary.path() + QLatin1Char('/'))) << taken.toStdString();
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral(
+        "is not used: others may write in it (mode 0777), and its file system keeps no changes of mode")))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("umask=077"))) << told[0].toStdString();
+    EXPECT_FALSE(told[0].contains(QStringLiteral("chmod"))) << told[0].toStdString();
+}
+
 namespace {
 
 // The folder given to the user's private group (root's), which may not
-// write, with an access list of one entry more: user 65534 may do what the
-// entry says, and the mask (the most the entry gives) is as given. The
-// bytes are those the system keeps: version 2, then tag, permissions and id
-// of each entry, little-endian. False when the file system keeps no access
-// lists.
-bool GiveNobodyAccess(const std::string& folder, std::uint16_t nobody, std::uint16_t mask)
+// write, with an access list (or a default one, which what is made in the
+// folder takes) of one entry more: user 65534 may do what the entry says,
+// and the mask (the most the entry gives) is as given. The bytes are those
+// the system keeps: version 2, then tag, permissions and id of each entry,
+// little-endian. False when the file system keeps no access lists.
+bool GiveNobodyAccess(const std::string& folder, std::uint16_t nobody, std::uint16_t mask,
+    const char* list = "system.posix_acl_access")
 {
     if (::chown(folder.c_str(), 0, 0) != 0)
         return false;
@@ -232,7 +280,7 @@ bool GiveNobodyAccess(const std::string& folder, std::uint16_t nobody, std::uint
         put(entry.permissions, 2);
         put(entry.id, 4);
     }
-    return ::setxattr(folder.c_str(), "system.posix_acl_access", bytes.data(), bytes.size(), 0) == 0;
+    return ::setxattr(folder.c_str(), list, bytes.data(), bytes.size(), 0) == 0;
 }
 
 struct OwnFolderCase
@@ -341,6 +389,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, OwnDataFolderTest,
                     && ::lchown(link.c_str(), kNobody, kNobody) == 0 && ::chmod(folder.c_str(), 02775) == 0;
             },
             "others may write in it (mode 2775), and \"Prefs.ini\" in it is user 65534's", 02775, 02775 },
+        // Closed to others, but what another user put there leads the
+        // program's writes where they chose.
+        OwnFolderCase { "mode 0755, with another user's link in it",
+            [](const std::string& folder, const std::string& own) {
+                const std::string link = folder + "/GridStat.KWG";
+                return MakeFile(own) && ::symlink(own.c_str(), link.c_str()) == 0
+                    && ::lchown(link.c_str(), kNobody, kNobody) == 0;
+            },
+            "\"GridStat.KWG\" in it is user 65534's", 0755, 0755 },
+        OwnFolderCase { "mode 0755, with another user's file in it",
+            [](const std::string& folder, const std::string&) {
+                const std::string file = folder + "/kwls_session.log";
+                return MakeFile(file) && ::chown(file.c_str(), kNobody, kNobody) == 0;
+            },
+            "\"kwls_session.log\" in it is user 65534's", 0755, 0755 },
+        OwnFolderCase { "a default access list that lets another user write",
+            [](const std::string& folder, const std::string&) {
+                return GiveNobodyAccess(folder, 7, 7, "system.posix_acl_default");
+            },
+            "its default access list lets user 65534 write in what is made in it", 0755, 0755 },
         OwnFolderCase { "an access list that lets another user write",
             [](const std::string& folder, const std::string&) { return GiveNobodyAccess(folder, 7, 7); },
             "its access list lets user 65534 write in it", 0775, 0775 },

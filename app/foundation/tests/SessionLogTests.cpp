@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <CaseName.h>
 #include <ErrorOutput.h>
 #include <FileSizeLimit.h>
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -343,3 +346,50 @@ TEST_F(SessionLogTest, OnlyALogOfTheUsersOwnWithNoOtherNameIsEmptiedOrWritten)
         ::unlink(preciousName.constData());
     }
 }
+
+namespace {
+
+struct LogModeCase
+{
+    const char* how;
+    int before; // the mode of the log that stands there; -1 for none
+};
+
+void PrintTo(const LogModeCase& c, std::ostream* out)
+{
+    *out << c.how;
+}
+
+class SessionLogModeTest : public ::testing::TestWithParam<LogModeCase>
+{
+};
+
+} // namespace
+
+// The log is the user's alone whatever the umask: what the program does and
+// which files it opens is no one else's to read, and a log that others may
+// write in could be made to say anything.
+TEST_P(SessionLogModeTest, IsTheUsersAloneWhateverTheUmask)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("kwls_session.log")));
+    const mode_t umask = ::umask(0);
+    if (GetParam().before >= 0) {
+        const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, mode_t(GetParam().before));
+        ASSERT_GE(file, 0);
+        ::close(file);
+    }
+    {
+        SessionLog log(QFile::decodeName(path));
+        log.Write(SessionLog::Info, QStringLiteral("an entry"));
+    }
+    ::umask(umask);
+    struct stat info = {};
+    ASSERT_EQ(::stat(path.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode_t(0600));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SessionLogModeTest,
+    ::testing::Values(LogModeCase { "made anew", -1 }, LogModeCase { "left by a run for all to write", 0666 }),
+    [](const ::testing::TestParamInfo<LogModeCase>& row) { return kwl::testing::CaseName(row.param.how); });

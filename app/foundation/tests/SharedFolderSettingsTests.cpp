@@ -1,5 +1,6 @@
 #include "foundation/SharedFolderSettings.h"
 
+#include "foundation/AppFolders.h"
 #include "foundation/SessionLog.h"
 
 #include <QDir>
@@ -127,4 +128,29 @@ TEST(SharedFolderSettings, AFileThatCannotBeReadIsLeftAsItIsAndNamedInTheLog)
                         .contains(QStringLiteral("Shared-folder settings file \"%1\" not read: %2")
                                       .arg(path, QString::fromUtf8(c.reason))));
     }
+}
+
+// Without a data folder the settings are kept in the program's own folder,
+// taken as the data folder is: never in a folder of the shared temporary
+// folder, which another user may have made first with settings of theirs.
+TEST(SharedFolderSettings, WithoutADataFolderTheyAreKeptInTheProgramsFolderNotTheSharedTemporaryOne)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString plain = temp.filePath(QStringLiteral("no-data-folder"));
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(plain));
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString theirs = temp.filePath(QStringLiteral("Kerfwell Plus"));
+    ASSERT_TRUE(QDir().mkpath(theirs));
+    QFile settings(theirs + QStringLiteral("/SharedMats.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly) && settings.write(Utf16File("[Setup]\r\nSharing Enabled=1\r\n")) > 0);
+    settings.close();
+
+    const QString path = SharedFolderSettings::Instance().GetFilePath();
+
+    EXPECT_FALSE(path.startsWith(temp.path() + QLatin1Char('/'))) << path.toStdString();
+    EXPECT_EQ(path, GetProgramFolder() + QStringLiteral("SharedMats.ini"));
 }

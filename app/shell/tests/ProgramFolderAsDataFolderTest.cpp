@@ -1,7 +1,8 @@
 // Without a data folder (XDG_DATA_HOME names a file), the program keeps the
 // user's files in its own folder: that folder is taken as the data folder
-// is, and a link of another user's at "Prefs.ini" there is not written
-// through. The real program, started from a copy in a folder of its own.
+// is, and one that holds a link of another user's at "Prefs.ini" is not
+// used, so the link is not written through. The real program, started from
+// a copy in a folder of its own.
 #include "LockTestSupport.h"
 
 #include <CaseName.h>
@@ -97,8 +98,8 @@ TEST_P(ProgramFolderAsDataFolderTest, IsTakenAsTheDataFolderIsAndTheirLinkIsNotW
 INSTANTIATE_TEST_SUITE_P(Cases, ProgramFolderAsDataFolderTest,
     ::testing::Values(ProgramFolderCase { "another user's folder", kNobody,
                           "The program's folder \"%1\" is not used: it belongs to user 65534", "" },
-        ProgramFolderCase { "the user's folder with another user's link", 0, "",
-            "The preferences file \"%1/Prefs.ini\" cannot be written" }),
+        ProgramFolderCase { "the user's folder with another user's link", 0,
+            "The program's folder \"%1\" is not used: \"Prefs.ini\" in it is user 65534's", "" }),
     [](const ::testing::TestParamInfo<ProgramFolderCase>& row) {
         return kwl::testing::CaseName(row.param.how);
     });

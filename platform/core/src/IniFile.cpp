@@ -1,5 +1,6 @@
 #include <platform/IniFile.h>
 
+#include <platform/HeldFolder.h>
 #include <platform/RegularFileReader.h>
 #include <platform/Utf.h>
 #include <platform/WriteTarget.h>
@@ -348,7 +349,7 @@ std::optional<std::u16string> readValue(
     const std::filesystem::path& file, std::u16string_view section, std::u16string_view key)
 {
     Content content;
-    if (!readContent(file, content))
+    if (!readContent(FindHeldFile(file.string()).name, content))
         return std::nullopt;
     const Found found = find(content, section, key);
     if (found.keyLine == std::u16string::npos)
@@ -420,13 +421,18 @@ bool WriteString(const std::filesystem::path& file, std::u16string_view section,
     if (breaksLine(section) || breaksLine(key) || (value && breaksLine(*value)))
         return false;
 
+    // In a folder held open for the user's files, the file is reached
+    // through the folder that was judged, whatever its name leads to now.
+    const HeldFile held = FindHeldFile(file.string());
+    if (!held.refusal.empty())
+        return false;
     // A link is written through and stays a link; one that leads nowhere,
     // round in a loop or to no regular file is left as it is. One that
     // another user made leads where they choose: nothing is written.
     struct stat name = {};
-    if (::lstat(file.c_str(), &name) == 0 && S_ISLNK(name.st_mode) && name.st_uid != ::geteuid())
+    if (::lstat(held.name.c_str(), &name) == 0 && S_ISLNK(name.st_mode) && name.st_uid != ::geteuid())
         return false;
-    const WriteTarget target = FindWriteTarget(file.string(), DanglingLink::LeaveAlone);
+    const WriteTarget target = FindWriteTarget(held.name, DanglingLink::LeaveAlone);
     if (!target.refusal.empty())
         return false;
     const std::filesystem::path real = target.name;
@@ -465,7 +471,7 @@ bool WriteString(const std::filesystem::path& file, std::u16string_view section,
 
 bool FolderTurnNotHad(const std::filesystem::path& file)
 {
-    const WriteTarget target = FindWriteTarget(file.string(), DanglingLink::LeaveAlone);
+    const WriteTarget target = FindWriteTarget(FindHeldFile(file.string()).name, DanglingLink::LeaveAlone);
     return target.refusal.empty() && isHeldFolder(folderOf(target.name));
 }
 

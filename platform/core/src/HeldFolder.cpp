@@ -1,0 +1,103 @@
+#include <platform/HeldFolder.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+// The folder's name as a key: separators doubled made single, none at the
+// end (but the root's).
+std::string FolderKey(const std::string& folder)
+{
+    std::string key;
+    for (const char c : folder)
+        if (c != '/' || key.empty() || key.back() != '/')
+            key.push_back(c);
+    while (key.size() > 1 && key.back() == '/')
+        key.pop_back();
+    return key;
+}
+
+struct Held
+{
+    std::mutex mutex;
+    std::map<std::string, int> folders; // name -> handle
+};
+
+Held& HeldFolders()
+{
+    static Held held;
+    return held;
+}
+
+// The handle of the held folder of that name, -1 when none is held.
+int HandleOf(const std::string& folder)
+{
+    Held& held = HeldFolders();
+    std::lock_guard lock(held.mutex);
+    const auto it = held.folders.find(FolderKey(folder));
+    return it == held.folders.end() ? -1 : it->second;
+}
+
+bool SameFolder(int first, int second)
+{
+    struct stat one = {};
+    struct stat other = {};
+    return ::fstat(first, &one) == 0 && ::fstat(second, &other) == 0 && one.st_dev == other.st_dev
+        && one.st_ino == other.st_ino;
+}
+
+} // namespace
+
+bool HoldFolder(const std::string& folder, int handle)
+{
+    Held& held = HeldFolders();
+    std::lock_guard lock(held.mutex);
+    const auto [it, added] = held.folders.try_emplace(FolderKey(folder), -1);
+    if (!added && SameFolder(it->second, handle))
+        return true;
+    const int own = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) {
+        if (added)
+            held.folders.erase(it);
+        return false;
+    }
+    // A handle once given out may still be in use by a write on another
+    // thread: the one let go stays open, only no longer looked up.
+    it->second = own;
+    return true;
+}
+
+HeldFile FindHeldFile(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos)
+        return { name, {} };
+    const std::string file = name.substr(slash + 1);
+    if (file.empty() || file == "." || file == "..")
+        return { name, {} };
+    const int folder = HandleOf(slash == 0 ? std::string("/") : name.substr(0, slash));
+    if (folder < 0)
+        return { name, {} };
+    struct stat info = {};
+    if (::fstatat(folder, file.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)
+        && info.st_uid != ::geteuid())
+        return { name, "it is a symbolic link of user " + std::to_string(info.st_uid) };
+    // The system's own name for the held folder: it leads to the very
+    // folder that was opened, wherever its name now leads.
+    const std::string throughHandle = "/proc/self/fd/" + std::to_string(folder);
+    struct stat held = {};
+    struct stat reached = {};
+    if (::fstat(folder, &held) != 0 || ::stat(throughHandle.c_str(), &reached) != 0
+        || held.st_dev != reached.st_dev || held.st_ino != reached.st_ino)
+        return { name, "the folder it lies in cannot be reached as it was opened" };
+    return { throughHandle + '/' + file, {} };
+}
+
+} // namespace platform

@@ -208,7 +208,47 @@ void NoteRefusal(const ProbedStyles& probes, SheetStyles* kept)
         kept->refused.Add(std::uint32_t(probes.likeness), probes.ties, probes.forgettings);
 }
 
+// The variant of `style` that took the part: `variant`, a copy of the stored
+// variant (or of the sheet) made now when null, with the part in the region
+// the search chooses, or with the tree that TryOCD rebuilt in its stead.
+std::unique_ptr<OptTopLevelLayout> Taker(std::unique_ptr<OptTopLevelLayout> variant,
+    const OptTopLevelLayout& sheet, GeometryStyle style, const PartProxy* part, const RegionFilter& filter,
+    OptTopLevelLayout* rebuilt)
+{
+    if (!variant)
+        variant = VariantCopy(sheet, style);
+    if (rebuilt) {
+        variant->AssignFrom(*rebuilt);
+        variant->Relay();
+        return variant;
+    }
+    CFreeRectangle* region = SelectFreeRectangle(variant->GetRegions(), *part, nullptr, filter);
+    if (!region) {
+        TryOCDMemo::Mismatch("a stored variant has a free rectangle for a part, yet its copy has none");
+        return nullptr;
+    }
+    CFreeRectangle chosen = *region;
+    InsertPart(chosen, part);
+    variant->RebuildLists();
+    return variant;
+}
+
+// Before the threads search several sheets side by side: the stored
+// variants they will read may be shared by sheets alike, and a search must
+// find their lengths worked out (WarmTreeLengths).
+void WarmVariants(const OptTopLevelLayout& sheet, const ProbedStyles& probed)
+{
+    for (std::size_t i = 0; i < probed.count; ++i)
+        if (const OptTopLevelLayout* stored = Variant(sheet, probed.probes[i].style);
+            stored && !stored->ReadsBorrowedTree())
+            WarmTreeLengths(*stored);
+}
+
 // The search of a sheet the memory did not turn the part away from at once.
+// Each variant is searched where it is stored, only read: most turn the
+// part away, and only the one that takes it is copied. (A sheet that reads
+// a borrowed tree lists no regions of its own; its variants are searched
+// on copies.)
 Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const RegionFilter& filter,
     ParallelOptimizer& optimizer, const ProbedStyles& probed)
 {
@@ -231,22 +271,33 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
             }
             continue;
         }
-        std::unique_ptr<OptTopLevelLayout> variant = VariantCopy(sheet, style);
-        if (!variant)
+        const OptTopLevelLayout* stored = Variant(sheet, style);
+        if (!stored)
             continue;
-        if (CFreeRectangle* region = SelectFreeRectangle(variant->GetRegions(), *part, nullptr, filter)) {
+        std::unique_ptr<OptTopLevelLayout> own;
+        if (stored->ReadsBorrowedTree() || memo.CheckMode()) {
+            own = VariantCopy(sheet, style);
+            // The check mode searches the copy, as the long way does, and
+            // sees that the stored variant answers alike.
+            if (memo.CheckMode() && !stored->ReadsBorrowedTree()
+                && AnyFreeRectangleTakes(stored->GetRegions(), *part, filter)
+                    != (SelectFreeRectangle(own->GetRegions(), *part, nullptr, filter) != nullptr))
+                TryOCDMemo::Mismatch("a shortcut's answer differs from the long way: a stored variant's "
+                                     "free rectangles and its copy's take a part differently");
+        }
+        const OptTopLevelLayout& searched = own ? *own : *stored;
+        if (AnyFreeRectangleTakes(searched.GetRegions(), *part, filter)) {
             if (knownFailure || allKnown)
                 TryOCDMemo::Mismatch(
                     "a part alike found no free rectangle in the same variant, yet this one does");
-            CFreeRectangle chosen = *region;
-            InsertPart(chosen, part);
-            variant->RebuildLists();
-            attempt.taker = std::move(variant);
+            attempt.taker = Taker(std::move(own), sheet, style, part, filter, nullptr);
             break;
         }
-        const bool placed = TryOCD(*variant, TryOCDContext { &optimizer, part });
+        const std::shared_ptr<OptTopLevelLayout> rebuilt
+            = TryOCDRebuilt(searched, TryOCDContext { &optimizer, part });
+        const bool placed = rebuilt != nullptr;
         if (placed)
-            attempt.taker = std::move(variant);
+            attempt.taker = Taker(std::move(own), sheet, style, part, filter, rebuilt.get());
         if (optimizer.IsCancelRequested()) {
             attempt.cancelled = true;
             break;
@@ -403,6 +454,8 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
         if (tried.size() == 1) {
             attempts[0] = TryStyles(*candidates[tried[0]], part, filter, optimizer, probed[0]);
         } else if (tried.size() > 1) {
+            for (std::size_t k = 0; k < tried.size(); ++k)
+                WarmVariants(*candidates[tried[k]], probed[k]);
             tbb::parallel_for(std::size_t(0), tried.size(), [&](std::size_t k) {
                 attempts[k] = TryStyles(*candidates[tried[k]], part, filter, optimizer, probed[k]);
             });

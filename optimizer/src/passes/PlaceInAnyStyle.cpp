@@ -494,7 +494,6 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
     std::vector<OptTopLevelLayout*> ordered = sheets;
     SortSheetsByWaste(ordered);
     RegionFilter filter; // every region, the exclusion mark or not
-    CFreeRectangle scratch;
     for (OptTopLevelLayout* sheet : ordered) {
         if (optimizer.IsCancelRequested())
             return false;
@@ -505,17 +504,9 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
             const OptTopLevelLayout* stored = Variant(*sheet, style);
             if (!stored)
                 continue;
-            // Looked at on a scratch region first: most variants have no
-            // region the part fits, and copying them would be waste.
-            bool fits = false;
-            for (const CFreeRectangle& region : stored->GetRegions()) {
-                scratch = region;
-                if (FitPart(scratch, *part)) {
-                    fits = true;
-                    break;
-                }
-            }
-            if (!fits)
+            // Looked at where it stands first: most variants have no region
+            // the part fits, and copying them would be waste.
+            if (!AnyFreeRectangleTakes(stored->GetRegions(), *part, filter))
                 continue;
             std::unique_ptr<OptTopLevelLayout> variant = VariantCopy(*sheet, style);
             CFreeRectangle* region
@@ -571,14 +562,24 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
                     continue;
                 }
             }
-            std::unique_ptr<OptTopLevelLayout> variant = VariantCopy(*sheet, style);
-            if (!variant)
-                continue;
+            // The variant is laid anew where it stands, only read: its
+            // copies in tree order, as a copy of it lists them. Only a
+            // variant laid anew is copied, to take the new layout.
             std::vector<const PartProxy*> parts;
-            for (const PlacedPart* placed : variant->GetPlacedParts())
-                parts.push_back(placed->GetPartProxy());
+            if (stored->ReadsBorrowedTree() || memo.CheckMode()) {
+                const std::unique_ptr<OptTopLevelLayout> copy = VariantCopy(*sheet, style);
+                for (const PlacedPart* placed : copy->GetPlacedParts())
+                    parts.push_back(placed->GetPartProxy());
+                if (!stored->ReadsBorrowedTree() && parts != *kept.parts)
+                    TryOCDMemo::Mismatch("a shortcut's answer differs from the long way: a stored variant's "
+                                         "kept copies and its copy's list differ");
+            } else {
+                parts = *kept.parts;
+            }
             parts.push_back(part);
-            if (!RebuildSheet(*variant, parts, optimizer)) {
+            std::int32_t kind = 0;
+            const std::unique_ptr<OptTopLevelLayout> rebuilt = RebuiltSheet(*stored, parts, optimizer, kind);
+            if (!rebuilt) {
                 if (!optimizer.IsCancelRequested()) {
                     failed.insert(key);
                     memo.RememberFailure(alikeKey);
@@ -588,6 +589,9 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
             if (knownFailure)
                 TryOCDMemo::Mismatch(
                     "a part alike could not be laid anew with the same variant, yet this one is");
+            std::unique_ptr<OptTopLevelLayout> variant = VariantCopy(*sheet, style);
+            variant->AssignFrom(*rebuilt);
+            variant->SetPartOrderKind(kind);
             AdoptVariant(*sheet, *variant, !optimizer.IsCancelRequested(), optimizer, regroupSet, nullptr);
             if (taker)
                 *taker = sheet;

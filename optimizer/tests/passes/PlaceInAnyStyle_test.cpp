@@ -85,9 +85,10 @@ TEST(PlaceInAnyStyle, SearchesAStoredVariantSheetsAlikeShareWithoutChangingIt)
         const char* name;
         double width, length;
         bool taken;
+        bool byRegion;
     };
-    for (const Case& c : { Case { "in a free region", 5, 5, true }, Case { "by a rebuilt branch", 16, 60, true },
-             Case { "refused", 30, 70, false } }) {
+    for (const Case& c : { Case { "in a free region", 5, 5, true, true },
+             Case { "by a rebuilt branch", 16, 60, true, false }, Case { "refused", 30, 70, false, false } }) {
         SCOPED_TRACE(c.name);
         auto stock = Stock(48, 96, 10, Unlimited(), Rules(0.125));
         auto a = Part(1, 11, 23, 6);
@@ -128,7 +129,7 @@ TEST(PlaceInAnyStyle, SearchesAStoredVariantSheetsAlikeShareWithoutChangingIt)
             copyTook = TryOCD(*copy, TryOCDContext { optimizer.get(), wanted.get() });
         }
         ASSERT_EQ(copyTook, c.taken) << "the case does not show what it is named for";
-        ASSERT_EQ(byRegion, c.width == 5) << "the case does not show what it is named for";
+        ASSERT_EQ(byRegion, c.byRegion) << "the case does not show what it is named for";
 
         CLayoutSet& set = optimizer->Job().RunState().Layouts();
         OptTopLevelLayout* taker = nullptr;

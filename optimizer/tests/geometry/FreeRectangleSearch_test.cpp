@@ -210,15 +210,15 @@ TEST_F(FreeRectangleSearchTest, AnyRegionTakesAsTheSearchChoosesAndLeavesTheRegi
     filters[3].byDirection = true;
     filters[3].wantDirection1 = true;
     std::size_t takes = 0, refuses = 0;
-    for (const auto& part : parts)
+    for (const auto& asked : parts)
         for (std::size_t f = 0; f < filters.size(); ++f)
             for (OptTopLevelLayout* sheet : { used.get(), empty.get() }) {
-                SCOPED_TRACE(::testing::Message() << "part " << part->GetDescriptor().partNumber << ", filter " << f);
+                SCOPED_TRACE(::testing::Message() << "part " << asked->GetDescriptor().partNumber << ", filter " << f);
                 const RegionList before = sheet->GetRegions();
-                const bool any = AnyFreeRectangleTakes(sheet->GetRegions(), *part, filters[f]);
+                const bool any = AnyFreeRectangleTakes(sheet->GetRegions(), *asked, filters[f]);
                 EXPECT_TRUE(fits(sheet->GetRegions(), before)) << "the question wrote to the regions";
                 RegionList scratch = before;
-                EXPECT_EQ(any, SelectFreeRectangle(scratch, *part, nullptr, filters[f]) != nullptr);
+                EXPECT_EQ(any, SelectFreeRectangle(scratch, *asked, nullptr, filters[f]) != nullptr);
                 (any ? takes : refuses) += 1;
             }
     EXPECT_GT(takes, 0u);

@@ -38,6 +38,16 @@ CFreeRectangle* SelectFreeRectangle(
     return best;
 }
 
+bool AnyFreeRectangleTakes(const RegionList& regions, const PartProxy& part, const RegionFilter& filter)
+{
+    const PartReach reach(part);
+    for (const CFreeRectangle& region : regions)
+        if (TakesPart(region, nullptr, filter)
+            && reach.FitsEitherWay(region.width.ToEncodedInt(), region.length.ToEncodedInt()))
+            return true;
+    return false;
+}
+
 bool SelectPooledFreeRectangle(std::span<OptTopLevelLayout* const> sheets, const PartProxy& part,
     const RegionFilter& filter, CFreeRectangle& chosen)
 {

@@ -35,6 +35,11 @@ struct RegionFilter
 CFreeRectangle* SelectFreeRectangle(
     RegionList& regions, const PartProxy& part, const OptLayout* ownerFilter, const RegionFilter& filter);
 
+// Whether SelectFreeRectangle (no owner filter) would find a region of the
+// list for the part, asked without writing to the list (FitsEitherWay). For
+// lists that other threads may read meanwhile.
+bool AnyFreeRectangleTakes(const RegionList& regions, const PartProxy& part, const RegionFilter& filter);
+
 // The sizes of the regions a search with `filter` looks at in a list, each
 // one that no other region holds in both directions. A part that fits none
 // of them fits no region of the list, so a search can pass the list over;

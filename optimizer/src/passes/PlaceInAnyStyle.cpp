@@ -208,7 +208,47 @@ void NoteRefusal(const ProbedStyles& probes, SheetStyles* kept)
         kept->refused.Add(std::uint32_t(probes.likeness), probes.ties, probes.forgettings);
 }
 
+// The variant of `style` that took the part: `variant`, a copy of the stored
+// variant (or of the sheet) made now when null, with the part in the region
+// the search chooses, or with the tree that TryOCD rebuilt in its stead.
+std::unique_ptr<OptTopLevelLayout> Taker(std::unique_ptr<OptTopLevelLayout> variant,
+    const OptTopLevelLayout& sheet, GeometryStyle style, const PartProxy* part, const RegionFilter& filter,
+    OptTopLevelLayout* rebuilt)
+{
+    if (!variant)
+        variant = VariantCopy(sheet, style);
+    if (rebuilt) {
+        variant->AssignFrom(*rebuilt);
+        variant->Relay();
+        return variant;
+    }
+    CFreeRectangle* region = SelectFreeRectangle(variant->GetRegions(), *part, nullptr, filter);
+    if (!region) {
+        TryOCDMemo::Mismatch("a stored variant has a free rectangle for a part, yet its copy has none");
+        return nullptr;
+    }
+    CFreeRectangle chosen = *region;
+    InsertPart(chosen, part);
+    variant->RebuildLists();
+    return variant;
+}
+
+// Before the threads search several sheets side by side: the stored
+// variants they will read may be shared by sheets alike, and a search must
+// find their lengths worked out (WarmTreeLengths).
+void WarmVariants(const OptTopLevelLayout& sheet, const ProbedStyles& probed)
+{
+    for (std::size_t i = 0; i < probed.count; ++i)
+        if (const OptTopLevelLayout* stored = Variant(sheet, probed.probes[i].style);
+            stored && !stored->ReadsBorrowedTree())
+            WarmTreeLengths(*stored);
+}
+
 // The search of a sheet the memory did not turn the part away from at once.
+// Each variant is searched where it is stored, only read: most turn the
+// part away, and only the one that takes it is copied. (A sheet that reads
+// a borrowed tree lists no regions of its own; its variants are searched
+// on copies.)
 Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const RegionFilter& filter,
     ParallelOptimizer& optimizer, const ProbedStyles& probed)
 {
@@ -231,22 +271,33 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
             }
             continue;
         }
-        std::unique_ptr<OptTopLevelLayout> variant = VariantCopy(sheet, style);
-        if (!variant)
+        const OptTopLevelLayout* stored = Variant(sheet, style);
+        if (!stored)
             continue;
-        if (CFreeRectangle* region = SelectFreeRectangle(variant->GetRegions(), *part, nullptr, filter)) {
+        std::unique_ptr<OptTopLevelLayout> own;
+        if (stored->ReadsBorrowedTree() || memo.CheckMode()) {
+            own = VariantCopy(sheet, style);
+            // The check mode searches the copy, as the long way does, and
+            // sees that the stored variant answers alike.
+            if (memo.CheckMode() && !stored->ReadsBorrowedTree()
+                && AnyFreeRectangleTakes(stored->GetRegions(), *part, filter)
+                    != (SelectFreeRectangle(own->GetRegions(), *part, nullptr, filter) != nullptr))
+                TryOCDMemo::Mismatch("a shortcut's answer differs from the long way: a stored variant's "
+                                     "free rectangles and its copy's take a part differently");
+        }
+        const OptTopLevelLayout& searched = own ? *own : *stored;
+        if (AnyFreeRectangleTakes(searched.GetRegions(), *part, filter)) {
             if (knownFailure || allKnown)
                 TryOCDMemo::Mismatch(
                     "a part alike found no free rectangle in the same variant, yet this one does");
-            CFreeRectangle chosen = *region;
-            InsertPart(chosen, part);
-            variant->RebuildLists();
-            attempt.taker = std::move(variant);
+            attempt.taker = Taker(std::move(own), sheet, style, part, filter, nullptr);
             break;
         }
-        const bool placed = TryOCD(*variant, TryOCDContext { &optimizer, part });
+        const std::shared_ptr<OptTopLevelLayout> rebuilt
+            = TryOCDRebuilt(searched, TryOCDContext { &optimizer, part });
+        const bool placed = rebuilt != nullptr;
         if (placed)
-            attempt.taker = std::move(variant);
+            attempt.taker = Taker(std::move(own), sheet, style, part, filter, rebuilt.get());
         if (optimizer.IsCancelRequested()) {
             attempt.cancelled = true;
             break;
@@ -403,6 +454,8 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
         if (tried.size() == 1) {
             attempts[0] = TryStyles(*candidates[tried[0]], part, filter, optimizer, probed[0]);
         } else if (tried.size() > 1) {
+            for (std::size_t k = 0; k < tried.size(); ++k)
+                WarmVariants(*candidates[tried[k]], probed[k]);
             tbb::parallel_for(std::size_t(0), tried.size(), [&](std::size_t k) {
                 attempts[k] = TryStyles(*candidates[tried[k]], part, filter, optimizer, probed[k]);
             });
@@ -441,7 +494,6 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
     std::vector<OptTopLevelLayout*> ordered = sheets;
     SortSheetsByWaste(ordered);
     RegionFilter filter; // every region, the exclusion mark or not
-    CFreeRectangle scratch;
     for (OptTopLevelLayout* sheet : ordered) {
         if (optimizer.IsCancelRequested())
             return false;
@@ -452,17 +504,9 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
             const OptTopLevelLayout* stored = Variant(*sheet, style);
             if (!stored)
                 continue;
-            // Looked at on a scratch region first: most variants have no
-            // region the part fits, and copying them would be waste.
-            bool fits = false;
-            for (const CFreeRectangle& region : stored->GetRegions()) {
-                scratch = region;
-                if (FitPart(scratch, *part)) {
-                    fits = true;
-                    break;
-                }
-            }
-            if (!fits)
+            // Looked at where it stands first: most variants have no region
+            // the part fits, and copying them would be waste.
+            if (!AnyFreeRectangleTakes(stored->GetRegions(), *part, filter))
                 continue;
             std::unique_ptr<OptTopLevelLayout> variant = VariantCopy(*sheet, style);
             CFreeRectangle* region
@@ -518,14 +562,24 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
                     continue;
                 }
             }
-            std::unique_ptr<OptTopLevelLayout> variant = VariantCopy(*sheet, style);
-            if (!variant)
-                continue;
+            // The variant is laid anew where it stands, only read: its
+            // copies in tree order, as a copy of it lists them. Only a
+            // variant laid anew is copied, to take the new layout.
             std::vector<const PartProxy*> parts;
-            for (const PlacedPart* placed : variant->GetPlacedParts())
-                parts.push_back(placed->GetPartProxy());
+            if (stored->ReadsBorrowedTree() || memo.CheckMode()) {
+                const std::unique_ptr<OptTopLevelLayout> copy = VariantCopy(*sheet, style);
+                for (const PlacedPart* placed : copy->GetPlacedParts())
+                    parts.push_back(placed->GetPartProxy());
+                if (!stored->ReadsBorrowedTree() && parts != *kept.parts)
+                    TryOCDMemo::Mismatch("a shortcut's answer differs from the long way: a stored variant's "
+                                         "kept copies and its copy's list differ");
+            } else {
+                parts = *kept.parts;
+            }
             parts.push_back(part);
-            if (!RebuildSheet(*variant, parts, optimizer)) {
+            std::int32_t kind = 0;
+            const std::unique_ptr<OptTopLevelLayout> rebuilt = RebuiltSheet(*stored, parts, optimizer, kind);
+            if (!rebuilt) {
                 if (!optimizer.IsCancelRequested()) {
                     failed.insert(key);
                     memo.RememberFailure(alikeKey);
@@ -535,6 +589,9 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
             if (knownFailure)
                 TryOCDMemo::Mismatch(
                     "a part alike could not be laid anew with the same variant, yet this one is");
+            std::unique_ptr<OptTopLevelLayout> variant = VariantCopy(*sheet, style);
+            variant->AssignFrom(*rebuilt);
+            variant->SetPartOrderKind(kind);
             AdoptVariant(*sheet, *variant, !optimizer.IsCancelRequested(), optimizer, regroupSet, nullptr);
             if (taker)
                 *taker = sheet;

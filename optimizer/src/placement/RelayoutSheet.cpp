@@ -208,6 +208,18 @@ private:
 bool RebuildSheet(
     OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts, ParallelOptimizer& optimizer)
 {
+    std::int32_t kind = 0;
+    const std::unique_ptr<OptTopLevelLayout> rebuilt = RebuiltSheet(sheet, parts, optimizer, kind);
+    if (!rebuilt)
+        return false;
+    sheet.AssignFrom(*rebuilt);
+    sheet.SetPartOrderKind(kind);
+    return true;
+}
+
+std::unique_ptr<OptTopLevelLayout> RebuiltSheet(const OptTopLevelLayout& sheet,
+    const std::vector<const PartProxy*>& parts, ParallelOptimizer& optimizer, std::int32_t& partOrderKind)
+{
     const KeepRunPartOrder keep(optimizer.Job().RunState());
     std::unique_ptr<OptTopLevelLayout> rebuilt;
     std::int32_t wonKind = 0;
@@ -226,7 +238,7 @@ bool RebuildSheet(
             break;
         }
         if (optimizer.IsCancelRequested())
-            return false;
+            return nullptr;
         failed.push_back(std::move(ordered));
     }
     const bool won = rebuilt != nullptr;
@@ -241,10 +253,9 @@ bool RebuildSheet(
     if (relaid)
         rebuilt = std::move(relaid);
     else if (!won)
-        return false;
-    sheet.AssignFrom(*rebuilt);
-    sheet.SetPartOrderKind(wonKind);
-    return true;
+        return nullptr;
+    partOrderKind = wonKind;
+    return rebuilt;
 }
 
 } // namespace optimization

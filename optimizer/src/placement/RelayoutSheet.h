@@ -50,6 +50,11 @@ std::unique_ptr<OptTopLevelLayout> RelayoutSheet(const ParLocalOpt& policy, std:
 // re-layout loop placed them all.
 bool RebuildSheet(
     OptTopLevelLayout& sheet, const std::vector<const PartProxy*>& parts, ParallelOptimizer& optimizer);
+// RebuildSheet's layout alone, `sheet` only read: the new sheet that it would
+// copy over `sheet`, with the part order kind that sheet takes; null where
+// it answers false.
+std::unique_ptr<OptTopLevelLayout> RebuiltSheet(const OptTopLevelLayout& sheet,
+    const std::vector<const PartProxy*>& parts, ParallelOptimizer& optimizer, std::int32_t& partOrderKind);
 
 // The strip of either group map that the rectangle preference favours over
 // the regions, compared with `chosen` when `found` (the first of equally

@@ -26,14 +26,14 @@ namespace optimization {
 
 namespace {
 
-void Traverse(OptLayout* node, std::vector<OptLayout*>& out)
+template <class Node> void Traverse(Node* node, std::vector<Node*>& out)
 {
     if (node == nullptr || !node->CanHoldChildren())
         return;
     out.push_back(node);
-    Traverse(node->GetBlock(), out);
-    Traverse(node->GetLengthRemainder(), out);
-    Traverse(node->GetWidthRemainder(), out);
+    Traverse<Node>(node->GetBlock(), out);
+    Traverse<Node>(node->GetLengthRemainder(), out);
+    Traverse<Node>(node->GetWidthRemainder(), out);
 }
 
 void CollectParts(const OptLayout* node, std::vector<const PartProxy*>& out)
@@ -110,8 +110,6 @@ void AddPartAreaBounds(const OptLayout* node, double& sum, double& magnitude, do
     AddPartAreaBounds(node->GetWidthRemainder(), sum, magnitude, count);
 }
 
-// Fills the lazily computed inches of every length of the tree before the
-// workers read the sheet, so that they never write to it.
 void WarmLengths(const OptLayout* node)
 {
     if (node == nullptr)
@@ -252,10 +250,15 @@ RoomOnSheets::Answer RoomOnSheets::Ask(
     return answer;
 }
 
-std::vector<TryOCDWorkUnit> MakeTryOCDWorkUnits(OptTopLevelLayout& sheet)
+void WarmTreeLengths(const OptLayout& tree)
 {
-    std::vector<OptLayout*> nodes;
-    Traverse(&sheet, nodes);
+    WarmLengths(&tree);
+}
+
+std::vector<TryOCDWorkUnit> MakeTryOCDWorkUnits(const OptTopLevelLayout& sheet)
+{
+    std::vector<const OptLayout*> nodes;
+    Traverse<const OptLayout>(&sheet, nodes);
     std::vector<TryOCDWorkUnit> units;
     units.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i)
@@ -348,7 +351,7 @@ TryOCDResultUnit EvaluateTryOCDUnit(
     std::shared_ptr<OptTopLevelLayout> copy(sheet.BareIsolatedCopy());
     copy->SetTriedMark(nullptr);
     std::vector<OptLayout*> nodes;
-    Traverse(copy.get(), nodes);
+    Traverse<OptLayout>(copy.get(), nodes);
     if (unit.index >= nodes.size())
         return Failure(unit.index);
     OptLayout* node = nodes[unit.index];
@@ -416,8 +419,18 @@ TryOCDResultUnit ReduceTryOCD(TryOCDResultUnit a, TryOCDResultUnit b)
 
 bool TryOCD(OptTopLevelLayout& sheet, const TryOCDContext& context)
 {
-    if (sheet.HasNoBlock())
+    const std::shared_ptr<OptTopLevelLayout> rebuilt = TryOCDRebuilt(sheet, context);
+    if (!rebuilt)
         return false;
+    sheet.AssignFrom(*rebuilt);
+    sheet.Relay();
+    return true;
+}
+
+std::shared_ptr<OptTopLevelLayout> TryOCDRebuilt(const OptTopLevelLayout& sheet, const TryOCDContext& context)
+{
+    if (sheet.HasNoBlock())
+        return nullptr;
     ParallelOptimizer& optimizer = *context.optimizer;
     const OptRunState& state = optimizer.Job().RunState();
     const std::int32_t kind = state.GetPartOrderKind();
@@ -431,12 +444,12 @@ bool TryOCD(OptTopLevelLayout& sheet, const TryOCDContext& context)
     bool noFile = false;
     if (context.forcedPart != nullptr) {
         if (!LeavesRoomFor(sheet, *kept.parts, *context.forcedPart))
-            return false;
+            return nullptr;
         noFile = WideCopiesLeaveNoRoom(*sheet.GetStockProxy(), *kept.parts, *context.forcedPart);
         if (noFile)
             memo.Count(MemoCount::WideFileRefusals);
         if (noFile && !memo.CheckMode())
-            return false;
+            return nullptr;
         if (!state.HasOnlyAlikeTies(context.forcedPart, kind))
             tiesBefore = UnalikeTiesBefore(*kept.parts, *context.forcedPart, kind);
     }
@@ -455,7 +468,7 @@ bool TryOCD(OptTopLevelLayout& sheet, const TryOCDContext& context)
     if (knownFailure)
         memo.Count(MemoCount::ProbesAnswered);
     if (knownFailure && !memo.CheckMode())
-        return false;
+        return nullptr;
     TryOCDContext withMemo = context;
     withMemo.sheetKey = &sheetKey;
 
@@ -506,10 +519,8 @@ bool TryOCD(OptTopLevelLayout& sheet, const TryOCDContext& context)
     if (!cancelled && byLikeness && !result.success)
         memo.RememberFailure(failureKey);
     if (cancelled || !result.success)
-        return false;
-    sheet.AssignFrom(*result.sheet);
-    sheet.Relay();
-    return true;
+        return nullptr;
+    return std::move(result.sheet);
 }
 
 } // namespace optimization

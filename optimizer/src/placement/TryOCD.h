@@ -38,7 +38,7 @@ struct TryOCDContext
 
 struct TryOCDWorkUnit
 {
-    OptLayout* node = nullptr;
+    const OptLayout* node = nullptr;
     std::size_t index = 0; // place in the traversal order
 };
 
@@ -55,7 +55,7 @@ constexpr std::size_t kTryOCDParallelFrom = 15;
 
 // The inner nodes of the sheet's tree in traversal order (a node, then its
 // block, length remainder and width remainder), numbered from 0.
-std::vector<TryOCDWorkUnit> MakeTryOCDWorkUnits(OptTopLevelLayout& sheet);
+std::vector<TryOCDWorkUnit> MakeTryOCDWorkUnits(const OptTopLevelLayout& sheet);
 
 // False when the part's area exceeds what the sheet's stock leaves beside
 // the copies on the sheet: copies never overlap, so no layout of the sheet,
@@ -180,5 +180,14 @@ TryOCDResultUnit ReduceTryOCD(TryOCDResultUnit a, TryOCDResultUnit b);
 // True when the sheet was replaced by a better rebuilt copy (with the forced
 // part in it, when one was given).
 bool TryOCD(OptTopLevelLayout& sheet, const TryOCDContext& context);
+// TryOCD's search alone: the rebuilt copy that TryOCD would move into the
+// sheet, or null; the sheet is only read. A caller that searches a sheet it
+// must not change (a stored variant) copies it only when this succeeds.
+// Another thread may search the same sheet meanwhile only once its lengths
+// are warm (WarmTreeLengths).
+std::shared_ptr<OptTopLevelLayout> TryOCDRebuilt(const OptTopLevelLayout& sheet, const TryOCDContext& context);
+// Fills the lazily computed inches of every length of the tree, so that the
+// searches that read it from several threads never write to it.
+void WarmTreeLengths(const OptLayout& tree);
 
 } // namespace optimization

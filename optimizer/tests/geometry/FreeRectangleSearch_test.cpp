@@ -181,3 +181,46 @@ TEST_F(FreeRectangleSearchTest, StripThatFitsNowhereClearsTheEvaluation)
     EXPECT_FALSE(region.stripEvaluated);
     EXPECT_TRUE(region.group.IsEmpty());
 }
+
+// Whether any region takes a part, asked without writing to the regions:
+// the answer of SelectFreeRectangle under every filter, for parts that fit
+// one way, the other, both or neither, and the regions as they were.
+TEST_F(FreeRectangleSearchTest, AnyRegionTakesAsTheSearchChoosesAndLeavesTheRegions)
+{
+    auto second = Part(2, 30, 40, 1);
+    PlacementRequest request;
+    request.part = second.get();
+    request.sheets = { used.get() };
+    request.optimizer = optimizer.get();
+    ASSERT_TRUE(PlacePart(request));
+    const auto fits = [](const RegionList& a, const RegionList& b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].value != b[i].value || a[i].flags != b[i].flags
+                || a[i].chosenOrientation != b[i].chosenOrientation || a[i].handedValue != b[i].handedValue)
+                return false;
+        return true;
+    };
+    std::vector<std::shared_ptr<PartProxy>> parts { Part(3, 50, 100, 1), Part(4, 5, 90, 1), Part(5, 90, 5, 1),
+        Part(6, 17, 60, 1), Part(7, 47, 20, 1), Part(8, 1, 1, 1) };
+    std::vector<RegionFilter> filters(4);
+    filters[1].skipExcluded = true;
+    filters[2].byDirection = true;
+    filters[3].byDirection = true;
+    filters[3].wantDirection1 = true;
+    std::size_t takes = 0, refuses = 0;
+    for (const auto& asked : parts)
+        for (std::size_t f = 0; f < filters.size(); ++f)
+            for (OptTopLevelLayout* sheet : { used.get(), empty.get() }) {
+                SCOPED_TRACE(::testing::Message() << "part " << asked->GetDescriptor().partNumber << ", filter " << f);
+                const RegionList before = sheet->GetRegions();
+                const bool any = AnyFreeRectangleTakes(sheet->GetRegions(), *asked, filters[f]);
+                EXPECT_TRUE(fits(sheet->GetRegions(), before)) << "the question wrote to the regions";
+                RegionList scratch = before;
+                EXPECT_EQ(any, SelectFreeRectangle(scratch, *asked, nullptr, filters[f]) != nullptr);
+                (any ? takes : refuses) += 1;
+            }
+    EXPECT_GT(takes, 0u);
+    EXPECT_GT(refuses, 0u);
+}

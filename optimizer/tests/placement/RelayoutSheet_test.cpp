@@ -76,6 +76,44 @@ TEST_F(RelayoutTest, RebuildLaysTheGivenCopies)
     EXPECT_EQ(optimizer->Job().RunState().GetPartOrderKind(), runKind);
 }
 
+// The layout alone only reads the sheet it is given (a stored variant that
+// sheets alike share is laid anew so), and gives the layout and part order
+// kind that Rebuild a sheet copies over it: for copies that fit, and for
+// copies that do not, where neither changes anything.
+TEST_F(RelayoutTest, LayoutAloneLeavesTheSheetAndGivesWhatTheRebuildCopiesOver)
+{
+    for (const std::vector<const PartProxy*>& copies :
+        { std::vector<const PartProxy*> { half.get(), small.get(), small.get(), small.get(), half.get() },
+            Copies(half, 5) }) {
+        OptTopLevelLayout* sheet
+            = AddSheet(*optimizer, stock.get(), { small.get(), half.get(), small.get(), half.get() });
+        ASSERT_TRUE(sheet);
+        const std::string before = Snapshot(*optimizer);
+        std::int32_t kind = -1;
+        const std::unique_ptr<OptTopLevelLayout> rebuilt = RebuiltSheet(*sheet, copies, *optimizer, kind);
+        EXPECT_EQ(Snapshot(*optimizer), before);
+        std::unique_ptr<OptTopLevelLayout> copy = sheet->IsolatedCopy();
+        const bool took = RebuildSheet(*copy, copies, *optimizer);
+        ASSERT_EQ(rebuilt != nullptr, took);
+        if (!took)
+            continue;
+        EXPECT_EQ(copy->GetPartOrderKind(), kind);
+        std::unique_ptr<OptTopLevelLayout> taker = sheet->IsolatedCopy();
+        taker->AssignFrom(*rebuilt);
+        taker->SetPartOrderKind(kind);
+        ASSERT_EQ(taker->GetPlacedParts().size(), copy->GetPlacedParts().size());
+        for (std::size_t i = 0; i < copy->GetPlacedParts().size(); ++i) {
+            const PlacedPart& a = *taker->GetPlacedParts()[i];
+            const PlacedPart& b = *copy->GetPlacedParts()[i];
+            EXPECT_EQ(a.GetPart(), b.GetPart());
+            EXPECT_EQ(a.GetRect().left, b.GetRect().left);
+            EXPECT_EQ(a.GetRect().top, b.GetRect().top);
+            EXPECT_EQ(a.GetRect().right, b.GetRect().right);
+            EXPECT_EQ(a.GetRect().bottom, b.GetRect().bottom);
+        }
+    }
+}
+
 // A sheet of many small parts that the loop lays strip by strip: each try
 // pushes one more part to the priority list, and the 51st try would have
 // laid them all. The loop stops after its 50th try, with no result. Every

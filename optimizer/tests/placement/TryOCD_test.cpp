@@ -4,6 +4,7 @@
 
 #include "support/RunFixture.h"
 
+#include "memory/TryOCDMemo.h"
 #include "placement/Placement.h"
 #include "placement/TryOCD.h"
 
@@ -197,6 +198,33 @@ TEST_F(TryOCDTest, ForcedPartEndsUpOnTheSheet)
     for (const PlacedPart* p : sheet->GetPlacedParts())
         forcedCount += p->GetPartProxy() == forced.get();
     EXPECT_EQ(forcedCount, 1u);
+}
+
+// The search alone only reads the sheet, on one thread and on eight: the
+// sheet keeps its copies and tree, and the rebuilt copy it answers is what
+// TryOCD moves into a copy of the sheet. (A stored variant that sheets alike
+// share is searched so, and copied only when it takes the part.)
+TEST_F(TryOCDTest, SearchAloneLeavesTheSheetAndAnswersWhatTryOCDMovesIn)
+{
+    Build(48, 96, { Part(1, 11, 23, 6), Part(2, 7, 13, 6), Part(3, 5, 9, 6) }, Part(9, 12, 12, 1));
+    ASSERT_GE(MakeTryOCDWorkUnits(*sheet).size(), kTryOCDParallelFrom);
+    const std::vector<Copy> before = Copies(*sheet);
+    const MemoKey treeBefore = TreeHash(*sheet);
+    for (int threads : { 1, 8 }) {
+        SCOPED_TRACE(threads);
+        std::shared_ptr<OptTopLevelLayout> rebuilt;
+        tbb::task_arena arena(threads);
+        arena.execute([&] { rebuilt = TryOCDRebuilt(*sheet, TryOCDContext { optimizer.get(), forced.get() }); });
+        ASSERT_NE(rebuilt, nullptr);
+        EXPECT_EQ(Copies(*sheet), before);
+        EXPECT_EQ(TreeHash(*sheet), treeBefore);
+        const auto [answer, copies] = RunOn(threads);
+        ASSERT_TRUE(answer);
+        std::unique_ptr<OptTopLevelLayout> taker = sheet->IsolatedCopy();
+        taker->AssignFrom(*rebuilt);
+        taker->Relay();
+        EXPECT_EQ(Copies(*taker), copies);
+    }
 }
 
 // After a cancel the sheet stays as it was, and no unit copies and rebuilds

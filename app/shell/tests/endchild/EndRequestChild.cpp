@@ -65,7 +65,7 @@ QString PriceTheFirstRow()
 // The divider dragged down by 60 pixels, as a user drags it.
 void DragTheDivider(CKWLView& view)
 {
-    view.GetViewMgr()->ShowPage(CKWLView::RawMaterialsPage);
+    view.GetViewMgr()->ShowTab(CKWLView::RawMaterialsPage);
     QFrame* divider = view.GetDivider();
     const QPoint grip(40, 4);
     const auto send = [divider](QEvent::Type type, const QPoint& point) {
@@ -77,7 +77,7 @@ void DragTheDivider(CKWLView& view)
     send(QEvent::MouseButtonPress, grip);
     send(QEvent::MouseMove, grip + QPoint(0, 60));
     send(QEvent::MouseButtonRelease, grip + QPoint(0, 60));
-    view.GetViewMgr()->ShowPage(CKWLView::PartsPage);
+    view.GetViewMgr()->ShowTab(CKWLView::PartsPage);
 }
 
 // Parts enough of the library's first material that the optimization
@@ -132,7 +132,7 @@ int main(int argc, char* argv[])
         poll.start(10);
         if (mode == "run") {
             AddManyParts(program);
-            QTimer::singleShot(0, [&view] { view.GetViewMgr()->ShowPage(CKWLView::LayoutsPage); });
+            QTimer::singleShot(0, [&view] { view.GetViewMgr()->ShowTab(CKWLView::LayoutsPage); });
         } else {
             QTimer::singleShot(
                 0, [&program] { program.GetMainFrame()->GetCommands().Trigger(ShellCommand::AppAbout); });

@@ -3,6 +3,7 @@
 #include "shell/CAboutDlg.h"
 #include "shell/CKWLView.h"
 #include "shell/CMainFrame.h"
+#include "shell/EndRequests.h"
 #include "shell/HandOverQueue.h"
 #include "shell/MainViewCommands.h"
 #include "shell/ProgramStringTables.h"
@@ -53,6 +54,9 @@
 #include <platform/ui/RecentFileList.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QSessionManager>
+#include <QTimer>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
@@ -143,6 +147,18 @@ bool CKerfwellPlusApp::InitInstance(const QStringList& arguments)
     // This start goes on: it waited for a copy that ended meanwhile, or
     // opens its own window.
     m_waitForAStart.reset();
+    // From here on a logout, a shutdown or a closed terminal ends the
+    // program as a close does, keeping what a close keeps. A later start
+    // that is refused keeps the signals' usual meaning: it has nothing to keep.
+    m_endRequests = std::make_unique<EndRequests>([this] { return m_frame && m_frame->isVisible(); });
+    QObject::connect(m_endRequests.get(), &EndRequests::endRequested, m_endRequests.get(),
+        [this](const QString& why) { OnEndRequested(why); });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_endRequests.get(),
+        [this](QSessionManager& manager) { OnCommitData(manager); });
+    // The program cannot put a session's project back: the session is not
+    // to start it again with its own arguments, which would name no project.
+    QObject::connect(qApp, &QGuiApplication::saveStateRequest, m_endRequests.get(),
+        [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); });
     Log(QStringLiteral("App Startup"));
     Log(ProgramVersionText());
     // Listening at once: a start that comes while this one is still starting
@@ -164,6 +180,10 @@ bool CKerfwellPlusApp::InitInstance(const QStringList& arguments)
     if (!CreateMainWindow())
         return false;
     m_started = ProcessCommandLine();
+    m_running = m_started;
+    // Told to end while starting: the end goes on once the loop runs.
+    if (m_running && m_ending)
+        EndWhenFree();
     return m_started;
 }
 
@@ -411,12 +431,96 @@ int CKerfwellPlusApp::ExitInstance()
     if (m_refused)
         return m_handOverFailed ? EXIT_FAILURE : EXIT_SUCCESS;
     Log(QStringLiteral("ExitInstance"));
+    StoreWhatTheRunKeeps();
+    // The end's ticks were there to close what held the loop, and a message
+    // of the stores above.
+    delete m_endTicks;
+    m_endTicks = nullptr;
+    ReleaseDialogFont();
+    return 0;
+}
+
+void CKerfwellPlusApp::StoreWhatTheRunKeeps()
+{
+    // A cell being edited when the end came: its value is kept as a close
+    // keeps it.
+    if (m_view && m_view->GetViewMgr())
+        m_view->GetViewMgr()->FinishEditing();
+    if (m_frame)
+        m_frame->StorePlacementAndLayoutUnlessClosed();
+    if (m_view)
+        m_view->OnDestroy();
     if (MaterialsBase* library = GetMaterialsLibrary()) {
         library->StoreIfDirty();
         Log(QStringLiteral("Called StoreIfDirty"));
     }
-    ReleaseDialogFont();
-    return 0;
+}
+
+void CKerfwellPlusApp::OnEndRequested(const QString& why)
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    Log(QStringLiteral("Told to end by %1").arg(why));
+    // Later starts wait for the end and then open their own window.
+    m_instance.StopListening();
+    if (m_handOvers && m_handOvers->IsWaiting())
+        for (const QString& path : m_handOvers->Take())
+            SessionLog::Instance().Write(SessionLog::Warning,
+                QStringLiteral("Project handed over by a later start not opened, the program was told to end: \"%1\"")
+                    .arg(DisplayFileName(path)));
+    if (m_document && m_document->IsModified())
+        SessionLog::Instance().Write(SessionLog::Warning,
+            QStringLiteral("The project's unsaved changes were not saved: \"%1\"")
+                .arg(DisplayFileName(m_document->PathName().isEmpty() ? m_document->Title()
+                                                                      : m_document->PathName())));
+    m_endClock.start();
+    // Ticks, not one call: what a closed dialog's caller does next may
+    // bring up another, and a cancelled run closes its dialog when its jobs
+    // have stopped.
+    m_endTicks = new QTimer(m_endRequests.get());
+    m_endTicks->setInterval(50);
+    QObject::connect(m_endTicks, &QTimer::timeout, m_endTicks, [this] { EndWhenFree(); });
+    m_endTicks->start();
+    EndWhenFree();
+}
+
+void CKerfwellPlusApp::EndWhenFree()
+{
+    // Popups and dialogs go as on Escape; the run's dialog cancels the run.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        dialog->reject();
+    else if (QWidget* modal = QApplication::activeModalWidget())
+        modal->close();
+    if (!m_running)
+        return;
+    const bool held = QApplication::activeModalWidget() || QApplication::activePopupWidget()
+        || (m_document && m_document->GetProgressDialog());
+    // Past the bound every loop ends, the dialogs' and the run's with the
+    // program's.
+    if (!held || m_endClock.hasExpired(kEndBoundMs))
+        QCoreApplication::exit(0);
+}
+
+void CKerfwellPlusApp::OnCommitData(QSessionManager& manager)
+{
+    if (m_ending || !m_running || !m_document)
+        return;
+    if (ViewMgr* views = m_view ? m_view->GetViewMgr() : nullptr)
+        views->FinishEditing();
+    if (!m_document->IsModified())
+        return;
+    // The question is the close's own; Yes saves the project, Cancel keeps
+    // the session from ending. A session that allows no question gets the
+    // project as it is on disk, and the log says what was not saved.
+    if (manager.allowsInteraction()) {
+        const bool mayEnd = m_document->SaveModified();
+        manager.release();
+        if (!mayEnd)
+            manager.cancel();
+    }
 }
 
 bool CKerfwellPlusApp::QueryClose()

@@ -10,6 +10,7 @@
 
 #include "document/IDocumentShell.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <memory>
@@ -19,7 +20,10 @@ class RecentFileList;
 }
 
 class CKWLDoc;
+class EndRequests;
 class HandOverQueue;
+class QSessionManager;
+class QTimer;
 class ProfileForThisRunOnly;
 class CKWLView;
 class CMainFrame;
@@ -38,7 +42,8 @@ public:
     // switch whose job is done).
     bool InitInstance(const QStringList& arguments);
     // The program's exit status when InitInstance ended it: not 0 for a
-    // second instance whose project could not be handed over.
+    // second instance whose project could not be handed over. Stores what
+    // the run keeps, however the program ends.
     int ExitInstance();
     bool IsRefusedSecondInstance() const { return m_refused; }
 
@@ -81,7 +86,28 @@ public:
     void SetViewsPainting(bool painting) override;
     void PostSkippedPartsAlert() override;
 
+    // Told from outside to end (a signal, the desktop session): open dialogs
+    // are closed and a run cancelled, then the event loop ends and
+    // ExitInstance stores what a close stores. The project's unsaved changes
+    // are not written: no one was asked. Bounded by kEndBoundMs even when a
+    // dialog or a run does not go.
+    void OnEndRequested(const QString& why);
+    bool IsEnding() const { return m_ending; }
+    static constexpr int kEndBoundMs = 5000;
+
 private:
+    // The desktop session asks to save before it ends: the project's
+    // save question, when the session lets the program ask; a Cancel there
+    // cancels the session's end.
+    void OnCommitData(QSessionManager& manager);
+    // One tick of the end: closes what holds the event loop, and ends the
+    // loop once nothing does or the bound has passed.
+    void EndWhenFree();
+    // What every end of the program keeps: the grid being edited finished,
+    // the window's placement and toolbar layout (unless its close stored
+    // them), the grid layouts and the divider, the materials library when
+    // it changed.
+    void StoreWhatTheRunKeeps();
     // A later start: hands its project to the running program. True when
     // that program ended meanwhile and this start takes its place.
     bool HandOverToTheRunningProgram();
@@ -124,6 +150,13 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     CKWLView* m_view = nullptr; // owned by the frame
     std::unique_ptr<HandOverQueue> m_handOvers;
+    std::unique_ptr<EndRequests> m_endRequests;
+    // Told to end; m_running: InitInstance has returned true, so the event
+    // loop that the end stops is the program's own.
+    bool m_ending = false;
+    bool m_running = false;
+    QTimer* m_endTicks = nullptr;
+    QElapsedTimer m_endClock;
 };
 
 // The project file dialog (open or save as); tests replace it through

@@ -512,5 +512,12 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    m_closed = true;
     event->accept();
+}
+
+void CMainFrame::StorePlacementAndLayoutUnlessClosed()
+{
+    if (!m_closed && m_view)
+        SavePlacementAndLayout();
 }

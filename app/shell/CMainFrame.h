@@ -56,6 +56,10 @@ public:
     void CloseLoadingSplash();
     bool HasLoadingSplash() const { return m_loadingSplash != nullptr; }
 
+    // The window's placement and toolbar layout, as its close stores them;
+    // nothing when a close has stored them (the window is gone since).
+    void StorePlacementAndLayoutUnlessClosed();
+
     // Asked before the window closes; false keeps it open (the user cancelled
     // saving a modified project).
     void SetCloseQuery(std::function<bool()> query) { m_closeQuery = std::move(query); }
@@ -99,6 +103,7 @@ private:
     std::unique_ptr<SplashScreen> m_loadingSplash;
     bool m_placementRestored = false;
     bool m_closing = false;
+    bool m_closed = false;
     PrintControlStarter m_startPrintControl;
     std::function<bool()> m_closeQuery;
     std::function<void(const QString&)> m_openFile;

@@ -1,0 +1,148 @@
+// The program as KWLSolo's main runs it, with edits of what only the end
+// stores made before the loop starts: a price of the materials library and
+// the Raw Materials page's divider (the grid layouts are stored at every
+// end, and only then). With the
+// argument "dialog" the About box is open as well; with "run" an
+// optimization of many parts runs behind its progress dialog. Once all that is in
+// place it writes one line on its output (tab-separated: "ready", the
+// preferences file, the grid state file, the library folder, the edited
+// material, the divider's position) and waits to be
+// told to end.
+#include "shell/CKWLView.h"
+#include "shell/CKerfwellPlusApp.h"
+#include "shell/CMainFrame.h"
+#include "shell/CMainTab.h"
+#include "shell/ShellCommands.h"
+#include "shell/ViewMgr.h"
+
+#include "document/CKWLDoc.h"
+#include "foundation/CUserPrefs.h"
+#include "foundation/CmdHistory.h"
+#include "foundation/FileNames.h"
+#include "model/CMaterials.h"
+#include "model/CMilledPart.h"
+#include "model/CMoney.h"
+#include "model/CSheetGoodEx.h"
+#include "model/MaterialsBase.h"
+#include "model/SheetGoodSizeCost.h"
+#include "model/SizeCostRowCommands.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+void Say(const QStringList& fields)
+{
+    std::fputs((fields.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+// The library's first material with a size/cost row: its first row priced 41.00.
+QString PriceTheFirstRow()
+{
+    MaterialsBase* library = GetMaterialsLibrary();
+    if (!library)
+        return {};
+    for (const auto& material : library->GetMaterials()) {
+        if (material->GetSizeCosts().empty())
+            continue;
+        const auto row = material->GetSizeCosts().front();
+        const auto edited = row->Clone();
+        const CMoney price = CMoney::FromReal(41.0);
+        edited->SetUnitCost(&price);
+        GetCmdHistory()->Add(std::make_shared<SheetGoodRowEditCmd>(material, row, edited));
+        return material->GetName();
+    }
+    return {};
+}
+
+// The divider dragged down by 60 pixels, as a user drags it.
+void DragTheDivider(CKWLView& view)
+{
+    view.GetViewMgr()->ShowTab(CKWLView::RawMaterialsPage);
+    QFrame* divider = view.GetDivider();
+    const QPoint grip(40, 4);
+    const auto send = [divider](QEvent::Type type, const QPoint& point) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, point, divider->mapToGlobal(point), button, held, Qt::NoModifier);
+        QApplication::sendEvent(divider, &event);
+    };
+    send(QEvent::MouseButtonPress, grip);
+    send(QEvent::MouseMove, grip + QPoint(0, 60));
+    send(QEvent::MouseButtonRelease, grip + QPoint(0, 60));
+    view.GetViewMgr()->ShowTab(CKWLView::PartsPage);
+}
+
+// Parts enough of the library's first material that the optimization
+// takes a while.
+void AddManyParts(CKerfwellPlusApp& program)
+{
+    MaterialsBase* library = GetMaterialsLibrary();
+    for (const auto& material : library->GetMaterials()) {
+        if (material->GetSizeCosts().empty())
+            continue;
+        const CDimension thickness = material->GetSizeCosts().front()->GetThickness();
+        for (int i = 0; i < 400; ++i) {
+            auto* part = new CMilledPart();
+            part->SetMaterial(material);
+            part->SetThickness(thickness);
+            part->SetWidth(CDimension::FromInches(3.0 + (i * 7 % 13)));
+            part->SetLength(CDimension::FromInches(5.0 + (i * 11 % 29)));
+            part->SetCopies(3);
+            program.GetDocument()->AppendPart(part);
+        }
+        return;
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    QApplication application(argc, argv);
+    CKerfwellPlusApp program;
+    if (!program.InitInstance({}))
+        return program.ExitInstance();
+
+    CKWLView& view = *program.GetView();
+    const QString material = PriceTheFirstRow();
+    DragTheDivider(view);
+    const auto* prefs = GetCUserPrefs();
+    const QStringList ready = { QStringLiteral("ready"), prefs->GetPrefsFilePath(), prefs->GetGridStateFilePath(),
+        GetMaterialsLibrary()->GetFolder(), material, QString::number(view.GetDividerPosition()) };
+
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "dialog" || mode == "run") {
+        // Ready once the dialog is up: its modal loop holds the program.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget()) {
+                poll.stop();
+                Say(ready);
+            }
+        });
+        poll.start(10);
+        if (mode == "run") {
+            AddManyParts(program);
+            QTimer::singleShot(0, [&view] { view.GetViewMgr()->ShowTab(CKWLView::LayoutsPage); });
+        } else {
+            QTimer::singleShot(
+                0, [&program] { program.GetMainFrame()->GetCommands().Trigger(ShellCommand::AppAbout); });
+        }
+        const int result = QApplication::exec();
+        program.ExitInstance();
+        return result;
+    }
+    Say(ready);
+    const int result = QApplication::exec();
+    program.ExitInstance();
+    return result;
+}

@@ -900,6 +900,7 @@ QString EditSequenceWorld::State(bool withLayouts)
                      .arg(part->GetDraggedOffCopies())
                      .arg(part->GetSkipInfo().GetReasonText())
                      .arg(FormatPartDiagramList(*part));
+    lines << LibraryState();
     return lines.join(QLatin1Char('\n'));
 }
 

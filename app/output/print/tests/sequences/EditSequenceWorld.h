@@ -146,6 +146,11 @@ private:
     // materials and rows are gone from the library, whoever still holds them.
     void NoteLibraryLoads();
     void ForgetLibraryLoads();
+    // What the library's file holds, and what of it the outputs show: the
+    // vendors it lists, each material with its cutting data and every value
+    // of its stock rows, their vendors among them, and the vendor of each
+    // line of the B.O.M. and each diagram's header.
+    QString LibraryState();
     void Fail(const QString& check, const QString& detail);
     // The state the outputs show, as text, to compare two states; drawn:
     // with each sheet's style and where each part lies on it.

@@ -8,6 +8,7 @@
 #include "model/CMaterials.h"
 #include "model/CVendor.h"
 #include "model/ISGSC.h"
+#include "model/SizeCostRowCommands.h"
 #include "model/VendorCommands.h"
 #include "optimization/MaterialBOM.h"
 #include "optimization/OptimizedBOMLineItem.h"
@@ -70,7 +71,9 @@ QStringList NamesOf(const VendorList& vendors)
     return Sorted(names);
 }
 
-class VendorCommandOverReloadTest : public LibraryFolderTest, public ::testing::WithParamInterface<Row>
+// Oak's two rows bought from Acme, a part cut from Oak, and the other
+// folder's library a copy of this one.
+class VendorOverReloadTest : public LibraryFolderTest
 {
 protected:
     void SetUp() override
@@ -79,7 +82,9 @@ protected:
         m_acme = std::make_shared<CVendor>();
         m_acme->SetName(QStringLiteral("Acme"));
         m_library->AddVendor(m_acme);
-        m_oak->GetSizeCosts().front()->SetVendor(m_acme);
+        AddRow(*m_oak, 0.75, 60, 120);
+        for (const auto& row : m_oak->GetSizeCosts())
+            row->SetVendor(m_acme);
         m_library->Store();
         Append(m_oak, 10, 20, 2, QStringLiteral("Rail"));
         RunJobs(*m_doc);
@@ -88,6 +93,12 @@ protected:
         GetCmdHistory()->Clear();
     }
 
+    std::shared_ptr<CVendor> m_acme;
+};
+
+class VendorCommandOverReloadTest : public VendorOverReloadTest, public ::testing::WithParamInterface<Row>
+{
+protected:
     std::shared_ptr<CommandBase> MakeCommand(Command command) const
     {
         switch (command) {
@@ -134,8 +145,6 @@ protected:
         seen.headers = Sorted(seen.headers);
         return seen;
     }
-
-    std::shared_ptr<CVendor> m_acme;
 };
 
 TEST_P(VendorCommandOverReloadTest, UndoAndRedoActOnTheLibrarysVendorOfNow)
@@ -164,6 +173,32 @@ TEST_P(VendorCommandOverReloadTest, UndoAndRedoActOnTheLibrarysVendorOfNow)
     HistoryUndo();
     HistoryUndo();
     EXPECT_EQ(Now(), start) << "undone again over a second read";
+}
+
+// A row deleted, the folder changed, both undone: the row comes back into
+// the library's Oak of now on the library's Acme of now, so that the file
+// stores no vendor of its own for it and a rename of Acme reaches it.
+TEST_F(VendorOverReloadTest, ARowPutBackOverAReloadRefersToTheLibrarysVendorOfNow)
+{
+    const auto row = m_oak->GetSizeCosts().back();
+    GetCmdHistory()->Add(std::make_shared<SheetGoodRowDeleteCmd>(m_oak, std::vector<std::shared_ptr<ISGSC>> { row }));
+    EditFolder(m_newFolder);
+    HistoryUndo();
+    HistoryUndo();
+    const auto oak = m_library->FindMaterial(QStringLiteral("Oak"));
+    ASSERT_TRUE(oak);
+    ASSERT_NE(oak, m_oak) << "the library was read anew";
+    ASSERT_EQ(oak->GetSizeCosts().size(), 2U);
+    const auto acme = m_library->FindVendor(QStringLiteral("Acme"));
+    ASSERT_TRUE(acme);
+    for (const auto& held : oak->GetSizeCosts())
+        EXPECT_EQ(held->GetVendor(), acme);
+
+    auto renamed = std::make_shared<CVendor>(*acme);
+    renamed->SetName(QStringLiteral("Acme Ltd"));
+    GetCmdHistory()->Add(std::make_shared<CVendorEdit>(acme, renamed));
+    for (const auto& held : oak->GetSizeCosts())
+        EXPECT_EQ(held->GetVendor()->GetDisplayName(), QStringLiteral("Acme Ltd"));
 }
 
 const Row kRows[] = {

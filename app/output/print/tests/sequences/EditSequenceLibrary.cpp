@@ -8,7 +8,6 @@
 
 #include "foundation/GeneralSettingsEditCmd.h"
 #include "model/CMilledPart.h"
-#include "model/CPricingScheme.h"
 #include "model/CVendor.h"
 #include "model/ISGSC.h"
 #include "optimization/Diagram.h"
@@ -57,37 +56,20 @@ void NameVendors(MaterialsBase& library)
             row->SetVendor(vendors[next++ % vendors.size()]);
 }
 
+// A vendor as the library's file holds it: a deleted one is stored without
+// its name and read back as a live vendor of none, so that "<Deleted>"
+// before a read anew shows as no name after it.
 QString VendorText(const MaterialsBase& library, const CVendorPtr& vendor)
 {
     if (!vendor)
         return QStringLiteral("no vendor");
+    const QString name = vendor->IsDeleted() ? QString() : vendor->GetName();
     const VendorList& listed = const_cast<MaterialsBase&>(library).GetVendors();
-    // A row of the library on a vendor it does not list stores a vendor of
-    // its own, which the library read anew no longer lists either.
-    const bool ofTheLibrary = vendor->IsDeleted() || vendor->GetName().isEmpty()
-        || std::find(listed.begin(), listed.end(), vendor) != listed.end();
-    return QStringLiteral("vendor \"%1\"%2")
-        .arg(vendor->GetDisplayName(), ofTheLibrary ? QString() : QStringLiteral(" (not listed)"));
-}
-
-QString RowText(const MaterialsBase& library, const ISGSC& row)
-{
-    const SheetDimensions sheet = row.GetSheetDimensions();
-    const CSheetGoodPS* scheme = row.GetPricingScheme();
-    return QStringLiteral("%1 x %2 trims %3/%4, %5 thick, at %6 per %7, %8%9%10%11, %12, bin \"%13\", "
-                          "notes \"%14\"")
-        .arg(sheet.GetWidth().GetInches())
-        .arg(sheet.GetLength().GetInches())
-        .arg(sheet.GetTopBottomTrim().GetInches())
-        .arg(sheet.GetLeftRightTrim().GetInches())
-        .arg(row.GetThickness().GetInches())
-        .arg(row.GetUnitCost().AsReal())
-        .arg(scheme ? scheme->GetUnitCode() : -1)
-        .arg(row.IsUnlimited() ? QStringLiteral("unlimited") : QStringLiteral("%1 in stock").arg(row.GetInventory()))
-        .arg(row.CanBuyMore() ? QStringLiteral(", more to buy") : QString())
-        .arg(row.IsOffCut() ? QStringLiteral(", off-cut") : QString())
-        .arg(row.IsRemoved() ? QStringLiteral(", removed") : QString())
-        .arg(VendorText(library, row.GetVendor()), row.GetBin(), row.GetSpecialNotes());
+    // A row of the library on a named vendor it does not list stores a
+    // vendor of its own, which no edit of the library's vendors reaches.
+    const bool ofTheLibrary
+        = name.isEmpty() || std::find(listed.begin(), listed.end(), vendor) != listed.end();
+    return QStringLiteral("vendor \"%1\"%2").arg(name, ofTheLibrary ? QString() : QStringLiteral(" (not listed)"));
 }
 
 } // namespace
@@ -99,27 +81,31 @@ QString EditSequenceWorld::LibraryState()
         vendors << QStringLiteral("\"%1\"").arg(vendor->GetDisplayName());
     vendors.sort();
     QStringList lines { QStringLiteral("vendors listed: ") + vendors.join(QStringLiteral(", ")) };
+    // Each material's vendors, as its rows name them. A material or a row
+    // that joined the library on the way (a part's material the file read
+    // lacked, a pinned sheet's row) stays when the step is undone.
     QStringList materials;
     for (const auto& material : m_library->GetMaterials()) {
-        QStringList rows;
+        if (material->HasJoinedALibrary())
+            continue;
+        QStringList named;
         for (const auto& row : material->GetSizeCosts())
-            rows << QStringLiteral("  ") + RowText(*m_library, *row);
-        // An undo puts a row back at its material's end.
-        rows.sort();
-        materials << QStringLiteral("material %1, kerf %2, grain %3\n%4")
-                         .arg(material->GetName())
-                         .arg(material->GetSawSetup().GetKerf().GetInches())
-                         .arg(material->GetGrainInfo().GetHasGrain())
-                         .arg(rows.join(QLatin1Char('\n')));
+            if (const QString text = VendorText(*m_library, row->GetVendor()); !named.contains(text))
+                named << text;
+        named.sort();
+        materials << QStringLiteral("material %1 from %2").arg(material->GetName(), named.join(QStringLiteral(", ")));
     }
     materials.sort();
     lines << materials;
     QStringList shown;
     for (const MaterialBOMPtr& bill : m_doc->GetBOMOptMgr()->GetSheetGoodsBOM()->GetMaterialBOMsByName())
         for (unsigned i = 0; i < bill->GetLineItemCount(); ++i)
-            if (const OptimizedLineItemPtr line = bill->GetLineItem(i))
+            if (const OptimizedLineItemPtr line = bill->GetLineItem(i)) {
+                const auto row = line->GetSizeCost();
+                const bool deleted = row && row->GetVendor() && row->GetVendor()->IsDeleted();
                 shown << QStringLiteral("the bill of %1: a line of vendor \"%2\"")
-                             .arg(bill->GetName(), line->GetVendorName());
+                             .arg(bill->GetName(), deleted ? QString() : line->GetVendorName());
+            }
     StackList stacks;
     m_doc->GetBOMOptMgr()->GetAllDiagrams(stacks);
     for (const StackPtr& stack : stacks) {

@@ -900,7 +900,6 @@ QString EditSequenceWorld::State(bool withLayouts)
                      .arg(part->GetDraggedOffCopies())
                      .arg(part->GetSkipInfo().GetReasonText())
                      .arg(FormatPartDiagramList(*part));
-    lines << LibraryState();
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -46,6 +46,14 @@ bool IdentityMapper::Contains(const std::shared_ptr<IManagedIdentity>& object) c
     return object && m_objects.count(object->GetIdentity()) != 0;
 }
 
+std::uint64_t IdentityMapper::IdentityOf(const IManagedIdentity* object) const
+{
+    for (const auto& [identity, held] : m_objects)
+        if (object && held.get() == object)
+            return identity;
+    return 0;
+}
+
 std::shared_ptr<IManagedIdentity> IdentityMapper::Resolve(const std::shared_ptr<IManagedIdentity>& object)
 {
     if (!object)

@@ -33,6 +33,9 @@ public:
     void RegisterAs(std::uint64_t identity, const std::shared_ptr<IManagedIdentity>& object);
     std::shared_ptr<IManagedIdentity> Find(std::uint64_t identity) const;
     bool Contains(const std::shared_ptr<IManagedIdentity>& object) const;
+    // The identity under which the object was read or registered; 0 when
+    // this map does not hold it.
+    std::uint64_t IdentityOf(const IManagedIdentity* object) const;
     // The canonical object for the object's identity, made by the object's
     // lock-project copy the first time it is asked for.
     std::shared_ptr<IManagedIdentity> Resolve(const std::shared_ptr<IManagedIdentity>& object);

@@ -8,6 +8,7 @@
 #include "foundation/ThreadAffinity.h"
 #include "model/CSheetGoodEx.h"
 #include "model/CVendor.h"
+#include "model/ISGSC.h"
 #include "model/MaterialCmd.h"
 #include "model/MaterialFactory.h"
 #include "model/MaterialsFiles.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -186,6 +188,28 @@ std::shared_ptr<CVendor> CMaterials::FindVendor(const QString& name) const
     return {};
 }
 
+std::uint64_t CMaterials::FirstOfVendorLine(std::uint64_t identity) const
+{
+    const auto found = m_vendorLines.find(identity);
+    return found == m_vendorLines.end() ? identity : found->second;
+}
+
+std::shared_ptr<CVendor> CMaterials::FindVendorReadFor(const CVendor& vendor) const
+{
+    const std::uint64_t line = FirstOfVendorLine(vendor.GetIdentity());
+    const auto ofLine = [&](const CVendorPtr& candidate) {
+        return candidate && candidate.get() != &vendor && FirstOfVendorLine(candidate->GetIdentity()) == line;
+    };
+    for (const auto& listed : m_vendors)
+        if (ofLine(listed))
+            return listed;
+    for (const auto& material : m_materials)
+        for (const auto& row : material->GetSizeCosts())
+            if (auto referred = row->GetVendor(); ofLine(referred))
+                return referred;
+    return {};
+}
+
 std::shared_ptr<CVendor> CMaterials::FindOrAddVendor(const QString& name)
 {
     if (auto found = FindVendor(name))
@@ -244,6 +268,8 @@ bool CMaterials::StoreToFolder(
         ShowModelMessage(FileWriteErrorText(error));
         return false;
     }
+    m_storedThisRun.push_back(
+        MaterialsFiles::StampOf(MaterialsFiles::PathIn(folder, MaterialsFiles::kLibraryFile)));
     if (!aside.isEmpty())
         LogWarning(QStringLiteral("Materials file not loaded by this library kept as: ")
             + QDir::toNativeSeparators(aside));
@@ -301,6 +327,9 @@ bool CMaterials::ReadFile(const QString& path, QString* error)
         *error = QStringLiteral("%1: %2").arg(DisplayFileName(path), reason);
         return false;
     }
+    const MaterialsFiles::FileStamp stamp = MaterialsFiles::StampOf(path);
+    m_readingOwnStore = std::find(m_storedThisRun.begin(), m_storedThisRun.end(), stamp) != m_storedThisRun.end();
+    const auto readDone = qScopeGuard([this] { m_readingOwnStore = false; });
     try {
         LoadBytes(std::move(bytes), path);
     } catch (const std::bad_alloc&) {
@@ -472,6 +501,9 @@ struct CMaterials::Contents
 {
     SheetGoodList materials;
     VendorList vendors;
+    // Every vendor read, listed or only referred to by a row, with the
+    // identity the file gave it.
+    std::vector<std::pair<CVendorPtr, std::uint64_t>> vendorIdentities;
 };
 
 void CMaterials::WriteContents(ArchiveWrapper& ar)
@@ -539,11 +571,23 @@ CMaterials::Contents CMaterials::ReadContents(ArchiveWrapper& ar)
             refuse(platform::ArchiveError::BadIndex);
         contents.vendors.push_back(std::move(vendor));
     }
+    const auto noteIdentity = [&](const CVendorPtr& vendor) {
+        if (const std::uint64_t identity = mapper->IdentityOf(vendor.get()))
+            contents.vendorIdentities.emplace_back(vendor, identity);
+    };
+    for (const auto& vendor : contents.vendors)
+        noteIdentity(vendor);
+    for (const auto& material : contents.materials)
+        for (const auto& row : material->GetSizeCosts())
+            noteIdentity(row->GetVendor());
     return contents;
 }
 
 void CMaterials::Commit(Contents&& contents)
 {
+    if (m_readingOwnStore)
+        for (const auto& [vendor, identity] : contents.vendorIdentities)
+            m_vendorLines[vendor->GetIdentity()] = FirstOfVendorLine(identity);
     m_materials = std::move(contents.materials);
     m_vendors = std::move(contents.vendors);
     EnsureEmptyNamedVendor();

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -49,6 +50,7 @@ public:
     std::shared_ptr<CVendor> FindOrAddVendor(const QString& name) override;
     std::shared_ptr<CVendor> FindVendor(const QString& name) const override;
     void RebuildVendorNameList() override;
+    std::shared_ptr<CVendor> FindVendorReadFor(const CVendor& vendor) const override;
     QString GetVendorNameList() const override { return m_vendorNames; }
     bool IsLockedProjectFlagSet() const override { return m_lockedProject; }
     void SetLockedProjectFlag() override { m_lockedProject = true; }
@@ -101,6 +103,10 @@ private:
     void RestoreSnapshot();
     bool LoadUnderSnapshot(bool force, bool alternate, bool withFallback);
     void EnsureEmptyNamedVendor();
+    // The first vendor of the line of vendors that identity stands in: each
+    // read from a file this library stored in this run stands for the
+    // vendor of the identity the file gave it.
+    std::uint64_t FirstOfVendorLine(std::uint64_t identity) const;
 
     bool m_loaded = false;
     bool m_modified = false;
@@ -119,6 +125,14 @@ private:
     MaterialsFiles::FileStamp m_ownFile;
     // Each joined copy's identity with the identity it was made from.
     std::vector<std::pair<UniqueStamp, UniqueStamp>> m_joinedCopies;
+    // The library files this library wrote in this run, as written: the
+    // identities in them are this run's, so the vendors read from them are
+    // those of the identities they bear there (a file of another run may
+    // bear any identity of this one).
+    std::vector<MaterialsFiles::FileStamp> m_storedThisRun;
+    bool m_readingOwnStore = false;
+    // A vendor read from such a file: its identity, and the first of its line.
+    std::map<std::uint64_t, std::uint64_t> m_vendorLines;
 };
 
 // Start-up: makes the program's library and installs it.

@@ -11,6 +11,7 @@
 #include "model/OptimizationTargetHooks.h"
 #include "model/SizeCostCompare.h"
 #include "model/SizeCostFactory.h"
+#include "model/VendorCommands.h"
 
 #include <algorithm>
 
@@ -166,6 +167,7 @@ QString CMaterialSCNew<CSheetGoodEx, ISGSC>::GetName() const
 
 void CMaterialSCNew<CSheetGoodEx, ISGSC>::Append()
 {
+    TakeLibraryVendorOfNow(*m_row);
     m_material->GetSizeCosts().push_back(m_row);
     auto rows = GetUpdateHint().GetSizeCostRowsForEdit();
     rows->SetRowsGiven(true);
@@ -601,6 +603,8 @@ void ListInLibraryOnce(const std::shared_ptr<CSheetGoodEx>& material)
         return;
     if (std::find(list->begin(), list->end(), material) == list->end())
         list->push_back(material);
+    for (const auto& row : material->GetSizeCosts())
+        TakeLibraryVendorOfNow(*row);
     RebuildNames();
 }
 

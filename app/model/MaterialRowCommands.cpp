@@ -15,6 +15,7 @@
 #include "model/ParseFieldRow.h"
 #include "model/PartCommands.h"
 #include "model/SizeCostFactory.h"
+#include "model/VendorCommands.h"
 
 #include <algorithm>
 
@@ -31,6 +32,7 @@ void DetachSizeCostRow(CSheetGoodEx& material, const std::shared_ptr<ISGSC>& row
 void AttachSizeCostRow(CSheetGoodEx& material, const std::shared_ptr<ISGSC>& row)
 {
     row->SetRemoved(false);
+    TakeLibraryVendorOfNow(*row);
     material.GetSizeCosts().push_back(row);
 }
 

@@ -42,6 +42,12 @@ public:
     virtual std::shared_ptr<CVendor> FindOrAddVendor(const QString& name) = 0;
     virtual std::shared_ptr<CVendor> FindVendor(const QString& name) const = 0;
     virtual void RebuildVendorNameList() = 0;
+    // The vendor the library read for vendor, an object of a load that may
+    // have ended, from a file it stored itself in this run: the one it lists,
+    // else one a row of its materials refers to (a vendor deleted when the
+    // file was stored), followed through every store and read since. Empty
+    // when the library read none for it.
+    virtual std::shared_ptr<CVendor> FindVendorReadFor(const CVendor& vendor) const = 0;
     virtual QString GetVendorNameList() const = 0;
     virtual bool IsLockedProjectFlagSet() const = 0;
     virtual void SetLockedProjectFlag() = 0;

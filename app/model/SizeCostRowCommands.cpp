@@ -8,6 +8,7 @@
 #include "model/ModelStrings.h"
 #include "model/OptimizableSizeCostUpdateInfo.h"
 #include "model/SizeCostRowOps.h"
+#include "model/VendorCommands.h"
 
 #include <algorithm>
 
@@ -61,6 +62,7 @@ void CMaterialSCEdit<CSheetGoodEx, ISGSC>::Execute()
     FollowLibraryReload();
     MaterialCmd::Execute();
     CopySheetGoodProperties(*m_target, *m_after);
+    TakeLibraryVendorOfNow(*m_target);
     CopyToRowsLeft(*m_after);
 }
 
@@ -69,6 +71,7 @@ void CMaterialSCEdit<CSheetGoodEx, ISGSC>::Undo()
     FollowLibraryReload();
     MaterialCmd::Undo();
     CopySheetGoodProperties(*m_target, *m_before);
+    TakeLibraryVendorOfNow(*m_target);
     CopyToRowsLeft(*m_before);
 }
 

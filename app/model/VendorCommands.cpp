@@ -1,12 +1,23 @@
 #include "model/VendorCommands.h"
 
 #include "foundation/UpdateMasks.h"
+#include "model/ISGSC.h"
 #include "model/MaterialsBase.h"
 
+#include <algorithm>
+
 namespace {
+bool Listed(MaterialsBase& library, const std::shared_ptr<CVendor>& vendor)
+{
+    const VendorList& vendors = library.GetVendors();
+    return std::find(vendors.begin(), vendors.end(), vendor) != vendors.end();
+}
+
+// A vendor put back by an undo or redo is listed once: a library read anew
+// from a file stored while it was listed lists it already.
 void AddToLibrary(const std::shared_ptr<CVendor>& vendor)
 {
-    if (MaterialsBase* library = GetMaterialsLibrary())
+    if (MaterialsBase* library = GetMaterialsLibrary(); library && !Listed(*library, vendor))
         library->AddVendor(vendor);
 }
 
@@ -26,6 +37,37 @@ void RefreshLibraryNames()
 }
 } // namespace
 
+std::shared_ptr<CVendor> LibraryVendorOfNow(const std::shared_ptr<CVendor>& vendor)
+{
+    MaterialsBase* library = GetMaterialsLibrary();
+    if (!vendor || !library || Listed(*library, vendor))
+        return vendor;
+    if (auto now = library->FindVendorReadFor(*vendor))
+        return now;
+    return vendor;
+}
+
+void TakeLibraryVendorOfNow(ISGSC& row)
+{
+    const CVendorPtr vendor = row.GetVendor();
+    if (CVendorPtr now = LibraryVendorOfNow(vendor); now != vendor)
+        row.SetVendor(now);
+}
+
+const std::shared_ptr<CVendor>& TakenVendor::FollowLibraryReload()
+{
+    auto now = LibraryVendorOfNow(m_vendor);
+    if (now == m_vendor)
+        return m_vendor;
+    // A vendor the library does not list was deleted when the file was
+    // stored, which kept no name for it: the rows that refer to it get the
+    // one taken back, with the state the command left it in.
+    if (MaterialsBase* library = GetMaterialsLibrary(); library && !Listed(*library, now))
+        *now = *m_vendor;
+    m_vendor = std::move(now);
+    return m_vendor;
+}
+
 CVendorNew::CVendorNew(std::shared_ptr<CVendor> vendor)
     : MaterialCmd(UpdateMask::Change1000, 0, std::make_shared<VendorUpdateInfo>())
     , m_vendor(std::move(vendor))
@@ -34,20 +76,21 @@ CVendorNew::CVendorNew(std::shared_ptr<CVendor> vendor)
 void CVendorNew::Execute()
 {
     MaterialCmd::Execute();
-    AddToLibrary(m_vendor);
+    AddToLibrary(m_vendor.Get());
 }
 
 void CVendorNew::Undo()
 {
     MaterialCmd::Undo();
-    RemoveFromLibrary(m_vendor);
+    RemoveFromLibrary(m_vendor.FollowLibraryReload());
 }
 
 void CVendorNew::Redo()
 {
     MaterialCmd::Redo();
-    m_vendor->SetDeleted(false);
-    AddToLibrary(m_vendor);
+    const auto& vendor = m_vendor.FollowLibraryReload();
+    vendor->SetDeleted(false);
+    AddToLibrary(vendor);
 }
 
 CVendorDelete::CVendorDelete(std::shared_ptr<CVendor> vendor)
@@ -61,27 +104,28 @@ CVendorDelete::CVendorDelete(std::shared_ptr<CVendor> vendor)
 void CVendorDelete::Execute()
 {
     MaterialCmd::Execute();
-    RemoveFromLibrary(m_vendor);
+    RemoveFromLibrary(m_vendor.Get());
 }
 
 void CVendorDelete::Undo()
 {
     MaterialCmd::Undo();
-    m_vendor->SetDeleted(false);
-    AddToLibrary(m_vendor);
+    const auto& vendor = m_vendor.FollowLibraryReload();
+    vendor->SetDeleted(false);
+    AddToLibrary(vendor);
 }
 
 void CVendorDelete::Redo()
 {
     MaterialCmd::Redo();
-    RemoveFromLibrary(m_vendor);
+    RemoveFromLibrary(m_vendor.FollowLibraryReload());
 }
 
 CVendorEdit::CVendorEdit(std::shared_ptr<CVendor> vendor, std::shared_ptr<CVendor> newValues)
     : MaterialCmd(UpdateMask::Change1000, 0, std::make_shared<VendorUpdateInfo>())
     , m_vendor(std::move(vendor))
     , m_newValues(std::move(newValues))
-    , m_oldValues(std::make_shared<CVendor>(*m_vendor))
+    , m_oldValues(std::make_shared<CVendor>(*m_vendor.Get()))
 {
     AddDetailFlags(UpdateMask::Detail0080);
     AddChangeFlags(UpdateMask::Change0040);
@@ -90,20 +134,20 @@ CVendorEdit::CVendorEdit(std::shared_ptr<CVendor> vendor, std::shared_ptr<CVendo
 void CVendorEdit::Execute()
 {
     MaterialCmd::Execute();
-    *m_vendor = *m_newValues;
+    *m_vendor.Get() = *m_newValues;
     RefreshLibraryNames();
 }
 
 void CVendorEdit::Undo()
 {
     MaterialCmd::Undo();
-    *m_vendor = *m_oldValues;
+    *m_vendor.FollowLibraryReload() = *m_oldValues;
     RefreshLibraryNames();
 }
 
 void CVendorEdit::Redo()
 {
     MaterialCmd::Redo();
-    *m_vendor = *m_newValues;
+    *m_vendor.FollowLibraryReload() = *m_newValues;
     RefreshLibraryNames();
 }

@@ -2,14 +2,43 @@
 // The undoable changes of the library's vendor list. A removed vendor is only
 // marked deleted, so rows that still refer to it read "<Deleted>" and undo
 // puts the very same object back.
+//
+// After the library was read anew (a change of the materials folder) the
+// vendor a command or a row took is an object of a load that has ended: the
+// command acts on, and the row refers to, the library's vendor of now that
+// stands for it.
 
 #include "foundation/DomainUpdateInfo.h"
 #include "model/CVendor.h"
 #include "model/MaterialCmd.h"
 
+class ISGSC;
+
 // Tells the views nothing beyond the hint's masks.
 class VendorUpdateInfo : public NullUpdateInfo
 {
+};
+
+// The library's vendor for vendor: itself while the library lists it; else
+// the vendor the library read for it from a file it stored since (see
+// MaterialsBase::FindVendorReadFor); else itself.
+std::shared_ptr<CVendor> LibraryVendorOfNow(const std::shared_ptr<CVendor>& vendor);
+// A row that goes into the library refers to the library's vendor of now.
+void TakeLibraryVendorOfNow(ISGSC& row);
+
+// The vendor a command took, found again after the library was read anew.
+class TakenVendor
+{
+public:
+    explicit TakenVendor(std::shared_ptr<CVendor> vendor)
+        : m_vendor(std::move(vendor))
+    { }
+    // The library's vendor of now, which from then on the command holds.
+    const std::shared_ptr<CVendor>& FollowLibraryReload();
+    const std::shared_ptr<CVendor>& Get() const { return m_vendor; }
+
+private:
+    std::shared_ptr<CVendor> m_vendor;
 };
 
 class CVendorNew : public MaterialCmd
@@ -19,10 +48,10 @@ public:
     void Execute() override;
     void Undo() override;
     void Redo() override;
-    const std::shared_ptr<CVendor>& GetVendor() const { return m_vendor; }
+    const std::shared_ptr<CVendor>& GetVendor() const { return m_vendor.Get(); }
 
 private:
-    std::shared_ptr<CVendor> m_vendor;
+    TakenVendor m_vendor;
 };
 
 class CVendorDelete : public MaterialCmd
@@ -34,7 +63,7 @@ public:
     void Redo() override;
 
 private:
-    std::shared_ptr<CVendor> m_vendor;
+    TakenVendor m_vendor;
 };
 
 class CVendorEdit : public MaterialCmd
@@ -47,7 +76,7 @@ public:
     void Redo() override;
 
 private:
-    std::shared_ptr<CVendor> m_vendor;
+    TakenVendor m_vendor;
     std::shared_ptr<CVendor> m_newValues;
     std::shared_ptr<CVendor> m_oldValues;
 };

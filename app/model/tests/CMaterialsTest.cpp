@@ -4,6 +4,7 @@
 
 #include <platform/ArchiveError.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -388,6 +389,39 @@ TEST_F(CMaterialsTest, ReloadKeepsSnapshotUntilDropped)
     EXPECT_TRUE(m_library->HasSnapshot());
     m_library->DropSnapshot();
     EXPECT_FALSE(m_library->HasSnapshot());
+}
+
+// A vendor read from a file the library stored itself in this session
+// stands for the vendor stored, through every store and read; one of a file
+// written otherwise (another session's, whose identities may be any of this
+// one's) stands for none, even with the very bytes.
+TEST_F(CMaterialsTest, AVendorReadStandsForTheOneStoredOnlyFromItsOwnFile)
+{
+    StoreSample();
+    const auto acme = m_library->FindVendor(QStringLiteral("Acme Panels"));
+    ASSERT_TRUE(acme);
+    for (int read = 0; read < 2; ++read) {
+        ASSERT_TRUE(m_library->Reload());
+        m_library->DropSnapshot();
+        const auto now = m_library->FindVendor(QStringLiteral("Acme Panels"));
+        ASSERT_NE(now, acme);
+        EXPECT_EQ(m_library->FindVendorReadFor(*acme), now) << "read " << read;
+        m_library->SetModified(true);
+        m_library->Store();
+    }
+
+    const QString path = PathOf(MaterialsFiles::kLibraryFile);
+    const QByteArray bytes = ReadAll(path);
+    ASSERT_TRUE(QFile::remove(path));
+    WriteAll(path, bytes);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000), QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(m_library->Reload());
+    m_library->DropSnapshot();
+    EXPECT_EQ(m_library->FindVendorReadFor(*acme), nullptr);
 }
 
 TEST_F(CMaterialsTest, LookupsIgnoreCaseAndOrderLogically)

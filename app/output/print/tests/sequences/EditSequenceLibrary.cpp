@@ -8,6 +8,7 @@
 
 #include "foundation/GeneralSettingsEditCmd.h"
 #include "model/CMilledPart.h"
+#include "model/CVendor.h"
 #include "model/ISGSC.h"
 #include "optimization/Diagram.h"
 #include "optimization/MaterialBOM.h"
@@ -37,7 +38,86 @@ void AddToPrices(MaterialsBase& library, double added)
         }
 }
 
+// The vendors both libraries list, each named by some stock rows, so that
+// a vendor's edit shows on rows, bills and diagram headers in either.
+void NameVendors(MaterialsBase& library)
+{
+    const QString names[] = { QStringLiteral("Acme"), QStringLiteral("Birch Supply") };
+    std::vector<std::shared_ptr<CVendor>> vendors;
+    for (const QString& name : names) {
+        auto vendor = std::make_shared<CVendor>();
+        vendor->SetName(name);
+        library.AddVendor(vendor);
+        vendors.push_back(std::move(vendor));
+    }
+    std::size_t next = 0;
+    for (const auto& material : library.GetMaterials())
+        for (const auto& row : material->GetSizeCosts())
+            row->SetVendor(vendors[next++ % vendors.size()]);
+}
+
+// A vendor as the library's file holds it: a deleted one is stored without
+// its name and read back as a live vendor of none, so that "<Deleted>"
+// before a read anew shows as no name after it.
+QString VendorText(const MaterialsBase& library, const CVendorPtr& vendor)
+{
+    if (!vendor)
+        return QStringLiteral("no vendor");
+    const QString name = vendor->IsDeleted() ? QString() : vendor->GetName();
+    const VendorList& listed = const_cast<MaterialsBase&>(library).GetVendors();
+    // A row of the library on a named vendor it does not list stores a
+    // vendor of its own, which no edit of the library's vendors reaches.
+    const bool ofTheLibrary
+        = name.isEmpty() || std::find(listed.begin(), listed.end(), vendor) != listed.end();
+    return QStringLiteral("vendor \"%1\"%2").arg(name, ofTheLibrary ? QString() : QStringLiteral(" (not listed)"));
+}
+
 } // namespace
+
+QString EditSequenceWorld::LibraryState()
+{
+    QStringList vendors;
+    for (const auto& vendor : m_library->GetVendors())
+        vendors << QStringLiteral("\"%1\"").arg(vendor->GetDisplayName());
+    vendors.sort();
+    QStringList lines { QStringLiteral("vendors listed: ") + vendors.join(QStringLiteral(", ")) };
+    // Each material's vendors, as its rows name them. A material or a row
+    // that joined the library on the way (a part's material the file read
+    // lacked, a pinned sheet's row) stays when the step is undone.
+    QStringList materials;
+    for (const auto& material : m_library->GetMaterials()) {
+        if (material->HasJoinedALibrary())
+            continue;
+        QStringList named;
+        for (const auto& row : material->GetSizeCosts())
+            if (const QString text = VendorText(*m_library, row->GetVendor()); !named.contains(text))
+                named << text;
+        named.sort();
+        materials << QStringLiteral("material %1 from %2").arg(material->GetName(), named.join(QStringLiteral(", ")));
+    }
+    materials.sort();
+    lines << materials;
+    QStringList shown;
+    for (const MaterialBOMPtr& bill : m_doc->GetBOMOptMgr()->GetSheetGoodsBOM()->GetMaterialBOMsByName())
+        for (unsigned i = 0; i < bill->GetLineItemCount(); ++i)
+            if (const OptimizedLineItemPtr line = bill->GetLineItem(i)) {
+                const auto row = line->GetSizeCost();
+                const bool deleted = row && row->GetVendor() && row->GetVendor()->IsDeleted();
+                shown << QStringLiteral("the bill of %1: a line of vendor \"%2\"")
+                             .arg(bill->GetName(), deleted ? QString() : line->GetVendorName());
+            }
+    StackList stacks;
+    m_doc->GetBOMOptMgr()->GetAllDiagrams(stacks);
+    for (const StackPtr& stack : stacks) {
+        const StockSpec& stock = stack->GetStockSpec();
+        shown << QStringLiteral("a diagram of %1 headed %2")
+                     .arg(stock.GetMaterialName(),
+                         VendorText(*m_library, stock.size ? stock.size->GetVendor() : nullptr));
+    }
+    shown.sort();
+    lines << shown;
+    return lines.join(QLatin1Char('\n'));
+}
 
 QString EditSequenceWorld::LibraryFolder(int which) const
 {
@@ -48,6 +128,7 @@ void EditSequenceWorld::PutLibrariesInFolders()
 {
     for (int which = 0; which < 2; ++which)
         QDir().mkpath(LibraryFolder(which));
+    NameVendors(*m_library);
     m_library->SetFolder(LibraryFolder(1));
     AddToPrices(*m_library, kOtherPriceAdded);
     m_library->Store();
@@ -99,16 +180,24 @@ void EditSequenceWorld::CheckCutFromTheLibraryNow()
     if (m_failure || m_doc->IsProjectLocked())
         return;
     // The objects of the loads that are gone, those still alive: an output
-    // that names one keeps the price and size that load had.
+    // that names one keeps the price and size that load had. One that
+    // joined the library of now since (a part's material the file read
+    // lacked, brought back by an undo) is the library's own again.
+    std::set<const void*> ofNow;
+    for (const auto& material : m_library->GetMaterials()) {
+        ofNow.insert(material.get());
+        for (const auto& row : material->GetSizeCosts())
+            ofNow.insert(row.get());
+    }
     std::vector<std::shared_ptr<const void>> alive;
     std::set<const void*> gone;
     for (const auto& held : m_goneMaterials)
-        if (auto material = held.lock()) {
+        if (auto material = held.lock(); material && !ofNow.count(material.get())) {
             gone.insert(material.get());
             alive.push_back(std::move(material));
         }
     for (const auto& held : m_goneRows)
-        if (auto row = held.lock()) {
+        if (auto row = held.lock(); row && !ofNow.count(row.get())) {
             gone.insert(row.get());
             alive.push_back(std::move(row));
         }

@@ -146,6 +146,12 @@ private:
     // materials and rows are gone from the library, whoever still holds them.
     void NoteLibraryLoads();
     void ForgetLibraryLoads();
+    // The vendors as the library's file holds them and the outputs show
+    // them: those it lists, those each material's rows name, and the vendor
+    // of each line of the B.O.M. and each diagram's header. Not yet part of
+    // State: an undo of a lock or of a folder change leaves the library
+    // otherwise than the state before it held (rows and materials joined).
+    QString LibraryState();
     void Fail(const QString& check, const QString& detail);
     // The state the outputs show, as text, to compare two states; drawn:
     // with each sheet's style and where each part lies on it; without the

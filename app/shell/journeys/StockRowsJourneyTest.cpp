@@ -19,8 +19,6 @@
 #include "model/ISGSC.h"
 #include "model/SizeCostRowCommands.h"
 
-#include <QMenu>
-#include <QMenuBar>
 #include <QTest>
 #include <QTreeWidgetItem>
 
@@ -98,17 +96,12 @@ protected:
     // The Edit menu as it opens: what its undo and redo items offer then.
     QStringList EditMenuOffers()
     {
-        platform::CommandActions& commands = m_app->GetMainFrame()->GetCommands();
-        QAction* undo = commands.Find(ShellCommand::EditUndo);
-        QAction* redo = commands.Find(ShellCommand::EditRedo);
-        for (QAction* entry : m_app->GetMainFrame()->menuBar()->actions())
-            if (QMenu* menu = entry->menu(); menu && menu->actions().contains(undo)) {
-                Q_EMIT menu->aboutToShow();
-                Settle();
-                return { undo->text(), redo->text() };
-            }
-        ADD_FAILURE() << "no Edit menu";
-        return {};
+        const QAction* undo = OpenMenuOf(ShellCommand::EditUndo);
+        const QAction* redo = m_app->GetMainFrame()->GetCommands().Find(ShellCommand::EditRedo);
+        if (!undo)
+            return {};
+        Settle();
+        return { undo->text(), redo->text() };
     }
 };
 

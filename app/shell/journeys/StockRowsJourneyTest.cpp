@@ -166,7 +166,7 @@ TEST_F(StockRowsJourney, TheRowReturnAddsBelowTheLastStockRowIsOneUndoStep)
 TEST_F(StockRowsJourney, APriceTypedOverAnUndoneOneIsAStepOfItsOwn)
 {
     StartProgram();
-    const auto* library = dynamic_cast<CMaterials*>(GetMaterialsLibrary());
+    auto* library = dynamic_cast<CMaterials*>(GetMaterialsLibrary());
     ASSERT_TRUE(library && !library->GetMaterials().empty());
     const auto material = ShowSheetGood(library->GetMaterials().front()->GetName());
     ASSERT_TRUE(material && !material->GetSizeCosts().empty());
@@ -212,7 +212,7 @@ TEST_F(StockRowsJourney, APriceTypedOverAnUndoneOneIsAStepOfItsOwn)
         Key(Qt::Key_Tab);
         Key(Qt::Key_Escape);
         ASSERT_NO_FATAL_FAILURE(ClickBelowTheRows());
-        ASSERT_TRUE(UnitCostShown(0).contains(QStringLiteral("30.00"))) << UnitCostShown(0);
+        ASSERT_TRUE(UnitCostShown(0).contains(QStringLiteral("30.00"))) << UnitCostShown(0).toStdString();
         ASSERT_EQ(price(), 35) << "the row is still being typed";
 
         switch (way.then) {
@@ -234,7 +234,7 @@ TEST_F(StockRowsJourney, APriceTypedOverAnUndoneOneIsAStepOfItsOwn)
             EXPECT_EQ(price(), 30) << "redo brings back the typed price, not the older one";
             break;
         }
-        EXPECT_TRUE(UnitCostShown(0).contains(QStringLiteral("30.00"))) << UnitCostShown(0);
+        EXPECT_TRUE(UnitCostShown(0).contains(QStringLiteral("30.00"))) << UnitCostShown(0).toStdString();
         // The typed price is one step: undone, the price before it is back.
         ASSERT_TRUE(Choose(ShellCommand::EditUndo));
         EXPECT_EQ(price(), 35);

@@ -188,13 +188,16 @@ TEST_P(PendingEditHistoryTest, WhatIsTypedEndsAsAStepBeforeTheHistoryActs)
     }
 }
 
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, Way>>& param)
+{
+    static const char* const ways[] = { "Undo", "Redo", "EditMenuShown" };
+    return std::string(PendingEditHistoryTest::kDeferred[std::get<0>(param.param)].name) + "_"
+        + ways[int(std::get<1>(param.param))];
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryDeferredEdit, PendingEditHistoryTest,
     ::testing::Combine(::testing::Range(0, int(std::size(PendingEditHistoryTest::kDeferred))),
         ::testing::Values(Way::Undo, Way::Redo, Way::EditMenuShown)),
-    [](const ::testing::TestParamInfo<std::tuple<int, Way>>& info) {
-        static const char* const ways[] = { "Undo", "Redo", "EditMenuShown" };
-        return std::string(PendingEditHistoryTest::kDeferred[std::get<0>(info.param)].name) + "_"
-            + ways[int(std::get<1>(info.param))];
-    });
+    CaseName);
 
 } // namespace

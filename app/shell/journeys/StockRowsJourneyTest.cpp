@@ -69,10 +69,13 @@ protected:
         QTest::keyClick(KeyTarget(), key);
         Settle();
     }
+    // The first key opens the cell's editor, which takes the others.
     void Key(const QString& text)
     {
-        QTest::keyClicks(KeyTarget(), text);
-        Settle();
+        for (const QChar key : text) {
+            QTest::keyClicks(KeyTarget(), QString(key));
+            Settle();
+        }
     }
 
     // A click on the grid's grey area below its rows.

@@ -289,6 +289,14 @@ void CMainFrame::BuildMenus()
             else
                 menu->addAction(m_commands->Find(id));
         }
+        // The menu that names the next undo and redo ends a row still being
+        // typed as a step of its own first: what it offers then counts that
+        // edit (it is connected before the rules run).
+        if (std::find(layout.ids.begin(), layout.ids.end(), ShellCommand::EditUndo) != layout.ids.end())
+            connect(menu, &QMenu::aboutToShow, this, [this] {
+                if (m_view)
+                    m_view->FinishEditing();
+            });
         connect(menu, &QMenu::aboutToShow, m_commands, &platform::CommandActions::UpdateActions);
     }
 }

@@ -116,10 +116,12 @@ MainViewCommands::MainViewCommands(
 
 void MainViewCommands::Register(platform::CommandActions& commands)
 {
-    // Undo and redo first drop any cell edit in progress, which the history
-    // knows nothing of.
+    // A row still being typed is the newest edit, though the history does
+    // not hold it yet: it becomes a step of its own before undo and redo
+    // act, so that undo takes it back first and redo never puts an older
+    // value over it.
     commands.SetHandler(ShellCommand::EditUndo, [this] {
-        m_view.RefreshGrids();
+        m_view.FinishEditing();
         HistoryUndo();
         m_view.FocusCurrentPage();
     });
@@ -127,7 +129,7 @@ void MainViewCommands::Register(platform::CommandActions& commands)
         ShellCommand::EditUndo, [] { return GetCmdHistory() && GetCmdHistory()->CanUndo(); });
     commands.SetTextRule(ShellCommand::EditUndo, [] { return UndoItemText(); });
     commands.SetHandler(ShellCommand::EditRedo, [this] {
-        m_view.RefreshGrids();
+        m_view.FinishEditing();
         HistoryRedo();
         m_view.FocusCurrentPage();
     });

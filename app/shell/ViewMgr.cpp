@@ -156,6 +156,10 @@ bool ViewMgr::IsCommandIdle() const
     return !history || !history->IsExecuting();
 }
 
+// Every edit the main window holds back until its row or field is left
+// ends here as a step of its own: the parts grid's row (or selected rows),
+// the stock-size grid's row and the strip's kerf. The vendors grid holds its
+// rows in its own modal dialog.
 void ViewMgr::FinishEditing()
 {
     m_partEditState->FinishGridEditing();

@@ -36,8 +36,6 @@
 #include <NewHome.h>
 
 #include <QFile>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -464,11 +462,8 @@ TEST_F(EditedLabelsJourney, UndoAllAndRedoAllAroundAPinKeepOneConsistentState)
     m_home.emplace();
     StartProgram();
     const auto menuOffers = [this](int command) {
-        QAction* action = m_app->GetMainFrame()->GetCommands().Find(command);
-        for (QAction* entry : m_app->GetMainFrame()->menuBar()->actions())
-            if (QMenu* menu = entry->menu(); menu && menu->actions().contains(action))
-                Q_EMIT menu->aboutToShow();
-        return action->isEnabled() ? action->text() : QString();
+        const QAction* action = OpenMenuOf(command);
+        return action && action->isEnabled() ? action->text() : QString();
     };
     const auto undoAll = [&] {
         for (int i = 0; i < 40 && !menuOffers(ShellCommand::EditUndo).isEmpty(); ++i)

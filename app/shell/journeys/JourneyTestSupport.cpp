@@ -223,7 +223,7 @@ CKWLView& JourneyTest::View() const
     return *m_app->GetView();
 }
 
-bool JourneyTest::Choose(int commandId)
+QAction* JourneyTest::OpenMenuOf(int commandId)
 {
     QAction* wanted = m_app->GetMainFrame()->GetCommands().Find(commandId);
     for (QAction* entry : m_app->GetMainFrame()->menuBar()->actions()) {
@@ -231,16 +231,24 @@ bool JourneyTest::Choose(int commandId)
         if (!menu || !menu->actions().contains(wanted))
             continue;
         Q_EMIT menu->aboutToShow();
-        if (!wanted->isEnabled()) {
-            ADD_FAILURE() << "menu item disabled: " << wanted->text().toStdString();
-            return false;
-        }
-        wanted->trigger();
-        Settle();
-        return true;
+        return wanted;
     }
     ADD_FAILURE() << "no menu item for command " << commandId;
-    return false;
+    return nullptr;
+}
+
+bool JourneyTest::Choose(int commandId)
+{
+    QAction* wanted = OpenMenuOf(commandId);
+    if (!wanted)
+        return false;
+    if (!wanted->isEnabled()) {
+        ADD_FAILURE() << "menu item disabled: " << wanted->text().toStdString();
+        return false;
+    }
+    wanted->trigger();
+    Settle();
+    return true;
 }
 
 void JourneyTest::ClickTab(int page)

@@ -23,6 +23,7 @@
 #include <iosfwd>
 
 class CKWLView;
+class QAction;
 class CTPPrintPreviewBar;
 class CUserPrefsPropSheet;
 class CUGCtrl;
@@ -76,6 +77,10 @@ protected:
     // The menu bar's item of the command: brought up to date as its menu
     // opens, and chosen. False (and a failure) when it is missing or disabled.
     bool Choose(int commandId);
+    // The menu that holds the command, opened as the user opens it: its
+    // items are brought up to date. The command's item, or null (and a
+    // failure) when no menu holds it.
+    QAction* OpenMenuOf(int commandId);
     void ClickTab(int page);
     // Types into the parts grid's cell as a user does: a click on the cell,
     // then each key to the grid, or to the cell's editor once one is open.

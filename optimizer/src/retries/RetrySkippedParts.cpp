@@ -13,7 +13,7 @@
 #include "passes/PlaceInAnyStyle.h"
 #include "placement/RetryPruning.h"
 #include "placement/TryOCD.h"
-#include "retries/KeptOfferReads.h"
+#include "speedups/KeptOfferReads.h"
 #include "speedups/FirstOfEachKey.h"
 #include "speedups/PlaceAmongCopies.h"
 #include "speedups/RoomlessSheets.h"

@@ -1,4 +1,4 @@
-#include "retries/KeptOfferReads.h"
+#include "speedups/KeptOfferReads.h"
 
 #include "memory/TryOCDMemo.h"
 #include "policy/LayoutOrders.h"

@@ -15,7 +15,7 @@
 // share another identical sheet's map). A set that changed is read anew.
 
 #include "geometry/OptTopLevelLayout.h"
-#include "passes/PlaceInAnyStyle.h"
+#include "speedups/SheetStyles.h"
 #include "placement/TryOCD.h"
 #include "speedups/RoomlessSheets.h"
 

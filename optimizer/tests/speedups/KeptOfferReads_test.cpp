@@ -3,7 +3,7 @@
 // marked, and the variants' reads kept until a copy is placed or the set
 // changes.
 
-#include "retries/KeptOfferReads.h"
+#include "speedups/KeptOfferReads.h"
 #include "support/PassFixture.h"
 
 #include <gtest/gtest.h>

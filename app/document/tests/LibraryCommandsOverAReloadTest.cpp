@@ -84,6 +84,28 @@ TEST_F(LibraryCommandsOverAReloadTest, AGrainEditsUndoAndRedoActOnTheLibrarysMat
     ExpectOneOakThatThePartNames(shelf);
 }
 
+// A part edit, then a folder change, both undone, and the edit redone with
+// the folder back: the edit's values name the Oak of the first load, and the
+// step's record, taken at the undo, already stands on the library read anew
+// and moves no part. The part takes the library's Oak of now.
+TEST_F(LibraryCommandsOverAReloadTest, APartEditsRedoAfterTheFolderWentBackTakesTheLibrarysMaterialOfNow)
+{
+    CMilledPart* shelf = ShelfOnOakInBothFolders();
+    ASSERT_TRUE(shelf);
+    auto values = std::unique_ptr<CMilledPart>(shelf->Clone());
+    values->SetCopies(3);
+    GetCmdHistory()->Add(std::make_shared<CPartEdit>(shelf, std::move(values)));
+    EditFolder(m_newFolder);
+    HistoryUndo(); // the folder back: the library is read anew
+    ASSERT_NE(OakOfNow(), m_oak);
+
+    HistoryUndo();
+    ExpectOneOakThatThePartNames(shelf);
+    HistoryRedo();
+    EXPECT_EQ(shelf->GetCopies(), 3U);
+    ExpectOneOakThatThePartNames(shelf);
+}
+
 // A part edit on a material deleted after the folder change, all undone
 // and redone: the delete's undo took the old load's object back before the
 // folder went back, and the edit's redo names it. The part stays on the

@@ -143,6 +143,44 @@ TEST_P(LockOverALibraryReadAnewTest, TheRedoOfALockShowsTheLayoutsItFroze)
 INSTANTIATE_TEST_SUITE_P(StyleShownSinceTheUndo, LockOverALibraryReadAnewTest,
     ::testing::Values(-1, GeometryStyles::MaxBottomOffCut));
 
+// A lock taken on a material deleted after a folder change keeps the
+// deleted object. All undone, the delete's undo gives that object back to a
+// library the folder's undo then ends; all redone, the delete leaves the
+// library's material of now in its place, which the parts hold. The lock's
+// redo keeps them on that one, not on the object of the load that ended.
+TEST_F(LockProjectCmdTest, TheRedoOfALockOnADeletedMaterialKeepsTheObjectTheRedoneDeleteLeft)
+{
+    m_oak->EnsureAssigned();
+    m_library->Store();
+    ASSERT_TRUE(m_library->SaveCopyTo(m_newFolder));
+    EditFolder(m_newFolder);
+    RunJobs(*m_doc);
+    const auto oak = GetMaterialsLibrary()->FindMaterial(QStringLiteral("Oak"));
+    ASSERT_TRUE(oak);
+    ASSERT_NE(oak, m_oak) << "the library was read anew";
+    GetCmdHistory()->Add(std::make_shared<CMaterialDelete>(oak));
+    RunJobs(*m_doc);
+    Run(LockProjectCmd::Lock);
+    ASSERT_TRUE(m_doc->IsProjectLocked());
+    ASSERT_EQ(m_part->GetMaterial(), oak) << "the lock keeps the deleted material itself";
+
+    for (int step = 0; step < 3; ++step) {
+        HistoryUndo();
+        RunJobs(*m_doc);
+    }
+    for (int step = 0; step < 2; ++step) {
+        HistoryRedo();
+        RunJobs(*m_doc);
+    }
+    const std::shared_ptr<CSheetGoodEx> left = m_part->GetMaterial();
+    ASSERT_NE(left, oak);
+    ASSERT_TRUE(left->IsPlaceholder()) << "the delete redone on the library's material of now";
+    HistoryRedo();
+    EXPECT_TRUE(m_doc->IsProjectLocked());
+    EXPECT_EQ(m_part->GetMaterial(), left);
+    EXPECT_EQ(GetMaterialsLibrary()->FindMaterial(QStringLiteral("Oak")), nullptr);
+}
+
 TEST_F(LockProjectCmdTest, TheUndoOfAnUnlockShowsTheLayoutsItLeft)
 {
     Run(LockProjectCmd::Lock);

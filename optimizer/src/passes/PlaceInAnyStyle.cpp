@@ -282,8 +282,8 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
             if (memo.CheckMode() && !stored->ReadsBorrowedTree()
                 && AnyFreeRectangleTakes(stored->GetRegions(), *part, filter)
                     != (SelectFreeRectangle(own->GetRegions(), *part, nullptr, filter) != nullptr))
-                TryOCDMemo::Mismatch("a shortcut's answer differs from the long way: a stored variant's "
-                                     "free rectangles and its copy's take a part differently");
+                TryOCDMemo::Mismatch(
+                    "a stored variant's free rectangles and its copy's take a part differently");
         }
         const OptTopLevelLayout& searched = own ? *own : *stored;
         if (AnyFreeRectangleTakes(searched.GetRegions(), *part, filter)) {
@@ -571,8 +571,7 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
                 for (const PlacedPart* placed : copy->GetPlacedParts())
                     parts.push_back(placed->GetPartProxy());
                 if (!stored->ReadsBorrowedTree() && parts != *kept.parts)
-                    TryOCDMemo::Mismatch("a shortcut's answer differs from the long way: a stored variant's "
-                                         "kept copies and its copy's list differ");
+                    TryOCDMemo::Mismatch("a stored variant's kept copies and its copy's list differ");
             } else {
                 parts = *kept.parts;
             }

@@ -655,9 +655,11 @@ std::shared_ptr<ISGSC> ResolveSizeCostRow(const std::shared_ptr<CSheetGoodEx>& m
         auto own = row->Clone();
         own->SetID(material->FindSizeCostByPinnableID(row->GetID()) ? UniqueStamp() : row->GetID());
         own->EnsureAssigned();
+        JoinLibraryVendor(*own);
         material->AddSizeCostUnrecorded(own);
         return own;
     }
+    JoinLibraryVendor(*row);
     material->AddSizeCostUnrecorded(row);
     row->EnsureAssigned();
     return row;

@@ -54,6 +54,19 @@ void TakeLibraryVendorOfNow(ISGSC& row)
         row.SetVendor(now);
 }
 
+void JoinLibraryVendor(ISGSC& row)
+{
+    TakeLibraryVendorOfNow(row);
+    MaterialsBase* library = GetMaterialsLibrary();
+    const CVendorPtr vendor = row.GetVendor();
+    if (!library || !vendor || Listed(*library, vendor))
+        return;
+    // A deleted vendor's name is only a marker: such a row goes to the
+    // vendor without a name.
+    if (CVendorPtr named = library->FindOrAddVendor(vendor->IsDeleted() ? QString() : vendor->GetName()))
+        row.SetVendor(named);
+}
+
 const std::shared_ptr<CVendor>& TakenVendor::FollowLibraryReload()
 {
     auto now = LibraryVendorOfNow(m_vendor);

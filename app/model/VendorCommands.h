@@ -25,6 +25,11 @@ class VendorUpdateInfo : public NullUpdateInfo
 std::shared_ptr<CVendor> LibraryVendorOfNow(const std::shared_ptr<CVendor>& vendor);
 // A row that goes into the library refers to the library's vendor of now.
 void TakeLibraryVendorOfNow(ISGSC& row);
+// A row that joins the library (a pinned sheet's row at an unlock or over a
+// load) names a vendor the library lists: the one its vendor stands for, or
+// else the library's vendor of its name, added without an undo step as the
+// join itself is, so that an edit of the library's vendors reaches the row.
+void JoinLibraryVendor(ISGSC& row);
 
 // The vendor a command took, found again after the library was read anew.
 class TakenVendor

@@ -8,6 +8,8 @@
 #include "foundation/CmdHistory.h"
 #include "model/CMilledPart.h"
 #include "model/CSheetGoodEx.h"
+#include "model/CVendor.h"
+#include "model/ISGSC.h"
 #include "model/MaterialRowCommands.h"
 #include "model/MaterialsBase.h"
 #include "optimization/Diagram.h"
@@ -265,6 +267,44 @@ TEST_F(LockProjectCmdTest, TheUndoOfAnUnlockPutsBackTheMaterialACopyJoinedInPlac
     EXPECT_EQ(m_part->GetMaterial(), copy);
     EXPECT_EQ(copy->GetStoredName().toStdString(), "Oak (1)");
     EXPECT_TRUE(GetMaterialsLibrary()->GetMaterials() == unlocked) << "the first unlock's library";
+}
+
+// A pinned sheet's row that the library lacks at an unlock (the library's
+// row was resized while locked) joins the library's material. It names the
+// library's vendor, not the locked copy's, which the library lists nowhere:
+// no vendor edit would reach the row, and going back to locked and forward
+// again must not leave a vendor behind that the library does not list.
+TEST_F(LockProjectCmdTest, ARowAPinnedSheetBringsIntoTheLibraryNamesTheLibrarysVendor)
+{
+    MaterialsBase* library = GetMaterialsLibrary();
+    const CVendorPtr acme = library->FindOrAddVendor(QStringLiteral("Acme"));
+    const std::shared_ptr<ISGSC> row = m_oak->GetSizeCosts().front();
+    row->SetVendor(acme);
+    RunJobs(*m_doc);
+    Run(LockProjectCmd::Lock);
+    StackList stacks;
+    m_doc->GetBOMOptMgr()->GetAllDiagrams(stacks);
+    ASSERT_FALSE(stacks.empty());
+    m_doc->GetBOMOptMgr()->PinDiagram(stacks.front());
+    SheetDimensions resized = row->GetSheetDimensions();
+    resized.SetLength(CDimension::FromInches(90));
+    row->SetSheetDimensions(resized);
+
+    const auto everyRowNamesAListedVendor = [library, this] {
+        const VendorList& listed = library->GetVendors();
+        for (const auto& held : m_oak->GetSizeCosts())
+            if (std::find(listed.begin(), listed.end(), held->GetVendor()) == listed.end())
+                return false;
+        return true;
+    };
+    Run(LockProjectCmd::Unlock);
+    ASSERT_GT(m_oak->GetSizeCosts().size(), 1U) << "the pinned sheet's row joined";
+    EXPECT_TRUE(everyRowNamesAListedVendor());
+    EXPECT_EQ(m_oak->GetSizeCosts().back()->GetVendor(), acme);
+    HistoryUndo();
+    EXPECT_TRUE(everyRowNamesAListedVendor()) << "the joined row stays, on the library's vendor";
+    HistoryRedo();
+    EXPECT_TRUE(everyRowNamesAListedVendor());
 }
 
 } // namespace

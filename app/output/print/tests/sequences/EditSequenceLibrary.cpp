@@ -76,6 +76,7 @@ QString VendorText(const MaterialsBase& library, const CVendorPtr& vendor)
 
 QString EditSequenceWorld::LibraryState()
 {
+    NoteLibraryLoads();
     QStringList vendors;
     for (const auto& vendor : m_library->GetVendors())
         vendors << QStringLiteral("\"%1\"").arg(vendor->GetDisplayName());
@@ -86,7 +87,7 @@ QString EditSequenceWorld::LibraryState()
     // lacked, a pinned sheet's row) stays when the step is undone.
     QStringList materials;
     for (const auto& material : m_library->GetMaterials()) {
-        if (material->HasJoinedALibrary())
+        if (HasJoinedTheLibrary(material))
             continue;
         QStringList named;
         for (const auto& row : material->GetSizeCosts())
@@ -119,6 +120,25 @@ QString EditSequenceWorld::LibraryState()
     return lines.join(QLatin1Char('\n'));
 }
 
+bool EditSequenceWorld::SameState(const QString& one, const QString& other) const
+{
+    if (one == other)
+        return true;
+    const auto withoutJoined = [this](const QString& state) {
+        QStringList kept;
+        for (const QString& line : state.split(QLatin1Char('\n'))) {
+            const bool joined = line.startsWith(QStringLiteral("material "))
+                && std::any_of(m_joinedNames.begin(), m_joinedNames.end(), [&line](const QString& name) {
+                       return line.startsWith(QStringLiteral("material %1 from ").arg(name));
+                   });
+            if (!joined)
+                kept << line;
+        }
+        return kept;
+    };
+    return withoutJoined(one) == withoutJoined(other);
+}
+
 QString EditSequenceWorld::LibraryFolder(int which) const
 {
     return m_sequenceFolder->filePath(which == 0 ? QStringLiteral("first") : QStringLiteral("second"));
@@ -147,30 +167,81 @@ void EditSequenceWorld::MoveMaterialsFolder(int which)
     Do(std::make_shared<GeneralSettingsEditCmd>(settings));
 }
 
+namespace {
+template <typename T>
+bool Holds(const std::vector<std::weak_ptr<T>>& held, const std::shared_ptr<T>& object)
+{
+    return std::any_of(held.begin(), held.end(), [&](const std::weak_ptr<T>& one) { return one.lock() == object; });
+}
+
+template <typename T>
+void Add(std::vector<std::weak_ptr<T>>& held, const std::shared_ptr<T>& object)
+{
+    if (object && !Holds(held, object))
+        held.push_back(object);
+}
+} // namespace
+
+bool EditSequenceWorld::HasJoinedTheLibrary(const std::shared_ptr<CSheetGoodEx>& material) const
+{
+    return material->HasJoinedALibrary() || Holds(m_joinedMaterials, material);
+}
+
 void EditSequenceWorld::NoteLibraryLoads()
 {
-    // A load replaces every material of the library at once; an edit of the
-    // library adds or takes away one.
+    // A load replaces every vendor and every material of the library at
+    // once but those that join it from the project; an edit of the library
+    // adds or takes away one.
     const SheetGoodList& now = m_library->GetMaterials();
-    const bool readAnew = !now.empty() && std::none_of(now.begin(), now.end(), [&](const auto& material) {
-        return std::any_of(m_lastLoad.begin(), m_lastLoad.end(),
-            [&](const std::weak_ptr<CSheetGoodEx>& held) { return held.lock() == material; });
-    });
-    if (readAnew)
+    const VendorList& vendors = m_library->GetVendors();
+    const bool vendorsReadAnew = !vendors.empty() && !m_lastLoadVendors.empty()
+        && std::none_of(vendors.begin(), vendors.end(), [&](const auto& vendor) { return Holds(m_lastLoadVendors, vendor); });
+    const bool readAnew = !now.empty()
+        && (vendorsReadAnew
+            || std::none_of(now.begin(), now.end(), [&](const auto& material) { return Holds(m_lastLoad, material); }));
+    if (readAnew) {
         for (const auto& held : m_lastLoad)
-            if (const auto material = held.lock()) {
+            if (const auto material = held.lock(); material && !Holds(m_joinedMaterials, material)
+                && std::find(now.begin(), now.end(), material) == now.end()) {
                 m_goneMaterials.push_back(material);
                 for (const auto& row : material->GetSizeCosts())
                     m_goneRows.push_back(row);
             }
+        m_loadMaterials.clear();
+    }
+    // A material first seen in the library was read from its file or added
+    // by the user; one seen before elsewhere (of a load that is gone, or
+    // under a part) joined it.
+    for (const auto& material : now)
+        if (!Holds(m_loadMaterials, material)) {
+            if (Holds(m_seenMaterials, material))
+                Add(m_joinedMaterials, material);
+            else
+                Add(m_loadMaterials, material);
+        }
+    for (const auto& material : now) {
+        Add(m_seenMaterials, material);
+        if (HasJoinedTheLibrary(material))
+            m_joinedNames.insert(material->GetName());
+    }
+    for (const CMilledPart* part : m_doc->GetPartList())
+        Add(m_seenMaterials, part->GetMaterial());
     m_lastLoad.assign(now.begin(), now.end());
+    m_lastLoadVendors.assign(vendors.begin(), vendors.end());
 }
 
 void EditSequenceWorld::ForgetLibraryLoads()
 {
     m_lastLoad.assign(m_library->GetMaterials().begin(), m_library->GetMaterials().end());
+    m_lastLoadVendors.assign(m_library->GetVendors().begin(), m_library->GetVendors().end());
     m_goneMaterials.clear();
     m_goneRows.clear();
+    m_seenMaterials.assign(m_lastLoad.begin(), m_lastLoad.end());
+    m_loadMaterials = m_seenMaterials;
+    m_joinedMaterials.clear();
+    m_joinedNames.clear();
+    for (const CMilledPart* part : m_doc->GetPartList())
+        Add(m_seenMaterials, part->GetMaterial());
 }
 
 void EditSequenceWorld::CheckCutFromTheLibraryNow()

@@ -1118,6 +1118,11 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // A delete undone took the material of its name that a part brought from the other folder's library.
     "LimitedWithAnOffCut: MaterialDeleted 653 315; MaterialsFolderMoved 412 104; PartMaterial 919 932; "
     "MaterialsFolderBack 172 81; UndoAll 778 24",
+    // A vendor added, renamed or deleted and the folder changed: the undos acted on the vendors of the
+    // load that was gone, and the library and its file kept the vendor, the new name or lost one.
+    "PanelsAndDrawers: VendorEdited 0 0; MaterialsFolderMoved 1 1; UndoAll 1 1; RedoAll 1 1",
+    "PanelsAndDrawers: VendorEdited 0 1; MaterialsFolderMoved 1 1; Undo 1 1; Undo 1 1",
+    "BacksAndShelf: VendorEdited 1 2; MaterialsFolderMoved 1 1; MaterialsFolderBack 1 1; UndoAll 1 1; RedoAll 1 1",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

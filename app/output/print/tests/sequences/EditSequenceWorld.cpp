@@ -750,13 +750,13 @@ void EditSequenceWorld::Redo(bool checked)
     UndoOrRedo(true);
     if (m_failure)
         return;
-    if (State(drawn) != before) {
+    if (!SameState(State(drawn), before)) {
         Fail(QStringLiteral("undo after redo returns the same state"),
             QStringLiteral("before the redo:\n%1\nafter redo and undo:\n%2").arg(before, State(drawn)));
         return;
     }
     UndoOrRedo(false);
-    if (!m_failure && State() != after)
+    if (!m_failure && !SameState(State(), after))
         Fail(QStringLiteral("redo after undo returns the same state"),
             QStringLiteral("after the redo:\n%1\nafter redo, undo and redo:\n%2").arg(after, State()));
 }
@@ -784,7 +784,7 @@ void EditSequenceWorld::SaveAndReopen()
     // An unlocked project's unpinned sheets are worked out again at the
     // open; everything else comes back as it was saved.
     const QString reopened = State(true, locked);
-    if (reopened != savedState)
+    if (!SameState(reopened, savedState))
         Fail(locked ? QStringLiteral("a locked project saved and reopened shows the same")
                     : QStringLiteral("a project saved and reopened shows the same but its unpinned sheets"),
             QStringLiteral("saved:\n%1\nreopened:\n%2").arg(savedState, reopened));
@@ -849,7 +849,7 @@ void EditSequenceWorld::CheckReturnedTo(const Snapshot& snapshot, const QString&
     const int hidden = Prefs().GetFlag(kPrefHideLayoutDupes) ? 1 : 0;
     const QString expected = styleShown ? snapshot.sheets[hidden] : snapshot.drawn[hidden];
     const QString now = State(!styleShown);
-    if (now != expected)
+    if (!SameState(now, expected))
         Fail(check, QStringLiteral("expected:\n%1\nnow:\n%2").arg(expected, now));
 }
 
@@ -909,6 +909,7 @@ QString EditSequenceWorld::State(bool withLayouts, bool unpinnedSheets)
                      .arg(part->GetDraggedOffCopies())
                      .arg(part->GetSkipInfo().GetReasonText())
                      .arg(unpinnedSheets ? FormatPartDiagramList(*part) : QString());
+    lines << LibraryState();
     return lines.join(QLatin1Char('\n'));
 }
 

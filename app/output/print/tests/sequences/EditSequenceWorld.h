@@ -22,11 +22,14 @@
 
 #include <QStringList>
 
+class CVendor;
+
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace edit_sequences {
@@ -148,10 +151,15 @@ private:
     void ForgetLibraryLoads();
     // The vendors as the library's file holds them and the outputs show
     // them: those it lists, those each material's rows name, and the vendor
-    // of each line of the B.O.M. and each diagram's header. Not yet part of
-    // State: an undo of a lock or of a folder change leaves the library
-    // otherwise than the state before it held (rows and materials joined).
+    // of each line of the B.O.M. and each diagram's header; a material that
+    // joined the library is left out, as no undo takes it back.
     QString LibraryState();
+    bool HasJoinedTheLibrary(const std::shared_ptr<CSheetGoodEx>& material) const;
+    // Two states alike but for the library's materials of a name that
+    // joined it at some step: the library's file stores a join, so that a
+    // load after it reads the material back as one of its own, and no undo
+    // takes it out.
+    bool SameState(const QString& one, const QString& other) const;
     void Fail(const QString& check, const QString& detail);
     // The state the outputs show, as text, to compare two states; drawn:
     // with each sheet's style and where each part lies on it; without the
@@ -170,6 +178,15 @@ private:
     QTemporaryDir m_strings;
     std::unique_ptr<QTemporaryDir> m_sequenceFolder;
     std::vector<std::weak_ptr<CSheetGoodEx>> m_lastLoad;
+    std::vector<std::weak_ptr<CVendor>> m_lastLoadVendors;
+    // Every material object seen in the library or under a part, those the
+    // load of now read from its file or the user added since, and those
+    // that joined it from elsewhere (a part's material the file lacked, a
+    // locked copy at an unlock), which stay when their step is undone.
+    std::vector<std::weak_ptr<CSheetGoodEx>> m_seenMaterials;
+    std::vector<std::weak_ptr<CSheetGoodEx>> m_loadMaterials;
+    std::vector<std::weak_ptr<CSheetGoodEx>> m_joinedMaterials;
+    std::set<QString> m_joinedNames;
     std::vector<std::weak_ptr<CSheetGoodEx>> m_goneMaterials;
     std::vector<std::weak_ptr<ISGSC>> m_goneRows;
     std::optional<Failure> m_failure;

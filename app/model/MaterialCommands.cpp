@@ -650,7 +650,9 @@ std::shared_ptr<ISGSC> ResolveSizeCostRow(const std::shared_ptr<CSheetGoodEx>& m
         // When a row of another size there bears that identity already (the
         // row a locked copy was taken from before the copy was resized),
         // the own row gets an identity of its own: a second row of one
-        // identity would never be found by it again.
+        // identity would never be found by it again. Its vendor is the
+        // library's (JoinLibraryVendor): the other material's, a locked
+        // copy's own, is listed nowhere and no vendor edit would reach it.
         row->EnsureAssigned();
         auto own = row->Clone();
         own->SetID(material->FindSizeCostByPinnableID(row->GetID()) ? UniqueStamp() : row->GetID());
@@ -659,7 +661,9 @@ std::shared_ptr<ISGSC> ResolveSizeCostRow(const std::shared_ptr<CSheetGoodEx>& m
         material->AddSizeCostUnrecorded(own);
         return own;
     }
-    JoinLibraryVendor(*row);
+    // The row of a material that joined the library itself: the join gave
+    // its rows the library's vendors, and the locked project the material
+    // goes back to at an undo shares the row.
     material->AddSizeCostUnrecorded(row);
     row->EnsureAssigned();
     return row;

@@ -95,6 +95,20 @@ QString EditSequenceWorld::LibraryState()
                 named << text;
         named.sort();
         materials << QStringLiteral("material %1 from %2").arg(material->GetName(), named.join(QStringLiteral(", ")));
+        // Each row as the file stores it: size, price and stock.
+        for (const auto& row : material->GetSizeCosts()) {
+            if (row->IsRemoved())
+                continue;
+            const SheetDimensions sheet = row->GetSheetDimensions();
+            materials << QStringLiteral("material %1: a row of %2 x %3 at %4, %5%6")
+                             .arg(material->GetName())
+                             .arg(sheet.GetWidth().GetInches())
+                             .arg(sheet.GetLength().GetInches())
+                             .arg(row->GetUnitCost().AsReal())
+                             .arg(row->IsUnlimited() ? QStringLiteral("unlimited")
+                                                     : QStringLiteral("%1 in stock").arg(row->GetInventoryValue()))
+                             .arg(row->IsOffCut() ? QStringLiteral(", an off-cut") : QString());
+        }
     }
     materials.sort();
     lines << materials;
@@ -120,23 +134,79 @@ QString EditSequenceWorld::LibraryState()
     return lines.join(QLatin1Char('\n'));
 }
 
-bool EditSequenceWorld::SameState(const QString& one, const QString& other) const
+EditSequenceWorld::ListedVendors EditSequenceWorld::ListedVendorNames()
 {
-    if (one == other)
+    NoteLibraryLoads();
+    ListedVendors names { {}, m_libraryReads };
+    for (const auto& vendor : m_library->GetVendors())
+        names.names.insert(vendor->GetDisplayName());
+    return names;
+}
+
+void EditSequenceWorld::NoteJoinedVendors(const ListedVendors& before)
+{
+    // A library read anew lists the vendors of its file.
+    const ListedVendors now = ListedVendorNames();
+    if (now.reads != before.reads)
+        return;
+    for (const QString& name : now.names)
+        if (!before.names.count(name))
+            m_joinedVendorNames.insert(name);
+}
+
+bool EditSequenceWorld::SameState(const QString& later, const QString& earlier) const
+{
+    if (later == earlier)
         return true;
-    const auto withoutJoined = [this](const QString& state) {
-        QStringList kept;
-        for (const QString& line : state.split(QLatin1Char('\n'))) {
-            const bool joined = line.startsWith(QStringLiteral("material "))
-                && std::any_of(m_joinedNames.begin(), m_joinedNames.end(), [&line](const QString& name) {
-                       return line.startsWith(QStringLiteral("material %1 from ").arg(name));
-                   });
-            if (!joined)
-                kept << line;
-        }
-        return kept;
+    const auto joined = [this](const QString& line) {
+        return line.startsWith(QStringLiteral("material "))
+            && std::any_of(m_joinedNames.begin(), m_joinedNames.end(), [&line](const QString& name) {
+                   return line.startsWith(QStringLiteral("material %1 from ").arg(name))
+                       || line.startsWith(QStringLiteral("material %1: ").arg(name));
+               });
     };
-    return withoutJoined(one) == withoutJoined(other);
+    const auto isRow = [](const QString& line) {
+        return line.startsWith(QStringLiteral("material ")) && line.contains(QStringLiteral(": a row of "));
+    };
+    // A vendor that joined the library is left out of its list and of the
+    // vendors each material names.
+    const auto withoutJoinedVendors = [this](const QString& line) {
+        for (const QString& prefix : { QStringLiteral("vendors listed: "), QStringLiteral(" from ") }) {
+            const qsizetype at = line.indexOf(prefix);
+            if (at < 0 || (prefix.startsWith(QLatin1Char(' ')) && !line.startsWith(QStringLiteral("material "))))
+                continue;
+            QStringList kept;
+            for (const QString& vendor : line.mid(at + prefix.size()).split(QStringLiteral(", ")))
+                if (!std::any_of(m_joinedVendorNames.begin(), m_joinedVendorNames.end(), [&vendor](const QString& name) {
+                        return vendor == QStringLiteral("\"%1\"").arg(name)
+                            || vendor.startsWith(QStringLiteral("vendor \"%1\"").arg(name));
+                    }))
+                    kept << vendor;
+            return line.left(at + prefix.size()) + kept.join(QStringLiteral(", "));
+        }
+        return line;
+    };
+    QStringList laterKept;
+    QStringList laterRows;
+    for (const QString& line : later.split(QLatin1Char('\n')))
+        if (!joined(line))
+            (isRow(line) ? laterRows : laterKept) << withoutJoinedVendors(line);
+    QStringList earlierKept;
+    for (const QString& line : earlier.split(QLatin1Char('\n'))) {
+        if (joined(line))
+            continue;
+        if (!isRow(line)) {
+            earlierKept << withoutJoinedVendors(line);
+            continue;
+        }
+        // A row the earlier state listed is there as it was; a row more is
+        // one a pinned sheet brought into the library, which stays.
+        const auto found = std::find(laterRows.begin(), laterRows.end(), line);
+        if (found == laterRows.end())
+            return false;
+        laterRows.erase(found);
+    }
+    return laterKept == earlierKept;
 }
 
 QString EditSequenceWorld::LibraryFolder(int which) const
@@ -208,6 +278,7 @@ void EditSequenceWorld::NoteLibraryLoads()
                     m_goneRows.push_back(row);
             }
         m_loadMaterials.clear();
+        ++m_libraryReads;
     }
     // A material first seen in the library was read from its file or added
     // by the user; one seen before elsewhere (of a load that is gone, or
@@ -240,6 +311,7 @@ void EditSequenceWorld::ForgetLibraryLoads()
     m_loadMaterials = m_seenMaterials;
     m_joinedMaterials.clear();
     m_joinedNames.clear();
+    m_joinedVendorNames.clear();
     for (const CMilledPart* part : m_doc->GetPartList())
         Add(m_seenMaterials, part->GetMaterial());
 }

@@ -1123,6 +1123,13 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "PanelsAndDrawers: VendorEdited 0 0; MaterialsFolderMoved 1 1; UndoAll 1 1; RedoAll 1 1",
     "PanelsAndDrawers: VendorEdited 0 1; MaterialsFolderMoved 1 1; Undo 1 1; Undo 1 1",
     "BacksAndShelf: VendorEdited 1 2; MaterialsFolderMoved 1 1; MaterialsFolderBack 1 1; UndoAll 1 1; RedoAll 1 1",
+    // Rows that pinned sheets bring into the library at an unlock: one of a locked copy that joined the
+    // library itself shares its vendor with the locked project an undo goes back to; one whose vendor
+    // the library renamed meanwhile joins with a vendor of that name, which stays.
+    "BacksAndShelf: PinAll 175 581; MaterialsFolderMoved 199 883; Lock 679 979; RowDeleted 838 157; "
+    "MaterialRenamed 778 710; MaterialsFolderBack 974 871; Unlock 982 342; UndoAll 368 643",
+    "PanelsAndDrawers: Lock 165 373; DragOnSheet 716 125; VendorEdited 106 541; RowThickness 437 540; "
+    "Unlock 3 523; UndoAll 394 69",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

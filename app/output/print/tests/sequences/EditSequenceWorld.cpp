@@ -425,6 +425,7 @@ void EditSequenceWorld::Take(const Step& step)
     const std::vector<MaterialRow> rows = RowsOf(materials);
     const std::size_t doneBefore = GetCmdHistory()->GetDoneStepCount();
     const std::vector<QString> stepsBefore = GetCmdHistory()->GetStepNames();
+    const ListedVendors vendorsBefore = ListedVendorNames();
 
     const auto pickDiagram = [&](auto&& wanted) -> DisplayDiagramPtr {
         std::vector<DisplayDiagramPtr> choices;
@@ -705,6 +706,8 @@ void EditSequenceWorld::Take(const Step& step)
         m_styleShownSinceHistoryMoved = false;
     const bool walksTheHistory = step.kind == StepKind::Undo || step.kind == StepKind::Redo
         || step.kind == StepKind::UndoAll || step.kind == StepKind::RedoAll;
+    if (!walksTheHistory && step.kind != StepKind::VendorEdited)
+        NoteJoinedVendors(vendorsBefore);
     if (!walksTheHistory)
         RecordHistoryState(doneBefore);
 }
@@ -799,12 +802,15 @@ void EditSequenceWorld::UndoOrRedo(bool undo)
     const std::size_t done = GetCmdHistory()->GetDoneStepCount();
     const QString offered = undo ? GetUndoMenuText() : GetRedoMenuText();
     m_styleShownSinceHistoryMoved = false;
+    const ListedVendors vendorsBefore = ListedVendorNames();
     if (undo)
         HistoryUndo();
     else
         HistoryRedo();
     NoteLibraryLoads();
     RunPending();
+    if (!offered.contains(LoadUIString(kStrEditVendorsList)))
+        NoteJoinedVendors(vendorsBefore);
     const std::vector<QString> after = GetCmdHistory()->GetStepNames();
     const auto listed = [](const std::vector<QString>& names, std::size_t doneSteps) {
         QStringList lines;

@@ -155,11 +155,22 @@ private:
     // joined the library is left out, as no undo takes it back.
     QString LibraryState();
     bool HasJoinedTheLibrary(const std::shared_ptr<CSheetGoodEx>& material) const;
-    // Two states alike but for the library's materials of a name that
-    // joined it at some step: the library's file stores a join, so that a
-    // load after it reads the material back as one of its own, and no undo
-    // takes it out.
-    bool SameState(const QString& one, const QString& other) const;
+    // A state come back to (by an undo, a redo or a reopen) is the earlier
+    // one but for what joined the library on the way, which no undo takes
+    // out: the library's materials of a name that joined it at some step
+    // (its file stores a join, and a load after it reads the material back
+    // as one of its own), and stock rows more that a pinned sheet brought
+    // into a library material. Every row the earlier state listed is there.
+    bool SameState(const QString& later, const QString& earlier) const;
+    // A vendor a step other than a vendor edit (or its undo or redo) added
+    // to the library joined it with a row, which no undo takes out.
+    struct ListedVendors
+    {
+        std::set<QString> names;
+        int reads = 0;
+    };
+    ListedVendors ListedVendorNames();
+    void NoteJoinedVendors(const ListedVendors& before);
     void Fail(const QString& check, const QString& detail);
     // The state the outputs show, as text, to compare two states; drawn:
     // with each sheet's style and where each part lies on it; without the
@@ -187,6 +198,8 @@ private:
     std::vector<std::weak_ptr<CSheetGoodEx>> m_loadMaterials;
     std::vector<std::weak_ptr<CSheetGoodEx>> m_joinedMaterials;
     std::set<QString> m_joinedNames;
+    std::set<QString> m_joinedVendorNames;
+    int m_libraryReads = 0;
     std::vector<std::weak_ptr<CSheetGoodEx>> m_goneMaterials;
     std::vector<std::weak_ptr<ISGSC>> m_goneRows;
     std::optional<Failure> m_failure;

@@ -527,6 +527,9 @@ const char* const kShrunkSequences[] = {
     // inventory" for "Stock thickness/inventory", and the part all on the pinned sheet was given it too.
     "TwoPricesOfOneSize: SlideBack 2 0; PartRotated 2 0; SaveAndReopen 0 0",
     "TwoPricesOfOneSize: RowThickness 1 2; RowThickness 2 2; Pin 1 0; SaveAndReopen 0 0",
+    // A sheet pinned by a drag, first of its target, reopened after a run put an unpinned sheet before it:
+    // its number among all its target's sheets is the unpinned ones' too; among the pinned it kept its place.
+    "LimitedWithAnOffCut: PartMaterial 979 374; PartSize 145 214; DragAsOneStep 150 560; SaveAndReopen 227 876",
 };
 
 class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>

@@ -875,10 +875,21 @@ QString EditSequenceWorld::State(bool withLayouts, bool unpinnedSheets)
                  .arg(Prefs().GetFlag(kPrefHideLayoutDupes) ? QStringLiteral("hidden")
                                                             : QStringLiteral("shown"));
     for (const ScreenLabels& target : doc_print_test::ReadScreen(*m_doc, *m_thumbnails)) {
+        int pinnedShown = 0;
         for (std::size_t i = 0; i < target.diagrams.size(); ++i) {
             const StackPtr stack = target.diagrams[i]->GetStack();
             if (!unpinnedSheets && stack->IsNotPinned())
                 continue;
+            // Without the unpinned sheets, a pinned sheet's number among all
+            // of its target's is theirs too (a run puts one of them before
+            // it): its place among the pinned ones is what stays.
+            QString label = target.labels[static_cast<int>(i)];
+            if (!unpinnedSheets) {
+                qsizetype letters = 0;
+                while (letters < label.size() && label[letters].isLetter())
+                    ++letters;
+                label = label.left(letters) + QStringLiteral(" pinned %1").arg(++pinnedShown);
+            }
             const StockSpec& stock = stack->GetStockSpec();
             QStringList drawn;
             for (const DrawnPartPtr& part : stack->GetCurrentParts()) {
@@ -894,7 +905,7 @@ QString EditSequenceWorld::State(bool withLayouts, bool unpinnedSheets)
             }
             drawn.sort();
             lines << QStringLiteral("[%1] %2 %3 x %4 at %5, x%6%7%8: %9")
-                         .arg(target.labels[static_cast<int>(i)], stock.GetMaterialName())
+                         .arg(label, stock.GetMaterialName())
                          .arg(stock.GetRoughWidth().GetInches())
                          .arg(stock.GetRoughLength().GetInches())
                          .arg(UnitCostOf(stock).AsReal())

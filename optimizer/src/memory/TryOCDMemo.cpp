@@ -312,7 +312,9 @@ MemoKey TryOCDMemo::SheetKey(const OptTopLevelLayout& sheet, std::int32_t partOr
 std::int64_t TryOCDMemo::Find(const MemoKey& key) const
 {
     Shard& shard = ShardOf(key);
-    std::lock_guard<ShardLock> guard(shard.lock);
+    const std::unique_lock<ShardLock> guard(shard.lock, std::try_to_lock);
+    if (!guard.owns_lock())
+        return -1;
     const std::size_t size = shard.slots.size();
     if (size == 0)
         return -1;
@@ -330,7 +332,9 @@ void TryOCDMemo::Store(const MemoKey& key, std::int64_t value)
     if (m_off)
         return;
     Shard& shard = ShardOf(key);
-    std::lock_guard<ShardLock> guard(shard.lock);
+    const std::unique_lock<ShardLock> guard(shard.lock, std::try_to_lock);
+    if (!guard.owns_lock())
+        return;
     Count(MemoCount::Remembered);
     if (shard.used >= kEntriesPerShard) {
         Count(MemoCount::ShardsCleared);

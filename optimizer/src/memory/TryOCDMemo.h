@@ -56,7 +56,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace optimization {
@@ -203,12 +202,13 @@ public:
         return m_counts[static_cast<std::size_t>(what)].load(std::memory_order_relaxed);
     }
 
-private:
+protected:
     // A few shards, each with its own lock, so that the threads of a run
-    // seldom wait for each other. A shard is a table of open addressing
-    // (keys are hashes already: their bits place them), grown by doubling
-    // while at most half full; a shard that grows past its share of the
-    // bound starts afresh, which keeps the memory small.
+    // seldom meet. A shard is a table of open addressing (keys are hashes
+    // already: their bits place them), grown by doubling while at most half
+    // full; a shard that grows past its share of the bound starts afresh,
+    // which keeps the memory small. (Protected, not private: the tests hold
+    // a shard's lock through a subclass.)
     static constexpr std::size_t kShards = 16;
     static constexpr std::size_t kEntriesPerShard = 16384;
     static constexpr std::size_t kFirstSlots = 64;
@@ -217,17 +217,16 @@ private:
         MemoKey key;
         std::int64_t value = -1; // -1: empty
     };
-    // Held for a few probes of a table at most: a spin that yields costs a
-    // look-up less than a mutex does.
+    // Held for a few probes of a table at most, and never waited for. The
+    // memory is a shortcut: a thread that finds the shard taken works its
+    // probe out (or leaves its answer unremembered) instead. A waiting
+    // thread asks no cancel question, and on a loaded machine the holder
+    // may be off its core for a tenth of a second, or the waiter that
+    // yields off its own for a time slice.
     class ShardLock
     {
     public:
-        void lock()
-        {
-            while (m_flag.test_and_set(std::memory_order_acquire))
-                while (m_flag.test(std::memory_order_relaxed))
-                    std::this_thread::yield();
-        }
+        bool try_lock() { return !m_flag.test_and_set(std::memory_order_acquire); }
         void unlock() { m_flag.clear(std::memory_order_release); }
 
     private:
@@ -241,6 +240,10 @@ private:
     };
     static std::size_t Home(const MemoKey& key, std::size_t slots) { return key.a & (slots - 1); }
     Shard& ShardOf(const MemoKey& key) const { return m_shards[(key.b >> 7) % kShards]; }
+
+private:
+    // -1 when the shard is taken, as when the key is unknown; a store into
+    // a taken shard is left out.
     std::int64_t Find(const MemoKey& key) const;
     void Store(const MemoKey& key, std::int64_t value);
 

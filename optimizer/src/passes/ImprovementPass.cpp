@@ -35,10 +35,6 @@
 
 namespace optimization {
 
-// A sheet's refresh takes microseconds: one question every few dozen sheets
-// keeps the wait short and the questions the program answers few.
-constexpr std::size_t kSheetsPerCancelQuery = 32;
-
 void RefreshSheets(CLayoutSet& set, const ParallelOptimizer& optimizer)
 {
     const std::vector<OptTopLevelLayout*>& sheets = set.Layouts();

@@ -12,6 +12,7 @@
 
 #include "state/RunPasses.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace optimization {
@@ -20,6 +21,13 @@ class CLayoutSet;
 class OptTopLevelLayout;
 class ParallelOptimizer;
 class PartProxy;
+
+// Work done sheet by sheet over a set, each sheet in microseconds (a
+// refresh, a copy of a variant for a sheet alike), asks the cancel query
+// once every so many sheets: the wait stays short and the questions the
+// program answers few. A cancelled run reads nothing more of the set, so the
+// sheets left undone do no harm.
+constexpr std::size_t kSheetsPerCancelQuery = 32;
 
 // Re-lays every sheet of the set and rebuilds its lists (the finishing
 // refresh after a pass that changed sheets); a cancel stops it.

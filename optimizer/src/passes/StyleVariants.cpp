@@ -2,6 +2,7 @@
 
 #include "geometry/OptTopLevelLayout.h"
 #include "geometry/PartInsertion.h"
+#include "passes/ImprovementPass.h"
 #include "passes/SideBySide.h"
 #include "placement/RelayoutSheet.h"
 #include "state/ParallelOptimizer.h"
@@ -145,9 +146,15 @@ bool IsStyleAdmitted(GeometryStyle style, FirstCutSpecification firstCut)
 void PutVariantInPlace(
     OptTopLevelLayout& sheet, const OptTopLevelLayout& variant, ParallelOptimizer& optimizer)
 {
+    // A sheet may stand for a thousand alike and more (14 ms of copies for
+    // 1,289 of them on an idle machine): a cancel is answered between
+    // blocks of them.
+    std::size_t alike = 0;
     for (OptTopLevelLayout* other : optimizer.Job().RunState().Layouts().Layouts()) {
         if (other == &sheet || other->GetMaster() != &sheet)
             continue;
+        if (++alike % kSheetsPerCancelQuery == 0 && optimizer.IsCancelRequested())
+            return;
         auto copy = variant.Copy();
         other->AssignFrom(*copy);
         other->Policy() = variant.Policy();

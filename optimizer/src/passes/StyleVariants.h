@@ -26,7 +26,8 @@ bool IsStyleAdmitted(GeometryStyle style, FirstCutSpecification firstCut);
 
 // Gives every duplicate of `sheet` (found in the running set) its own copy of
 // the variant, then gives the sheet the variant's tree and policy. Group
-// links, counts and within-inventory marks stay as they are.
+// links, counts and within-inventory marks stay as they are. A cancel stops
+// it between blocks of duplicates.
 void PutVariantInPlace(
     OptTopLevelLayout& sheet, const OptTopLevelLayout& variant, ParallelOptimizer& optimizer);
 

@@ -15,11 +15,15 @@
 #include "policy/LayoutOrders.h"
 #include "state/OptRunState.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include <ErrorOutput.h>
 #include <gtest/gtest.h>
@@ -185,6 +189,52 @@ TEST(TryOCDMemoryKnown, AnswersAsTheMemoryAndForgetsWithIt)
         memo.RememberFailure(MemoKey { i, i << 11 });
     EXPECT_FALSE(memo.KnownFailure(first));
     EXPECT_FALSE(known.Known(first));
+}
+
+// The memory as the threads of a run share it, with a shard's lock in hand.
+class HeldMemo : public TryOCDMemo
+{
+public:
+    ShardLock& LockOf(const MemoKey& key) { return ShardOf(key).lock; }
+};
+
+// A probe whose part of the memory another thread holds is not held up: it
+// is answered "not known" at once (the probe is worked out), and what it
+// would remember there is left out. (A thread that waited asked no cancel
+// question meanwhile: on a loaded machine, a tenth of a second.) Once the
+// part is free again it answers as before. The bound on the wait only
+// turns a thread that would wait for good into a failure.
+TEST(TryOCDMemoryShards, AProbeOfAHeldShardIsAnsweredWithoutWaiting)
+{
+    MemoryMode mode(MemoryMode::On, false);
+    HeldMemo memo;
+    // Keys with the same `b` share a shard.
+    const MemoKey known { 1, 5 << 7 };
+    const MemoKey learnt { 2, 5 << 7 };
+    const MemoKey unit { 3, 5 << 7 };
+    memo.RememberFailure(known);
+    memo.RememberUnitFailure(unit, 4);
+    ASSERT_TRUE(memo.KnownFailure(known));
+    auto& lock = memo.LockOf(known);
+    ASSERT_TRUE(lock.try_lock());
+    std::promise<std::pair<bool, std::int64_t>> answered;
+    std::thread prober([&] {
+        const bool failure = memo.KnownFailure(known);
+        const std::int64_t position = memo.KnownUnitFailure(unit);
+        memo.RememberFailure(learnt);
+        answered.set_value({ failure, position });
+    });
+    std::future<std::pair<bool, std::int64_t>> answer = answered.get_future();
+    const bool inTime = answer.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    lock.unlock();
+    prober.join();
+    EXPECT_TRUE(inTime) << "the probe waited for the shard's holder";
+    const auto [failure, position] = answer.get();
+    EXPECT_FALSE(failure);
+    EXPECT_EQ(position, -1);
+    EXPECT_TRUE(memo.KnownFailure(known));
+    EXPECT_EQ(memo.KnownUnitFailure(unit), 4);
+    EXPECT_FALSE(memo.KnownFailure(learnt)) << "a store into a held shard was not left out";
 }
 
 // The refusals a pass keeps with a sheet, by likeness and count of ties,

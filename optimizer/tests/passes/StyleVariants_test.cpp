@@ -4,6 +4,7 @@
 #include "passes/PlaceInAnyStyle.h"
 #include "passes/StyleVariants.h"
 #include "state/LayoutGrouping.h"
+#include "support/CancelWork.h"
 #include "support/PassFixture.h"
 
 #include <nestcore/IOptProgressDlg.h>
@@ -221,6 +222,45 @@ TEST(DeferredStyleSteps, GiveTheSameSheetsAsRunningTheStepsAtOnce)
             EXPECT_EQ(Describe(*atOnce.Layouts()[i]), Describe(*recorded.Layouts()[i]));
         }
     }
+}
+
+// A sheet standing for many alike gives each its copy of the variant with
+// the cancel query asked between blocks of them, and a cancel stops the
+// copies (before, all of them were made without a question: 14 ms for the
+// 1,289 sheets alike of a 3,200-sheet job on an idle machine).
+TEST(PutVariantInPlaceCancel, AsksBetweenTheCopiesForTheSheetsAlike)
+{
+    tbb::task_arena oneSlot(1);
+    oneSlot.execute([] {
+        CountingCancel dialog;
+        auto stock = Stock(48, 96, 400);
+        auto half = Part(1, 24, 48, 800);
+        auto args = Args({ stock }, { half }, Rules());
+        args.progressDlg = &dialog;
+        auto optimizer = Make(args);
+        ASSERT_TRUE(optimizer);
+        CLayoutSet& set = optimizer->Job().RunState().Layouts();
+        for (int i = 0; i < 400; ++i)
+            ASSERT_TRUE(AddSheet(*optimizer, stock.get(), { half.get(), half.get() }));
+        GroupIdenticalSheets(set);
+        OptTopLevelLayout* sheet = nullptr;
+        for (OptTopLevelLayout* layout : set.Layouts())
+            if (!layout->IsDuplicate())
+                sheet = layout;
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->GetDuplicateCount(), 399);
+        const std::unique_ptr<OptTopLevelLayout> variant = sheet->IsolatedCopy();
+
+        dialog.Arm();
+        PutVariantInPlace(*sheet, *variant, *optimizer);
+        const std::uint64_t all = dialog.Built();
+        EXPECT_GE(dialog.Queries(), 399 / 32);
+        EXPECT_LT(dialog.LongestStretch(), all / 8) << all;
+
+        dialog.Arm(2);
+        PutVariantInPlace(*sheet, *variant, *optimizer);
+        EXPECT_LT(dialog.Built(), all / 4) << "the copies went on after the cancel";
+    });
 }
 
 // A sheet that comes to hold the same copies as one whose steps were left

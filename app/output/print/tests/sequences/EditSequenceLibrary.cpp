@@ -74,7 +74,7 @@ QString VendorText(const MaterialsBase& library, const CVendorPtr& vendor)
 
 } // namespace
 
-QString EditSequenceWorld::LibraryState()
+QString EditSequenceWorld::LibraryState(bool unpinnedSheets)
 {
     NoteLibraryLoads();
     QStringList vendors;
@@ -82,48 +82,49 @@ QString EditSequenceWorld::LibraryState()
         vendors << QStringLiteral("\"%1\"").arg(vendor->GetDisplayName());
     vendors.sort();
     QStringList lines { QStringLiteral("vendors listed: ") + vendors.join(QStringLiteral(", ")) };
-    // Each material's vendors, as its rows name them. A material or a row
-    // that joined the library on the way (a part's material the file read
-    // lacked, a pinned sheet's row) stays when the step is undone.
+    // Each material and each of its rows as the file stores them: size,
+    // price, stock and vendor. A material that joined the library on the
+    // way (a part's material the file read lacked) stays when the step is
+    // undone.
     QStringList materials;
     for (const auto& material : m_library->GetMaterials()) {
         if (HasJoinedTheLibrary(material))
             continue;
-        QStringList named;
-        for (const auto& row : material->GetSizeCosts())
-            if (const QString text = VendorText(*m_library, row->GetVendor()); !named.contains(text))
-                named << text;
-        named.sort();
-        materials << QStringLiteral("material %1 from %2").arg(material->GetName(), named.join(QStringLiteral(", ")));
-        // Each row as the file stores it: size, price and stock.
+        materials << QStringLiteral("material %1").arg(material->GetName());
         for (const auto& row : material->GetSizeCosts()) {
             if (row->IsRemoved())
                 continue;
             const SheetDimensions sheet = row->GetSheetDimensions();
-            materials << QStringLiteral("material %1: a row of %2 x %3 at %4, %5%6")
+            materials << QStringLiteral("material %1: a row of %2 x %3 at %4, %5%6, %7")
                              .arg(material->GetName())
                              .arg(sheet.GetWidth().GetInches())
                              .arg(sheet.GetLength().GetInches())
                              .arg(row->GetUnitCost().AsReal())
                              .arg(row->IsUnlimited() ? QStringLiteral("unlimited")
                                                      : QStringLiteral("%1 in stock").arg(row->GetInventoryValue()))
-                             .arg(row->IsOffCut() ? QStringLiteral(", an off-cut") : QString());
+                             .arg(row->IsOffCut() ? QStringLiteral(", an off-cut") : QString())
+                             .arg(VendorText(*m_library, row->GetVendor()));
         }
     }
     materials.sort();
     lines << materials;
+    // The vendor each output shows; without the unpinned sheets, only their
+    // headers: the bill's lines count the sheets a run works out anew.
     QStringList shown;
-    for (const MaterialBOMPtr& bill : m_doc->GetBOMOptMgr()->GetSheetGoodsBOM()->GetMaterialBOMsByName())
-        for (unsigned i = 0; i < bill->GetLineItemCount(); ++i)
-            if (const OptimizedLineItemPtr line = bill->GetLineItem(i)) {
-                const auto row = line->GetSizeCost();
-                const bool deleted = row && row->GetVendor() && row->GetVendor()->IsDeleted();
-                shown << QStringLiteral("the bill of %1: a line of vendor \"%2\"")
-                             .arg(bill->GetName(), deleted ? QString() : line->GetVendorName());
-            }
+    if (unpinnedSheets)
+        for (const MaterialBOMPtr& bill : m_doc->GetBOMOptMgr()->GetSheetGoodsBOM()->GetMaterialBOMsByName())
+            for (unsigned i = 0; i < bill->GetLineItemCount(); ++i)
+                if (const OptimizedLineItemPtr line = bill->GetLineItem(i)) {
+                    const auto row = line->GetSizeCost();
+                    const bool deleted = row && row->GetVendor() && row->GetVendor()->IsDeleted();
+                    shown << QStringLiteral("the bill of %1: a line of vendor \"%2\"")
+                                 .arg(bill->GetName(), deleted ? QString() : line->GetVendorName());
+                }
     StackList stacks;
     m_doc->GetBOMOptMgr()->GetAllDiagrams(stacks);
     for (const StackPtr& stack : stacks) {
+        if (!unpinnedSheets && stack->IsNotPinned())
+            continue;
         const StockSpec& stock = stack->GetStockSpec();
         shown << QStringLiteral("a diagram of %1 headed %2")
                      .arg(stock.GetMaterialName(),
@@ -161,30 +162,25 @@ bool EditSequenceWorld::SameState(const QString& later, const QString& earlier) 
     const auto joined = [this](const QString& line) {
         return line.startsWith(QStringLiteral("material "))
             && std::any_of(m_joinedNames.begin(), m_joinedNames.end(), [&line](const QString& name) {
-                   return line.startsWith(QStringLiteral("material %1 from ").arg(name))
+                   return line == QStringLiteral("material %1").arg(name)
                        || line.startsWith(QStringLiteral("material %1: ").arg(name));
                });
     };
     const auto isRow = [](const QString& line) {
         return line.startsWith(QStringLiteral("material ")) && line.contains(QStringLiteral(": a row of "));
     };
-    // A vendor that joined the library is left out of its list and of the
-    // vendors each material names.
+    // A vendor that joined the library with a row is left out of its list
+    // (the row itself is one more).
     const auto withoutJoinedVendors = [this](const QString& line) {
-        for (const QString& prefix : { QStringLiteral("vendors listed: "), QStringLiteral(" from ") }) {
-            const qsizetype at = line.indexOf(prefix);
-            if (at < 0 || (prefix.startsWith(QLatin1Char(' ')) && !line.startsWith(QStringLiteral("material "))))
-                continue;
-            QStringList kept;
-            for (const QString& vendor : line.mid(at + prefix.size()).split(QStringLiteral(", ")))
-                if (!std::any_of(m_joinedVendorNames.begin(), m_joinedVendorNames.end(), [&vendor](const QString& name) {
-                        return vendor == QStringLiteral("\"%1\"").arg(name)
-                            || vendor.startsWith(QStringLiteral("vendor \"%1\"").arg(name));
-                    }))
-                    kept << vendor;
-            return line.left(at + prefix.size()) + kept.join(QStringLiteral(", "));
-        }
-        return line;
+        const QString prefix = QStringLiteral("vendors listed: ");
+        if (!line.startsWith(prefix))
+            return line;
+        QStringList kept;
+        for (const QString& vendor : line.mid(prefix.size()).split(QStringLiteral(", ")))
+            if (!std::any_of(m_joinedVendorNames.begin(), m_joinedVendorNames.end(),
+                    [&vendor](const QString& name) { return vendor == QStringLiteral("\"%1\"").arg(name); }))
+                kept << vendor;
+        return prefix + kept.join(QStringLiteral(", "));
     };
     QStringList laterKept;
     QStringList laterRows;

@@ -530,6 +530,8 @@ const char* const kShrunkSequences[] = {
     // A sheet pinned by a drag, first of its target, reopened after a run put an unpinned sheet before it:
     // its number among all its target's sheets is the unpinned ones' too; among the pinned it kept its place.
     "LimitedWithAnOffCut: PartMaterial 979 374; PartSize 145 214; DragAsOneStep 150 560; SaveAndReopen 227 876",
+    // The same with the vendor of a sheet the reopen's run worked out anew.
+    "TwoPricesOfOneSize: PartCopies 696 689; DragAsOneStep 977 120; SaveAndReopen 547 440",
 };
 
 class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>
@@ -1133,6 +1135,10 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "MaterialRenamed 778 710; MaterialsFolderBack 974 871; Unlock 982 342; UndoAll 368 643",
     "PanelsAndDrawers: Lock 165 373; DragOnSheet 716 125; VendorEdited 106 541; RowThickness 437 540; "
     "Unlock 3 523; UndoAll 394 69",
+    // A pinned sheet's row joined a library material left without rows at the folder's change back: the
+    // row stays after the undos, with its vendor.
+    "PanelsAndDrawers: RowDeleted 758 179; MaterialsFolderMoved 451 820; PinAll 548 218; "
+    "MaterialsFolderBack 491 514; UndoAll 0 138",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -926,7 +926,7 @@ QString EditSequenceWorld::State(bool withLayouts, bool unpinnedSheets)
                      .arg(part->GetDraggedOffCopies())
                      .arg(part->GetSkipInfo().GetReasonText())
                      .arg(unpinnedSheets ? FormatPartDiagramList(*part) : QString());
-    lines << LibraryState();
+    lines << LibraryState(unpinnedSheets);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -149,11 +149,11 @@ private:
     // materials and rows are gone from the library, whoever still holds them.
     void NoteLibraryLoads();
     void ForgetLibraryLoads();
-    // The vendors as the library's file holds them and the outputs show
-    // them: those it lists, those each material's rows name, and the vendor
-    // of each line of the B.O.M. and each diagram's header; a material that
+    // The library as its file holds it (its vendors, each material and
+    // each row with its size, price, stock and vendor) and the vendor each
+    // line of the B.O.M. and each diagram's header shows; a material that
     // joined the library is left out, as no undo takes it back.
-    QString LibraryState();
+    QString LibraryState(bool unpinnedSheets);
     bool HasJoinedTheLibrary(const std::shared_ptr<CSheetGoodEx>& material) const;
     // A state come back to (by an undo, a redo or a reopen) is the earlier
     // one but for what joined the library on the way, which no undo takes

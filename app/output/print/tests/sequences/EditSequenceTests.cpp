@@ -5,6 +5,9 @@
 #include "EditSequenceWorld.h"
 
 #include "foundation/RegularFileReader.h"
+#include "model/CMilledPart.h"
+#include "model/CSheetGoodEx.h"
+#include "model/MaterialsBase.h"
 #include "model/MaterialsFiles.h"
 
 #include <QFile>
@@ -1152,6 +1155,35 @@ TEST_P(ShrunkSequencesOverALibraryReadAnewTest, PassesEveryCheck)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
     ::testing::ValuesIn(kSequencesOverALibraryReadAnew), RowName);
+
+// The check that every output names the library's objects of now. A part
+// left on a material of a load that is gone fails it; the same material once
+// it joined the library of now (as a part's material the library lacks does,
+// or one an undo gives back) is the library's own, and passes.
+class CurrentObjectCheckTest : public EditSequenceWorld
+{ };
+
+TEST_F(CurrentObjectCheckTest, AMaterialOfALoadGoneIsTheLibrarysOnceItJoinedIt)
+{
+    NewProject(Project::PanelsAndDrawers);
+    CMilledPart* part = m_doc->GetPartList().front();
+    const std::shared_ptr<CSheetGoodEx> ofTheFirstLoad = part->GetMaterial();
+    MoveMaterialsFolder(1);
+    OptimizePending();
+    CheckCutFromTheLibraryNow();
+    ASSERT_EQ(FailureFound().toStdString(), "");
+    ASSERT_NE(part->GetMaterial(), ofTheFirstLoad) << "the folder's change relinked the part";
+
+    ofTheFirstLoad->SetName(QStringLiteral("Joined"));
+    part->SetMaterial(ofTheFirstLoad);
+    CheckCutFromTheLibraryNow();
+    EXPECT_NE(FailureFound().toStdString(), "") << "a part on a material of the load gone";
+    ForgetFailure();
+
+    GetMaterialsLibrary()->GetMaterials().push_back(ofTheFirstLoad);
+    CheckCutFromTheLibraryNow();
+    EXPECT_EQ(FailureFound().toStdString(), "");
+}
 
 // A sequence run after others in one process, as the long run and its
 // shrinker run them, starts from the world a row has in a process of its

@@ -73,6 +73,22 @@ protected:
     // of the second (1), of the sequence run last.
     QString LibraryFolder(int which) const;
 
+    // The world of one sequence: a new library and a new project.
+    void NewProject(Project project);
+    // Preferences: the materials folder changed, which reads the library
+    // there anew.
+    void MoveMaterialsFolder(int which);
+    // Every part, sheet, target and line of the bill names the material and
+    // stock row the library holds now, not one of a load that is gone, and
+    // no material is split into two targets.
+    void CheckCutFromTheLibraryNow();
+    // What the checks found first, as "check: detail"; empty if nothing.
+    QString FailureFound() const
+    {
+        return m_failure ? m_failure->check + QStringLiteral(": ") + m_failure->detail : QString();
+    }
+    void ForgetFailure() { m_failure.reset(); }
+
 private:
     struct Failure
     {
@@ -80,8 +96,6 @@ private:
         QString detail;
     };
 
-    // The world of one sequence: a new library and a new project.
-    void NewProject(Project project);
     void PanelsAndDrawers();
     void BacksAndShelf();
     void TwoPricesOfOneSize();
@@ -97,9 +111,6 @@ private:
     // The library in the first folder, as the preferences name it, and in
     // the second the same materials and rows at other prices.
     void PutLibrariesInFolders();
-    // Preferences: the materials folder changed, which reads the library
-    // there anew.
-    void MoveMaterialsFolder(int which);
 
     // One step as the user takes it; nothing when the program would not
     // offer it. A step may fail a check of its own (undo after redo, a
@@ -138,10 +149,6 @@ private:
 
     // Every check of the outputs; the first failure is kept.
     void CheckOutputs();
-    // Every part, sheet, target and line of the bill names the material and
-    // stock row the library holds now, not one of a load that is gone, and
-    // no material is split into two targets.
-    void CheckCutFromTheLibraryNow();
     // The library lists each material object once, and no two materials
     // bear one identity: a search by identity finds only the first.
     void CheckLibraryListsEachMaterialOnce();

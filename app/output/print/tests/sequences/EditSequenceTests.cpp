@@ -535,6 +535,10 @@ const char* const kShrunkSequences[] = {
     "LimitedWithAnOffCut: PartMaterial 979 374; PartSize 145 214; DragAsOneStep 150 560; SaveAndReopen 227 876",
     // The same with the vendor of a sheet the reopen's run worked out anew.
     "TwoPricesOfOneSize: PartCopies 696 689; DragAsOneStep 977 120; SaveAndReopen 547 440",
+    // The last part of a material deleted and its empty pinned sheet unpinned: its target kept its letter,
+    // which the reopen gave the next material.
+    "TwoPricesOfOneSize: Pin 257 425; DragToUnplaced 420 988; PartDeleted 293 268; Unpin 50 284; "
+    "SaveAndReopen 254 658",
 };
 
 class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>

@@ -882,14 +882,12 @@ QString EditSequenceWorld::State(bool withLayouts, bool unpinnedSheets)
                 continue;
             // Without the unpinned sheets, a pinned sheet's number among all
             // of its target's is theirs too (a run puts one of them before
-            // it): its place among the pinned ones is what stays.
-            QString label = target.labels[static_cast<int>(i)];
-            if (!unpinnedSheets) {
-                qsizetype letters = 0;
-                while (letters < label.size() && label[letters].isLetter())
-                    ++letters;
-                label = label.left(letters) + QStringLiteral(" pinned %1").arg(++pinnedShown);
-            }
+            // it): its place among the pinned ones of its material is what
+            // stays. So is its letter but for a target of no parts whose
+            // last sheet was unpinned: it keeps its letter until the
+            // project is opened again.
+            const QString label = unpinnedSheets ? target.labels[static_cast<int>(i)]
+                                                 : QStringLiteral("pinned %1").arg(++pinnedShown);
             const StockSpec& stock = stack->GetStockSpec();
             QStringList drawn;
             for (const DrawnPartPtr& part : stack->GetCurrentParts()) {

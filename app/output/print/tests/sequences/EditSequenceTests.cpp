@@ -539,6 +539,9 @@ const char* const kShrunkSequences[] = {
     // which the reopen gave the next material.
     "TwoPricesOfOneSize: Pin 257 425; DragToUnplaced 420 988; PartDeleted 293 268; Unpin 50 284; "
     "SaveAndReopen 254 658",
+    // The open's run placed one copy fewer than the run before the save, as a rerun does: the reasons
+    // follow the sheets worked out anew.
+    "LimitedWithAnOffCut: PartMaterial 473 370; PartAdded 156 118; DragAsOneStep 352 750; SaveAndReopen 880 97",
 };
 
 class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>

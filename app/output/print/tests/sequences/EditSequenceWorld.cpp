@@ -914,7 +914,9 @@ QString EditSequenceWorld::State(bool withLayouts, bool unpinnedSheets)
                          .arg(Joined(drawn));
         }
     }
-    // Without the unpinned sheets, without the copies they place and their labels.
+    // Without the unpinned sheets, without the copies they place, their
+    // labels and the reasons: a run that works them out anew (as the open's
+    // does) may place fewer copies than the one before, as a rerun would.
     for (const CMilledPart* part : m_doc->GetPartList())
         lines << QStringLiteral("%1: %2 of %3 placed, %4 by hand, %5 dragged off, reason %6; %7")
                      .arg(part->GetDescription())
@@ -922,7 +924,7 @@ QString EditSequenceWorld::State(bool withLayouts, bool unpinnedSheets)
                      .arg(part->GetCopies())
                      .arg(part->GetHandPlacedCopies())
                      .arg(part->GetDraggedOffCopies())
-                     .arg(part->GetSkipInfo().GetReasonText())
+                     .arg(unpinnedSheets ? part->GetSkipInfo().GetReasonText() : QStringLiteral("-"))
                      .arg(unpinnedSheets ? FormatPartDiagramList(*part) : QString());
     lines << LibraryState(unpinnedSheets);
     return lines.join(QLatin1Char('\n'));

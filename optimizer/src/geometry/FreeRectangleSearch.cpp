@@ -6,6 +6,7 @@
 #include <nestcore/StockProxy.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace optimization {
 
@@ -145,6 +146,7 @@ bool EvaluateStrips(CFreeRectangle& region, const IsoDimGroupMap& groups)
     const OptDim spacing = rules.GetKerf() + rules.GetPartPadding() * 2u;
     bool found = false;
     CFreeRectangle best;
+    CFreeRectangle candidate;
     for (const auto& [key, group] : groups) {
         if (group.IsEmpty())
             continue;
@@ -152,7 +154,7 @@ bool EvaluateStrips(CFreeRectangle& region, const IsoDimGroupMap& groups)
         // and the group are copied.
         if (CountFittingCopies(region, group, spacing) == 0)
             continue;
-        CFreeRectangle candidate = region;
+        candidate = region;
         candidate.stripEvaluated = true;
         candidate.groupEvaluationType = 1;
         candidate.group = group;
@@ -165,7 +167,8 @@ bool EvaluateStrips(CFreeRectangle& region, const IsoDimGroupMap& groups)
             continue;
         if (found && !IsPreferred(candidate, best))
             continue;
-        best = candidate;
+        // The candidate is made anew from the region for the next group.
+        best = std::move(candidate);
         found = true;
     }
     if (!found) {
@@ -173,7 +176,7 @@ bool EvaluateStrips(CFreeRectangle& region, const IsoDimGroupMap& groups)
         region.group.Clear();
         return false;
     }
-    region = best;
+    region = std::move(best);
     return true;
 }
 

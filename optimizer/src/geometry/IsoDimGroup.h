@@ -41,7 +41,7 @@ public:
     bool IsEmpty() const { return m_members.empty(); }
     Members& GetMembers() { return m_members; }
     const Members& GetMembers() const { return m_members; }
-    void AddCopy(const PartProxy* part, const OptDim& other, std::int32_t turned);
+    void AddCopy(const PartProxy* part, const OptDim& other, std::int32_t turned, std::uint32_t copies = 1);
     void Clear();
 
     // Some copies did not fit the last rectangle (set by FitGroupInRectangle).

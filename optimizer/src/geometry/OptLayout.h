@@ -50,8 +50,11 @@ public:
     OptLayout& operator=(const OptLayout&) = delete;
     virtual ~OptLayout();
 
-    // Deep copy under a parent; when this node is *cursor, *cursor becomes the copy.
-    virtual std::unique_ptr<OptLayout> CopyTree(OptLayout* parent, OptLayout** cursor) const;
+    // Deep copy under a parent; when this node is *cursor, *cursor becomes the
+    // copy. With `bareCursor`, that node's copy is made without children, for
+    // a caller that empties it at once.
+    virtual std::unique_ptr<OptLayout> CopyTree(
+        OptLayout* parent, OptLayout** cursor, bool bareCursor = false) const;
     virtual bool CanHoldChildren() const { return true; }
     virtual bool IsOrientationFixed() const { return true; }
     virtual bool IsTurnedOnly() const { return false; }
@@ -171,7 +174,7 @@ protected:
     // forgets the hash of its tree that it kept.
     void Touch();
 
-    void CopyNodeInto(OptLayout& copy, OptLayout** cursor) const;
+    void CopyNodeInto(OptLayout& copy, OptLayout** cursor, bool bareCursor = false) const;
     void CollectOwnRegions();
     void CollectSubtreeRegions();
     void GatherRegions(RegionList& out) const;

@@ -15,7 +15,8 @@ public:
     OptPartLayout(
         const PartProxy* part, std::int32_t turned, OptLayout* parent, std::int32_t x, std::int32_t y);
 
-    std::unique_ptr<OptLayout> CopyTree(OptLayout* parent, OptLayout** cursor) const override;
+    std::unique_ptr<OptLayout> CopyTree(
+        OptLayout* parent, OptLayout** cursor, bool bareCursor = false) const override;
     bool CanHoldChildren() const override { return false; }
     bool IsOrientationFixed() const override;
     bool IsTurnedOnly() const override;

@@ -10,6 +10,7 @@
 #include "state/ParallelOptimizer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace optimization {
 
@@ -52,7 +53,7 @@ bool ChooseStrip(const RegionList& regions, const IsoDimGroupMap& byWidth, const
                 continue;
             if (found && !IsPreferred(candidate, chosen))
                 continue;
-            chosen = candidate;
+            chosen = std::move(candidate);
             found = true;
         }
     }

@@ -6,6 +6,7 @@
 // children. x runs along the sheet's length, y along its width.
 
 #include "geometry/CFreeRectangle.h"
+#include "geometry/NodeStorage.h"
 
 #include <nestcore/OptDim.h>
 #include <nestcore/PlacedPart.h>
@@ -49,6 +50,11 @@ public:
     OptLayout(const OptLayout&) = delete;
     OptLayout& operator=(const OptLayout&) = delete;
     virtual ~OptLayout();
+
+    // Nodes of every kind (branches, placed copies, sheets) take their
+    // storage from the thread's kept blocks (NodeStorage.h).
+    static void* operator new(std::size_t size) { return TakeNodeStorage(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { GiveNodeStorage(block, size); }
 
     // Deep copy under a parent; when this node is *cursor, *cursor becomes the
     // copy. With `bareCursor`, that node's copy is made without children, for

@@ -6,16 +6,6 @@
 
 namespace optimization {
 
-OptDim OptPartLayout::PlacedWidth(const PartProxy& part, std::int32_t turned)
-{
-    return turned == 1 ? part.GetDescriptor().length : part.GetDescriptor().width;
-}
-
-OptDim OptPartLayout::PlacedLength(const PartProxy& part, std::int32_t turned)
-{
-    return turned == 1 ? part.GetDescriptor().width : part.GetDescriptor().length;
-}
-
 OptPartLayout::OptPartLayout(
     const PartProxy* part, std::int32_t turned, OptLayout* parent, std::int32_t x, std::int32_t y)
     : OptLayout(PlacedWidth(*part, turned), PlacedLength(*part, turned), x, y, parent)

@@ -33,12 +33,11 @@ void GroupDimensions(const PartProxy& part, bool widths, std::vector<std::int32_
 // key of a group that `part` joins: a dimension of it is linked to one of
 // the part's by a chain of the copies' dimensions, each within the merging
 // distance of the next. `sorted` holds every dimension of the copies and of
-// the part, sorted.
-bool LinkedInGroups(const PartProxy& copy, const PartProxy& part, bool widths,
+// the part, sorted; `partDimensions` the part's own (GroupDimensions).
+bool LinkedInGroups(const PartProxy& copy, const std::vector<std::int32_t>& partDimensions, bool widths,
     const std::vector<std::int32_t>& sorted, std::vector<std::int32_t>& scratch)
 {
-    scratch.clear();
-    GroupDimensions(part, widths, scratch);
+    scratch.assign(partDimensions.begin(), partDimensions.end());
     const std::size_t partCount = scratch.size();
     GroupDimensions(copy, widths, scratch);
     // The chain between two dimensions breaks at any gap wider than the
@@ -100,9 +99,11 @@ PlaceAmongCopies::PlaceAmongCopies(
     // Only an unalike copy that may share a strip group with the part, or
     // found the key of one, changes where the part comes in a strip.
     std::vector<std::int32_t> sorted[2];
+    std::vector<std::int32_t> partDimensions[2];
     for (bool widths : { true, false }) {
         std::vector<std::int32_t>& dims = sorted[widths ? 0 : 1];
-        GroupDimensions(part, widths, dims);
+        GroupDimensions(part, widths, partDimensions[widths ? 0 : 1]);
+        dims = partDimensions[widths ? 0 : 1];
         for (const PartProxy* copy : copies)
             GroupDimensions(*copy, widths, dims);
         std::sort(dims.begin(), dims.end());
@@ -111,8 +112,8 @@ PlaceAmongCopies::PlaceAmongCopies(
     std::vector<std::int32_t> scratch;
     for (const PartProxy* copy : copies)
         if (!SameLikeness(*copy, part)
-            && (LinkedInGroups(*copy, part, true, sorted[0], scratch)
-                || LinkedInGroups(*copy, part, false, sorted[1], scratch)))
+            && (LinkedInGroups(*copy, partDimensions[0], true, sorted[0], scratch)
+                || LinkedInGroups(*copy, partDimensions[1], false, sorted[1], scratch)))
             m_linked.push_back(copy);
     std::sort(m_linked.begin(), m_linked.end(), ByRank);
     if (!m_linked.empty() && (!m_lastRanked || ByRank(m_lastRanked, m_linked.back())))

@@ -1,0 +1,125 @@
+#include "geometry/NodeStorage.h"
+
+#include <new>
+
+namespace optimization {
+
+namespace {
+
+// A try copies a sheet's tree of a few hundred nodes and deletes it again:
+// kKeptNodeBlocks of a size cover that, and bound what a thread holds on to
+// (a few hundred kB for the three kinds of node).
+constexpr std::size_t kKeptPerSize = kKeptNodeBlocks;
+// The kinds of node: a branch, a placed copy, a sheet.
+constexpr std::size_t kSizes = 4;
+
+// One list of free blocks of a size, linked through their first word.
+struct Shelf
+{
+    std::size_t size;
+    void* head;
+    std::size_t count;
+};
+
+// Plain data, so that it stays readable while the thread ends, after the
+// lists were given back.
+struct Shelves
+{
+    Shelf shelves[kSizes];
+    bool closed;
+    std::uint64_t reused;
+    std::uint64_t kept;
+};
+
+thread_local Shelves t_shelves {};
+
+void GiveBackAll(Shelves& shelves) noexcept
+{
+    for (Shelf& shelf : shelves.shelves) {
+        while (shelf.head != nullptr) {
+            void* next = *static_cast<void**>(shelf.head);
+            ::operator delete(shelf.head);
+            shelf.head = next;
+        }
+        shelf.count = 0;
+    }
+}
+
+// Made on a thread's first kept block; gives the lists back when the thread
+// ends, and blocks deleted after that go straight back too.
+struct Closer
+{
+    bool armed = false;
+    ~Closer()
+    {
+        GiveBackAll(t_shelves);
+        t_shelves.closed = true;
+    }
+};
+
+thread_local Closer t_closer;
+
+} // namespace
+
+void* TakeNodeStorage(std::size_t size)
+{
+    for (Shelf& shelf : t_shelves.shelves) {
+        if (shelf.size != size)
+            continue;
+        if (shelf.head == nullptr)
+            break;
+        void* block = shelf.head;
+        shelf.head = *static_cast<void**>(block);
+        --shelf.count;
+        ++t_shelves.reused;
+        return block;
+    }
+    return ::operator new(size);
+}
+
+void GiveNodeStorage(void* block, std::size_t size) noexcept
+{
+    if (block == nullptr)
+        return;
+    Shelves& shelves = t_shelves;
+    if (!shelves.closed && size >= sizeof(void*)) {
+        for (Shelf& shelf : shelves.shelves) {
+            if (shelf.size == 0) {
+                // The first block of this size on the thread: from now on
+                // the lists are given back when it ends.
+                t_closer.armed = true;
+                shelf.size = size;
+            }
+            if (shelf.size != size)
+                continue;
+            if (shelf.count >= kKeptPerSize)
+                break;
+            *static_cast<void**>(block) = shelf.head;
+            shelf.head = block;
+            ++shelf.count;
+            ++shelves.kept;
+            return;
+        }
+    }
+    ::operator delete(block);
+}
+
+std::uint64_t ReusedNodeBlocks()
+{
+    return t_shelves.reused;
+}
+
+std::uint64_t KeptNodeBlocks()
+{
+    return t_shelves.kept;
+}
+
+std::size_t KeptNodeStorage(std::size_t size)
+{
+    for (const Shelf& shelf : t_shelves.shelves)
+        if (shelf.size == size)
+            return shelf.count;
+    return 0;
+}
+
+} // namespace optimization

@@ -152,7 +152,7 @@ bool EvaluateStrips(CFreeRectangle& region, const IsoDimGroupMap& groups)
             continue;
         // Most groups fit no copy: they are passed over before the region
         // and the group are copied.
-        if (CountFittingCopies(region, group, spacing) == 0)
+        if (!AnyCopyFits(region, group, spacing))
             continue;
         candidate = region;
         candidate.stripEvaluated = true;

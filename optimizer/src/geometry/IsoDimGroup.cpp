@@ -153,8 +153,10 @@ namespace {
 
 // How many copies of the group fit side by side in the rectangle; with
 // `fitted`, the group to mark (each member's fit count, the partial mark).
-std::uint32_t CountGroupFit(
-    const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing, IsoDimGroup* fitted)
+// With `anyFits`, the answer is only whether that count is above zero: the
+// first copy that fits gives it.
+std::uint32_t CountGroupFit(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing,
+    IsoDimGroup* fitted, bool anyFits = false)
 {
     const bool alongY = group.GetDirectionFlag();
     const std::int64_t cross = (alongY ? rect.length : rect.width).ToEncodedInt();
@@ -189,6 +191,8 @@ std::uint32_t CountGroupFit(
                 if (!fitted && total == 0)
                     return 0;
             } else {
+                if (anyFits)
+                    return fitCount;
                 available -= taken * unit;
                 total += fitCount;
             }
@@ -210,9 +214,9 @@ std::uint32_t FitGroupInRectangle(const CFreeRectangle& rect, IsoDimGroup& group
     return CountGroupFit(rect, group, spacing, &group);
 }
 
-std::uint32_t CountFittingCopies(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing)
+bool AnyCopyFits(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing)
 {
-    return CountGroupFit(rect, group, spacing, nullptr);
+    return CountGroupFit(rect, group, spacing, nullptr, true) > 0;
 }
 
 } // namespace optimization

@@ -8,10 +8,11 @@ namespace {
 
 // A try copies a sheet's tree of a few hundred nodes and deletes it again:
 // kKeptNodeBlocks of a size cover that, and bound what a thread holds on to
-// (a few hundred kB for the three kinds of node).
+// (a few hundred kB for all the kinds of node).
 constexpr std::size_t kKeptPerSize = kKeptNodeBlocks;
-// The kinds of node: a branch, a placed copy, a sheet.
-constexpr std::size_t kSizes = 4;
+// The kinds of node: a branch, a placed copy, a sheet, and the nodes of the
+// strip groups' maps.
+constexpr std::size_t kSizes = 8;
 
 // One list of free blocks of a size, linked through their first word.
 struct Shelf

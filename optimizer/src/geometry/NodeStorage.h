@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace optimization {
 
@@ -27,5 +28,44 @@ std::size_t KeptNodeStorage(std::size_t size);
 // kept blocks spared.
 std::uint64_t ReusedNodeBlocks();
 std::uint64_t KeptNodeBlocks();
+
+// The allocator of the node-based containers that the searches build and
+// drop by the thousand (the strip groups' maps): one node at a time comes
+// from the thread's kept blocks, anything larger from the general allocator.
+template <class T>
+struct NodeAllocator
+{
+    using value_type = T;
+
+    NodeAllocator() = default;
+    template <class U>
+    NodeAllocator(const NodeAllocator<U>&) noexcept
+    { }
+
+    T* allocate(std::size_t n)
+    {
+        if (n == 1)
+            return static_cast<T*>(TakeNodeStorage(sizeof(T)));
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* block, std::size_t n) noexcept
+    {
+        if (n == 1)
+            GiveNodeStorage(block, sizeof(T));
+        else
+            std::allocator<T>().deallocate(block, n);
+    }
+
+    template <class U>
+    bool operator==(const NodeAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const NodeAllocator<U>&) const noexcept
+    {
+        return false;
+    }
+};
 
 } // namespace optimization

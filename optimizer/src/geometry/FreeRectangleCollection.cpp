@@ -117,7 +117,8 @@ void OptLayout::CollectOwnRegions()
             continue;
         if (c.blockOrientation == 0 && m_block->IsTurnedOnly())
             continue;
-        const RemainderResult test = RemainderTest(*this, c.direction, c.blockOrientation, c.side, true);
+        const RemainderResult test
+            = RemainderTest(*this, c.direction, c.blockOrientation, c.side, true, kerf, twicePad);
         if (!test.passes)
             continue;
         passing[count] = &c;

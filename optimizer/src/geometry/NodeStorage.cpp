@@ -1,18 +1,17 @@
 #include "geometry/NodeStorage.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <new>
 
 namespace optimization {
 
 namespace {
 
-// A try copies a sheet's tree of a few hundred nodes and deletes it again:
-// kKeptNodeBlocks of a size cover that, and bound what a thread holds on to
-// (a few hundred kB for all the kinds of node).
-constexpr std::size_t kKeptPerSize = kKeptNodeBlocks;
-// The kinds of node: a branch, a placed copy, a sheet, and the nodes of the
-// strip groups' maps.
-constexpr std::size_t kSizes = 8;
+// The kinds of node: a branch, a placed copy, a sheet, the nodes of the
+// strip groups' maps, and the short lists of a node's own regions. Sizes
+// find their list by a hash of the size, the next free place on a clash.
+constexpr std::size_t kSizes = 32;
 
 // One list of free blocks of a size, linked through their first word.
 struct Shelf
@@ -33,6 +32,11 @@ struct Shelves
 };
 
 thread_local Shelves t_shelves {};
+
+std::size_t Home(std::size_t size)
+{
+    return (size / alignof(std::max_align_t)) % kSizes;
+}
 
 void GiveBackAll(Shelves& shelves) noexcept
 {
@@ -62,9 +66,19 @@ thread_local Closer t_closer;
 
 } // namespace
 
+std::size_t KeptNodeBlocksAtMost(std::size_t size)
+{
+    return std::clamp<std::size_t>(kKeptNodeBytesPerSize / std::max<std::size_t>(size, 1),
+        kKeptNodeBlocksLeast, kKeptNodeBlocks);
+}
+
 void* TakeNodeStorage(std::size_t size)
 {
-    for (Shelf& shelf : t_shelves.shelves) {
+    Shelves& shelves = t_shelves;
+    for (std::size_t i = 0, at = Home(size); i < kSizes; ++i, at = (at + 1) % kSizes) {
+        Shelf& shelf = shelves.shelves[at];
+        if (shelf.size == 0)
+            break;
         if (shelf.size != size)
             continue;
         if (shelf.head == nullptr)
@@ -72,7 +86,7 @@ void* TakeNodeStorage(std::size_t size)
         void* block = shelf.head;
         shelf.head = *static_cast<void**>(block);
         --shelf.count;
-        ++t_shelves.reused;
+        ++shelves.reused;
         return block;
     }
     return ::operator new(size);
@@ -84,7 +98,8 @@ void GiveNodeStorage(void* block, std::size_t size) noexcept
         return;
     Shelves& shelves = t_shelves;
     if (!shelves.closed && size >= sizeof(void*)) {
-        for (Shelf& shelf : shelves.shelves) {
+        for (std::size_t i = 0, at = Home(size); i < kSizes; ++i, at = (at + 1) % kSizes) {
+            Shelf& shelf = shelves.shelves[at];
             if (shelf.size == 0) {
                 // The first block of this size on the thread: from now on
                 // the lists are given back when it ends.
@@ -93,7 +108,7 @@ void GiveNodeStorage(void* block, std::size_t size) noexcept
             }
             if (shelf.size != size)
                 continue;
-            if (shelf.count >= kKeptPerSize)
+            if (shelf.count >= KeptNodeBlocksAtMost(size))
                 break;
             *static_cast<void**>(block) = shelf.head;
             shelf.head = block;

@@ -13,8 +13,15 @@
 
 namespace optimization {
 
-// The most blocks of one size a thread keeps.
+// A try copies a sheet's tree of a few hundred nodes and deletes it again:
+// a thread keeps blocks of a size up to this many bytes, and from this many
+// up to this many blocks, which covers that and bounds what it holds on to
+// (a few hundred kB in all).
+constexpr std::size_t kKeptNodeBytesPerSize = 64 * 1024;
+constexpr std::size_t kKeptNodeBlocksLeast = 16;
 constexpr std::size_t kKeptNodeBlocks = 512;
+// The most blocks of `size` bytes a thread keeps.
+std::size_t KeptNodeBlocksAtMost(std::size_t size);
 
 // A block of `size` bytes for a node.
 void* TakeNodeStorage(std::size_t size);
@@ -29,40 +36,47 @@ std::size_t KeptNodeStorage(std::size_t size);
 std::uint64_t ReusedNodeBlocks();
 std::uint64_t KeptNodeBlocks();
 
-// The allocator of the node-based containers that the searches build and
-// drop by the thousand (the strip groups' maps): one node at a time comes
-// from the thread's kept blocks, anything larger from the general allocator.
-template <class T>
+// The allocator of the containers that the searches build and drop by the
+// thousand: the strip groups' maps, one node at a time, and a node's own
+// list of regions, at most eight, take the thread's kept blocks; anything
+// larger comes from the general allocator.
+template <class T, std::size_t MostKept = 1>
 struct NodeAllocator
 {
     using value_type = T;
 
+    template <class U>
+    struct rebind
+    {
+        using other = NodeAllocator<U, MostKept>;
+    };
+
     NodeAllocator() = default;
     template <class U>
-    NodeAllocator(const NodeAllocator<U>&) noexcept
+    NodeAllocator(const NodeAllocator<U, MostKept>&) noexcept
     { }
 
     T* allocate(std::size_t n)
     {
-        if (n == 1)
-            return static_cast<T*>(TakeNodeStorage(sizeof(T)));
+        if (n <= MostKept)
+            return static_cast<T*>(TakeNodeStorage(n * sizeof(T)));
         return std::allocator<T>().allocate(n);
     }
     void deallocate(T* block, std::size_t n) noexcept
     {
-        if (n == 1)
-            GiveNodeStorage(block, sizeof(T));
+        if (n <= MostKept)
+            GiveNodeStorage(block, n * sizeof(T));
         else
             std::allocator<T>().deallocate(block, n);
     }
 
     template <class U>
-    bool operator==(const NodeAllocator<U>&) const noexcept
+    bool operator==(const NodeAllocator<U, MostKept>&) const noexcept
     {
         return true;
     }
     template <class U>
-    bool operator!=(const NodeAllocator<U>&) const noexcept
+    bool operator!=(const NodeAllocator<U, MostKept>&) const noexcept
     {
         return false;
     }

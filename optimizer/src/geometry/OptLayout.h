@@ -41,7 +41,8 @@ struct NodeRecord
     std::uint8_t rebuiltBranch = 0;
 };
 
-using RegionList = std::vector<CFreeRectangle>;
+// A node lists at most eight regions of its own (FreeRectangleCollection.cpp).
+using RegionList = std::vector<CFreeRectangle, NodeAllocator<CFreeRectangle, 8>>;
 
 class OptLayout
 {

@@ -37,15 +37,41 @@ TEST(NodeStorage, ABlockGivenBackGoesToTheNextNodeOfItsSizeOnly)
     });
 }
 
-TEST(NodeStorage, AThreadKeepsABoundedNumberOfBlocks)
+// Small blocks up to a count, large ones up to their bytes, a few at least.
+class NodeStorageBound : public ::testing::TestWithParam<std::pair<std::size_t, std::size_t>>
+{ };
+
+TEST_P(NodeStorageBound, AThreadKeepsABoundedNumberOfBlocks)
 {
-    OnFreshThread([] {
+    const auto [size, most] = GetParam();
+    OnFreshThread([size = size, most = most] {
+        EXPECT_EQ(KeptNodeBlocksAtMost(size), most);
         std::vector<void*> blocks;
         for (std::size_t i = 0; i < 3 * kKeptNodeBlocks; ++i)
-            blocks.push_back(TakeNodeStorage(64));
+            blocks.push_back(TakeNodeStorage(size));
         for (void* block : blocks)
-            GiveNodeStorage(block, 64);
-        EXPECT_EQ(KeptNodeStorage(64), kKeptNodeBlocks);
+            GiveNodeStorage(block, size);
+        EXPECT_EQ(KeptNodeStorage(size), most);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NodeStorageBound,
+    ::testing::Values(std::make_pair(std::size_t(64), kKeptNodeBlocks),
+        std::make_pair(std::size_t(1024), kKeptNodeBytesPerSize / 1024),
+        std::make_pair(std::size_t(1u << 20), kKeptNodeBlocksLeast)));
+
+TEST(NodeStorage, ShortRegionListsTakeKeptBlocksAndLongOnesDoNot)
+{
+    OnFreshThread([] {
+        const std::size_t eight = 8 * sizeof(CFreeRectangle);
+        {
+            RegionList own(8);
+            RegionList gathered(9);
+        }
+        EXPECT_EQ(KeptNodeStorage(eight), 1u);
+        EXPECT_EQ(KeptNodeStorage(9 * sizeof(CFreeRectangle)), 0u);
+        RegionList again(8);
+        EXPECT_EQ(KeptNodeStorage(eight), 0u);
     });
 }
 

@@ -233,6 +233,8 @@ std::unique_ptr<OptTopLevelLayout> RebuiltSheet(const OptTopLevelLayout& sheet,
         if (std::find(failed.begin(), failed.end(), ordered) != failed.end())
             continue;
         std::unique_ptr<OptTopLevelLayout> trial = sheet.EmptyCopy();
+        // The sheet's list of placed records is sized for every copy once.
+        trial->PlacedParts().reserve(ordered.size());
         if (PlaceAllInto(*trial, ordered, optimizer)) {
             rebuilt = std::move(trial);
             wonKind = kind;

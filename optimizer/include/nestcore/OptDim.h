@@ -22,18 +22,35 @@ public:
     static constexpr double MAX_INCHES = 12000.0;
     static const OptDim Zero;
 
-    OptDim();
+    // The small members stand here, in the header: the placement makes,
+    // compares and adds lengths many millions of times a run.
+    OptDim()
+        : m_counts(0)
+        , m_inches(0.0)
+        , m_cacheValid(true)
+    { }
 
     static OptDim FromInches(double inches);
-    static OptDim FromInternalRep(std::int32_t counts);
+    static OptDim FromInternalRep(std::int32_t counts) { return OptDim(0.0, counts, false); }
 
-    double GetInches() const;
+    double GetInches() const
+    {
+        if (!m_cacheValid) {
+            m_inches = MakedValue(m_counts);
+            m_cacheValid = true;
+        }
+        return m_inches;
+    }
     std::int32_t ToEncodedInt() const { return m_counts; }
 
     // Tolerant comparisons: equal within 2 counts, smaller only by more
     // than 2 counts. Not a strict weak order: never sort or key by them.
-    bool operator==(const OptDim& other) const;
-    bool operator<(const OptDim& other) const;
+    bool operator==(const OptDim& other) const
+    {
+        const std::int64_t difference = std::int64_t(m_counts) - other.m_counts;
+        return difference <= INTERNAL_EPSILON && difference >= -INTERNAL_EPSILON;
+    }
+    bool operator<(const OptDim& other) const { return std::int64_t(m_counts) + INTERNAL_EPSILON < other.m_counts; }
 
     OptDim& operator+=(const OptDim& other);
     OptDim& operator-=(const OptDim& other);
@@ -44,7 +61,11 @@ public:
     std::string GetString() const;
 
 private:
-    OptDim(double inches, std::int32_t counts, bool cacheValid);
+    OptDim(double inches, std::int32_t counts, bool cacheValid)
+        : m_counts(counts)
+        , m_inches(inches)
+        , m_cacheValid(cacheValid)
+    { }
     static std::int32_t MakenValue(double inches);
     static double MakedValue(std::int32_t counts);
 

@@ -30,6 +30,10 @@ public:
     CFreeRectangle() = default;
     CFreeRectangle(const CFreeRectangle&) = default;
     CFreeRectangle& operator=(const CFreeRectangle&) = default;
+    // Lists of regions grow and the searches keep their best region: a
+    // move hands over the group's members instead of copying them.
+    CFreeRectangle(CFreeRectangle&&) = default;
+    CFreeRectangle& operator=(CFreeRectangle&&) = default;
     virtual ~CFreeRectangle() = default;
 
     // Geometry and making.

@@ -7,6 +7,8 @@
 #include "geometry/OptTopLevelLayout.h"
 #include "geometry/RegionFit.h"
 
+#include <iterator>
+
 namespace optimization {
 
 namespace {
@@ -43,8 +45,10 @@ void OptLayout::CollectOwnRegions()
     const std::int64_t twicePad = 2 * std::int64_t(Padding().ToEncodedInt());
     const bool placedState = m_record.itemState == 1 || m_record.itemState == 2;
 
-    auto make = [&](bool directionFlag) {
-        CFreeRectangle r;
+    // Each region is made where it stays: a node's list keeps its storage
+    // from one relay to the next, and a new node's list is sized once.
+    auto make = [&](bool directionFlag) -> CFreeRectangle& {
+        CFreeRectangle& r = m_ownRegions.emplace_back();
         r.owner = this;
         r.policy = policy;
         r.directionFlag = directionFlag;
@@ -64,7 +68,7 @@ void OptLayout::CollectOwnRegions()
         if (extent <= OptDim::INTERNAL_EPSILON)
             return;
         const OptDim free = OptDim::FromInternalRep(std::int32_t(extent));
-        CFreeRectangle r = make(m_record.cutDirection == CutWidthFirst);
+        CFreeRectangle& r = make(m_record.cutDirection == CutWidthFirst);
         if (alongLength) {
             r.width = m_width;
             r.length = free;
@@ -84,7 +88,6 @@ void OptLayout::CollectOwnRegions()
         const bool topPlaced = top && (top->Record().itemState == 1 || top->Record().itemState == 2);
         const OptDim& across = alongLength ? m_width : m_length;
         r.grade = (topPlaced && m_further < across) ? 3 : 0;
-        m_ownRegions.push_back(r);
         return;
     }
 
@@ -92,17 +95,21 @@ void OptLayout::CollectOwnRegions()
         const std::int32_t effective = EffectiveDirection();
         const bool directionFlag
             = effective == 1 || (effective == DirectionFree && m_record.cutDirection == 1);
-        CFreeRectangle r = make(directionFlag);
+        CFreeRectangle& r = make(directionFlag);
         r.width = m_width;
         r.length = m_length;
         r.x = m_x;
         r.y = m_y;
         r.side = SideWholeNode;
         r.grade = placedState ? 1 : 0;
-        m_ownRegions.push_back(r);
         return;
     }
 
+    // The candidates that pass are found first, so that the list is sized
+    // for them at once rather than grown region by region.
+    const Candidate* passing[std::size(kBesideBlock)];
+    RemainderResult tests[std::size(kBesideBlock)];
+    std::size_t count = 0;
     for (const Candidate& c : kBesideBlock) {
         if (!AdmitsDirection(c.direction))
             continue;
@@ -110,10 +117,19 @@ void OptLayout::CollectOwnRegions()
             continue;
         if (c.blockOrientation == 0 && m_block->IsTurnedOnly())
             continue;
-        const RemainderResult test = RemainderTest(*this, c.direction, c.blockOrientation, c.side, true);
+        const RemainderResult test
+            = RemainderTest(*this, c.direction, c.blockOrientation, c.side, true, kerf, twicePad);
         if (!test.passes)
             continue;
-        CFreeRectangle r = make(c.direction == 1);
+        passing[count] = &c;
+        tests[count] = test;
+        ++count;
+    }
+    m_ownRegions.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Candidate& c = *passing[i];
+        const RemainderResult& test = tests[i];
+        CFreeRectangle& r = make(c.direction == 1);
         r.width = test.width;
         r.length = test.length;
         r.x = test.x;
@@ -129,7 +145,6 @@ void OptLayout::CollectOwnRegions()
             else if ((c.side == 1 && c.direction == 2) || (c.side == 2 && c.direction == 1))
                 r.grade = 1;
         }
-        m_ownRegions.push_back(r);
     }
 }
 

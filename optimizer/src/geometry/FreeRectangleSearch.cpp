@@ -6,6 +6,8 @@
 #include <nestcore/StockProxy.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace optimization {
 
@@ -143,37 +145,38 @@ bool EvaluateStrips(CFreeRectangle& region, const IsoDimGroupMap& groups)
         return false;
     const CuttingRules& rules = region.owner->GetStock()->GetRules();
     const OptDim spacing = rules.GetKerf() + rules.GetPartPadding() * 2u;
-    bool found = false;
-    CFreeRectangle best;
+    // Made only once a group fits: most regions fit none.
+    std::optional<CFreeRectangle> best;
+    std::optional<CFreeRectangle> candidate;
     for (const auto& [key, group] : groups) {
         if (group.IsEmpty())
             continue;
         // Most groups fit no copy: they are passed over before the region
         // and the group are copied.
-        if (CountFittingCopies(region, group, spacing) == 0)
+        if (!AnyCopyFits(region, group, spacing))
             continue;
-        CFreeRectangle candidate = region;
-        candidate.stripEvaluated = true;
-        candidate.groupEvaluationType = 1;
-        candidate.group = group;
-        if (FitGroupInRectangle(candidate, candidate.group, spacing) == 0)
+        candidate = region;
+        candidate->stripEvaluated = true;
+        candidate->groupEvaluationType = 1;
+        candidate->group = group;
+        if (FitGroupInRectangle(*candidate, candidate->group, spacing) == 0)
             continue;
         // The strip is scored as its first member lying the way the strip
         // lays it (a strip that fits at all holds a copy of its first member).
-        const auto& [first, member] = *candidate.group.GetMembers().begin();
-        if (!FitPart(candidate, *first, member.turned))
+        const auto& [first, member] = *candidate->group.GetMembers().begin();
+        if (!FitPart(*candidate, *first, member.turned))
             continue;
-        if (found && !IsPreferred(candidate, best))
+        if (best && !IsPreferred(*candidate, *best))
             continue;
-        best = candidate;
-        found = true;
+        // The candidate is made anew from the region for the next group.
+        best = std::move(*candidate);
     }
-    if (!found) {
+    if (!best) {
         region.stripEvaluated = false;
         region.group.Clear();
         return false;
     }
-    region = best;
+    region = std::move(*best);
     return true;
 }
 

@@ -8,14 +8,14 @@
 
 namespace optimization {
 
-void IsoDimGroup::AddCopy(const PartProxy* part, const OptDim& other, std::int32_t turned)
+void IsoDimGroup::AddCopy(const PartProxy* part, const OptDim& other, std::int32_t turned, std::uint32_t copies)
 {
     auto [it, added] = m_members.try_emplace(part);
     if (added) {
         it->second.other = other;
         it->second.turned = turned;
     }
-    ++it->second.copies;
+    it->second.copies += copies;
     m_cachedRunLength = OptDim();
 }
 
@@ -99,28 +99,37 @@ void BuildIsoDimGroups(
 {
     // Distinct parts in factory order, each with its number of copies, so
     // that the merging of keys does not depend on the order of the list.
-    std::map<const PartProxy*, std::uint32_t, ProxyOrder> counts;
-    for (const PartProxy* part : copies)
-        ++counts[part];
+    std::vector<const PartProxy*> sorted = copies;
+    std::sort(sorted.begin(), sorted.end(), ProxyOrder());
 
     KeyMerger widthKeys;
     KeyMerger lengthKeys;
     auto add = [](IsoDimGroupMap& map, bool direction, const OptDim& key, const PartProxy* part,
                    const OptDim& other, std::int32_t turned, std::uint32_t count) {
         auto it = map.try_emplace(key, key, direction).first;
-        for (std::uint32_t i = 0; i < count; ++i)
-            it->second.AddCopy(part, other, turned);
+        it->second.AddCopy(part, other, turned, count);
     };
-    for (const auto& [part, count] : counts) {
+    for (std::size_t run = 0; run < sorted.size();) {
+        const PartProxy* part = sorted[run];
+        std::size_t end = run + 1;
+        while (end < sorted.size() && sorted[end] == part)
+            ++end;
+        const std::uint32_t count = std::uint32_t(end - run);
+        run = end;
         // A nearly square part may meet the same merged key both ways; it
-        // joins that group once.
-        std::vector<std::int32_t> usedWidthKeys;
-        std::vector<std::int32_t> usedLengthKeys;
-        auto firstUse = [](std::vector<std::int32_t>& used, const OptDim& key) {
-            for (std::int32_t k : used)
-                if (k == key.ToEncodedInt())
+        // joins that group once. A part lies at most two ways.
+        struct UsedKeys
+        {
+            std::int32_t keys[2];
+            std::size_t size = 0;
+        };
+        UsedKeys usedWidthKeys;
+        UsedKeys usedLengthKeys;
+        auto firstUse = [](UsedKeys& used, const OptDim& key) {
+            for (std::size_t i = 0; i < used.size; ++i)
+                if (used.keys[i] == key.ToEncodedInt())
                     return false;
-            used.push_back(key.ToEncodedInt());
+            used.keys[used.size++] = key.ToEncodedInt();
             return true;
         };
         for (std::int32_t turned : { 0, 1 }) {
@@ -144,8 +153,10 @@ namespace {
 
 // How many copies of the group fit side by side in the rectangle; with
 // `fitted`, the group to mark (each member's fit count, the partial mark).
-std::uint32_t CountGroupFit(
-    const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing, IsoDimGroup* fitted)
+// With `anyFits`, the answer is only whether that count is above zero: the
+// first copy that fits gives it.
+std::uint32_t CountGroupFit(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing,
+    IsoDimGroup* fitted, bool anyFits = false)
 {
     const bool alongY = group.GetDirectionFlag();
     const std::int64_t cross = (alongY ? rect.length : rect.width).ToEncodedInt();
@@ -180,6 +191,8 @@ std::uint32_t CountGroupFit(
                 if (!fitted && total == 0)
                     return 0;
             } else {
+                if (anyFits)
+                    return fitCount;
                 available -= taken * unit;
                 total += fitCount;
             }
@@ -201,9 +214,9 @@ std::uint32_t FitGroupInRectangle(const CFreeRectangle& rect, IsoDimGroup& group
     return CountGroupFit(rect, group, spacing, &group);
 }
 
-std::uint32_t CountFittingCopies(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing)
+bool AnyCopyFits(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing)
 {
-    return CountGroupFit(rect, group, spacing, nullptr);
+    return CountGroupFit(rect, group, spacing, nullptr, true) > 0;
 }
 
 } // namespace optimization

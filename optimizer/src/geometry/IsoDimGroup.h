@@ -5,6 +5,8 @@
 // extent); set, it grows along the width (y) and they share their placed
 // length (x extent).
 
+#include "geometry/NodeStorage.h"
+
 #include <nestcore/OptDim.h>
 #include <nestcore/PartProxy.h>
 #include <nestcore/ProxyOrder.h>
@@ -28,7 +30,8 @@ struct IsoDimMember
 class IsoDimGroup
 {
 public:
-    using Members = std::map<const PartProxy*, IsoDimMember, ProxyOrder>;
+    using Members = std::map<const PartProxy*, IsoDimMember, ProxyOrder,
+        NodeAllocator<std::pair<const PartProxy* const, IsoDimMember>>>;
 
     IsoDimGroup() = default;
     IsoDimGroup(const OptDim& key, bool directionFlag)
@@ -41,7 +44,7 @@ public:
     bool IsEmpty() const { return m_members.empty(); }
     Members& GetMembers() { return m_members; }
     const Members& GetMembers() const { return m_members; }
-    void AddCopy(const PartProxy* part, const OptDim& other, std::int32_t turned);
+    void AddCopy(const PartProxy* part, const OptDim& other, std::int32_t turned, std::uint32_t copies = 1);
     void Clear();
 
     // Some copies did not fit the last rectangle (set by FitGroupInRectangle).
@@ -66,7 +69,8 @@ private:
 };
 
 // Groups keyed by their exact key dimension.
-using IsoDimGroupMap = std::map<OptDim, IsoDimGroup, OptDimExactLess>;
+using IsoDimGroupMap
+    = std::map<OptDim, IsoDimGroup, OptDimExactLess, NodeAllocator<std::pair<const OptDim, IsoDimGroup>>>;
 
 // Whether the part enters the groups lying so (turned 0 or 1): a part that
 // may turn lies both ways (a square one only as given), a part fixed one way
@@ -85,8 +89,8 @@ void BuildIsoDimGroups(
 // fit count and the group's partial mark; answers the copies that fit.
 std::uint32_t FitGroupInRectangle(const CFreeRectangle& rect, IsoDimGroup& group, const OptDim& spacing);
 
-// The copies that fit as FitGroupInRectangle counts them, without marking
-// the group.
-std::uint32_t CountFittingCopies(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing);
+// Whether FitGroupInRectangle would count any copy, without marking the
+// group: the first member decides, so the others are not read.
+bool AnyCopyFits(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing);
 
 } // namespace optimization

@@ -65,14 +65,14 @@ void OptLayout::Touch()
         m_top->ForgetKeptTree();
 }
 
-std::unique_ptr<OptLayout> OptLayout::CopyTree(OptLayout* parent, OptLayout** cursor) const
+std::unique_ptr<OptLayout> OptLayout::CopyTree(OptLayout* parent, OptLayout** cursor, bool bareCursor) const
 {
     auto copy = std::make_unique<OptLayout>(m_width, m_length, m_x, m_y, parent);
-    CopyNodeInto(*copy, cursor);
+    CopyNodeInto(*copy, cursor, bareCursor);
     return copy;
 }
 
-void OptLayout::CopyNodeInto(OptLayout& copy, OptLayout** cursor) const
+void OptLayout::CopyNodeInto(OptLayout& copy, OptLayout** cursor, bool bareCursor) const
 {
     // The copy is a node made for it: a sheet that copies a tree keeps or
     // takes over the content key itself.
@@ -83,17 +83,22 @@ void OptLayout::CopyNodeInto(OptLayout& copy, OptLayout** cursor) const
     copy.m_record = m_record;
     copy.m_further = m_further;
     copy.m_depth = m_depth;
-    if (cursor && *cursor == this)
-        *cursor = &copy;
     // Regions point at their owner nodes, so they are collected afresh on
     // the copy rather than copied.
     copy.DeleteChildren();
+    if (cursor && *cursor == this) {
+        *cursor = &copy;
+        // A branch that its caller empties at once is not copied only to be
+        // deleted.
+        if (bareCursor)
+            return;
+    }
     if (m_block)
-        copy.m_block = m_block->CopyTree(&copy, cursor);
+        copy.m_block = m_block->CopyTree(&copy, cursor, bareCursor);
     if (m_lengthRem)
-        copy.m_lengthRem = m_lengthRem->CopyTree(&copy, cursor);
+        copy.m_lengthRem = m_lengthRem->CopyTree(&copy, cursor, bareCursor);
     if (m_widthRem)
-        copy.m_widthRem = m_widthRem->CopyTree(&copy, cursor);
+        copy.m_widthRem = m_widthRem->CopyTree(&copy, cursor, bareCursor);
 }
 
 OptTopLevelLayout* OptLayout::GetTopLevel()

@@ -6,6 +6,7 @@
 // children. x runs along the sheet's length, y along its width.
 
 #include "geometry/CFreeRectangle.h"
+#include "geometry/NodeStorage.h"
 
 #include <nestcore/OptDim.h>
 #include <nestcore/PlacedPart.h>
@@ -40,7 +41,8 @@ struct NodeRecord
     std::uint8_t rebuiltBranch = 0;
 };
 
-using RegionList = std::vector<CFreeRectangle>;
+// A node lists at most eight regions of its own (FreeRectangleCollection.cpp).
+using RegionList = std::vector<CFreeRectangle, NodeAllocator<CFreeRectangle, 8>>;
 
 class OptLayout
 {
@@ -50,8 +52,16 @@ public:
     OptLayout& operator=(const OptLayout&) = delete;
     virtual ~OptLayout();
 
-    // Deep copy under a parent; when this node is *cursor, *cursor becomes the copy.
-    virtual std::unique_ptr<OptLayout> CopyTree(OptLayout* parent, OptLayout** cursor) const;
+    // Nodes of every kind (branches, placed copies, sheets) take their
+    // storage from the thread's kept blocks (NodeStorage.h).
+    static void* operator new(std::size_t size) { return TakeNodeStorage(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { GiveNodeStorage(block, size); }
+
+    // Deep copy under a parent; when this node is *cursor, *cursor becomes the
+    // copy. With `bareCursor`, that node's copy is made without children, for
+    // a caller that empties it at once.
+    virtual std::unique_ptr<OptLayout> CopyTree(
+        OptLayout* parent, OptLayout** cursor, bool bareCursor = false) const;
     virtual bool CanHoldChildren() const { return true; }
     virtual bool IsOrientationFixed() const { return true; }
     virtual bool IsTurnedOnly() const { return false; }
@@ -171,7 +181,7 @@ protected:
     // forgets the hash of its tree that it kept.
     void Touch();
 
-    void CopyNodeInto(OptLayout& copy, OptLayout** cursor) const;
+    void CopyNodeInto(OptLayout& copy, OptLayout** cursor, bool bareCursor = false) const;
     void CollectOwnRegions();
     void CollectSubtreeRegions();
     void GatherRegions(RegionList& out) const;

@@ -6,16 +6,6 @@
 
 namespace optimization {
 
-OptDim OptPartLayout::PlacedWidth(const PartProxy& part, std::int32_t turned)
-{
-    return turned == 1 ? part.GetDescriptor().length : part.GetDescriptor().width;
-}
-
-OptDim OptPartLayout::PlacedLength(const PartProxy& part, std::int32_t turned)
-{
-    return turned == 1 ? part.GetDescriptor().width : part.GetDescriptor().length;
-}
-
 OptPartLayout::OptPartLayout(
     const PartProxy* part, std::int32_t turned, OptLayout* parent, std::int32_t x, std::int32_t y)
     : OptLayout(PlacedWidth(*part, turned), PlacedLength(*part, turned), x, y, parent)
@@ -27,13 +17,13 @@ OptPartLayout::OptPartLayout(
         parent->RegisterPlaced(&m_placed);
 }
 
-std::unique_ptr<OptLayout> OptPartLayout::CopyTree(OptLayout* parent, OptLayout** cursor) const
+std::unique_ptr<OptLayout> OptPartLayout::CopyTree(OptLayout* parent, OptLayout** cursor, bool bareCursor) const
 {
     // Built without a parent so that the copy does not register itself:
     // the copied sheet rebuilds its lists from the whole tree.
     auto copy = std::make_unique<OptPartLayout>(m_part, m_turned, nullptr, m_x, m_y);
     copy->SetParent(parent);
-    CopyNodeInto(*copy, cursor);
+    CopyNodeInto(*copy, cursor, bareCursor);
     copy->m_handedValue = m_handedValue;
     copy->m_countDecided = m_countDecided;
     copy->m_placed = m_placed;

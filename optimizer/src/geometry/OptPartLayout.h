@@ -3,6 +3,7 @@
 
 #include "geometry/OptLayout.h"
 
+#include <nestcore/PartProxy.h>
 #include <nestcore/PlacedPart.h>
 
 namespace optimization {
@@ -15,7 +16,8 @@ public:
     OptPartLayout(
         const PartProxy* part, std::int32_t turned, OptLayout* parent, std::int32_t x, std::int32_t y);
 
-    std::unique_ptr<OptLayout> CopyTree(OptLayout* parent, OptLayout** cursor) const override;
+    std::unique_ptr<OptLayout> CopyTree(
+        OptLayout* parent, OptLayout** cursor, bool bareCursor = false) const override;
     bool CanHoldChildren() const override { return false; }
     bool IsOrientationFixed() const override;
     bool IsTurnedOnly() const override;
@@ -43,9 +45,16 @@ public:
     PlacedPart& GetPlaced() { return m_placed; }
     const PlacedPart& GetPlaced() const { return m_placed; }
 
-    // Placed size of a part lying turned or not.
-    static OptDim PlacedWidth(const PartProxy& part, std::int32_t turned);
-    static OptDim PlacedLength(const PartProxy& part, std::int32_t turned);
+    // Placed size of a part lying turned or not (asked for every member of
+    // every strip group a search weighs).
+    static OptDim PlacedWidth(const PartProxy& part, std::int32_t turned)
+    {
+        return turned == 1 ? part.GetDescriptor().length : part.GetDescriptor().width;
+    }
+    static OptDim PlacedLength(const PartProxy& part, std::int32_t turned)
+    {
+        return turned == 1 ? part.GetDescriptor().width : part.GetDescriptor().length;
+    }
 
 private:
     void Refresh();

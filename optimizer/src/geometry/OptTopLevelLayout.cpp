@@ -188,10 +188,10 @@ std::unique_ptr<OptTopLevelLayout> OptTopLevelLayout::Copy() const
     return copy;
 }
 
-std::unique_ptr<OptLayout> OptTopLevelLayout::CopyTree(OptLayout*, OptLayout** cursor) const
+std::unique_ptr<OptLayout> OptTopLevelLayout::CopyTree(OptLayout*, OptLayout** cursor, bool bareCursor) const
 {
     auto copy = std::make_unique<OptTopLevelLayout>(m_stock, m_partOrderKind, m_policy);
-    CopyNodeInto(*copy, cursor);
+    CopyNodeInto(*copy, cursor, bareCursor);
     CopyFieldsInto(*copy);
     copy->RebuildLists();
     copy->Relay();
@@ -208,10 +208,10 @@ std::unique_ptr<OptTopLevelLayout> OptTopLevelLayout::IsolatedCopy() const
     return copy;
 }
 
-std::unique_ptr<OptTopLevelLayout> OptTopLevelLayout::BareIsolatedCopy() const
+std::unique_ptr<OptTopLevelLayout> OptTopLevelLayout::BareIsolatedCopy(OptLayout** emptied) const
 {
     auto copy = std::make_unique<OptTopLevelLayout>(m_stock, m_partOrderKind, m_policy);
-    CopyNodeInto(*copy, nullptr);
+    CopyNodeInto(*copy, emptied, emptied != nullptr);
     CopyFieldsInto(*copy);
     copy->m_master = nullptr;
     copy->m_duplicateCount = 0;

@@ -33,8 +33,11 @@ public:
     std::unique_ptr<OptTopLevelLayout> IsolatedCopy() const;
     // The same tree and fields standing alone, for a caller that changes the
     // tree at once: its lists and regions are left empty until the caller
-    // rebuilds and relays it.
-    std::unique_ptr<OptTopLevelLayout> BareIsolatedCopy() const;
+    // rebuilds and relays it. With `emptied` pointing at a node of this
+    // tree, that node is copied without its branch (its caller empties it)
+    // and `*emptied` becomes its copy; it stays as it is when the node is
+    // not in the tree.
+    std::unique_ptr<OptTopLevelLayout> BareIsolatedCopy(OptLayout** emptied = nullptr) const;
     // A stand-in for a trial that mostly reads the sheet: the fields, lists
     // and root of a Copy (lists in tree order), but the tree below the root
     // is this sheet's own, read in place. Its own fields may change; the
@@ -82,7 +85,8 @@ public:
     double GetCutLengthInches(bool withPadding) const override;
 
     // Node operations of the root.
-    std::unique_ptr<OptLayout> CopyTree(OptLayout* parent, OptLayout** cursor) const override;
+    std::unique_ptr<OptLayout> CopyTree(
+        OptLayout* parent, OptLayout** cursor, bool bareCursor = false) const override;
     OptTopLevelLayout* GetTopLevel() override { return this; }
     const OptTopLevelLayout* GetTopLevel() const override { return this; }
     OptLayout* GetContinuationNode() override { return nullptr; }

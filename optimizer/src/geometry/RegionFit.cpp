@@ -141,6 +141,13 @@ std::int32_t Decide(bool aWins, bool bWins)
 RemainderResult RemainderTest(const OptLayout& node, std::int32_t direction, std::int32_t blockOrientation,
     std::int32_t side, bool strict)
 {
+    return RemainderTest(
+        node, direction, blockOrientation, side, strict, Counts(node.Kerf()), 2 * Counts(node.Padding()));
+}
+
+RemainderResult RemainderTest(const OptLayout& node, std::int32_t direction, std::int32_t blockOrientation,
+    std::int32_t side, bool strict, std::int64_t kerf, std::int64_t twicePad)
+{
     RemainderResult result;
     const OptLayout* block = node.GetBlock();
     if (!block)
@@ -150,8 +157,6 @@ RemainderResult RemainderTest(const OptLayout& node, std::int32_t direction, std
     const std::int64_t bl = Counts(swap ? block->GetWidth() : block->GetLength());
     const std::int64_t freeW = Counts(node.GetWidth()) - bw;
     const std::int64_t freeL = Counts(node.GetLength()) - bl;
-    const std::int64_t kerf = Counts(node.Kerf());
-    const std::int64_t twicePad = 2 * Counts(node.Padding());
     if (strict) {
         if (freeW + kEps < 0 || freeL + kEps < 0)
             return result;

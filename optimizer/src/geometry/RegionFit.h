@@ -29,6 +29,10 @@ struct RemainderResult
 // part padding.
 RemainderResult RemainderTest(const OptLayout& node, std::int32_t direction, std::int32_t blockOrientation,
     std::int32_t side, bool strict);
+// The same with the node's kerf and twice its padding, in counts, given by
+// a caller that tests several sides of one node.
+RemainderResult RemainderTest(const OptLayout& node, std::int32_t direction, std::int32_t blockOrientation,
+    std::int32_t side, bool strict, std::int64_t kerf, std::int64_t twicePad);
 
 // Fits `part` into `rect` and records the chosen orientation, value, flags
 // word and the block marks on it. False when the part fits neither way.

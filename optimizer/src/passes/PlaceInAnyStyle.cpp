@@ -636,14 +636,19 @@ bool PlaceByRecut(const PartProxy* part, const std::vector<OptTopLevelLayout*>& 
             continue;
         }
         const FirstCutSpecification firstCut = sheet->GetStockProxy()->GetRules().GetFirstCutSpecification();
-        std::vector<const OptTopLevelLayout*> layouts { sheet };
+        // The sheet and its distinct variants, held without a list of their
+        // own: most sheets are passed over after a look.
+        std::array<const OptTopLevelLayout*, 1 + std::size(kStyles)> layouts { sheet };
+        std::size_t layoutCount = 1;
         for (GeometryStyle style : kStyles) {
             const OptTopLevelLayout* stored
                 = IsStyleAdmitted(style, firstCut) ? Variant(*sheet, style) : nullptr;
-            if (stored && std::find(layouts.begin(), layouts.end(), stored) == layouts.end())
-                layouts.push_back(stored);
+            if (stored && std::find(layouts.begin(), layouts.begin() + layoutCount, stored)
+                    == layouts.begin() + layoutCount)
+                layouts[layoutCount++] = stored;
         }
-        for (const OptTopLevelLayout* layout : layouts) {
+        for (std::size_t at = 0; at < layoutCount; ++at) {
+            const OptTopLevelLayout* layout = layouts[at];
             if (optimizer.IsCancelRequested())
                 return false;
             if (!LeavesRoomFor(*layout, *memo.Kept(*layout).parts, *part))

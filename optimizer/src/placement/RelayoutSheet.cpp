@@ -10,6 +10,7 @@
 #include "state/ParallelOptimizer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace optimization {
 
@@ -52,7 +53,7 @@ bool ChooseStrip(const RegionList& regions, const IsoDimGroupMap& byWidth, const
                 continue;
             if (found && !IsPreferred(candidate, chosen))
                 continue;
-            chosen = candidate;
+            chosen = std::move(candidate);
             found = true;
         }
     }
@@ -232,6 +233,8 @@ std::unique_ptr<OptTopLevelLayout> RebuiltSheet(const OptTopLevelLayout& sheet,
         if (std::find(failed.begin(), failed.end(), ordered) != failed.end())
             continue;
         std::unique_ptr<OptTopLevelLayout> trial = sheet.EmptyCopy();
+        // The sheet's list of placed records is sized for every copy once.
+        trial->PlacedParts().reserve(ordered.size());
         if (PlaceAllInto(*trial, ordered, optimizer)) {
             rebuilt = std::move(trial);
             wonKind = kind;

@@ -345,16 +345,14 @@ TryOCDResultUnit EvaluateTryOCDUnit(
     };
 
     // The copy is cleared in part and relaid below; it needs no lists or
-    // regions before that.
+    // regions before that, nor the branch that is cleared.
     if (memo)
         memo->Count(MemoCount::UnitCopies);
-    std::shared_ptr<OptTopLevelLayout> copy(sheet.BareIsolatedCopy());
+    OptLayout* node = const_cast<OptLayout*>(unit.node);
+    std::shared_ptr<OptTopLevelLayout> copy(sheet.BareIsolatedCopy(&node));
     copy->SetTriedMark(nullptr);
-    std::vector<OptLayout*> nodes;
-    Traverse<OptLayout>(copy.get(), nodes);
-    if (unit.index >= nodes.size())
+    if (node == unit.node)
         return Failure(unit.index);
-    OptLayout* node = nodes[unit.index];
     const std::int32_t direction = node->Record().cutDirection;
     node->Clear();
     copy->RebuildLists();

@@ -212,6 +212,9 @@ bool SheetByWaste(const OptTopLevelLayout* a, const OptTopLevelLayout* b, bool e
 
 void SortSheetsByWaste(std::vector<OptTopLevelLayout*>& sheets)
 {
+    // A placement into one sheet alone asks too: nothing to put in order.
+    if (sheets.size() < 2)
+        return;
     std::vector<std::pair<double, OptTopLevelLayout*>> keyed;
     keyed.reserve(sheets.size());
     for (OptTopLevelLayout* sheet : sheets)

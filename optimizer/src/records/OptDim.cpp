@@ -35,18 +35,6 @@ std::int32_t ClampToCounts(std::int64_t counts)
 
 } // namespace
 
-OptDim::OptDim()
-    : m_counts(0)
-    , m_inches(0.0)
-    , m_cacheValid(true)
-{ }
-
-OptDim::OptDim(double inches, std::int32_t counts, bool cacheValid)
-    : m_counts(counts)
-    , m_inches(inches)
-    , m_cacheValid(cacheValid)
-{ }
-
 std::int32_t OptDim::MakenValue(double inches)
 {
     // The half is added before truncation toward zero, also for negatives.
@@ -61,30 +49,6 @@ double OptDim::MakedValue(std::int32_t counts)
 OptDim OptDim::FromInches(double inches)
 {
     return OptDim(inches, MakenValue(inches), true);
-}
-
-OptDim OptDim::FromInternalRep(std::int32_t counts)
-{
-    return OptDim(0.0, counts, false);
-}
-
-double OptDim::GetInches() const
-{
-    if (!m_cacheValid) {
-        m_inches = MakedValue(m_counts);
-        m_cacheValid = true;
-    }
-    return m_inches;
-}
-
-bool OptDim::operator==(const OptDim& other) const
-{
-    return std::llabs(std::int64_t(m_counts) - other.m_counts) <= INTERNAL_EPSILON;
-}
-
-bool OptDim::operator<(const OptDim& other) const
-{
-    return std::int64_t(m_counts) + INTERNAL_EPSILON < other.m_counts;
 }
 
 OptDim& OptDim::operator+=(const OptDim& other)

@@ -29,33 +29,46 @@ void GroupDimensions(const PartProxy& part, bool widths, std::vector<std::int32_
                               .ToEncodedInt());
 }
 
+// Every dimension of the copies and of the part in one map, sorted and
+// without repeats, each with the number of its chain: a chain runs through
+// dimensions each within the merging distance of the next, and breaks at
+// any wider gap.
+struct Chains
+{
+    std::vector<std::int32_t> sorted;
+    std::vector<std::uint32_t> chain;
+
+    void Link()
+    {
+        chain.resize(sorted.size());
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            chain[i] = i == 0 ? 0
+                : std::int64_t(sorted[i]) - sorted[i - 1] > OptDim::INTERNAL_EPSILON ? chain[i - 1] + 1
+                                                                                   : chain[i - 1];
+    }
+    // The chain of a dimension that `sorted` holds.
+    std::uint32_t Of(std::int32_t dimension) const
+    {
+        return chain[std::size_t(std::lower_bound(sorted.begin(), sorted.end(), dimension) - sorted.begin())];
+    }
+};
+
 // Whether the copy shares a group of one map with `part`, or may change the
 // key of a group that `part` joins: a dimension of it is linked to one of
 // the part's by a chain of the copies' dimensions, each within the merging
-// distance of the next. `sorted` holds every dimension of the copies and of
-// the part, sorted.
-bool LinkedInGroups(const PartProxy& copy, const PartProxy& part, bool widths,
-    const std::vector<std::int32_t>& sorted, std::vector<std::int32_t>& scratch)
+// distance of the next. `partChains` holds the chains of the part's own
+// dimensions (GroupDimensions).
+bool LinkedInGroups(const PartProxy& copy, const std::vector<std::uint32_t>& partChains, bool widths,
+    const Chains& chains, std::vector<std::int32_t>& scratch)
 {
     scratch.clear();
-    GroupDimensions(part, widths, scratch);
-    const std::size_t partCount = scratch.size();
     GroupDimensions(copy, widths, scratch);
-    // The chain between two dimensions breaks at any gap wider than the
-    // merging distance among the dimensions between them.
-    const auto linked = [&](std::int32_t a, std::int32_t b) {
-        if (a > b)
-            std::swap(a, b);
-        auto it = std::lower_bound(sorted.begin(), sorted.end(), a);
-        for (; it + 1 != sorted.end() && *it < b; ++it)
-            if (std::int64_t(*(it + 1)) - *it > OptDim::INTERNAL_EPSILON)
-                return false;
-        return true;
-    };
-    for (std::size_t i = 0; i < partCount; ++i)
-        for (std::size_t j = partCount; j < scratch.size(); ++j)
-            if (linked(scratch[i], scratch[j]))
+    for (std::int32_t dimension : scratch) {
+        const std::uint32_t chain = chains.Of(dimension);
+        for (std::uint32_t partChain : partChains)
+            if (chain == partChain)
                 return true;
+    }
     return false;
 }
 
@@ -99,20 +112,28 @@ PlaceAmongCopies::PlaceAmongCopies(
         return;
     // Only an unalike copy that may share a strip group with the part, or
     // found the key of one, changes where the part comes in a strip.
-    std::vector<std::int32_t> sorted[2];
-    for (bool widths : { true, false }) {
-        std::vector<std::int32_t>& dims = sorted[widths ? 0 : 1];
-        GroupDimensions(part, widths, dims);
-        for (const PartProxy* copy : copies)
-            GroupDimensions(*copy, widths, dims);
-        std::sort(dims.begin(), dims.end());
-        dims.erase(std::unique(dims.begin(), dims.end()), dims.end());
-    }
+    Chains chains[2];
+    std::vector<std::uint32_t> partChains[2];
     std::vector<std::int32_t> scratch;
+    for (bool widths : { true, false }) {
+        Chains& map = chains[widths ? 0 : 1];
+        // A part enters a map with at most two dimensions.
+        map.sorted.reserve(2 * (copies.size() + 1));
+        GroupDimensions(part, widths, map.sorted);
+        for (const PartProxy* copy : copies)
+            GroupDimensions(*copy, widths, map.sorted);
+        std::sort(map.sorted.begin(), map.sorted.end());
+        map.sorted.erase(std::unique(map.sorted.begin(), map.sorted.end()), map.sorted.end());
+        map.Link();
+        scratch.clear();
+        GroupDimensions(part, widths, scratch);
+        for (std::int32_t dimension : scratch)
+            partChains[widths ? 0 : 1].push_back(map.Of(dimension));
+    }
     for (const PartProxy* copy : copies)
         if (!SameLikeness(*copy, part)
-            && (LinkedInGroups(*copy, part, true, sorted[0], scratch)
-                || LinkedInGroups(*copy, part, false, sorted[1], scratch)))
+            && (LinkedInGroups(*copy, partChains[0], true, chains[0], scratch)
+                || LinkedInGroups(*copy, partChains[1], false, chains[1], scratch)))
             m_linked.push_back(copy);
     std::sort(m_linked.begin(), m_linked.end(), ByRank);
     if (!m_linked.empty() && (!m_lastRanked || ByRank(m_lastRanked, m_linked.back())))

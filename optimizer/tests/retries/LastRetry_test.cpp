@@ -311,9 +311,9 @@ TEST(LastRetryCancel, AsksBetweenBlocksOfSheets)
         CountingCancel dialog;
         auto optimizer = FullSheets(dialog);
         dialog.Arm();
-        const std::uint64_t before = kwl::testing::AllocationsOfThisThread();
+        const std::uint64_t before = AllocationsOfThisThread();
         RunLastRetry(*optimizer);
-        const std::uint64_t work = kwl::testing::AllocationsOfThisThread() - before;
+        const std::uint64_t work = AllocationsOfThisThread() - before;
         EXPECT_EQ(Placed(*optimizer), 65u);
         EXPECT_LE(dialog.LongestStretch(), work / 8) << work;
     });

@@ -5,6 +5,7 @@
 // thread's and the counts are the same on every machine.
 
 #include "FailingAllocator.h"
+#include "geometry/NodeStorage.h"
 
 #include <nestcore/IOptProgressDlg.h>
 
@@ -13,6 +14,19 @@
 #include <limits>
 
 namespace optimization::testing {
+
+// The allocations and frees of the calling thread, counting the blocks of
+// deleted nodes it kept and handed to new ones (NodeStorage.h) as the frees
+// and allocations they spare, so that work is measured alike however the
+// nodes get their storage.
+inline std::uint64_t AllocationsOfThisThread()
+{
+    return kwl::testing::AllocationsOfThisThread() + ReusedNodeBlocks();
+}
+inline std::uint64_t FreesOfThisThread()
+{
+    return kwl::testing::FreesOfThisThread() + KeptNodeBlocks();
+}
 
 // Answers "cancelled" from the (n+1)-th query on; never before Arm().
 class CountingCancel : public IOptProgressDlg
@@ -25,25 +39,25 @@ public:
         m_left = queries;
         m_queries = 0;
         m_longest = 0;
-        m_last = kwl::testing::AllocationsOfThisThread();
+        m_last = AllocationsOfThisThread();
         m_armedAt = m_last;
         m_longestFrees = 0;
-        m_lastFree = kwl::testing::FreesOfThisThread();
+        m_lastFree = FreesOfThisThread();
         m_cancelledAt = kNever;
     }
     bool IsCancelRequested() const override
     {
-        const std::uint64_t now = kwl::testing::AllocationsOfThisThread();
+        const std::uint64_t now = AllocationsOfThisThread();
         m_longest = std::max(m_longest, now - m_last);
         m_last = now;
-        const std::uint64_t freed = kwl::testing::FreesOfThisThread();
+        const std::uint64_t freed = FreesOfThisThread();
         m_longestFrees = std::max(m_longestFrees, freed - m_lastFree);
         m_lastFree = freed;
         ++m_queries;
         const bool cancelled = m_left-- <= 0;
         if (cancelled && m_cancelledAt == kNever) {
             m_cancelledAt = now;
-            m_freedAt = kwl::testing::FreesOfThisThread();
+            m_freedAt = FreesOfThisThread();
         }
         return cancelled;
     }
@@ -54,16 +68,16 @@ public:
     // The same in frees.
     std::uint64_t LongestFreeStretch() const { return m_longestFrees; }
     // The allocations made since Arm().
-    std::uint64_t Built() const { return kwl::testing::AllocationsOfThisThread() - m_armedAt; }
+    std::uint64_t Built() const { return AllocationsOfThisThread() - m_armedAt; }
     // The allocations made since the first "cancelled" answer.
     std::uint64_t SinceCancelled() const
     {
-        return m_cancelledAt == kNever ? 0 : kwl::testing::AllocationsOfThisThread() - m_cancelledAt;
+        return m_cancelledAt == kNever ? 0 : AllocationsOfThisThread() - m_cancelledAt;
     }
     // The frees made since the first "cancelled" answer.
     std::uint64_t FreedSinceCancelled() const
     {
-        return m_cancelledAt == kNever ? 0 : kwl::testing::FreesOfThisThread() - m_freedAt;
+        return m_cancelledAt == kNever ? 0 : FreesOfThisThread() - m_freedAt;
     }
 
 private:

@@ -125,10 +125,12 @@ QString EditSequenceWorld::LibraryState(bool unpinnedSheets)
     for (const StackPtr& stack : stacks) {
         if (!unpinnedSheets && stack->IsNotPinned())
             continue;
+        // The header shows the vendor's name; a locked sheet's row may be
+        // the library's own after an unlock and its undo, of the same name.
         const StockSpec& stock = stack->GetStockSpec();
-        shown << QStringLiteral("a diagram of %1 headed %2")
-                     .arg(stock.GetMaterialName(),
-                         VendorText(*m_library, stock.size ? stock.size->GetVendor() : nullptr));
+        const CVendorPtr vendor = stock.size ? stock.size->GetVendor() : nullptr;
+        shown << QStringLiteral("a diagram of %1 headed vendor \"%2\"")
+                     .arg(stock.GetMaterialName(), vendor && !vendor->IsDeleted() ? vendor->GetName() : QString());
     }
     shown.sort();
     lines << shown;
@@ -138,21 +140,33 @@ QString EditSequenceWorld::LibraryState(bool unpinnedSheets)
 EditSequenceWorld::ListedVendors EditSequenceWorld::ListedVendorNames()
 {
     NoteLibraryLoads();
-    ListedVendors names { {}, m_libraryReads };
+    ListedVendors listed { {}, m_libraryReads };
     for (const auto& vendor : m_library->GetVendors())
-        names.names.insert(vendor->GetDisplayName());
-    return names;
+        listed.vendors.push_back(vendor);
+    return listed;
 }
 
 void EditSequenceWorld::NoteJoinedVendors(const ListedVendors& before)
 {
-    // A library read anew lists the vendors of its file.
     const ListedVendors now = ListedVendorNames();
-    if (now.reads != before.reads)
-        return;
-    for (const QString& name : now.names)
-        if (!before.names.count(name))
-            m_joinedVendorNames.insert(name);
+    // A library read anew lists the vendors of its file; of those it did not
+    // list before, one that only rows of materials that joined it name came
+    // with them.
+    const auto namedByJoinsAlone = [this](const QString& name) {
+        bool byJoins = false;
+        for (const auto& material : m_library->GetMaterials())
+            for (const auto& row : material->GetSizeCosts())
+                if (row->GetVendor() && row->GetVendor()->GetDisplayName() == name) {
+                    if (!HasJoinedTheLibrary(material))
+                        return false;
+                    byJoins = true;
+                }
+        return byJoins;
+    };
+    for (const auto& vendor : now.vendors)
+        if (std::find(before.vendors.begin(), before.vendors.end(), vendor) == before.vendors.end()
+            && (now.reads == before.reads || namedByJoinsAlone(vendor->GetDisplayName())))
+            m_joinedVendorNames.insert(vendor->GetDisplayName());
 }
 
 bool EditSequenceWorld::SameState(const QString& later, const QString& earlier) const

@@ -1149,6 +1149,12 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // row stays after the undos, with its vendor.
     "PanelsAndDrawers: RowDeleted 758 179; MaterialsFolderMoved 451 820; PinAll 548 218; "
     "MaterialsFolderBack 491 514; UndoAll 0 138",
+    // A locked sheet's row the unlock gave the library's vendor, the undo of the unlock going back to it;
+    // a vendor of a renamed name that a material joining at the folder's change back brought along.
+    "PanelsAndDrawers: DragToUnplaced 498 747; Lock 44 688; MaterialGrain 800 651; RowDeleted 450 845; "
+    "Unlock 438 575; MaterialsFolderMoved 793 579; UndoAll 156 330",
+    "PanelsAndDrawers: VendorEdited 764 583; DragOnSheet 567 897; MaterialsFolderMoved 733 740; "
+    "MaterialGrain 485 363; MaterialsFolderBack 625 682; UndoAll 534 625",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -173,7 +173,7 @@ private:
     // to the library joined it with a row, which no undo takes out.
     struct ListedVendors
     {
-        std::set<QString> names;
+        std::vector<std::shared_ptr<CVendor>> vendors;
         int reads = 0;
     };
     ListedVendors ListedVendorNames();

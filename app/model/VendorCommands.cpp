@@ -1,6 +1,7 @@
 #include "model/VendorCommands.h"
 
 #include "foundation/UpdateMasks.h"
+#include "model/CSGSizeCost.h"
 #include "model/ISGSC.h"
 #include "model/MaterialsBase.h"
 
@@ -61,10 +62,8 @@ void JoinLibraryVendor(ISGSC& row)
     const CVendorPtr vendor = row.GetVendor();
     if (!library || !vendor || Listed(*library, vendor))
         return;
-    // A deleted vendor's name is only a marker: such a row goes to the
-    // vendor without a name.
-    if (CVendorPtr named = library->FindOrAddVendor(vendor->IsDeleted() ? QString() : vendor->GetName()))
-        row.SetVendor(named);
+    // By name, as a material that joins takes the library's vendors.
+    row.GetRecordForEdit().RelinkVendorToLibrary();
 }
 
 const std::shared_ptr<CVendor>& TakenVendor::FollowLibraryReload()

@@ -82,12 +82,17 @@ void BOMOptMgr::RemovePart(CMilledPart* part)
     if (!target)
         return;
     target->RemovePart(part);
-    if (!target->HasParts() && !target->HasPinnedLayouts()) {
-        m_targets->RemoveTarget(target);
-        ResetTargetResults(target, true);
-    } else {
+    if (!DropTargetIfEmpty(target))
         ResetTargetResults(target, false);
-    }
+}
+
+bool BOMOptMgr::DropTargetIfEmpty(const OptimizationTargetPtr& target)
+{
+    if (!target || target->HasParts() || target->HasPinnedLayouts())
+        return false;
+    m_targets->RemoveTarget(target);
+    ResetTargetResults(target, true);
+    return true;
 }
 
 void BOMOptMgr::Reset(int mode)
@@ -277,6 +282,12 @@ void BOMOptMgr::UnpinDiagramAndReoptimize(const StackPtr& stack)
     // made thicker in a locked project is the one that pins it.
     const OptimizationTargetPtr target = FindTargetOfStack(stack);
     UnpinDiagram(stack);
+    // The last pinned sheet of a material no part uses any more: its rerun
+    // would cut nothing, and a target kept for it would go on taking a
+    // letter from the materials after it. A locked project keeps its
+    // results, and with them the target they show.
+    if (!m_projectLocked && DropTargetIfEmpty(target))
+        return;
     SendBackForOptimization(target);
 }
 
@@ -348,6 +359,10 @@ OptimizedLineItemPtr BOMOptMgr::RemoveEmptyDiagram(
         if (const OptimizationTargetPtr& target = results->GetTarget())
             if (const MaterialBOMPtr bom = MaterialBOMFor(*target))
                 bom->RemoveLineItem(item);
+    // An empty pinned sheet, unpinned to be removed, may have been all its
+    // target still held: the target goes as an unpin leaves it.
+    if (!m_projectLocked)
+        DropTargetIfEmpty(results->GetTarget());
     return item;
 }
 

@@ -148,6 +148,10 @@ private:
     // The bill of the target's material; empty when there is none yet.
     MaterialBOMPtr FindMaterialBOM(const OptTargetBase& target) const;
     void SendBackForOptimization(const OptimizationTargetPtr& target);
+    // A target left with neither parts nor pinned sheets cuts nothing: it
+    // leaves the list, and its bill goes once that holds no other results,
+    // as opening the project would leave it out. Answers whether it went.
+    bool DropTargetIfEmpty(const OptimizationTargetPtr& target);
     // The target whose results hold the stack, else the target of its stock,
     // else the one pinning it, else the target whose results hold sheets of
     // the stack's very row.

@@ -539,6 +539,11 @@ const char* const kShrunkSequences[] = {
     // which the reopen gave the next material.
     "TwoPricesOfOneSize: Pin 257 425; DragToUnplaced 420 988; PartDeleted 293 268; Unpin 50 284; "
     "SaveAndReopen 254 658",
+    // The same with the empty pinned sheet removed, and with that undone and done again.
+    "TwoPricesOfOneSize: Pin 257 425; DragToUnplaced 420 988; PartDeleted 293 268; RemoveEmptyDiagram 50 284; "
+    "SaveAndReopen 254 658",
+    "TwoPricesOfOneSize: Pin 257 425; DragToUnplaced 420 988; PartDeleted 293 268; RemoveEmptyDiagram 50 284; "
+    "UndoAll 1 1; RedoAll 1 1; SaveAndReopen 254 658",
     // The open's run placed one copy fewer than the run before the save, as a rerun does: the reasons
     // follow the sheets worked out anew.
     "LimitedWithAnOffCut: PartMaterial 473 370; PartAdded 156 118; DragAsOneStep 352 750; SaveAndReopen 880 97",

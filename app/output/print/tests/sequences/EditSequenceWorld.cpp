@@ -882,12 +882,11 @@ QString EditSequenceWorld::State(bool withLayouts, bool unpinnedSheets)
                 continue;
             // Without the unpinned sheets, a pinned sheet's number among all
             // of its target's is theirs too (a run puts one of them before
-            // it): its place among the pinned ones of its material is what
-            // stays. So is its letter but for a target of no parts whose
-            // last sheet was unpinned: it keeps its letter until the
-            // project is opened again.
-            const QString label = unpinnedSheets ? target.labels[static_cast<int>(i)]
-                                                 : QStringLiteral("pinned %1").arg(++pinnedShown);
+            // it): its letter and its place among the pinned ones of its
+            // material are what stays.
+            const QString label = unpinnedSheets
+                ? target.labels[static_cast<int>(i)]
+                : QStringLiteral("%1 pinned %2").arg(target.letter).arg(++pinnedShown);
             const StockSpec& stock = stack->GetStockSpec();
             QStringList drawn;
             for (const DrawnPartPtr& part : stack->GetCurrentParts()) {

@@ -156,7 +156,7 @@ namespace {
 // With `anyFits`, the answer is only whether that count is above zero: the
 // first copy that fits gives it.
 std::uint32_t CountGroupFit(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing,
-    IsoDimGroup* fitted, bool anyFits = false)
+    IsoDimGroup* fitted, bool anyFits = false, bool* partialOut = nullptr)
 {
     const bool alongY = group.GetDirectionFlag();
     const std::int64_t cross = (alongY ? rect.length : rect.width).ToEncodedInt();
@@ -204,6 +204,8 @@ std::uint32_t CountGroupFit(const CFreeRectangle& rect, const IsoDimGroup& group
     }
     if (fitted)
         fitted->SetPartial(partial);
+    if (partialOut)
+        *partialOut = partial;
     return total;
 }
 
@@ -217,6 +219,12 @@ std::uint32_t FitGroupInRectangle(const CFreeRectangle& rect, IsoDimGroup& group
 bool AnyCopyFits(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing)
 {
     return CountGroupFit(rect, group, spacing, nullptr, true) > 0;
+}
+
+std::uint32_t CountGroupInRectangle(
+    const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing, bool& partial)
+{
+    return CountGroupFit(rect, group, spacing, nullptr, false, &partial);
 }
 
 } // namespace optimization

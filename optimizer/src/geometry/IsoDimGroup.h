@@ -93,4 +93,10 @@ std::uint32_t FitGroupInRectangle(const CFreeRectangle& rect, IsoDimGroup& group
 // group: the first member decides, so the others are not read.
 bool AnyCopyFits(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing);
 
+// FitGroupInRectangle's count without marking the group; where it is above
+// zero, `partial` takes the partial mark it would set. A group that fits no
+// copy is passed over at its first member, as AnyCopyFits passes it.
+std::uint32_t CountGroupInRectangle(
+    const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing, bool& partial);
+
 } // namespace optimization

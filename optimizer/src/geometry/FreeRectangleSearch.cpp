@@ -151,16 +151,6 @@ bool EvaluateStrips(CFreeRectangle& region, const IsoDimGroupMap& groups)
     return true;
 }
 
-namespace {
-
-OptDim StripSpacing(const OptLayout& owner)
-{
-    const CuttingRules& rules = owner.GetStock()->GetRules();
-    return rules.GetKerf() + rules.GetPartPadding() * 2u;
-}
-
-} // namespace
-
 StripSearch::StripSearch(const CFreeRectangle* incumbent)
     : m_incumbent(incumbent)
 { }
@@ -185,20 +175,44 @@ CFreeRectangle& StripSearch::Scratch(const CFreeRectangle& region, const CFreeRe
     return m_slots[0];
 }
 
+void StripSearch::List(const IsoDimGroupMap& map, Groups& groups)
+{
+    groups.clear();
+    for (const auto& [key, group] : map)
+        if (!group.IsEmpty())
+            groups.push_back(&group);
+}
+
 void StripSearch::Offer(const CFreeRectangle& region, const IsoDimGroupMap& groups)
+{
+    Groups listed;
+    List(groups, listed);
+    Offer(region, listed);
+}
+
+void StripSearch::Offer(const CFreeRectangle& region, const Groups& groups)
 {
     if (region.owner == nullptr)
         return;
-    const OptDim spacing = StripSpacing(*region.owner);
+    const StockProxy* stock = region.owner->GetStock();
+    if (stock != m_spacingOf) {
+        const CuttingRules& rules = stock->GetRules();
+        m_spacing = rules.GetKerf() + rules.GetPartPadding() * 2u;
+        m_spacingOf = stock;
+    }
+    const OptDim spacing = m_spacing;
+    const std::int64_t width = region.width.ToEncodedInt();
+    const std::int64_t length = region.length.ToEncodedInt();
     // The region's preferred strip so far, as EvaluateStrips weighs them.
     CFreeRectangle* best = nullptr;
     const IsoDimGroup* bestGroup = nullptr;
     bool bestPartial = false;
-    for (const auto& [key, group] : groups) {
-        if (group.IsEmpty())
+    for (const IsoDimGroup* listed : groups) {
+        const IsoDimGroup& group = *listed;
+        // Most groups fit no copy: they are passed over at their key or
+        // their first member, before a scratch copy of the region is read.
+        if (!KeyFitsAcross(width, length, group))
             continue;
-        // Most groups fit no copy: they are passed over at their first
-        // member, before a scratch copy of the region is read.
         bool partial = false;
         if (CountGroupInRectangle(region, group, spacing, partial) == 0)
             continue;

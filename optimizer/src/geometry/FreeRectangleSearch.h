@@ -19,6 +19,7 @@ namespace optimization {
 class OptTopLevelLayout;
 class PartProxy;
 class PartReach;
+class StockProxy;
 
 // Which regions a search looks at.
 struct RegionFilter
@@ -100,7 +101,13 @@ public:
     StripSearch(const StripSearch&) = delete;
     StripSearch& operator=(const StripSearch&) = delete;
 
+    // The groups of a map that an offer weighs, in key order: listed once
+    // for many regions, so that each offer walks a list, not the map.
+    using Groups = std::vector<const IsoDimGroup*>;
+    static void List(const IsoDimGroupMap& map, Groups& groups);
+
     // The region must stay where it is while the search lasts.
+    void Offer(const CFreeRectangle& region, const Groups& groups);
     void Offer(const CFreeRectangle& region, const IsoDimGroupMap& groups);
     // Whether an offer's strip is kept (over the incumbent).
     bool Chose() const { return m_kept != nullptr; }
@@ -120,6 +127,9 @@ private:
     const IsoDimGroup* m_keptGroup = nullptr;
     bool m_keptPartial = false;
     OptDim m_keptSpacing;
+    // The spacing of the stock last read: the regions of one sheet share it.
+    const StockProxy* m_spacingOf = nullptr;
+    OptDim m_spacing;
 };
 
 } // namespace optimization

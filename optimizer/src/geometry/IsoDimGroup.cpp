@@ -163,7 +163,7 @@ std::uint32_t CountGroupFit(const CFreeRectangle& rect, const IsoDimGroup& group
     std::int64_t available
         = std::int64_t((alongY ? rect.width : rect.length).ToEncodedInt()) + spacing.ToEncodedInt();
     bool partial = false;
-    bool stopped = cross + OptDim::INTERNAL_EPSILON < group.GetKey().ToEncodedInt();
+    bool stopped = !KeyFitsAcross(rect.width.ToEncodedInt(), rect.length.ToEncodedInt(), group);
     if (stopped && !fitted)
         return 0;
     std::uint32_t total = 0;

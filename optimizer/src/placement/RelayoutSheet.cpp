@@ -47,8 +47,12 @@ bool ChooseStrip(const RegionList& regions, const IsoDimGroupMap& byWidth, const
     CFreeRectangle& chosen, bool found)
 {
     StripSearch search(found ? &chosen : nullptr);
+    StripSearch::Groups widthGroups;
+    StripSearch::Groups lengthGroups;
+    StripSearch::List(byWidth, widthGroups);
+    StripSearch::List(byLength, lengthGroups);
     for (const CFreeRectangle& region : regions)
-        for (const IsoDimGroupMap* groups : { &byWidth, &byLength })
+        for (const StripSearch::Groups* groups : { &widthGroups, &lengthGroups })
             search.Offer(region, *groups);
     if (!search.Chose())
         return found;

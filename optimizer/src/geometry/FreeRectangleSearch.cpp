@@ -222,7 +222,9 @@ void StripSearch::Offer(const CFreeRectangle& region, const Groups& groups)
         const auto& [first, member] = *group.GetMembers().begin();
         if (!FitPart(candidate, *first, member.turned))
             continue;
-        if (best && !IsPreferred(candidate, StripOf { group, partial }, *best, StripOf { *bestGroup, bestPartial }))
+        if (best
+            && !IsPreferred(
+                candidate, StripOf { group, partial }, *best, StripOf { *bestGroup, bestPartial }))
             continue;
         best = &candidate;
         bestGroup = &group;
@@ -231,7 +233,8 @@ void StripSearch::Offer(const CFreeRectangle& region, const Groups& groups)
     if (best == nullptr)
         return;
     if (m_kept != nullptr) {
-        if (!IsPreferred(*best, StripOf { *bestGroup, bestPartial }, *m_kept, StripOf { *m_keptGroup, m_keptPartial }))
+        if (!IsPreferred(
+                *best, StripOf { *bestGroup, bestPartial }, *m_kept, StripOf { *m_keptGroup, m_keptPartial }))
             return;
     } else if (m_incumbent != nullptr
         && !IsPreferred(*best, StripOf { *bestGroup, bestPartial }, *m_incumbent,

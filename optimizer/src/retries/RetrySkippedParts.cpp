@@ -108,7 +108,8 @@ public:
                 // Reading a large set takes a while: a cancel is answered
                 // between blocks of sheets. It cuts the reading short: the
                 // set is then listed empty, and read anew at the next call.
-                if (i % kSheetsPerCancelQuery == kSheetsPerCancelQuery - 1 && m_optimizer.IsCancelRequested()) {
+                if (i % kSheetsPerCancelQuery == kSheetsPerCancelQuery - 1
+                    && m_optimizer.IsCancelRequested()) {
                     m_sheets.clear();
                     m_stale = true;
                     return m_sheets;

@@ -642,10 +642,11 @@ std::string DescribeStrip(const CFreeRectangle& r)
     std::ostringstream out;
     out << "owner " << r.owner << " side " << r.side << " at " << r.x << "," << r.y << " size "
         << r.width.ToEncodedInt() << "x" << r.length.ToEncodedInt() << " direction " << r.directionFlag
-        << " evaluated " << r.stripEvaluated << "/" << r.groupEvaluationType << " value " << r.value << " flags "
-        << r.flags << " turned " << r.chosenOrientation << " standsOut " << r.standsOut << " turnsBlock "
-        << r.turnsBlock << " countDecided " << r.countDecided << " group " << r.group.GetKey().ToEncodedInt()
-        << "/" << r.group.GetDirectionFlag() << " partial " << r.group.IsPartial() << ":";
+        << " evaluated " << r.stripEvaluated << "/" << r.groupEvaluationType << " value " << r.value
+        << " flags " << r.flags << " turned " << r.chosenOrientation << " standsOut " << r.standsOut
+        << " turnsBlock " << r.turnsBlock << " countDecided " << r.countDecided << " group "
+        << r.group.GetKey().ToEncodedInt() << "/" << r.group.GetDirectionFlag() << " partial "
+        << r.group.IsPartial() << ":";
     for (const auto& [part, member] : r.group.GetMembers())
         out << " " << part->GetDescriptor().partNumber << "x" << member.copies << " fits " << member.fitCount;
     return out.str();
@@ -701,7 +702,8 @@ TEST(StripSearch, ChoosesAsTheSearchThatCopiesEachGroup)
                 for (const CFreeRectangle& region : regions)
                     for (const IsoDimGroupMap* groups : { &byWidth, &byLength }) {
                         CFreeRectangle candidate = region;
-                        if (StripWithGroupsCopied(candidate, *groups) && (!found || IsPreferred(candidate, expected))) {
+                        if (StripWithGroupsCopied(candidate, *groups)
+                            && (!found || IsPreferred(candidate, expected))) {
                             expected = candidate;
                             found = true;
                         }
@@ -710,7 +712,8 @@ TEST(StripSearch, ChoosesAsTheSearchThatCopiesEachGroup)
                 const std::size_t half = regions.size() / 2;
                 CFreeRectangle chosen;
                 bool chose = false;
-                for (const auto& [from, to] : { std::pair { std::size_t(0), half }, { half, regions.size() } }) {
+                for (const auto& [from, to] :
+                    { std::pair { std::size_t(0), half }, { half, regions.size() } }) {
                     StripSearch search(chose ? &chosen : nullptr);
                     for (std::size_t i = from; i < to; ++i)
                         for (const IsoDimGroupMap* groups : { &byWidth, &byLength })

@@ -283,8 +283,8 @@ TEST(SheetRoomTest, TheTreeAnswersAsTheKeptListAtTheEdgeOfTheRoom)
     for (double kerf : { 0.0, 0.125 }) {
         SCOPED_TRACE(kerf);
         auto stock = Stock(48, 96, 10, Unlimited(), Rules(kerf));
-        const std::vector<std::shared_ptr<PartProxy>> parts { Part(1, 7.31, 11.17, 9), Part(2, 3.07, 5.93, 20),
-            Part(3, 11.5, 13.25, 4), Part(4, 4.19, 6.61, 15) };
+        const std::vector<std::shared_ptr<PartProxy>> parts { Part(1, 7.31, 11.17, 9),
+            Part(2, 3.07, 5.93, 20), Part(3, 11.5, 13.25, 4), Part(4, 4.19, 6.61, 15) };
         auto optimizer = Make(Args({ stock }, parts, Rules(kerf)));
         std::unique_ptr<OptTopLevelLayout> sheet = NewSheet(*optimizer, stock.get());
         PlaceCopies(*optimizer, *sheet, parts);

@@ -6,7 +6,6 @@
 #include <nestcore/StockProxy.h>
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 namespace optimization {
@@ -141,43 +140,120 @@ LargestRegion SelectLargestFreeRectangle(const RegionList& regions, const OptTop
 
 bool EvaluateStrips(CFreeRectangle& region, const IsoDimGroupMap& groups)
 {
-    if (region.owner == nullptr)
-        return false;
-    const CuttingRules& rules = region.owner->GetStock()->GetRules();
-    const OptDim spacing = rules.GetKerf() + rules.GetPartPadding() * 2u;
-    // Made only once a group fits: most regions fit none.
-    std::optional<CFreeRectangle> best;
-    std::optional<CFreeRectangle> candidate;
-    for (const auto& [key, group] : groups) {
-        if (group.IsEmpty())
-            continue;
-        // Most groups fit no copy: they are passed over before the region
-        // and the group are copied.
-        if (!AnyCopyFits(region, group, spacing))
-            continue;
-        candidate = region;
-        candidate->stripEvaluated = true;
-        candidate->groupEvaluationType = 1;
-        candidate->group = group;
-        if (FitGroupInRectangle(*candidate, candidate->group, spacing) == 0)
-            continue;
-        // The strip is scored as its first member lying the way the strip
-        // lays it (a strip that fits at all holds a copy of its first member).
-        const auto& [first, member] = *candidate->group.GetMembers().begin();
-        if (!FitPart(*candidate, *first, member.turned))
-            continue;
-        if (best && !IsPreferred(*candidate, *best))
-            continue;
-        // The candidate is made anew from the region for the next group.
-        best = std::move(*candidate);
-    }
-    if (!best) {
+    StripSearch search(nullptr);
+    search.Offer(region, groups);
+    if (!search.Chose()) {
         region.stripEvaluated = false;
         region.group.Clear();
         return false;
     }
-    region = std::move(*best);
+    search.Take(region);
     return true;
+}
+
+StripSearch::StripSearch(const CFreeRectangle* incumbent)
+    : m_incumbent(incumbent)
+{ }
+
+CFreeRectangle& StripSearch::Scratch(const CFreeRectangle& region, const CFreeRectangle* busy)
+{
+    for (std::size_t i = 0; i < 3; ++i) {
+        CFreeRectangle& slot = m_slots[i];
+        if (&slot == busy || &slot == m_kept)
+            continue;
+        // FitPart writes all of its marks on each fit, so a slot copied
+        // from the region stays its copy from one group to the next.
+        if (m_from[i] != &region) {
+            slot = region;
+            slot.stripEvaluated = true;
+            slot.groupEvaluationType = 1;
+            m_from[i] = &region;
+        }
+        return slot;
+    }
+    // Three slots, at most two of them busy.
+    return m_slots[0];
+}
+
+void StripSearch::List(const IsoDimGroupMap& map, Groups& groups)
+{
+    groups.clear();
+    for (const auto& [key, group] : map)
+        if (!group.IsEmpty())
+            groups.push_back(&group);
+}
+
+void StripSearch::Offer(const CFreeRectangle& region, const IsoDimGroupMap& groups)
+{
+    Groups listed;
+    List(groups, listed);
+    Offer(region, listed);
+}
+
+void StripSearch::Offer(const CFreeRectangle& region, const Groups& groups)
+{
+    if (region.owner == nullptr)
+        return;
+    const StockProxy* stock = region.owner->GetStock();
+    if (stock != m_spacingOf) {
+        const CuttingRules& rules = stock->GetRules();
+        m_spacing = rules.GetKerf() + rules.GetPartPadding() * 2u;
+        m_spacingOf = stock;
+    }
+    const OptDim spacing = m_spacing;
+    const std::int64_t width = region.width.ToEncodedInt();
+    const std::int64_t length = region.length.ToEncodedInt();
+    // The region's preferred strip so far, as EvaluateStrips weighs them.
+    CFreeRectangle* best = nullptr;
+    const IsoDimGroup* bestGroup = nullptr;
+    bool bestPartial = false;
+    for (const IsoDimGroup* listed : groups) {
+        const IsoDimGroup& group = *listed;
+        // Most groups fit no copy: they are passed over at their key or
+        // their first member, before a scratch copy of the region is read.
+        if (!KeyFitsAcross(width, length, group))
+            continue;
+        bool partial = false;
+        if (CountGroupInRectangle(region, group, spacing, partial) == 0)
+            continue;
+        CFreeRectangle& candidate = Scratch(region, best);
+        // The strip is scored as its first member lying the way the strip
+        // lays it (a strip that fits at all holds a copy of its first member).
+        const auto& [first, member] = *group.GetMembers().begin();
+        if (!FitPart(candidate, *first, member.turned))
+            continue;
+        if (best
+            && !IsPreferred(
+                candidate, StripOf { group, partial }, *best, StripOf { *bestGroup, bestPartial }))
+            continue;
+        best = &candidate;
+        bestGroup = &group;
+        bestPartial = partial;
+    }
+    if (best == nullptr)
+        return;
+    if (m_kept != nullptr) {
+        if (!IsPreferred(
+                *best, StripOf { *bestGroup, bestPartial }, *m_kept, StripOf { *m_keptGroup, m_keptPartial }))
+            return;
+    } else if (m_incumbent != nullptr
+        && !IsPreferred(*best, StripOf { *bestGroup, bestPartial }, *m_incumbent,
+            StripOf { m_incumbent->group, m_incumbent->group.IsPartial() })) {
+        return;
+    }
+    m_kept = best;
+    m_keptGroup = bestGroup;
+    m_keptPartial = bestPartial;
+    m_keptSpacing = spacing;
+}
+
+void StripSearch::Take(CFreeRectangle& out) const
+{
+    if (m_kept == nullptr)
+        return;
+    out = *m_kept;
+    out.group = *m_keptGroup;
+    FitGroupInRectangle(out, out.group, m_keptSpacing);
 }
 
 } // namespace optimization

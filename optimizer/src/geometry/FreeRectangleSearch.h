@@ -19,6 +19,7 @@ namespace optimization {
 class OptTopLevelLayout;
 class PartProxy;
 class PartReach;
+class StockProxy;
 
 // Which regions a search looks at.
 struct RegionFilter
@@ -83,5 +84,52 @@ LargestRegion SelectLargestFreeRectangle(const RegionList& regions, const OptTop
 // and records the preferred one on the region (its strip evaluation). False,
 // and the region's strip evaluation cleared, when no group's strip fits.
 bool EvaluateStrips(CFreeRectangle& region, const IsoDimGroupMap& groups);
+
+// The strip the preference favours over many regions, each offered with a
+// group map: per offer, the strip EvaluateStrips would record on a copy of
+// the region, kept where the preference favours it over the strip kept so
+// far (the first of equally preferred ones stays). A re-layout weighs every
+// group through every region after each strip: here each region is copied
+// once and each group read where it stands, and only the strip kept in the
+// end takes a copy of its group.
+class StripSearch
+{
+public:
+    // `incumbent` (may be null, else it outlives the search): a strip
+    // evaluated before, kept unless an offer's strip is preferred to it.
+    explicit StripSearch(const CFreeRectangle* incumbent);
+    StripSearch(const StripSearch&) = delete;
+    StripSearch& operator=(const StripSearch&) = delete;
+
+    // The groups of a map that an offer weighs, in key order: listed once
+    // for many regions, so that each offer walks a list, not the map.
+    using Groups = std::vector<const IsoDimGroup*>;
+    static void List(const IsoDimGroupMap& map, Groups& groups);
+
+    // The region must stay where it is while the search lasts.
+    void Offer(const CFreeRectangle& region, const Groups& groups);
+    void Offer(const CFreeRectangle& region, const IsoDimGroupMap& groups);
+    // Whether an offer's strip is kept (over the incumbent).
+    bool Chose() const { return m_kept != nullptr; }
+    // The kept strip as EvaluateStrips records it on a copy of its region.
+    void Take(CFreeRectangle& out) const;
+
+private:
+    // A slot that holds a copy of `region` and is neither `busy` nor kept.
+    CFreeRectangle& Scratch(const CFreeRectangle& region, const CFreeRectangle* busy);
+
+    const CFreeRectangle* m_incumbent = nullptr;
+    // Copies of regions, each with a strip's marks of FitPart when it is
+    // the kept one or a region's best; `m_from` tells whose copy each is.
+    CFreeRectangle m_slots[3];
+    const CFreeRectangle* m_from[3] = { nullptr, nullptr, nullptr };
+    const CFreeRectangle* m_kept = nullptr;
+    const IsoDimGroup* m_keptGroup = nullptr;
+    bool m_keptPartial = false;
+    OptDim m_keptSpacing;
+    // The spacing of the stock last read: the regions of one sheet share it.
+    const StockProxy* m_spacingOf = nullptr;
+    OptDim m_spacing;
+};
 
 } // namespace optimization

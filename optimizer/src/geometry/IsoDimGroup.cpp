@@ -156,14 +156,14 @@ namespace {
 // With `anyFits`, the answer is only whether that count is above zero: the
 // first copy that fits gives it.
 std::uint32_t CountGroupFit(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing,
-    IsoDimGroup* fitted, bool anyFits = false)
+    IsoDimGroup* fitted, bool anyFits = false, bool* partialOut = nullptr)
 {
     const bool alongY = group.GetDirectionFlag();
     const std::int64_t cross = (alongY ? rect.length : rect.width).ToEncodedInt();
     std::int64_t available
         = std::int64_t((alongY ? rect.width : rect.length).ToEncodedInt()) + spacing.ToEncodedInt();
     bool partial = false;
-    bool stopped = cross + OptDim::INTERNAL_EPSILON < group.GetKey().ToEncodedInt();
+    bool stopped = !KeyFitsAcross(rect.width.ToEncodedInt(), rect.length.ToEncodedInt(), group);
     if (stopped && !fitted)
         return 0;
     std::uint32_t total = 0;
@@ -204,6 +204,8 @@ std::uint32_t CountGroupFit(const CFreeRectangle& rect, const IsoDimGroup& group
     }
     if (fitted)
         fitted->SetPartial(partial);
+    if (partialOut)
+        *partialOut = partial;
     return total;
 }
 
@@ -217,6 +219,12 @@ std::uint32_t FitGroupInRectangle(const CFreeRectangle& rect, IsoDimGroup& group
 bool AnyCopyFits(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing)
 {
     return CountGroupFit(rect, group, spacing, nullptr, true) > 0;
+}
+
+std::uint32_t CountGroupInRectangle(
+    const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing, bool& partial)
+{
+    return CountGroupFit(rect, group, spacing, nullptr, false, &partial);
 }
 
 } // namespace optimization

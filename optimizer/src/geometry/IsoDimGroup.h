@@ -89,8 +89,23 @@ void BuildIsoDimGroups(
 // fit count and the group's partial mark; answers the copies that fit.
 std::uint32_t FitGroupInRectangle(const CFreeRectangle& rect, IsoDimGroup& group, const OptDim& spacing);
 
+// Whether a region of this width and length (in counts) is wide enough
+// across the group's strip for its key; a group whose key it is not fits
+// no copy there.
+inline bool KeyFitsAcross(std::int64_t width, std::int64_t length, const IsoDimGroup& group)
+{
+    const std::int64_t cross = group.GetDirectionFlag() ? length : width;
+    return cross + OptDim::INTERNAL_EPSILON >= group.GetKey().ToEncodedInt();
+}
+
 // Whether FitGroupInRectangle would count any copy, without marking the
 // group: the first member decides, so the others are not read.
 bool AnyCopyFits(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing);
+
+// FitGroupInRectangle's count without marking the group; where it is above
+// zero, `partial` takes the partial mark it would set. A group that fits no
+// copy is passed over at its first member, as AnyCopyFits passes it.
+std::uint32_t CountGroupInRectangle(
+    const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing, bool& partial);
 
 } // namespace optimization

@@ -268,6 +268,13 @@ std::uint32_t GridCount(const CFreeRectangle& rect, const PartProxy& part)
 
 bool IsPreferred(const CFreeRectangle& candidate, const CFreeRectangle& best)
 {
+    return IsPreferred(candidate, StripOf { candidate.group, candidate.group.IsPartial() }, best,
+        StripOf { best.group, best.group.IsPartial() });
+}
+
+bool IsPreferred(const CFreeRectangle& candidate, const StripOf& candidateStrip, const CFreeRectangle& best,
+    const StripOf& bestStrip)
+{
     const ParLocalOpt& policy = candidate.policy;
     const bool styled = policy.GetStyleWord() == PreferRipCuts || policy.GetStyleWord() == PreferCrossCuts;
 
@@ -291,8 +298,8 @@ bool IsPreferred(const CFreeRectangle& candidate, const CFreeRectangle& best)
 
     // 3. Strips of equal-dimension groups.
     if (candidate.stripEvaluated) {
-        const IsoDimGroup& gc = candidate.group;
-        const IsoDimGroup& gb = best.group;
+        const IsoDimGroup& gc = candidateStrip.group;
+        const IsoDimGroup& gb = bestStrip.group;
         if (gc.IsEmpty() && gb.IsEmpty())
             return true;
         if (gc.IsEmpty() != gb.IsEmpty())
@@ -305,8 +312,8 @@ bool IsPreferred(const CFreeRectangle& candidate, const CFreeRectangle& best)
                     return r < 0;
                 if (std::int32_t r = Decide(!candidate.turnsBlock, !best.turnsBlock))
                     return r < 0;
-                if (gc.GetKey() == gb.GetKey() && gc.IsPartial() != gb.IsPartial())
-                    return !gc.IsPartial();
+                if (gc.GetKey() == gb.GetKey() && candidateStrip.partial != bestStrip.partial)
+                    return !candidateStrip.partial;
                 if (candidate.grade != best.grade)
                     return candidate.grade < best.grade;
                 if (gc.GetKey() != gb.GetKey()) {

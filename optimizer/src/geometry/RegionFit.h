@@ -80,4 +80,17 @@ std::uint32_t GridCount(const CFreeRectangle& rect, const PartProxy& part);
 // same part); on a tie the best stays.
 bool IsPreferred(const CFreeRectangle& candidate, const CFreeRectangle& best);
 
+// The group of a region's strip evaluation and its partial mark, read where
+// they stand rather than on the region: a search that tries many groups
+// through one region compares them without copying each into it.
+struct StripOf
+{
+    const IsoDimGroup& group;
+    bool partial = false;
+};
+// IsPreferred with each side's strip given apart; the regions' own groups
+// are not read.
+bool IsPreferred(const CFreeRectangle& candidate, const StripOf& candidateStrip, const CFreeRectangle& best,
+    const StripOf& bestStrip);
+
 } // namespace optimization

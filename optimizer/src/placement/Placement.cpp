@@ -70,7 +70,15 @@ bool PlacePart(const PlacementRequest& request)
             // Copies never overlap: a sheet whose copies leave less area
             // than the part's has no region that holds it, and TryOCD turns
             // it away before anything else, so neither is asked.
-            if (!LeavesRoomFor(*sheet, *memo.Kept(*sheet).parts, *request.part)) {
+            // A sheet whose tree the memory has not kept is mostly one about
+            // to change (a re-layout's trial sheet takes a copy after each
+            // question): its copies' areas are summed off the tree, in the
+            // order of the kept list, rather than the tree hashed for a key
+            // that no one may ask. (The check mode keeps it, to check it.)
+            const bool room = sheet->GetKeptTree() != nullptr || memo.CheckMode()
+                ? LeavesRoomFor(*sheet, *memo.Kept(*sheet).parts, *request.part)
+                : LeavesRoomFor(*sheet, *request.part);
+            if (!room) {
                 if (!request.noTryOCD && optimizer.IsCancelRequested())
                     return false;
                 sheet->SetTriedMark(request.part);

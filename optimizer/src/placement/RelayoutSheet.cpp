@@ -46,18 +46,18 @@ void EraseOne(std::vector<const PartProxy*>& parts, const PartProxy* part)
 bool ChooseStrip(const RegionList& regions, const IsoDimGroupMap& byWidth, const IsoDimGroupMap& byLength,
     CFreeRectangle& chosen, bool found)
 {
-    for (const CFreeRectangle& region : regions) {
-        for (const IsoDimGroupMap* groups : { &byWidth, &byLength }) {
-            CFreeRectangle candidate = region;
-            if (!EvaluateStrips(candidate, *groups))
-                continue;
-            if (found && !IsPreferred(candidate, chosen))
-                continue;
-            chosen = std::move(candidate);
-            found = true;
-        }
-    }
-    return found;
+    StripSearch search(found ? &chosen : nullptr);
+    StripSearch::Groups widthGroups;
+    StripSearch::Groups lengthGroups;
+    StripSearch::List(byWidth, widthGroups);
+    StripSearch::List(byLength, lengthGroups);
+    for (const CFreeRectangle& region : regions)
+        for (const StripSearch::Groups* groups : { &widthGroups, &lengthGroups })
+            search.Offer(region, *groups);
+    if (!search.Chose())
+        return found;
+    search.Take(chosen);
+    return true;
 }
 
 namespace {

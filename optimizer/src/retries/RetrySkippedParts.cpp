@@ -69,11 +69,15 @@ struct MayTake
 // style variants they share. So a reading after a placement reads that sheet
 // alone while the set holds the same sheets; the memory's check mode reads
 // every sheet and stops at one that changed unnoticed.
+// The sheets whose keys a pass works out between two questions for a cancel.
+constexpr std::size_t kSheetsPerCancelQuery = 16;
+
 class SheetChanges
 {
 public:
     explicit SheetChanges(ParallelOptimizer& optimizer)
-        : m_state(optimizer.Job().RunState())
+        : m_optimizer(optimizer)
+        , m_state(optimizer.Job().RunState())
     { }
 
     // A copy was placed on `sheet`.
@@ -101,6 +105,15 @@ public:
             m_changedAt.assign(m_sheets.size(), 0);
             m_readingAt.assign(m_sheets.size(), nullptr);
             for (std::size_t i = 0; i < m_sheets.size(); ++i) {
+                // Reading a large set takes a while: a cancel is answered
+                // between blocks of sheets. It cuts the reading short: the
+                // set is then listed empty, and read anew at the next call.
+                if (i % kSheetsPerCancelQuery == kSheetsPerCancelQuery - 1
+                    && m_optimizer.IsCancelRequested()) {
+                    m_sheets.clear();
+                    m_stale = true;
+                    return m_sheets;
+                }
                 OptTopLevelLayout* sheet = m_sheets[i];
                 m_place.emplace(sheet, i);
                 const bool stamped = Read(sheet, i);
@@ -128,7 +141,8 @@ public:
     {
         const std::vector<OptTopLevelLayout*>& sheets = Sheets();
         m_readingsListed = &m_readingAt;
-        if (refused == 0)
+        // Where none is listed (a reading cut short too), none changed.
+        if (refused == 0 || sheets.empty())
             return sheets;
         m_readingsListed = &m_listed.readings;
         if (m_listed.now == m_now && m_listed.refused == refused)
@@ -204,6 +218,10 @@ public:
     bool SomeMayTake(const PartProxy& part, MayTake& kept)
     {
         const std::vector<OptTopLevelLayout*>& sheets = Sheets();
+        // No sheet listed takes the part; the answer is kept only for a set
+        // read whole.
+        if (sheets.empty())
+            return false;
         if (!kept.asked || kept.stocks != m_stocks)
             kept = MayTake { m_stocks, SomeSheetMayTake(part, sheets), true };
         return kept.answer;
@@ -226,7 +244,9 @@ public:
     // These sheets, as now read, refused the part.
     void PassedOver(const PartProxy* part, const std::vector<OptTopLevelLayout*>& sheets)
     {
-        Sheets();
+        // A reading cut short by a cancel keeps no places to note.
+        if (Sheets().empty())
+            return;
         std::vector<std::uint64_t>& at = m_passedOver[part];
         at.resize(m_sheets.size(), 0);
         for (const OptTopLevelLayout* sheet : sheets)
@@ -259,6 +279,7 @@ private:
         return true;
     }
 
+    ParallelOptimizer& m_optimizer;
     OptRunState& m_state;
     std::vector<OptTopLevelLayout*> m_sheets;
     // Each sheet's place in the set, its offered content as last read, and
@@ -530,7 +551,6 @@ private:
 };
 
 constexpr std::size_t kLinesPerCancelQuery = 16;
-constexpr std::size_t kSheetsPerCancelQuery = 16;
 
 // Offers every unplaced copy to the sheets of the set, part by part in the
 // order of the part sequence; a part's work ends at its first copy that no

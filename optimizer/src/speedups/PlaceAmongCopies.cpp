@@ -19,57 +19,56 @@ constexpr std::int32_t kKindsInOrder[] { OrderLargestFirst, OrderWidestFirst, Or
     OrderIterative };
 
 // The dimensions, across the strip, with which a part enters the groups of
-// one map: its placed widths (`widths`) or lengths in the ways it may lie.
-void GroupDimensions(const PartProxy& part, bool widths, std::vector<std::int32_t>& out)
+// each map: its placed widths (map 0) and lengths (map 1) in the ways it may
+// lie.
+struct Across
 {
-    for (std::int32_t turned : { 0, 1 })
-        if (LiesInGroups(part, turned))
-            out.push_back((
-                widths ? OptPartLayout::PlacedWidth(part, turned) : OptPartLayout::PlacedLength(part, turned))
-                              .ToEncodedInt());
-}
-
-// Every dimension of the copies and of the part in one map, sorted and
-// without repeats, each with the number of its chain: a chain runs through
-// dimensions each within the merging distance of the next, and breaks at
-// any wider gap.
-struct Chains
-{
-    std::vector<std::int32_t> sorted;
-    std::vector<std::uint32_t> chain;
-
-    void Link()
-    {
-        chain.resize(sorted.size());
-        for (std::size_t i = 0; i < sorted.size(); ++i)
-            chain[i] = i == 0 ? 0
-                : std::int64_t(sorted[i]) - sorted[i - 1] > OptDim::INTERNAL_EPSILON ? chain[i - 1] + 1
-                                                                                   : chain[i - 1];
-    }
-    // The chain of a dimension that `sorted` holds.
-    std::uint32_t Of(std::int32_t dimension) const
-    {
-        return chain[std::size_t(std::lower_bound(sorted.begin(), sorted.end(), dimension) - sorted.begin())];
-    }
+    std::int32_t dimensions[2][2];
+    std::uint8_t count[2] = { 0, 0 };
 };
 
-// Whether the copy shares a group of one map with `part`, or may change the
-// key of a group that `part` joins: a dimension of it is linked to one of
-// the part's by a chain of the copies' dimensions, each within the merging
-// distance of the next. `partChains` holds the chains of the part's own
-// dimensions (GroupDimensions).
-bool LinkedInGroups(const PartProxy& copy, const std::vector<std::uint32_t>& partChains, bool widths,
-    const Chains& chains, std::vector<std::int32_t>& scratch)
+Across AcrossOf(const PartProxy& part)
 {
-    scratch.clear();
-    GroupDimensions(copy, widths, scratch);
-    for (std::int32_t dimension : scratch) {
-        const std::uint32_t chain = chains.Of(dimension);
-        for (std::uint32_t partChain : partChains)
-            if (chain == partChain)
-                return true;
+    Across across;
+    for (std::int32_t turned : { 0, 1 }) {
+        if (!LiesInGroups(part, turned))
+            continue;
+        across.dimensions[0][across.count[0]++] = OptPartLayout::PlacedWidth(part, turned).ToEncodedInt();
+        across.dimensions[1][across.count[1]++] = OptPartLayout::PlacedLength(part, turned).ToEncodedInt();
     }
-    return false;
+    return across;
+}
+
+// The chain through one of the part's dimensions in one map, as the span
+// of dimensions it reaches: a chain runs through the sorted dimensions of
+// the copies and of the part, each within the merging distance of the next,
+// and breaks at any wider gap; so a dimension lies in the chain exactly
+// when it lies within the span.
+struct Span
+{
+    std::int64_t low;
+    std::int64_t high;
+    bool Holds(std::int64_t dimension) const { return low <= dimension && dimension <= high; }
+};
+
+// Widens the span by every dimension within the merging distance of it
+// until none is: the chain, found without sorting the dimensions.
+void Reach(Span& span, const std::vector<Across>& dimensions, std::size_t map)
+{
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Across& across : dimensions)
+            for (std::uint8_t i = 0; i < across.count[map]; ++i) {
+                const std::int64_t dimension = across.dimensions[map][i];
+                if (dimension < span.low && span.low - dimension <= OptDim::INTERNAL_EPSILON) {
+                    span.low = dimension;
+                    grew = true;
+                } else if (dimension > span.high && dimension - span.high <= OptDim::INTERNAL_EPSILON) {
+                    span.high = dimension;
+                    grew = true;
+                }
+            }
+    }
 }
 
 bool ByRank(const PartProxy* a, const PartProxy* b)
@@ -111,30 +110,32 @@ PlaceAmongCopies::PlaceAmongCopies(
     if (!laidAnew)
         return;
     // Only an unalike copy that may share a strip group with the part, or
-    // found the key of one, changes where the part comes in a strip.
-    Chains chains[2];
-    std::vector<std::uint32_t> partChains[2];
-    std::vector<std::int32_t> scratch;
-    for (bool widths : { true, false }) {
-        Chains& map = chains[widths ? 0 : 1];
-        // A part enters a map with at most two dimensions.
-        map.sorted.reserve(2 * (copies.size() + 1));
-        GroupDimensions(part, widths, map.sorted);
-        for (const PartProxy* copy : copies)
-            GroupDimensions(*copy, widths, map.sorted);
-        std::sort(map.sorted.begin(), map.sorted.end());
-        map.sorted.erase(std::unique(map.sorted.begin(), map.sorted.end()), map.sorted.end());
-        map.Link();
-        scratch.clear();
-        GroupDimensions(part, widths, scratch);
-        for (std::int32_t dimension : scratch)
-            partChains[widths ? 0 : 1].push_back(map.Of(dimension));
-    }
+    // found the key of one, changes where the part comes in a strip: one
+    // with a dimension in a chain of the part's own (or linked to one by a
+    // chain of the copies' dimensions). The copies' dimensions are read
+    // once into storage the thread keeps.
+    thread_local std::vector<Across> dimensions;
+    dimensions.clear();
+    const Across own = AcrossOf(part);
+    dimensions.push_back(own);
     for (const PartProxy* copy : copies)
-        if (!SameLikeness(*copy, part)
-            && (LinkedInGroups(*copy, partChains[0], true, chains[0], scratch)
-                || LinkedInGroups(*copy, partChains[1], false, chains[1], scratch)))
-            m_linked.push_back(copy);
+        dimensions.push_back(AcrossOf(*copy));
+    Span spans[2][2];
+    for (std::size_t map = 0; map < 2; ++map)
+        for (std::uint8_t i = 0; i < own.count[map]; ++i) {
+            spans[map][i] = Span { own.dimensions[map][i], own.dimensions[map][i] };
+            Reach(spans[map][i], dimensions, map);
+        }
+    for (std::size_t c = 0; c < copies.size(); ++c) {
+        const Across& across = dimensions[c + 1];
+        bool linked = false;
+        for (std::size_t map = 0; map < 2 && !linked; ++map)
+            for (std::uint8_t i = 0; i < across.count[map] && !linked; ++i)
+                for (std::uint8_t k = 0; k < own.count[map] && !linked; ++k)
+                    linked = spans[map][k].Holds(across.dimensions[map][i]);
+        if (linked && !SameLikeness(*copies[c], part))
+            m_linked.push_back(copies[c]);
+    }
     std::sort(m_linked.begin(), m_linked.end(), ByRank);
     if (!m_linked.empty() && (!m_lastRanked || ByRank(m_lastRanked, m_linked.back())))
         m_lastRanked = m_linked.back();

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <utility>
+
 namespace optimization {
 namespace {
 
@@ -603,6 +606,150 @@ TEST(LayGroup, RandomStripsKeepTheGeometrySound)
             EXPECT_GT(sheet->GetPlacedParts().size(), 3u);
         }
     }
+}
+
+// The strip through one region as the search weighed it with each group
+// copied into its own copy of the region: what StripSearch must choose
+// without those copies.
+bool StripWithGroupsCopied(CFreeRectangle& region, const IsoDimGroupMap& groups)
+{
+    const CuttingRules& rules = region.owner->GetStock()->GetRules();
+    const OptDim spacing = rules.GetKerf() + rules.GetPartPadding() * 2u;
+    CFreeRectangle best;
+    bool found = false;
+    for (const auto& [key, group] : groups) {
+        CFreeRectangle candidate = region;
+        candidate.stripEvaluated = true;
+        candidate.groupEvaluationType = 1;
+        candidate.group = group;
+        if (FitGroupInRectangle(candidate, candidate.group, spacing) == 0)
+            continue;
+        const auto& [first, member] = *candidate.group.GetMembers().begin();
+        if (!FitPart(candidate, *first, member.turned))
+            continue;
+        if (found && !IsPreferred(candidate, best))
+            continue;
+        best = candidate;
+        found = true;
+    }
+    if (found)
+        region = best;
+    return found;
+}
+
+std::string DescribeStrip(const CFreeRectangle& r)
+{
+    std::ostringstream out;
+    out << "owner " << r.owner << " side " << r.side << " at " << r.x << "," << r.y << " size "
+        << r.width.ToEncodedInt() << "x" << r.length.ToEncodedInt() << " direction " << r.directionFlag
+        << " evaluated " << r.stripEvaluated << "/" << r.groupEvaluationType << " value " << r.value
+        << " flags " << r.flags << " turned " << r.chosenOrientation << " standsOut " << r.standsOut
+        << " turnsBlock " << r.turnsBlock << " countDecided " << r.countDecided << " group "
+        << r.group.GetKey().ToEncodedInt() << "/" << r.group.GetDirectionFlag() << " partial "
+        << r.group.IsPartial() << ":";
+    for (const auto& [part, member] : r.group.GetMembers())
+        out << " " << part->GetDescriptor().partNumber << "x" << member.copies << " fits " << member.fitCount;
+    return out.str();
+}
+
+// The search of a strip over many regions keeps one copy of each region and
+// reads the groups where they stand, and chooses as the search that copies
+// each group into a copy of the region: the same region, group, fit of each
+// member, partial mark and score, with the policies that weigh the partial
+// mark and the run length, and with a strip chosen before kept against it
+// (the regions searched in two halves, the second with the first's choice).
+TEST(StripSearch, ChoosesAsTheSearchThatCopiesEachGroup)
+{
+    const struct
+    {
+        std::int32_t kerf, padding;
+        GeometryStyle style;
+        std::int32_t mode;
+    } settings[] = { { 50, 0, StandardLayout, 1 }, { 0, 0, PreferRipCuts, 1 }, { 40, 20, PreferCrossCuts, 1 },
+        { 30, 0, StandardLayout, 0 }, { 0, 0, PreferCrossCuts, 0 } };
+    std::size_t compared = 0;
+    std::size_t partial = 0;
+    for (const auto& setting : settings) {
+        for (std::uint32_t seed : { 5u, 13u, 404u, 65537u }) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " kerf " << setting.kerf << " style "
+                                            << setting.style << " mode " << setting.mode);
+            auto stock = LargeStock(setting.kerf, setting.padding, FirstCutNone);
+            ParLocalOpt policy;
+            policy.SetMode(setting.mode);
+            policy.SetStyleWord(setting.style);
+            auto sheet = MakeSheet(*stock, policy);
+            Lcg next { seed };
+            // Few sizes, some within 2 counts of each other and some long, so
+            // that groups merge and strips run out of room partway.
+            const std::int32_t sizes[] = { 900, 901, 1500, 1502, 2200, 3100, 4700 };
+            std::vector<std::shared_ptr<PartProxy>> parts;
+            std::vector<const PartProxy*> remaining;
+            for (int i = 0; i < 14; ++i) {
+                auto part = MakePart(sizes[next(7)], sizes[next(7)], 1 + next(6), std::int32_t(next(3)), i);
+                part->SetPosition(std::uint64_t(i));
+                for (std::uint32_t c = 0; c < part->GetDescriptor().copies; ++c)
+                    remaining.push_back(part.get());
+                parts.push_back(part);
+            }
+            for (int round = 0; round < 40 && !remaining.empty(); ++round) {
+                SCOPED_TRACE(round);
+                IsoDimGroupMap byWidth;
+                IsoDimGroupMap byLength;
+                BuildIsoDimGroups(remaining, byWidth, byLength);
+                const RegionList& regions = sheet->GetRegions();
+                CFreeRectangle expected;
+                bool found = false;
+                for (const CFreeRectangle& region : regions)
+                    for (const IsoDimGroupMap* groups : { &byWidth, &byLength }) {
+                        CFreeRectangle candidate = region;
+                        if (StripWithGroupsCopied(candidate, *groups)
+                            && (!found || IsPreferred(candidate, expected))) {
+                            expected = candidate;
+                            found = true;
+                        }
+                    }
+
+                const std::size_t half = regions.size() / 2;
+                CFreeRectangle chosen;
+                bool chose = false;
+                for (const auto& [from, to] :
+                    { std::pair { std::size_t(0), half }, { half, regions.size() } }) {
+                    StripSearch search(chose ? &chosen : nullptr);
+                    for (std::size_t i = from; i < to; ++i)
+                        for (const IsoDimGroupMap* groups : { &byWidth, &byLength })
+                            search.Offer(regions[i], *groups);
+                    if (search.Chose()) {
+                        search.Take(chosen);
+                        chose = true;
+                    }
+                }
+                ASSERT_EQ(chose, found);
+                if (!found)
+                    break;
+                ASSERT_EQ(DescribeStrip(chosen), DescribeStrip(expected));
+                ++compared;
+                partial += expected.group.IsPartial() ? 1 : 0;
+
+                // EvaluateStrips on one region answers as the copying search.
+                for (const CFreeRectangle& region : regions) {
+                    CFreeRectangle a = region;
+                    CFreeRectangle b = region;
+                    ASSERT_EQ(EvaluateStrips(a, byLength), StripWithGroupsCopied(b, byLength));
+                    if (a.stripEvaluated)
+                        ASSERT_EQ(DescribeStrip(a), DescribeStrip(b));
+                }
+
+                const std::vector<const PartProxy*> laid = LayGroup(expected);
+                if (laid.empty())
+                    break;
+                for (const PartProxy* part : laid)
+                    remaining.erase(std::find(remaining.begin(), remaining.end(), part));
+            }
+        }
+    }
+    // The cases reach strips of many rounds, partial ones among them.
+    EXPECT_GT(compared, 100u);
+    EXPECT_GT(partial, 10u);
 }
 
 } // namespace

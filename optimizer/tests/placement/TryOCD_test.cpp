@@ -274,6 +274,47 @@ TEST(SheetRoomTest, TheKeptTreeSumsAsTheWalk)
     EXPECT_NE(SheetRoom(*sheet, reversed).Covered(), walked.Covered());
 }
 
+// The placement asks a sheet whose tree the memory has not kept whether its
+// copies leave a part room off the tree itself: the answer of the kept list
+// of its parts for every part stepping through the edge of the room, a
+// count at a time, with and without a kerf.
+TEST(SheetRoomTest, TheTreeAnswersAsTheKeptListAtTheEdgeOfTheRoom)
+{
+    for (double kerf : { 0.0, 0.125 }) {
+        SCOPED_TRACE(kerf);
+        auto stock = Stock(48, 96, 10, Unlimited(), Rules(kerf));
+        const std::vector<std::shared_ptr<PartProxy>> parts { Part(1, 7.31, 11.17, 9),
+            Part(2, 3.07, 5.93, 20), Part(3, 11.5, 13.25, 4), Part(4, 4.19, 6.61, 15) };
+        auto optimizer = Make(Args({ stock }, parts, Rules(kerf)));
+        std::unique_ptr<OptTopLevelLayout> sheet = NewSheet(*optimizer, stock.get());
+        PlaceCopies(*optimizer, *sheet, parts);
+        ASSERT_EQ(sheet->GetKeptTree(), nullptr);
+        // The room left in square inches, as a probe 30 wide long enough to
+        // fill it.
+        double covered = 0.0;
+        for (const PlacedPart* placed : sheet->GetPlacedParts())
+            covered += placed->GetPartProxy()->GetDescriptor().area;
+        const double edge = (48.0 * 96.0 - covered) / 30.0;
+        std::vector<bool> walked;
+        for (int step = -40; step <= 40; ++step) {
+            auto probe = Part(9, 30.0, edge + step / double(OptDim::DIM_SCALE_FACTOR), 1);
+            walked.push_back(LeavesRoomFor(*sheet, *probe));
+        }
+        const OptTopLevelLayout::KeptTree& kept = optimizer->Job().RunState().FailureMemo().Kept(*sheet);
+        ASSERT_GT(kept.parts->size(), 40u);
+        std::size_t yes = 0;
+        for (int step = -40; step <= 40; ++step) {
+            SCOPED_TRACE(step);
+            auto probe = Part(9, 30.0, edge + step / double(OptDim::DIM_SCALE_FACTOR), 1);
+            EXPECT_EQ(LeavesRoomFor(*sheet, *kept.parts, *probe), walked[std::size_t(step + 40)]);
+            yes += walked[std::size_t(step + 40)] ? 1 : 0;
+        }
+        // The steps reach both sides of the edge.
+        EXPECT_GT(yes, 0u);
+        EXPECT_LT(yes, 81u);
+    }
+}
+
 // The room test over many sheets at once gives, for every part, every sheet
 // left out and either stock filter, the answer of asking each other sheet
 // in turn (the part sizes step through the point where each sheet's room

@@ -318,5 +318,35 @@ TEST(LastRetryCancel, AsksBetweenBlocksOfSheets)
         EXPECT_LE(dialog.LongestStretch(), work / 8) << work;
     });
 }
+
+// The reading of a set of many sheets asks for a cancel between blocks of
+// sheets and is cut short there: a cancel at any query of the pass over the
+// sixty-four sheets, in the reading or elsewhere, is answered at once and
+// leaves whole sheets with the copies on them counted.
+TEST(LastRetryCancel, AnyCancelOverManySheetsLeavesAConsistentSet)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    long total = 0;
+    {
+        CancelAfter counter;
+        auto optimizer = FullSheets(counter);
+        const long before = counter.Queries();
+        RunLastRetry(*optimizer);
+        total = counter.Queries() - before;
+        ASSERT_EQ(Placed(*optimizer), 65u);
+    }
+    ASSERT_GT(total, 4);
+    for (long queries = 0; queries < total; ++queries) {
+        SCOPED_TRACE("cancel after " + std::to_string(queries));
+        CancelAfter dialog;
+        auto optimizer = FullSheets(dialog);
+        const long before = dialog.Queries();
+        dialog.Arm(queries);
+        RunLastRetry(*optimizer);
+        EXPECT_LE(dialog.Queries() - before, queries + 20);
+        EXPECT_EQ(SetProblems(*optimizer), "");
+        EXPECT_GE(Placed(*optimizer), 64u);
+    }
+}
 } // namespace
 } // namespace optimization::testing

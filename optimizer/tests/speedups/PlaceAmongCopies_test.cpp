@@ -4,6 +4,8 @@
 
 #include "support/RunFixture.h"
 
+#include "geometry/IsoDimGroup.h"
+#include "geometry/OptPartLayout.h"
 #include "memory/TryOCDMemo.h"
 #include "speedups/PlaceAmongCopies.h"
 #include "state/OptRunState.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -119,6 +122,85 @@ TEST(PlaceAmongCopies, PartsAfterEveryCopyShareOnePlace)
                 EXPECT_TRUE(place.Of(*alike[i], state) == place.Of(*first, state));
             }
         }
+}
+
+// Where the sheet is laid anew, the unalike copies that count before a part
+// are those that may share a strip group with it: a dimension of theirs in
+// the chain of one of its own, a chain running through the dimensions of
+// the copies and the part each within 2 counts of the next, in either map.
+// Widths and lengths a count or two apart, in and out of chains that the
+// part's own dimension bridges or that a copy's far side carries on, in
+// every order: the count is that of chains read off the sorted dimensions.
+TEST(PlaceAmongCopies, UnalikeCopiesCountThroughChainsOfNearDimensions)
+{
+    const double count = 1.0 / OptDim::DIM_SCALE_FACTOR;
+    // Steps from 10 inches, in counts: chains of gaps up to 2, broken by 3.
+    const std::int32_t steps[] = { 0, 1, 2, 4, 7, 9, 12, 13, 17, 20, 22, 25 };
+    std::uint32_t state = 77;
+    const auto next = [&state](std::uint32_t range) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % range;
+    };
+    std::size_t linkedSeen = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::shared_ptr<PartProxy>> parts;
+        for (int i = 0; i < 14; ++i) {
+            const double width = 10 + steps[next(12)] * count;
+            const double length = next(3) == 0 ? 30 + steps[next(12)] * count : 10 + steps[next(12)] * count;
+            parts.push_back(Part(i + 1, width, length, 1, std::int32_t(next(3))));
+        }
+        const std::unique_ptr<ParallelOptimizer> optimizer = Make(Args({ Stock(48, 96, 10) }, parts));
+        ASSERT_TRUE(optimizer);
+        const OptRunState& runState = optimizer->Job().RunState();
+        std::vector<const PartProxy*> copies;
+        for (std::size_t i = 1; i < parts.size(); ++i)
+            copies.push_back(parts[(i * 5 + std::size_t(round)) % parts.size()].get());
+        for (const auto& own : parts) {
+            const PartProxy& part = *own;
+            // The chains of each map from the sorted dimensions.
+            std::size_t expected = 0;
+            std::vector<std::int64_t> sorted[2];
+            const auto dimensions = [](const PartProxy& p, std::size_t map) {
+                std::vector<std::int64_t> out;
+                for (std::int32_t turned : { 0, 1 })
+                    if (LiesInGroups(p, turned))
+                        out.push_back((map == 0 ? OptPartLayout::PlacedWidth(p, turned)
+                                                : OptPartLayout::PlacedLength(p, turned))
+                                          .ToEncodedInt());
+                return out;
+            };
+            for (std::size_t map = 0; map < 2; ++map) {
+                sorted[map] = dimensions(part, map);
+                for (const PartProxy* copy : copies)
+                    for (std::int64_t d : dimensions(*copy, map))
+                        sorted[map].push_back(d);
+                std::sort(sorted[map].begin(), sorted[map].end());
+            }
+            const auto chainOf = [&](std::size_t map, std::int64_t d) {
+                std::size_t chain = 0;
+                for (std::size_t i = 1; i < sorted[map].size() && sorted[map][i] <= d; ++i)
+                    if (sorted[map][i] - sorted[map][i - 1] > OptDim::INTERNAL_EPSILON)
+                        ++chain;
+                return chain;
+            };
+            for (const PartProxy* copy : copies) {
+                if (SameLikeness(*copy, part) || !copy->RanksBefore(part))
+                    continue;
+                bool linked = false;
+                for (std::size_t map = 0; map < 2; ++map)
+                    for (std::int64_t d : dimensions(*copy, map))
+                        for (std::int64_t own : dimensions(part, map))
+                            linked = linked || chainOf(map, d) == chainOf(map, own);
+                expected += linked ? 1 : 0;
+            }
+            linkedSeen += expected;
+            const PlaceAmongCopies place(copies, part, true);
+            EXPECT_EQ(place.Of(part, runState).strips.unalikeBefore, expected)
+                << "part " << part.GetDescriptor().partNumber;
+        }
+    }
+    EXPECT_GT(linkedSeen, 200u);
 }
 
 } // namespace

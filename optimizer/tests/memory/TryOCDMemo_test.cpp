@@ -15,6 +15,8 @@
 #include "policy/LayoutOrders.h"
 #include "state/OptRunState.h"
 
+#include <tbb/task_arena.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -468,16 +470,22 @@ TEST(TryOCDMemoryStyles, VariantsAnswerAPartAlikeUnderUnalikeTies)
             outcome.text += Describe(*sheet) + "\n";
         return outcome;
     };
-    const Outcome off = work(MemoryMode::Off);
-    EXPECT_EQ(off.text.substr(0, 10), "none none\n");
-    EXPECT_EQ(off.answered, 0u);
-    for (MemoryMode::Mode memory : { MemoryMode::On, MemoryMode::Check }) {
-        SCOPED_TRACE(memory == MemoryMode::On ? "on" : "check");
-        const Outcome on = work(memory);
-        EXPECT_EQ(on.text, off.text);
-        EXPECT_GT(on.asked, 0u);
-        EXPECT_EQ(on.answered, on.asked);
-    }
+    // On one thread: side by side, two variants' probes may meet at a shard
+    // of the memory, and the one that finds it held works its answer out
+    // rather than wait, which is no answer of the memory's to count.
+    tbb::task_arena oneSlot(1);
+    oneSlot.execute([&work] {
+        const Outcome off = work(MemoryMode::Off);
+        EXPECT_EQ(off.text.substr(0, 10), "none none\n");
+        EXPECT_EQ(off.answered, 0u);
+        for (MemoryMode::Mode memory : { MemoryMode::On, MemoryMode::Check }) {
+            SCOPED_TRACE(memory == MemoryMode::On ? "on" : "check");
+            const Outcome on = work(memory);
+            EXPECT_EQ(on.text, off.text);
+            EXPECT_GT(on.asked, 0u);
+            EXPECT_EQ(on.answered, on.asked);
+        }
+    });
 }
 
 // Grain (no part turns) with several sizes tied in the order of the run:

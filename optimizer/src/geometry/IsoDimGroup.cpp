@@ -152,11 +152,10 @@ void BuildIsoDimGroups(
 namespace {
 
 // How many copies of the group fit side by side in the rectangle; with
-// `fitted`, the group to mark (each member's fit count, the partial mark).
-// With `anyFits`, the answer is only whether that count is above zero: the
-// first copy that fits gives it.
+// `fitted`, the group to mark (each member's fit count, the partial mark);
+// with `partialOut`, the partial mark alone.
 std::uint32_t CountGroupFit(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing,
-    IsoDimGroup* fitted, bool anyFits = false, bool* partialOut = nullptr)
+    IsoDimGroup* fitted, bool* partialOut = nullptr)
 {
     const bool alongY = group.GetDirectionFlag();
     const std::int64_t cross = (alongY ? rect.length : rect.width).ToEncodedInt();
@@ -191,8 +190,6 @@ std::uint32_t CountGroupFit(const CFreeRectangle& rect, const IsoDimGroup& group
                 if (!fitted && total == 0)
                     return 0;
             } else {
-                if (anyFits)
-                    return fitCount;
                 available -= taken * unit;
                 total += fitCount;
             }
@@ -216,15 +213,10 @@ std::uint32_t FitGroupInRectangle(const CFreeRectangle& rect, IsoDimGroup& group
     return CountGroupFit(rect, group, spacing, &group);
 }
 
-bool AnyCopyFits(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing)
-{
-    return CountGroupFit(rect, group, spacing, nullptr, true) > 0;
-}
-
 std::uint32_t CountGroupInRectangle(
     const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing, bool& partial)
 {
-    return CountGroupFit(rect, group, spacing, nullptr, false, &partial);
+    return CountGroupFit(rect, group, spacing, nullptr, &partial);
 }
 
 } // namespace optimization

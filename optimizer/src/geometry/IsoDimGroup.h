@@ -98,13 +98,9 @@ inline bool KeyFitsAcross(std::int64_t width, std::int64_t length, const IsoDimG
     return cross + OptDim::INTERNAL_EPSILON >= group.GetKey().ToEncodedInt();
 }
 
-// Whether FitGroupInRectangle would count any copy, without marking the
-// group: the first member decides, so the others are not read.
-bool AnyCopyFits(const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing);
-
 // FitGroupInRectangle's count without marking the group; where it is above
 // zero, `partial` takes the partial mark it would set. A group that fits no
-// copy is passed over at its first member, as AnyCopyFits passes it.
+// copy is passed over at its first member: the others are not read.
 std::uint32_t CountGroupInRectangle(
     const CFreeRectangle& rect, const IsoDimGroup& group, const OptDim& spacing, bool& partial);
 

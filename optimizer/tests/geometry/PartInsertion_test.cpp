@@ -483,6 +483,21 @@ struct Lcg
     }
 };
 
+// `count` parts of random sizes from `sizes` and up to `maxCopies` copies,
+// numbered in order, each copy listed in `remaining`.
+template <std::size_t N>
+void AddRandomParts(Lcg& next, const std::int32_t (&sizes)[N], int count, std::uint32_t maxCopies,
+    std::vector<std::shared_ptr<PartProxy>>& parts, std::vector<const PartProxy*>& remaining)
+{
+    for (int i = 0; i < count; ++i) {
+        auto part = MakePart(sizes[next(N)], sizes[next(N)], 1 + next(maxCopies), std::int32_t(next(3)), i);
+        part->SetPosition(std::uint64_t(i));
+        for (std::uint32_t c = 0; c < part->GetDescriptor().copies; ++c)
+            remaining.push_back(part.get());
+        parts.push_back(part);
+    }
+}
+
 std::shared_ptr<StockProxy> LargeStock(
     std::int32_t kerf, std::int32_t padding, FirstCutSpecification firstCut)
 {
@@ -572,13 +587,7 @@ TEST(LayGroup, RandomStripsKeepTheGeometrySound)
             const std::int32_t sizes[] = { 900, 901, 1500, 1502, 2200, 3100 };
             std::vector<std::shared_ptr<PartProxy>> parts;
             std::vector<const PartProxy*> remaining;
-            for (int i = 0; i < 12; ++i) {
-                auto part = MakePart(sizes[next(6)], sizes[next(6)], 1 + next(4), std::int32_t(next(3)), i);
-                part->SetPosition(std::uint64_t(i));
-                for (std::uint32_t c = 0; c < part->GetDescriptor().copies; ++c)
-                    remaining.push_back(part.get());
-                parts.push_back(part);
-            }
+            AddRandomParts(next, sizes, 12, 4, parts, remaining);
             for (int round = 0; round < 40 && !remaining.empty(); ++round) {
                 IsoDimGroupMap byWidth;
                 IsoDimGroupMap byLength;
@@ -684,13 +693,7 @@ TEST(StripSearch, ChoosesAsTheSearchThatCopiesEachGroup)
             const std::int32_t sizes[] = { 900, 901, 1500, 1502, 2200, 3100, 4700 };
             std::vector<std::shared_ptr<PartProxy>> parts;
             std::vector<const PartProxy*> remaining;
-            for (int i = 0; i < 14; ++i) {
-                auto part = MakePart(sizes[next(7)], sizes[next(7)], 1 + next(6), std::int32_t(next(3)), i);
-                part->SetPosition(std::uint64_t(i));
-                for (std::uint32_t c = 0; c < part->GetDescriptor().copies; ++c)
-                    remaining.push_back(part.get());
-                parts.push_back(part);
-            }
+            AddRandomParts(next, sizes, 14, 6, parts, remaining);
             for (int round = 0; round < 40 && !remaining.empty(); ++round) {
                 SCOPED_TRACE(round);
                 IsoDimGroupMap byWidth;
@@ -735,8 +738,9 @@ TEST(StripSearch, ChoosesAsTheSearchThatCopiesEachGroup)
                     CFreeRectangle a = region;
                     CFreeRectangle b = region;
                     ASSERT_EQ(EvaluateStrips(a, byLength), StripWithGroupsCopied(b, byLength));
-                    if (a.stripEvaluated)
+                    if (a.stripEvaluated) {
                         ASSERT_EQ(DescribeStrip(a), DescribeStrip(b));
+                    }
                 }
 
                 const std::vector<const PartProxy*> laid = LayGroup(expected);

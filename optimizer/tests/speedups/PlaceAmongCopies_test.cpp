@@ -190,8 +190,8 @@ TEST(PlaceAmongCopies, UnalikeCopiesCountThroughChainsOfNearDimensions)
                 bool linked = false;
                 for (std::size_t map = 0; map < 2; ++map)
                     for (std::int64_t d : dimensions(*copy, map))
-                        for (std::int64_t own : dimensions(part, map))
-                            linked = linked || chainOf(map, d) == chainOf(map, own);
+                        for (std::int64_t mine : dimensions(part, map))
+                            linked = linked || chainOf(map, d) == chainOf(map, mine);
                 expected += linked ? 1 : 0;
             }
             linkedSeen += expected;

@@ -9,6 +9,7 @@
 #include "policy/LayoutOrders.h"
 #include "state/OptRunState.h"
 #include "state/ParallelOptimizer.h"
+#include "stops/CheckStop.h"
 
 #include <nestcore/StockProxy.h>
 
@@ -332,10 +333,12 @@ TryOCDResultUnit EvaluateTryOCDUnit(
     }
     auto failAt = [&](std::size_t position) {
         if (memo && !optimizer.IsCancelRequested()) {
-            if (knownAt >= 0 && std::size_t(knownAt) != position)
-                TryOCDMemo::Mismatch(knownByLikeness
-                        ? "a work unit failed at another part than for a part alike"
-                        : "a work unit failed at another part than remembered");
+            if (knownAt >= 0 && std::size_t(knownAt) != position) {
+                if (knownByLikeness)
+                    CheckStop(
+                        "EvaluateTryOCDUnit", "a work unit failed at another part than for a part alike");
+                CheckStop("EvaluateTryOCDUnit", "a work unit failed at another part than remembered");
+            }
             if (forcedAt > position)
                 memo->RememberUnitFailure(unitKey, position);
             else
@@ -390,9 +393,11 @@ TryOCDResultUnit EvaluateTryOCDUnit(
         if (!placed)
             return failAt(i);
     }
-    if (knownAt >= 0)
-        TryOCDMemo::Mismatch(knownByLikeness ? "a work unit placed all its parts, yet failed for a part alike"
-                                             : "a work unit remembered as failing placed all its parts");
+    if (knownAt >= 0) {
+        if (knownByLikeness)
+            CheckStop("EvaluateTryOCDUnit", "a work unit placed all its parts, yet failed for a part alike");
+        CheckStop("EvaluateTryOCDUnit", "a work unit remembered as failing placed all its parts");
+    }
     if (!forcing && sheet.Policy().CompareSameParts(sheet, *copy) != 1)
         return Failure(unit.index);
 
@@ -511,9 +516,9 @@ std::shared_ptr<OptTopLevelLayout> TryOCDRebuilt(const OptTopLevelLayout& sheet,
     }
     const bool cancelled = result.cancelled || optimizer.IsCancelRequested();
     if (!cancelled && knownFailure && result.success)
-        TryOCDMemo::Mismatch("a part alike failed on the same sheet content, yet this one goes in");
+        CheckStop("TryOCDRebuilt", "a part alike failed on the same sheet content, yet this one goes in");
     if (!cancelled && noFile && result.success)
-        TryOCDMemo::Mismatch("a sheet whose wide copies leave a part no room in their file took it");
+        CheckStop("TryOCDRebuilt", "a sheet whose wide copies leave a part no room in their file took it");
     if (!cancelled && byLikeness && !result.success)
         memo.RememberFailure(failureKey);
     if (cancelled || !result.success)

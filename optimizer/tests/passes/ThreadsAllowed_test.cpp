@@ -6,46 +6,15 @@
 // tool runs in does on a machine of several cores.
 
 #include "support/PassFixture.h"
+#include "support/ThreadsEntering.h"
 
 #include <gtest/gtest.h>
 
 #include <tbb/global_control.h>
 #include <tbb/task_arena.h>
-#include <tbb/task_scheduler_observer.h>
-
-#include <mutex>
-#include <set>
-#include <thread>
 
 namespace optimization::testing {
 namespace {
-
-class ThreadsEntering : public tbb::task_scheduler_observer
-{
-public:
-    explicit ThreadsEntering(tbb::task_arena& arena)
-        : tbb::task_scheduler_observer(arena)
-    {
-        observe(true);
-    }
-    ~ThreadsEntering() override { observe(false); }
-
-    void on_scheduler_entry(bool) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_threads.insert(std::this_thread::get_id());
-    }
-
-    std::size_t Count()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_threads.size();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::set<std::thread::id> m_threads;
-};
 
 // Enough sheets in three stocks, under local optimization, that every pass
 // has work for helpers: the Special Local Pass builds several variants of

@@ -6,6 +6,7 @@
 #include "geometry/RegionFit.h"
 #include "memory/TryOCDMemo.h"
 #include "passes/StyleVariants.h"
+#include "passes/ThreadsAllowed.h"
 #include "placement/RecutSheet.h"
 #include "placement/RelayoutSheet.h"
 #include "placement/RetryPruning.h"
@@ -22,7 +23,6 @@
 #include <nestcore/StockProxy.h>
 
 #include <tbb/parallel_for.h>
-#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <array>
@@ -416,7 +416,7 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
     // The memory is asked about each of them first, in order: a sheet it
     // answers for is settled without a search, and only the others are
     // searched side by side.
-    const std::size_t batch = static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
+    const std::size_t batch = static_cast<std::size_t>(ThreadsAllowed());
     std::vector<std::size_t> tried;
     std::vector<ProbedStyles> probed;
     std::vector<Attempt> attempts;

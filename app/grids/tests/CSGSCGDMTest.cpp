@@ -385,7 +385,7 @@ TEST_F(SizeCostGridTest, ACostTypedOrPastedIsOnePrice)
     for (const CParseField* field : { &text, &number }) {
         const auto pasted = m_thick->Clone();
         ASSERT_TRUE(m_mgr->ApplyPastedField(kCost, *pasted, *field));
-        EXPECT_EQ(pasted->GetUnitCost(), typed->GetUnitCost()) << (field == &text ? "text" : "number");
+        EXPECT_EQ(pasted->GetUnitCost().GetCount(), typed->GetUnitCost().GetCount()) << (field == &text ? "text" : "number");
     }
 }
 

@@ -631,7 +631,8 @@ QByteArray CMaterials::ToBytes()
         WriteContents(ar);
         archive.flush();
     }
-    const std::string bytes = out.str();
+    // Taken, not copied: a large library's bytes are copied once, into the answer.
+    const std::string bytes = std::move(out).str();
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 

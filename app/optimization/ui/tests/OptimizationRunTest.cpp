@@ -426,7 +426,7 @@ TEST_P(RunThreadsTest, TheRunTakesNoMoreThreadsThanItsWorkers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, RunThreadsTest, ::testing::Values(1, 2, 3),
-    [](const ::testing::TestParamInfo<int>& info) { return "Limit" + std::to_string(info.param); });
+    [](const ::testing::TestParamInfo<int>& limit) { return "Limit" + std::to_string(limit.param); });
 
 // A dialog whose loop ends before it was ever ready.
 class NeverReadyDialog : public RunProgressDialog

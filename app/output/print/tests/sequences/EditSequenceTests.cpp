@@ -1166,9 +1166,10 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // second library's own material of its name, not that copy.
     "TwoMaterialsAlike: MaterialsFolderMoved 0 0; MaterialsFolderOdd 0 0; Pin 0 0; MaterialGrain 0 0; "
     "MaterialsFolderMoved 0 0; UndoAll 0 0",
-    // A locked project over that library, a vendor of its row deleted.
+    // A locked project's own copy, its row on a vendor of a load that ended:
+    // the undo of that vendor's delete reaches the row the sheets stand on.
     "BacksAndShelf: Lock 0 0; MaterialsFolderOdd 0 0; Unlock 0 0; Undo 0 0; Undo 0 0; RowVendorChanged 0 2; "
-    "VendorEdited 0 2; MaterialsFolderOdd 0 0; UndoAll 0 0",
+    "VendorEdited 1 2; MaterialsFolderOdd 0 0; UndoAll 0 0",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -212,9 +212,9 @@ private:
         const auto* sheetGood = dynamic_cast<const CSheetGoodEx*>(material.get());
         // Without an identity too: one it bears later (joined to a library
         // read since) must not name it for this record.
-        if (!sheetGood
-            || std::any_of(identities.begin(), identities.end(),
-                [&material](const auto& taken) { return taken.material == material.get(); }))
+        if (!sheetGood || std::any_of(identities.begin(), identities.end(), [&material](const auto& taken) {
+                return taken.material == material.get();
+            }))
             return;
         identities.push_back({ material.get(), sheetGood->GetID(), sheetGood->GetStoredName() });
     }
@@ -516,7 +516,8 @@ std::shared_ptr<CSheetGoodEx> OptimizationStateRecord::MaterialOfNow(
     if (taken != m_identities.end() && !taken->identity.IsSet() && !taken->name.isEmpty())
         if (MaterialsBase* library = GetMaterialsLibrary())
             for (const auto& named : library->GetMaterials())
-                if (!named->HasJoinedALibrary() && named->GetStoredName().compare(taken->name, Qt::CaseInsensitive) == 0)
+                if (!named->HasJoinedALibrary()
+                    && named->GetStoredName().compare(taken->name, Qt::CaseInsensitive) == 0)
                     return named;
     return LibraryMaterialOfNow(material);
 }

@@ -1,8 +1,9 @@
 // The materials library read anew: two folders that each hold a library of
 // the same materials at other prices, a third whose library lacks one of the
 // project's materials and names another otherwise, at prices of four
-// decimals; the Preferences' change from one to another, the check that every output names the library's objects of now, and
-// that the library lists each of its materials once.
+// decimals; the Preferences' change from one to another, the check that
+// every output names the library's objects of now, and that the library
+// lists each of its materials once.
 #include "EditSequenceWorld.h"
 
 #include "EditSequenceEdits.h"
@@ -239,7 +240,8 @@ bool EditSequenceWorld::SameState(const QString& later, const QString& earlier) 
 
 QString EditSequenceWorld::LibraryFolder(int which) const
 {
-    static const QString names[] = { QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("odd") };
+    static const QString names[]
+        = { QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("odd") };
     return m_sequenceFolder->filePath(names[which]);
 }
 
@@ -275,8 +277,8 @@ void EditSequenceWorld::PutOddLibraryInFolder()
     if (renamed)
         renamed->SetName(name + QStringLiteral(" Odd"));
     // 1.37 % higher and nine ten-thousandths more: four decimals.
-    const auto prices = ChangePrices(
-        *m_library, [](std::int64_t price) { return (price * 10137 + 5000) / 10000 + 9; });
+    const auto prices
+        = ChangePrices(*m_library, [](std::int64_t price) { return (price * 10137 + 5000) / 10000 + 9; });
     m_library->SetFolder(LibraryFolder(2));
     m_library->Store();
     PutBackPrices(*m_library, prices);

@@ -881,8 +881,10 @@ QString EditSequenceWorld::State(bool withLayouts, bool unpinnedSheets)
     QStringList lines;
     lines << QStringLiteral("locked %1, dupes %2, costs %3")
                  .arg(m_doc->IsProjectLocked())
-                 .arg(Prefs().GetFlag(kPrefHideLayoutDupes) ? QStringLiteral("hidden") : QStringLiteral("shown"))
-                 .arg(Prefs().GetFlag(kPrefProRateCosts) ? QStringLiteral("pro-rated") : QStringLiteral("whole"));
+                 .arg(Prefs().GetFlag(kPrefHideLayoutDupes) ? QStringLiteral("hidden")
+                                                            : QStringLiteral("shown"))
+                 .arg(Prefs().GetFlag(kPrefProRateCosts) ? QStringLiteral("pro-rated")
+                                                         : QStringLiteral("whole"));
     for (const ScreenLabels& target : doc_print_test::ReadScreen(*m_doc, *m_thumbnails)) {
         int pinnedShown = 0;
         for (std::size_t i = 0; i < target.diagrams.size(); ++i) {
@@ -1025,7 +1027,8 @@ void EditSequenceWorld::CheckOutputs()
     // both ways; the user's choice is put back after.
     const bool proRatedByTheUser = Prefs().GetFlag(kPrefProRateCosts);
     Prefs().SetFlag(kPrefProRateCosts, false);
-    const auto putBack = qScopeGuard([this, proRatedByTheUser] { Prefs().SetFlag(kPrefProRateCosts, proRatedByTheUser); });
+    const auto putBack
+        = qScopeGuard([this, proRatedByTheUser] { Prefs().SetFlag(kPrefProRateCosts, proRatedByTheUser); });
     const bool hideDupes = Prefs().GetFlag(kPrefHideLayoutDupes);
     const std::vector<ScreenLabels> screen = doc_print_test::ReadScreen(*m_doc, *m_thumbnails);
     const std::vector<DisplayDiagramPtr> thumbnails = Flatten(screen);

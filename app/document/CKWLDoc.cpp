@@ -11,6 +11,7 @@
 #include "model/MaterialFactory.h"
 #include "model/MaterialUpdateInfo.h"
 #include "model/MaterialsBase.h"
+#include "model/VendorCommands.h"
 #include "optimization/BOMOptMgr.h"
 #include "optimization/IdenticalDiagramStack.h"
 #include "optimization/OptimizationStateRecord.h"
@@ -135,6 +136,14 @@ bool CKWLDoc::SyncMaterialsLibrary()
         // library's material of its identity, not a twin of a new name.
         material->LeaveJoinedLoad(earlier->own);
     }
+    // A locked project's own copies stay outside the library, their rows
+    // on the vendors of the load that ended: they follow to the library's
+    // vendors of now, on which the vendor commands' undos and redos act.
+    if (m_locked)
+        for (const CMilledPart* part : m_parts)
+            if (const auto material = part->GetMaterialInUse())
+                for (const auto& row : material->GetSizeCosts())
+                    TakeLibraryVendorOfNow(*row);
     m_pending.ResetToDefault();
     library->DropSnapshot();
     return true;

@@ -4,6 +4,7 @@
 #include "model/CSheetGoodEx.h"
 #include "model/ISGSC.h"
 #include "model/MaterialCommands.h"
+#include "model/MaterialsBase.h"
 #include "model/ThicknessBasedOptTarget.h"
 #include "optimization/BOMOptMgr.h"
 #include "optimization/NamedSheetGoodBOM.h"
@@ -206,14 +207,16 @@ private:
     void Identity(const std::shared_ptr<IOptimizableMaterial>& material)
     {
         auto& identities = m_record.m_identities;
-        if (!material || (!identities.empty() && identities.back().first == material.get()))
+        if (!material || (!identities.empty() && identities.back().material == material.get()))
             return;
         const auto* sheetGood = dynamic_cast<const CSheetGoodEx*>(material.get());
-        if (!sheetGood || !sheetGood->IsPinnableIDSet()
-            || std::any_of(identities.begin(), identities.end(),
-                [&material](const auto& taken) { return taken.first == material.get(); }))
+        // Without an identity too: one it bears later (joined to a library
+        // read since) must not name it for this record.
+        if (!sheetGood || std::any_of(identities.begin(), identities.end(), [&material](const auto& taken) {
+                return taken.material == material.get();
+            }))
             return;
-        identities.emplace_back(material.get(), sheetGood->GetID());
+        identities.push_back({ material.get(), sheetGood->GetID(), sheetGood->GetStoredName() });
     }
 
     void RowIdentity(const std::shared_ptr<IOptimizableSize>& size)
@@ -501,10 +504,21 @@ std::shared_ptr<CSheetGoodEx> OptimizationStateRecord::MaterialOfNow(
     // so: the record's sheets stood on it as that library held it, not on
     // the twin its own identity names in the library read anew.
     const auto taken = std::find_if(m_identities.begin(), m_identities.end(),
-        [&material](const auto& identity) { return identity.first == material.get(); });
-    if (taken != m_identities.end() && !taken->second.IsEqual(material->GetID()))
-        if (auto stored = CSheetGoodEx::FindLibraryMaterialByID(taken->second))
+        [&material](const TakenIdentity& identity) { return identity.material == material.get(); });
+    if (taken != m_identities.end() && taken->identity.IsSet() && !taken->identity.IsEqual(material->GetID()))
+        if (auto stored = CSheetGoodEx::FindLibraryMaterialByID(taken->identity))
             return stored;
+    // Without an identity then, it was its library's own material of the
+    // name it bore: the library's reading of it now is the library's own of
+    // that name, not a copy it left under an identity of its own in a
+    // library it joined after the record was taken. Its cutting data is no
+    // guide: the undos since acted on the library's material of now.
+    if (taken != m_identities.end() && !taken->identity.IsSet() && !taken->name.isEmpty())
+        if (MaterialsBase* library = GetMaterialsLibrary())
+            for (const auto& named : library->GetMaterials())
+                if (!named->HasJoinedALibrary()
+                    && named->GetStoredName().compare(taken->name, Qt::CaseInsensitive) == 0)
+                    return named;
     return LibraryMaterialOfNow(material);
 }
 

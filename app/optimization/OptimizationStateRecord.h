@@ -233,7 +233,15 @@ private:
     // that joined the library of the day under an identity of its own bears
     // its own again once that load ended, and a library read anew holds its
     // twin under that one, its stored copy under the one the record saw.
-    std::vector<std::pair<const IOptimizableMaterial*, UniqueStamp>> m_identities;
+    // One without an identity then was its library's own material of the
+    // name it bore then.
+    struct TakenIdentity
+    {
+        const IOptimizableMaterial* material = nullptr;
+        UniqueStamp identity;
+        QString name;
+    };
+    std::vector<TakenIdentity> m_identities;
     // Each stock row the record names with the identity it bore then: the
     // rows of such a material bore identities of that library too, and its
     // stored copy holds them under those.

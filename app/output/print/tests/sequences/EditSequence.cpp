@@ -26,7 +26,7 @@ constexpr std::array kKinds = {
     KindName { StepKind::SlideBack, "SlideBack", 2 },
     KindName { StepKind::Undo, "Undo", 5 },
     KindName { StepKind::Redo, "Redo", 4 },
-    KindName { StepKind::UndoAll, "UndoAll", 1 },
+    KindName { StepKind::UndoAll, "UndoAll", 2 },
     KindName { StepKind::RedoAll, "RedoAll", 1 },
     KindName { StepKind::Lock, "Lock", 2 },
     KindName { StepKind::Unlock, "Unlock", 2 },
@@ -63,9 +63,12 @@ constexpr std::array kKinds = {
     KindName { StepKind::ProjectSettings, "ProjectSettings", 1 },
     KindName { StepKind::PartsRenumbered, "PartsRenumbered", 1 },
     KindName { StepKind::PartsPasted, "PartsPasted", 1 },
-    KindName { StepKind::VendorEdited, "VendorEdited", 1 },
+    KindName { StepKind::VendorEdited, "VendorEdited", 3 },
     KindName { StepKind::MaterialsFolderMoved, "MaterialsFolderMoved", 2 },
-    KindName { StepKind::MaterialsFolderBack, "MaterialsFolderBack", 1 },
+    KindName { StepKind::MaterialsFolderBack, "MaterialsFolderBack", 2 },
+    KindName { StepKind::MaterialsFolderOdd, "MaterialsFolderOdd", 2 },
+    KindName { StepKind::ProRateSwitched, "ProRateSwitched", 1 },
+    KindName { StepKind::RowVendorChanged, "RowVendorChanged", 2 },
 };
 
 constexpr std::array kProjects = {

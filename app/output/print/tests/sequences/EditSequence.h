@@ -66,6 +66,9 @@ enum class StepKind : int {
     VendorEdited, // a vendor added, renamed or deleted in the vendors dialog
     MaterialsFolderMoved, // Preferences: the second library, the same materials at other prices
     MaterialsFolderBack, // Preferences: the first library again
+    MaterialsFolderOdd, // Preferences: a third library, one of the project's materials missing, one renamed
+    ProRateSwitched, // Preferences: costs pro-rated, or no longer
+    RowVendorChanged, // a stock row's vendor chosen from the library's list
 };
 
 struct Step

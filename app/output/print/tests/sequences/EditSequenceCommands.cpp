@@ -40,7 +40,8 @@ const std::vector<CommandSteps>& CommandsAndTheirSteps()
         { "CMaterialDelete", { K::MaterialDeleted } },
         { "CMaterialSCNew", { K::RowAdded } },
         { "CMaterialSCEdit",
-            { K::RowPrice, K::RowCount, K::RowSize, K::RowOffCut, K::RowTrims, K::RowThickness } },
+            { K::RowPrice, K::RowCount, K::RowSize, K::RowOffCut, K::RowTrims, K::RowThickness,
+                K::RowVendorChanged } },
         { "CMaterialSCDelete", { K::RowDeleted } },
         { "CSCGDMRowPaste", { K::RowsPasted } },
         { "CVendorNew", { K::VendorEdited } },
@@ -49,7 +50,9 @@ const std::vector<CommandSteps>& CommandsAndTheirSteps()
         // The settings.
         { "ProjSettingsEditCmd", { K::ProjectSettings } },
         { "OptimizationOptionsEditCmd", { K::ProjectSettings } },
-        { "GeneralSettingsEditCmd", { K::UnitsSwitched, K::MaterialsFolderMoved, K::MaterialsFolderBack } },
+        { "GeneralSettingsEditCmd",
+            { K::UnitsSwitched, K::MaterialsFolderMoved, K::MaterialsFolderBack, K::MaterialsFolderOdd,
+                K::ProRateSwitched } },
         // The framework's and the bases no page makes.
         { "CompoundCommand", {}, "the history's own step, holding the commands of one step" },
         { "ScopingCmd", {}, "the marker a scope of the history adds for its updates" },

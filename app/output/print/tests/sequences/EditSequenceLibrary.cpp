@@ -1,7 +1,9 @@
 // The materials library read anew: two folders that each hold a library of
-// the same materials at other prices, the Preferences' change from one to the
-// other, the check that every output names the library's objects of now, and
-// that the library lists each of its materials once.
+// the same materials at other prices, a third whose library lacks one of the
+// project's materials and names another otherwise, at prices of four
+// decimals; the Preferences' change from one to another, the check that
+// every output names the library's objects of now, and that the library
+// lists each of its materials once.
 #include "EditSequenceWorld.h"
 
 #include "EditSequenceEdits.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -26,14 +29,30 @@ namespace {
 
 constexpr int kPrefMaterialsFolder = 1002;
 
-// What the second library asks more for each row.
-constexpr double kOtherPriceAdded = 7.25;
+// What the second library asks more for each row, in ten-thousandths.
+constexpr std::int64_t kOtherPriceAdded = 72391;
 
-void AddToPrices(MaterialsBase& library, double added)
+// Every row's price, in ten-thousandths, changed; the prices before, in the
+// library's order, to put back.
+std::vector<std::int64_t> ChangePrices(
+    MaterialsBase& library, const std::function<std::int64_t(std::int64_t)>& change)
 {
+    std::vector<std::int64_t> before;
     for (const auto& material : library.GetMaterials())
         for (const auto& row : material->GetSizeCosts()) {
-            const CMoney cost = CMoney::FromReal(row->GetUnitCost().AsReal() + added);
+            before.push_back(row->GetUnitCost().GetCount());
+            const CMoney cost = CMoney::FromCount(change(before.back()));
+            row->SetUnitCost(&cost);
+        }
+    return before;
+}
+
+void PutBackPrices(MaterialsBase& library, const std::vector<std::int64_t>& prices)
+{
+    std::size_t next = 0;
+    for (const auto& material : library.GetMaterials())
+        for (const auto& row : material->GetSizeCosts()) {
+            const CMoney cost = CMoney::FromCount(prices.at(next++));
             row->SetUnitCost(&cost);
         }
 }
@@ -221,21 +240,51 @@ bool EditSequenceWorld::SameState(const QString& later, const QString& earlier) 
 
 QString EditSequenceWorld::LibraryFolder(int which) const
 {
-    return m_sequenceFolder->filePath(which == 0 ? QStringLiteral("first") : QStringLiteral("second"));
+    static const QString names[]
+        = { QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("odd") };
+    return m_sequenceFolder->filePath(names[which]);
 }
 
 void EditSequenceWorld::PutLibrariesInFolders()
 {
-    for (int which = 0; which < 2; ++which)
+    for (int which = 0; which < 3; ++which)
         QDir().mkpath(LibraryFolder(which));
     NameVendors(*m_library);
     m_library->SetFolder(LibraryFolder(1));
-    AddToPrices(*m_library, kOtherPriceAdded);
+    const auto prices = ChangePrices(*m_library, [](std::int64_t price) { return price + kOtherPriceAdded; });
     m_library->Store();
-    AddToPrices(*m_library, -kOtherPriceAdded);
+    PutBackPrices(*m_library, prices);
+    PutOddLibraryInFolder();
     m_library->SetFolder(LibraryFolder(0));
     m_library->Store();
     Prefs().SetString(kPrefMaterialsFolder, LibraryFolder(0));
+}
+
+void EditSequenceWorld::PutOddLibraryInFolder()
+{
+    // The project's last material left out, its first (or the library's
+    // first other material) renamed: the same identities otherwise.
+    SheetGoodList& listed = m_library->GetMaterials();
+    const SheetGoodList all = listed;
+    const std::vector<std::shared_ptr<CSheetGoodEx>> project = ProjectMaterials();
+    const std::shared_ptr<CSheetGoodEx> missing = project.empty() ? nullptr : project.back();
+    std::shared_ptr<CSheetGoodEx> renamed = project.size() > 1 ? project.front() : nullptr;
+    for (const auto& material : all)
+        if (!renamed && material != missing)
+            renamed = material;
+    std::erase(listed, missing);
+    const QString name = renamed ? renamed->GetStoredName() : QString();
+    if (renamed)
+        renamed->SetName(name + QStringLiteral(" Odd"));
+    // 1.37 % higher and nine ten-thousandths more: four decimals.
+    const auto prices
+        = ChangePrices(*m_library, [](std::int64_t price) { return (price * 10137 + 5000) / 10000 + 9; });
+    m_library->SetFolder(LibraryFolder(2));
+    m_library->Store();
+    PutBackPrices(*m_library, prices);
+    if (renamed)
+        renamed->SetName(name);
+    listed = all;
 }
 
 void EditSequenceWorld::MoveMaterialsFolder(int which)

@@ -132,6 +132,20 @@ bool EditSequenceWorld::TakeProjectStep(const Step& step)
                     material, std::vector<std::shared_ptr<ISGSC>> { row }));
         }
         return true;
+    case StepKind::RowVendorChanged:
+        if (!rows.empty()) {
+            // The row's drop list: the names the library lists, the empty
+            // one among them; the page finds the vendor by the name chosen.
+            // A choice of the name shown changes nothing.
+            QStringList names { QString() };
+            names << m_library->GetVendorNameList().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            const QString chosen = names[static_cast<qsizetype>(step.value % names.size())];
+            const auto& [material, row] = Pick(rows, step.pick);
+            const CVendorPtr vendor = m_library->FindVendor(chosen);
+            if (vendor != row->GetVendor())
+                EditRow(material, row, [&](ISGSC& edited) { edited.SetVendor(vendor); });
+        }
+        return true;
     case StepKind::RowOffCut:
         if (!rows.empty()) {
             const auto& [material, row] = Pick(rows, step.pick);
@@ -177,8 +191,17 @@ bool EditSequenceWorld::TakeProjectStep(const Step& step)
     }
     case StepKind::MaterialsFolderMoved:
     case StepKind::MaterialsFolderBack:
-        MoveMaterialsFolder(step.kind == StepKind::MaterialsFolderMoved ? 1 : 0);
+    case StepKind::MaterialsFolderOdd:
+        MoveMaterialsFolder(step.kind == StepKind::MaterialsFolderBack ? 0
+                : step.kind == StepKind::MaterialsFolderMoved          ? 1
+                                                                       : 2);
         return true;
+    case StepKind::ProRateSwitched: {
+        GeneralSettings settings = TakeGeneralSettingsSnapshot();
+        settings.proRateCosts = !settings.proRateCosts;
+        Do(std::make_shared<GeneralSettingsEditCmd>(settings));
+        return true;
+    }
     case StepKind::ProjectSettings: {
         // The project settings sheet: both of its commands make one step.
         ::ProjectSettings working = m_doc->GetProjectSettings();

@@ -1160,6 +1160,16 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "Unlock 438 575; MaterialsFolderMoved 793 579; UndoAll 156 330",
     "PanelsAndDrawers: VendorEdited 764 583; DragOnSheet 567 897; MaterialsFolderMoved 733 740; "
     "MaterialGrain 485 363; MaterialsFolderBack 625 682; UndoAll 534 625",
+    // A third library that lacks one of the project's materials and names
+    // another otherwise: a material that joined it, edited there, joins the
+    // second library under a name of its own; the undos bring back the
+    // second library's own material of its name, not that copy.
+    "TwoMaterialsAlike: MaterialsFolderMoved 0 0; MaterialsFolderOdd 0 0; Pin 0 0; MaterialGrain 0 0; "
+    "MaterialsFolderMoved 0 0; UndoAll 0 0",
+    // A locked project's own copy, its row on a vendor of a load that ended:
+    // the undo of that vendor's delete reaches the row the sheets stand on.
+    "BacksAndShelf: Lock 0 0; MaterialsFolderOdd 0 0; Unlock 0 0; Undo 0 0; Undo 0 0; RowVendorChanged 0 2; "
+    "VendorEdited 1 2; MaterialsFolderOdd 0 0; UndoAll 0 0",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

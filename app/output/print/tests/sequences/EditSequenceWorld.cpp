@@ -37,6 +37,7 @@
 
 #include <QFont>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <map>
@@ -58,11 +59,17 @@ constexpr std::int32_t kInch = 16384;
 
 using doc_print_test::ScreenLabels;
 
-void SetPrice(ISGSC& row, double price)
+// Prices in ten-thousandths, as the library stores them: mostly amounts no
+// binary fraction holds (0.91, 21.1234, a tie of half a cent), so that a
+// cost worked out through a double shows in the bills.
+void SetPrice(ISGSC& row, std::int64_t tenThousandths)
 {
-    const CMoney cost = CMoney::FromReal(price);
+    const CMoney cost = CMoney::FromCount(tenThousandths);
     row.SetUnitCost(&cost);
 }
+
+// The cents and parts of a cent a price typed or added on the page ends in.
+constexpr std::int64_t kPriceFractions[] = { 0, 9100, 1234, 50, 3333, 1, 1250, 9950 };
 
 using doc_print_test::TenThousandths;
 
@@ -255,7 +262,7 @@ CMilledPart* AppendNewPart(CKWLDoc& doc, int number, const std::shared_ptr<CShee
 }
 
 std::shared_ptr<ISGSC> UnlimitedRow(
-    CSheetGoodEx& material, double thickness, double width, double length, double price)
+    CSheetGoodEx& material, double thickness, double width, double length, std::int64_t price)
 {
     auto row = AddRow(material, thickness, width, length);
     row->SetUnlimited();
@@ -270,7 +277,7 @@ std::shared_ptr<ISGSC> UnlimitedRow(
 void EditSequenceWorld::PanelsAndDrawers()
 {
     const auto plywood = AddMaterial(QStringLiteral("Plywood 3/4 in"));
-    UnlimitedRow(*plywood, 0.75, 48, 96, 42.50);
+    UnlimitedRow(*plywood, 0.75, 48, 96, 429100);
     AppendNewPart(*m_doc, m_nextPartNumber++, plywood, 0.75, 40, 80, 3, QStringLiteral("Panel"));
     AppendNewPart(*m_doc, m_nextPartNumber++, plywood, 0.75, 6, 20, 4, QStringLiteral("Drawer"));
 }
@@ -279,7 +286,7 @@ void EditSequenceWorld::PanelsAndDrawers()
 void EditSequenceWorld::BacksAndShelf()
 {
     const auto plywood = AddMaterial(QStringLiteral("Plywood 1/2 in"));
-    UnlimitedRow(*plywood, 0.5, 48, 96, 35.00);
+    UnlimitedRow(*plywood, 0.5, 48, 96, 349100);
     AppendNewPart(*m_doc, m_nextPartNumber++, plywood, 0.5, 47, 95, 5, QStringLiteral("Back"));
     AppendNewPart(*m_doc, m_nextPartNumber++, plywood, 0.5, 20, 30, 1, QStringLiteral("Shelf"));
 }
@@ -292,10 +299,10 @@ void EditSequenceWorld::TwoPricesOfOneSize()
     const auto stocked = AddRow(*plywood, 0.75, 48, 96);
     stocked->SetInventory(1);
     stocked->SetCanBuyMore(false);
-    SetPrice(*stocked, 30.00);
-    UnlimitedRow(*plywood, 0.75, 48, 96, 42.50);
+    SetPrice(*stocked, 301234);
+    UnlimitedRow(*plywood, 0.75, 48, 96, 429100);
     const auto pine = AddMaterial(QStringLiteral("Pine 3/4 in"));
-    UnlimitedRow(*pine, 0.75, 48, 96, 55.00);
+    UnlimitedRow(*pine, 0.75, 48, 96, 550050);
     AppendNewPart(*m_doc, m_nextPartNumber++, plywood, 0.75, 23.9, 47.9, 4, QStringLiteral("Left"));
     AppendNewPart(*m_doc, m_nextPartNumber++, plywood, 0.75, 23.9, 47.9, 4, QStringLiteral("Right"));
     AppendNewPart(*m_doc, m_nextPartNumber++, pine, 0.75, 15, 30, 1, QStringLiteral("Door"));
@@ -309,7 +316,7 @@ void EditSequenceWorld::LimitedWithAnOffCut()
     const auto sheets = AddRow(*birch, 0.75, 48, 96);
     sheets->SetInventory(2);
     sheets->SetCanBuyMore(false);
-    SetPrice(*sheets, 60.00);
+    SetPrice(*sheets, 609100);
     const auto offCut = AddRow(*birch, 0.75, 24, 48);
     offCut->SetInventory(1);
     offCut->SetCanBuyMore(false);
@@ -325,9 +332,9 @@ void EditSequenceWorld::LimitedWithAnOffCut()
 void EditSequenceWorld::TwoMaterialsAlike()
 {
     const auto first = AddMaterial(QStringLiteral("Maple A"));
-    UnlimitedRow(*first, 0.75, 48, 96, 40.00);
+    UnlimitedRow(*first, 0.75, 48, 96, 401234);
     const auto second = AddMaterial(QStringLiteral("Maple B"));
-    UnlimitedRow(*second, 0.75, 48, 96, 40.00);
+    UnlimitedRow(*second, 0.75, 48, 96, 401234);
     AppendNewPart(*m_doc, m_nextPartNumber++, first, 0.75, 23, 47, 5, QStringLiteral("Side"));
     AppendNewPart(*m_doc, m_nextPartNumber++, second, 0.75, 23, 47, 5, QStringLiteral("Rail"));
 }
@@ -622,7 +629,9 @@ void EditSequenceWorld::Take(const Step& step)
     case StepKind::RowPrice:
         if (!rows.empty()) {
             const auto& [material, row] = rows[step.pick % rows.size()];
-            EditRow(material, row, [&](ISGSC& edited) { SetPrice(edited, 20 + step.value % 50 + step.value % 8 * 0.125); });
+            EditRow(material, row, [&](ISGSC& edited) {
+                SetPrice(edited, (20 + step.value % 50) * 10000LL + kPriceFractions[step.value % 8]);
+            });
         }
         break;
     case StepKind::RowCount:
@@ -666,7 +675,7 @@ void EditSequenceWorld::Take(const Step& step)
             } else {
                 row->SetUnlimited();
             }
-            SetPrice(*row, 25 + step.value % 40);
+            SetPrice(*row, (25 + step.value % 40) * 10000LL + kPriceFractions[step.pick % 8]);
             Do(std::make_shared<CMaterialSCNew<CSheetGoodEx, ISGSC>>(material, row));
         }
         break;
@@ -870,10 +879,12 @@ void EditSequenceWorld::Fail(const QString& check, const QString& detail)
 QString EditSequenceWorld::State(bool withLayouts, bool unpinnedSheets)
 {
     QStringList lines;
-    lines << QStringLiteral("locked %1, dupes %2")
+    lines << QStringLiteral("locked %1, dupes %2, costs %3")
                  .arg(m_doc->IsProjectLocked())
                  .arg(Prefs().GetFlag(kPrefHideLayoutDupes) ? QStringLiteral("hidden")
-                                                            : QStringLiteral("shown"));
+                                                            : QStringLiteral("shown"))
+                 .arg(Prefs().GetFlag(kPrefProRateCosts) ? QStringLiteral("pro-rated")
+                                                         : QStringLiteral("whole"));
     for (const ScreenLabels& target : doc_print_test::ReadScreen(*m_doc, *m_thumbnails)) {
         int pinnedShown = 0;
         for (std::size_t i = 0; i < target.diagrams.size(); ++i) {
@@ -1012,6 +1023,12 @@ void EditSequenceWorld::CheckOutputs()
     CheckLibraryListsEachMaterialOnce();
     if (m_failure)
         return;
+    // The bills are read with whole sheets against the sheets shown, then
+    // both ways; the user's choice is put back after.
+    const bool proRatedByTheUser = Prefs().GetFlag(kPrefProRateCosts);
+    Prefs().SetFlag(kPrefProRateCosts, false);
+    const auto putBack
+        = qScopeGuard([this, proRatedByTheUser] { Prefs().SetFlag(kPrefProRateCosts, proRatedByTheUser); });
     const bool hideDupes = Prefs().GetFlag(kPrefHideLayoutDupes);
     const std::vector<ScreenLabels> screen = doc_print_test::ReadScreen(*m_doc, *m_thumbnails);
     const std::vector<DisplayDiagramPtr> thumbnails = Flatten(screen);

@@ -69,8 +69,8 @@ protected:
 
     void OptimizePending() override { RunPending(); }
 
-    // The folder of the first library (0), as the preferences name it, or
-    // of the second (1), of the sequence run last.
+    // The folder of the first library (0), as the preferences name it, of
+    // the second (1) or of the third (2), of the sequence run last.
     QString LibraryFolder(int which) const;
 
     // The world of one sequence: a new library and a new project.
@@ -108,9 +108,12 @@ private:
     // only so many: after some thousand sequences the libraries of one of
     // them stayed, and the next read those at its folder change).
     void NewWorld();
-    // The library in the first folder, as the preferences name it, and in
-    // the second the same materials and rows at other prices.
+    // The library in the first folder, as the preferences name it, in the
+    // second the same materials and rows at other prices, and the third.
     void PutLibrariesInFolders();
+    // The third library: one of the project's materials missing, another
+    // renamed, every price of four decimals.
+    void PutOddLibraryInFolder();
 
     // One step as the user takes it; nothing when the program would not
     // offer it. A step may fail a check of its own (undo after redo, a

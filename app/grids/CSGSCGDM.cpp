@@ -1,5 +1,6 @@
 #include "grids/CSGSCGDM.h"
 
+#include "foundation/OwnFilesKeeper.h"
 #include "foundation/ResourceBase.h"
 #include "grids/GridsStrings.h"
 #include "grids/RawMaterialsHost.h"
@@ -233,6 +234,14 @@ int CSGSCGDM::EndPendingRow()
     if (CUGCtrl* grid = GetGrid(); grid && row >= 0)
         grid->RedrawRow(row);
     return 1;
+}
+
+void CSGSCGDM::OnRowEditBegun()
+{
+    // The row's edits reach the library when the row is left; a kill or a
+    // display gone before then must not lose them: once the user pauses,
+    // the keeper finishes the row and stores the library.
+    NoteOwnFileChanged(OwnFile::MaterialsLibrary);
 }
 
 void CSGSCGDM::InsertNewRow(int row)

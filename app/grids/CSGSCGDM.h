@@ -67,6 +67,7 @@ public:
     int GetStoredRowCount() override;
     int GetUpdateHintMask() const override { return kUpdateHintMask; }
     void PasteRows() override;
+    void OnRowEditBegun() override;
 
     // ---- data-source operations
     int SetCell(int column, int row, CUGCell* cell) override;

@@ -38,7 +38,10 @@
 #include "model/RMTreeMgr.h"
 #include "optimization/BOMOptMgr.h"
 #include "optimization/ui/CTooBigDlg.h"
+#include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QMainWindow>
 
@@ -552,6 +555,23 @@ void CKWLView::FinishSizeCostEditing()
         m_sizeCostMgr->FinishEditing();
     if (m_matInfo)
         m_matInfo->ApplyKerfEdit();
+}
+
+bool CKWLView::FinishHeldLibraryRow()
+{
+    if (!m_sizeCostMgr || !m_sizeCostMgr->HasPendingRow())
+        return true;
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return false;
+    if (m_sizeCostGrid && m_sizeCostGrid->IsEditing()) {
+        const QWidget* editor = m_sizeCostGrid->GetEditControl();
+        const auto* line = qobject_cast<const QLineEdit*>(editor);
+        const auto* note = qobject_cast<const QPlainTextEdit*>(editor);
+        if ((line && line->isModified()) || (note && note->document()->isModified()))
+            return false;
+    }
+    m_sizeCostMgr->FinishEditing();
+    return !m_sizeCostMgr->HasPendingRow();
 }
 
 void CKWLView::RefreshGrids()

@@ -150,6 +150,11 @@ public:
     void ShowSizeCostRowsOfSelection(UpdateHint* hint);
     void RebuildFonts();
     void FinishSizeCostEditing();
+    // A stock-size row whose edits are held until it is left is finished as
+    // a step of its own, unless the user is still typing in one of its
+    // cells (an editor holds text not yet taken) or a popup or dialog is up.
+    // True when no such row is held any more.
+    bool FinishHeldLibraryRow();
     void RefreshGrids();
     void LayOutRawMaterialsPage();
     void SetMenuTextFlag(bool on) { m_menuText = on; }

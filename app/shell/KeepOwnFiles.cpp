@@ -42,8 +42,13 @@ std::unique_ptr<OwnFilesKeeper> KeepOwnFiles(
 {
     auto keeper = std::make_unique<OwnFilesKeeper>();
     // Kept apart from the store, which the keeper copies for each call.
-    keeper->SetStore(OwnFile::MaterialsLibrary,
-        [lastFailure = std::make_shared<QString>()] { StoreTheLibrary(*lastFailure); });
+    keeper->SetStore(OwnFile::MaterialsLibrary, [view, lastFailure = std::make_shared<QString>()] {
+        // A stock-size row still being typed in is finished after a later
+        // pause; what the library holds already is stored now.
+        if (CKWLView* shown = view(); shown && !shown->FinishHeldLibraryRow())
+            NoteOwnFileChanged(OwnFile::MaterialsLibrary);
+        StoreTheLibrary(*lastFailure);
+    });
     keeper->SetStore(OwnFile::GridLayouts, [view] {
         if (CKWLView* shown = view())
             shown->StoreLayouts();

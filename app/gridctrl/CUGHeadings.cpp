@@ -2,6 +2,7 @@
 
 #include "gridctrl/CUGCtrl.h"
 #include "gridctrl/CUGGrid.h"
+#include "gridctrl/ColumnLayoutListener.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -382,6 +383,7 @@ void CUGTopHdg::mouseReleaseEvent(QMouseEvent* event)
         if (m_ctrl->AllowColumnMove(m_dragCol, target)) {
             m_ctrl->MoveColumn(m_dragCol, m_dropPos, true);
             m_ctrl->OnColumnMoved(m_dragCol, target);
+            NoteColumnLayoutChanged(*m_ctrl);
         }
         if (m_dropPos == -1) {
             update();

@@ -12,6 +12,7 @@
 #include "gridctrl/CUGDropListType.h"
 #include "gridctrl/CUGGridInfo.h"
 #include "gridctrl/CUGRowMode.h"
+#include "gridctrl/ColumnLayoutListener.h"
 #include "grids/CGridColumnInfo.h"
 #include "grids/GridHooks.h"
 #include "grids/GridPaintBlocker.h"
@@ -675,6 +676,8 @@ public:
         LayOutColumns();
         if (CUGRowMode* grid = GetRowModeGrid())
             grid->FitColumnsByMode();
+        if (CUGCtrl* grid = GetGrid())
+            NoteColumnLayoutChanged(*grid);
     }
 
 protected:

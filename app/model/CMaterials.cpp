@@ -2,6 +2,7 @@
 
 #include "foundation/FileNames.h"
 #include "foundation/IdentityMapper.h"
+#include "foundation/OwnFilesKeeper.h"
 #include "foundation/RealArchive.h"
 #include "foundation/RegularFileReader.h"
 #include "foundation/SchemaVersion.h"
@@ -234,9 +235,26 @@ void CMaterials::StoreIfDirty()
         Store();
 }
 
+void CMaterials::SetModified(bool modified)
+{
+    m_modified = modified;
+    // The one place every change of the library passes (commands, their
+    // undo and redo, a move to another folder).
+    if (modified && !m_secondary)
+        NoteOwnFileChanged(OwnFile::MaterialsLibrary);
+}
+
 void CMaterials::Store()
 {
-    if (StoreToFolder(m_folder, false, &m_ownFile)) {
+    // Stores come a second after each pause in the user's edits: were each
+    // to rotate, the backup would only ever hold the edit before the last.
+    // It keeps the library file as this run found it instead.
+    const QString file
+        = QFileInfo(MaterialsFiles::PathIn(m_folder, MaterialsFiles::kLibraryFile)).absoluteFilePath();
+    const bool rotate = !m_rotatedThisRun.contains(file);
+    if (StoreToFolder(m_folder, rotate, false, &m_ownFile)) {
+        if (rotate)
+            m_rotatedThisRun << file;
         m_ownFile = MaterialsFiles::StampOf(MaterialsFiles::PathIn(m_folder, MaterialsFiles::kLibraryFile));
         m_modified = false;
         NoteLibraryStored();
@@ -247,13 +265,13 @@ bool CMaterials::SaveCopyTo(const QString& folder)
 {
     StoreIfDirty();
     const bool modified = m_modified;
-    const bool written = StoreToFolder(folder, true);
+    const bool written = StoreToFolder(folder, true, true);
     m_modified = modified;
     return written;
 }
 
 bool CMaterials::StoreToFolder(
-    const QString& folder, bool rotationMustSucceed, const MaterialsFiles::FileStamp* known)
+    const QString& folder, bool rotate, bool rotationMustSucceed, const MaterialsFiles::FileStamp* known)
 {
     QByteArray bytes;
     try {
@@ -264,7 +282,8 @@ bool CMaterials::StoreToFolder(
     }
     QString error;
     QString aside;
-    if (!MaterialsFiles::WriteLibraryFile(folder, bytes, true, rotationMustSucceed, &error, known, &aside)) {
+    if (!MaterialsFiles::WriteLibraryFile(
+            folder, bytes, rotate, rotationMustSucceed, &error, known, &aside)) {
         ShowModelMessage(FileWriteErrorText(error));
         return false;
     }
@@ -612,7 +631,8 @@ QByteArray CMaterials::ToBytes()
         WriteContents(ar);
         archive.flush();
     }
-    const std::string bytes = out.str();
+    // Taken, not copied: a large library's bytes are copied once, into the answer.
+    const std::string bytes = std::move(out).str();
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <map>
@@ -58,7 +59,9 @@ public:
     void StoreIfDirty() override;
     void Store() override;
     bool IsModified() const override { return m_modified; }
-    void SetModified(bool modified) override { m_modified = modified; }
+    // A change is stored once the user has paused (OwnFilesKeeper), not
+    // only at the end.
+    void SetModified(bool modified) override;
     bool SaveCopyTo(const QString& folder) override;
     bool ExistsIn(const QString& folder) const override;
     bool Exists() const override;
@@ -95,10 +98,10 @@ private:
     // The library file alone, of the library folder or (alternate) of the
     // folder of the last LoadFromFolder.
     bool LoadOwnFile(bool alternate);
-    // With `known`, a library file there that is not that version is set
-    // aside instead of becoming the backup.
-    bool StoreToFolder(
-        const QString& folder, bool rotationMustSucceed, const MaterialsFiles::FileStamp* known = nullptr);
+    // rotate: the library file there becomes the backup. With `known`, a
+    // library file there that is not that version is set aside instead.
+    bool StoreToFolder(const QString& folder, bool rotate, bool rotationMustSucceed,
+        const MaterialsFiles::FileStamp* known = nullptr);
     void TakeSnapshot();
     void RestoreSnapshot();
     bool LoadUnderSnapshot(bool force, bool alternate, bool withFallback);
@@ -130,6 +133,10 @@ private:
     // those of the identities they bear there (a file of another run may
     // bear any identity of this one).
     std::vector<MaterialsFiles::FileStamp> m_storedThisRun;
+    // The library files that this run's stores have made the backup of:
+    // only the first store into a folder rotates, so that the backup keeps
+    // the library as the run found it however often the run stores.
+    QStringList m_rotatedThisRun;
     bool m_readingOwnStore = false;
     // A vendor read from such a file: its identity, and the first of its line.
     std::map<std::uint64_t, std::uint64_t> m_vendorLines;

@@ -1,9 +1,13 @@
 #include "model/CMoney.h"
 
+#include "model/DecimalCount.h"
+
 #include <QLocale>
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -97,8 +101,36 @@ QString StripCurrencyDecoration(const QString& text, const QLocale& locale)
     return number;
 }
 
+// The plain decimal a number of the locale stands for: the locale's digits,
+// point, signs and exponent mark in ASCII, its grouping dropped. Marks the
+// locale sets around a sign (right-to-left marks) carry no digit.
+std::string PlainDecimal(const QString& number, const QLocale& locale)
+{
+    QString text = number;
+    if (locale.groupSeparator() != locale.decimalPoint())
+        text.remove(locale.groupSeparator());
+    text.replace(locale.decimalPoint(), QStringLiteral("."));
+    text.replace(locale.negativeSign(), QStringLiteral("-"));
+    text.replace(locale.positiveSign(), QStringLiteral("+"));
+    text.replace(locale.exponential(), QStringLiteral("e"), Qt::CaseInsensitive);
+    std::string plain;
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::category(c) == QChar::Other_Format)
+            continue;
+        if (QChar::isDigit(c))
+            plain.push_back(static_cast<char>('0' + QChar::digitValue(c)));
+        else if (c < 0x80)
+            plain.push_back(static_cast<char>(c));
+        else
+            return {}; // no number: refused below
+    }
+    return plain;
+}
+
 // Reads an amount in the user's locale: plain numbers, grouped numbers and
 // the locale's own currency texts ("$1,234.50", "1.234,50 €", "($3.00)").
+// The locale decides what is a number; the amount comes from the digits as
+// written, by the one rule every amount is read with.
 bool ParseAmount(const QString& text, std::int64_t& count)
 {
     const QLocale locale;
@@ -111,16 +143,13 @@ bool ParseAmount(const QString& text, std::int64_t& count)
     if (number.isEmpty())
         return false;
     bool ok = false;
-    double amount = locale.toDouble(number, &ok);
+    locale.toDouble(number, &ok);
     if (!ok)
         return false;
-    if (negative)
-        amount = -amount;
-    // Text carries decimals exactly as typed: round the fifth decimal away.
-    const double scaled = std::round(amount * static_cast<double>(platform::Currency::UnitsPerWhole));
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= kMaxCount)
+    const std::optional<std::int64_t> read = CountOfDecimal(PlainDecimal(number, locale), kKeptDecimals);
+    if (!read)
         return false;
-    count = static_cast<std::int64_t>(scaled);
+    count = negative ? -*read : *read;
     return true;
 }
 
@@ -222,10 +251,12 @@ bool CMoney::FromField(const CParseField& field)
         const double amount = field.GetNumber();
         if (!(amount >= 0.0))
             return false;
-        std::int64_t count = 0;
-        if (!CountFromReal(amount, count))
+        // Read from its digits, as a typed text is: a number copied as
+        // 1.00005 is the amount typed as "1.00005".
+        const std::optional<std::int64_t> count = CountOfReal(amount, kKeptDecimals);
+        if (!count)
             return false;
-        m_value = platform::Currency(count);
+        m_value = platform::Currency(*count);
         return true;
     }
     if (field.HasText())

@@ -45,9 +45,15 @@ public:
     QString DecimalText() const;
     // Parses a currency text of the user's locale (an empty text reads as 0).
     // A refused or unparsable text leaves the amount unchanged.
+    //
+    // Every amount that comes in, typed or pasted, as a text or as a number,
+    // is read from its digits and rounded half away from zero at the fourth
+    // decimal: "1.00005" is 1.0001 whichever way it arrives.
     bool ParseCurrency(const QString& text, unsigned flags);
 
     bool ToField(CParseField& field, unsigned flags) const override;
+    // A field's number (refused when negative) or else its text (ParseCurrency,
+    // zero allowed, negative refused).
     bool FromField(const CParseField& field) override;
 
     double AsReal() const { return m_value.asReal(); }

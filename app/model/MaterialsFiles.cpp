@@ -73,11 +73,13 @@ bool WriteLibraryFile(const QString& folder, const QByteArray& bytes, bool rotat
     // Once the new file is complete, the previous library becomes the backup;
     // a file on disk that is not the version this library knows is set aside
     // instead, so that no store ever rotates away a file it did not load.
+    // A store that does not rotate replaces the library file, but only the
+    // version it knows: any other is set aside just the same.
     auto rotateOld = [&](QString* rotateError) {
         struct stat there
         {
         };
-        if (!rotate || ::stat(Reached(target).constData(), &there) != 0)
+        if (::stat(Reached(target).constData(), &there) != 0)
             return true;
         if (known && StampOf(target) != *known) {
             const QString aside = SetFileAside(target);
@@ -90,6 +92,8 @@ bool WriteLibraryFile(const QString& folder, const QByteArray& bytes, bool rotat
                 *setAside = aside;
             return true;
         }
+        if (!rotate)
+            return true;
         return RenameReplacing(target, PathIn(folder, kBackupFile), rotateError) || !rotationMustSucceed;
     };
     return WriteFileThroughTemporary(target, bytes, rotateOld, error);

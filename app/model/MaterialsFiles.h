@@ -52,8 +52,9 @@ FileStamp StampOf(const QString& path);
 // unchanged. The new file keeps the permission bits of the file it replaces.
 // With `known`, an existing library file that is not that very version (one
 // the caller never read, or one changed since) is not rotated into the
-// single backup slot, where the next store would delete it: it is set aside
-// (see SetFileAside) and its new path is put into `setAside`.
+// single backup slot, where the next store would delete it, nor replaced
+// by a store that does not rotate: it is set aside (see SetFileAside) and
+// its new path is put into `setAside`.
 bool WriteLibraryFile(const QString& folder, const QByteArray& bytes, bool rotate, bool rotationMustSucceed,
     QString* error, const FileStamp* known = nullptr, QString* setAside = nullptr);
 

@@ -12,6 +12,7 @@
 #include "foundation/ArchiveWrapper.h"
 #include "foundation/CUserPrefs.h"
 #include "foundation/CmdHistory.h"
+#include "foundation/OwnFilesKeeper.h"
 #include "foundation/ResourceBase.h"
 #include "foundation/UIResources.h"
 #include "foundation/UpdateHint.h"
@@ -23,6 +24,7 @@
 
 #include "foundation/ui/PinnedEditAlert.h"
 #include "gridctrl/CUGRowMode.h"
+#include "gridctrl/ColumnLayoutListener.h"
 #include "grids/CKerfwellGDM.h"
 #include "grids/CSGSCGDM.h"
 #include "grids/CtrlFactory.h"
@@ -221,13 +223,28 @@ void CKWLView::OnInitialUpdate()
     m_initialized = true;
     LayOut();
     m_viewMgr->ShowTab(PartsPage);
+    // A column moved, hidden or shown on one of this view's grids (the
+    // Layouts page's list among them, whatever window holds it now) is
+    // stored once the user has paused; grids of dialogs are not kept.
+    m_previousColumnListener = SetColumnLayoutListener([this](CUGCtrl& grid) {
+        if (isAncestorOf(&grid))
+            NoteOwnFileChanged(OwnFile::GridLayouts);
+    });
 }
 
 void CKWLView::OnDestroy()
 {
     if (!m_initialized || m_closing)
         return;
+    StoreLayouts();
     m_closing = true;
+    SetColumnLayoutListener(std::move(m_previousColumnListener));
+}
+
+void CKWLView::StoreLayouts()
+{
+    if (!m_initialized || m_closing)
+        return;
     if (UserPrefsBase* prefs = GetUserPrefs())
         prefs->SetInt(kPrefDividerPosition, m_dividerPosition);
     if (!m_skipGridStateSave)
@@ -660,6 +677,7 @@ bool CKWLView::eventFilter(QObject* watched, QEvent* event)
         if (GetCurrentPage() == RawMaterialsPage) {
             m_dividerPosition = *top;
             LayOutRawMaterialsPage();
+            NoteOwnFileChanged(OwnFile::GridLayouts);
         }
         return true;
     }

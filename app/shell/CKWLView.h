@@ -8,6 +8,7 @@
 #include "shell/IView.h"
 #include "shell/RawMaterialsLayout.h"
 
+#include "gridctrl/ColumnLayoutListener.h"
 #include "grids/PartRowEditState.h"
 #include "grids/SheetGoodBOMPane.h"
 
@@ -77,9 +78,12 @@ public:
     // Reads (storing false) or writes the grid state file; every error is
     // swallowed. Reading stops at the first refused section.
     void LoadSaveGridState(bool storing);
-    // What the view does when its window goes: remember the divider and,
-    // unless skipped, the grid layouts. Once.
+    // What the view does when its window goes: StoreLayouts, once.
     void OnDestroy();
+    // The divider's place and, unless skipped, the grid layouts, stored as
+    // the window's end stores them; also a second after the user changed
+    // either (OwnFilesKeeper).
+    void StoreLayouts();
     CMainTab& GetTab() const { return *m_tab; }
     // The main control of a page (the Raw Materials page: its size/cost grid).
     QWidget* GetPage(int page) const;
@@ -178,6 +182,8 @@ private:
     bool IsDividerDraggable() const;
 
     bool m_skipGridStateSave = false;
+    // The listener before this view's, back when the view goes.
+    ColumnLayoutListener m_previousColumnListener;
 
     CKWLDoc& m_document;
     CMainTab* m_tab;

@@ -5,6 +5,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/EndRequests.h"
 #include "shell/HandOverQueue.h"
+#include "shell/KeepOwnFiles.h"
 #include "shell/MainViewCommands.h"
 #include "shell/ProgramStringTables.h"
 #include "shell/ShellCommands.h"
@@ -160,6 +161,9 @@ bool CKerfwellPlusApp::InitInstance(const QStringList& arguments)
     // to start it again with its own arguments, which would name no project.
     QObject::connect(qApp, &QGuiApplication::saveStateRequest, m_endRequests.get(),
         [](QSessionManager& manager) { manager.setRestartHint(QSessionManager::RestartNever); });
+    // Not all ends run code of ours (a kill, a display that goes away): what
+    // the run keeps is stored a moment after each change as well.
+    m_ownFiles = KeepOwnFiles([this] { return m_frame.get(); }, [this] { return m_view; });
     Log(QStringLiteral("App Startup"));
     Log(ProgramVersionText());
     // Listening at once: a start that comes while this one is still starting
@@ -433,6 +437,9 @@ int CKerfwellPlusApp::ExitInstance()
     if (m_refused)
         return m_handOverFailed ? EXIT_FAILURE : EXIT_SUCCESS;
     Log(QStringLiteral("ExitInstance"));
+    // The end stores all itself; a message box of its stores must not run
+    // the keeper's as well.
+    m_ownFiles.reset();
     StoreWhatTheRunKeeps();
     // The end's ticks were there to close what held the loop, and a message
     // of the stores above.

@@ -22,6 +22,7 @@ class RecentFileList;
 class CKWLDoc;
 class EndRequests;
 class HandOverQueue;
+class OwnFilesKeeper;
 class QSessionManager;
 class QTimer;
 class FrameworkSettingsForThisRun;
@@ -67,6 +68,9 @@ public:
     const CkwlCmdLineInfo& GetCommandLine() const { return m_commandLine; }
     platform::RecentFileList* GetRecentFileList() const { return m_recent.get(); }
     const SingleInstance& GetInstance() const { return m_instance; }
+    // Stores what the run keeps a moment after each change (null before the
+    // start and after the end).
+    OwnFilesKeeper* GetOwnFilesKeeper() const { return m_ownFiles.get(); }
 
     // IDocumentShell
     bool IsMainViewInitialized() const override;
@@ -103,7 +107,8 @@ private:
     // One tick of the end: closes what holds the event loop, and ends the
     // loop once nothing does or the bound has passed.
     void EndWhenFree();
-    // What every end of the program keeps: the grid being edited finished,
+    // What every end of the program keeps (and the keeper keeps meanwhile,
+    // a moment after each change): the grid being edited finished,
     // the window's placement and toolbar layout (unless its close stored
     // them), the grid layouts and the divider, the materials library when
     // it changed.
@@ -151,6 +156,7 @@ private:
     CKWLView* m_view = nullptr; // owned by the frame
     std::unique_ptr<HandOverQueue> m_handOvers;
     std::unique_ptr<EndRequests> m_endRequests;
+    std::unique_ptr<OwnFilesKeeper> m_ownFiles;
     // Told to end; m_running: InitInstance has returned true, so the event
     // loop that the end stops is the program's own.
     bool m_ending = false;

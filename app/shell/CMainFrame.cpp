@@ -7,6 +7,7 @@
 #include "shell/SplashScreen.h"
 
 #include "foundation/FileNames.h"
+#include "foundation/OwnFilesKeeper.h"
 #include "foundation/ProgramProfile.h"
 #include "foundation/ResourceBase.h"
 #include "foundation/SessionLog.h"
@@ -249,6 +250,16 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::WindowActivate && watched == this) {
         RefreshLockKeyPanes();
     }
+    // The window moved, resized, maximized or restored, the toolbar moved:
+    // kept once the user has left them alone a moment. Only while the window
+    // is up: its start places it, and its close stores the placement itself.
+    const QEvent::Type type = event->type();
+    if (m_placementRestored && !m_closing && !m_closed && isVisible()
+        && ((watched == this
+                && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange))
+            || (watched == m_toolBar
+                && (type == QEvent::Move || type == QEvent::Show || type == QEvent::Hide))))
+        NoteOwnFileChanged(OwnFile::WindowPlacement);
 
     return QMainWindow::eventFilter(watched, event);
 }

@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr std::array<int, 2> kEndSignals = { SIGTERM, SIGHUP };
+// Ctrl+C in the program's terminal (SIGINT) and Ctrl+\ (SIGQUIT) end it as
+// a logout does: what it keeps is stored, not lost with a core.
+constexpr std::array<int, 4> kEndSignals = { SIGTERM, SIGHUP, SIGINT, SIGQUIT };
 
 // The pipe's ends; the write end is all the handler touches.
 int g_readEnd = -1;
@@ -39,6 +41,10 @@ QString SignalName(int number)
         return QStringLiteral("SIGTERM");
     case SIGHUP:
         return QStringLiteral("SIGHUP");
+    case SIGINT:
+        return QStringLiteral("SIGINT");
+    case SIGQUIT:
+        return QStringLiteral("SIGQUIT");
     default:
         return QStringLiteral("signal %1").arg(number);
     }

@@ -1,9 +1,10 @@
 #pragma once
 // What tells the running program from outside to end: SIGTERM and SIGHUP
-// (a logout, a shutdown, a closed terminal) and the desktop session's own
-// quit while the window is up. Each becomes endRequested on the GUI thread;
+// (a logout, a shutdown, a closed terminal), SIGINT and SIGQUIT (Ctrl+C and
+// Ctrl+\ in its terminal) and the desktop session's own quit while the
+// window is up. Each becomes endRequested on the GUI thread;
 // the signal handler itself only writes the signal's number into a pipe.
-// While this object lives, the two signals no longer end the process at
+// While this object lives, these signals no longer end the process at
 // once; afterwards they do again.
 
 #include <QObject>
@@ -30,7 +31,8 @@ public:
     bool IsHandlingSignals() const { return m_notifier != nullptr; }
 
 Q_SIGNALS:
-    // why: "SIGTERM", "SIGHUP" or "the desktop session".
+    // why: the signal's name ("SIGTERM", "SIGINT", ...) or "the desktop
+    // session".
     void endRequested(const QString& why);
 
 protected:

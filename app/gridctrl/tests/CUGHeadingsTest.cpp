@@ -1,6 +1,7 @@
 #include "gridctrl/CUGCtrl.h"
 #include "gridctrl/CUGHeadings.h"
 #include "gridctrl/CUGScrollBars.h"
+#include "gridctrl/ColumnLayoutListener.h"
 
 #include "GridTestSupport.h"
 
@@ -77,6 +78,10 @@ TEST(CUGTopHdg, ColumnMoveByDraggingItsHeading)
     createGrid(grid, 4, 5, 400, 200);
     grid.EnableColumnMoving(true);
     grid.SetCellTextAt(0, -1, QStringLiteral("first"));
+    // The program keeps the user's column layouts: it hears of the move.
+    int told = 0;
+    const ColumnLayoutListener before
+        = SetColumnLayoutListener([&](CUGCtrl& moved) { told += &moved == &grid; });
     CUGTopHdg* heading = grid.GetTopHeading();
     hover(heading, 30, 10);
     sendMouse(heading, QEvent::MouseButtonPress, QPoint(30, 10), Qt::LeftButton, Qt::LeftButton);
@@ -86,6 +91,8 @@ TEST(CUGTopHdg, ColumnMoveByDraggingItsHeading)
     sendMouse(heading, QEvent::MouseButtonRelease, QPoint(200, 10), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(grid.GetCellText(2, -1), QStringLiteral("first"));
     EXPECT_EQ(heading->DropMarkerX(), -1);
+    EXPECT_EQ(told, 1);
+    SetColumnLayoutListener(before);
 }
 
 TEST(CUGVScroll, ThousandPositionsForManyRows)

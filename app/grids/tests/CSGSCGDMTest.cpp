@@ -369,6 +369,26 @@ TEST_F(SizeCostGridTest, ARefusedUnitCostLeavesTheCellUnchanged)
     EXPECT_EQ(pending->GetUnitCost().GetCount(), 31000);
 }
 
+// A fifth decimal typed into the cost cell and pasted into it, as a text or as
+// a number, gives the row one price.
+TEST_F(SizeCostGridTest, ACostTypedOrPastedIsOnePrice)
+{
+    sgsc::CColInfoSGUnitCost column(nullptr);
+    std::shared_ptr<ISGSC> typed = m_thick->Clone();
+    ASSERT_EQ(column.ParseText(&typed, QStringLiteral("21.12345"), nullptr, &typed), kEditAccepted);
+    EXPECT_EQ(typed->GetUnitCost().GetCount(), 211235);
+
+    CParseField text;
+    text.SetText(QStringLiteral("21.12345"));
+    CParseField number;
+    number.SetNumber(21.12345);
+    for (const CParseField* field : { &text, &number }) {
+        const auto pasted = m_thick->Clone();
+        ASSERT_TRUE(m_mgr->ApplyPastedField(kCost, *pasted, *field));
+        EXPECT_EQ(pasted->GetUnitCost().GetCount(), typed->GetUnitCost().GetCount()) << (field == &text ? "text" : "number");
+    }
+}
+
 TEST_F(SizeCostGridTest, PasteRefusesNegativeCostsAndInventoriesOutOfRange)
 {
     struct Case

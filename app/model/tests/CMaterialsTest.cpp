@@ -2,6 +2,8 @@
 
 #include "model/ModelStrings.h"
 
+#include "foundation/OwnFilesKeeper.h"
+
 #include <platform/ArchiveError.h>
 
 #include <QDateTime>
@@ -234,20 +236,44 @@ TEST_F(CMaterialsTest, UnreadableFilesFallBackToShippedDefaults)
     EXPECT_FALSE(empty->Load(false, false, true));
 }
 
+// The program stores its library a moment after each pause in the user's
+// edits: the backup keeps the library file as the run found it, which only
+// the first store of a run rotates; the run's later stores replace the
+// library file alone.
 TEST_F(CMaterialsTest, StoreRotatesOneBackupAndKeepsSetAsideFiles)
 {
     StoreSample();
     const QByteArray first = ReadAll(PathOf(MaterialsFiles::kLibraryFile));
-    AddSheetGood(QStringLiteral("Hardboard"));
-    m_library->Store();
+    // The next run: its first store makes the file it found the backup.
+    auto run = FreshLibrary();
+    ASSERT_TRUE(run->Load(false, false, true));
+    run->GetMaterials().push_back(std::make_shared<CSheetGoodEx>(QStringLiteral("Hardboard")));
+    run->Store();
     const QByteArray second = ReadAll(PathOf(MaterialsFiles::kLibraryFile));
+    EXPECT_NE(second, first);
     EXPECT_EQ(ReadAll(PathOf(MaterialsFiles::kBackupFile)), first);
-    AddSheetGood(QStringLiteral("Melamine"));
-    m_library->Store();
-    // The previous file is the backup; the older backup is gone.
-    EXPECT_EQ(ReadAll(PathOf(MaterialsFiles::kBackupFile)), second);
-    EXPECT_NE(ReadAll(PathOf(MaterialsFiles::kLibraryFile)), second);
+    // Its later stores leave that backup alone.
+    run->GetMaterials().push_back(std::make_shared<CSheetGoodEx>(QStringLiteral("Melamine")));
+    run->Store();
+    const QByteArray third = ReadAll(PathOf(MaterialsFiles::kLibraryFile));
+    EXPECT_NE(third, second);
+    EXPECT_EQ(ReadAll(PathOf(MaterialsFiles::kBackupFile)), first);
+    // A file another program put there meanwhile is set aside by such a
+    // store too, never replaced.
+    WriteAll(PathOf(MaterialsFiles::kLibraryFile), QByteArray("another program's library"));
+    run->Store();
+    EXPECT_EQ(ReadAll(PathOf(MaterialsFiles::kBackupFile)), first);
+    EXPECT_EQ(ReadAll(PathOf(MaterialsFiles::kLibraryFile)), third);
     QDir folder(Folder());
+    const QStringList aside = folder.entryList({ QStringLiteral("Matls.KWDE.*") }, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << aside.join(u' ').toStdString();
+    EXPECT_EQ(ReadAll(folder.filePath(aside.front())), QByteArray("another program's library"));
+    ASSERT_TRUE(folder.remove(aside.front()));
+    // The run after it: the older backup is gone, the file it found is the backup.
+    auto later = FreshLibrary();
+    ASSERT_TRUE(later->Load(false, false, true));
+    later->Store();
+    EXPECT_EQ(ReadAll(PathOf(MaterialsFiles::kBackupFile)), third);
     EXPECT_EQ(folder.entryList({ QStringLiteral("Matls*") }, QDir::Files).size(), 2);
 
     // A library that could not be read stays aside through later stores.
@@ -258,6 +284,19 @@ TEST_F(CMaterialsTest, StoreRotatesOneBackupAndKeepsSetAsideFiles)
     library->Store();
     EXPECT_EQ(ReadAll(PathOf(MaterialsFiles::kLibraryFile) + QStringLiteral(".unreadable")),
         QByteArray("newer program's library"));
+}
+
+// Each change of the program's library is stored once the user pauses, not
+// only at the end: a command's change tells the keeper so. A snapshot
+// copy's flag is none of the library's.
+TEST_F(CMaterialsTest, AChangeOfTheLibraryIsToldToTheKeeper)
+{
+    OwnFilesKeeper keeper;
+    CMaterials snapshot(true);
+    snapshot.SetModified(true);
+    EXPECT_FALSE(keeper.IsPending(OwnFile::MaterialsLibrary));
+    m_library->FindOrAddVendor(QStringLiteral("Acme Panels"));
+    EXPECT_TRUE(keeper.IsPending(OwnFile::MaterialsLibrary));
 }
 
 TEST_F(CMaterialsTest, FailedStoreKeepsFilesAndModifiedFlag)

@@ -7,7 +7,10 @@
 
 #include <QLocale>
 
+#include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,98 @@ TEST(CMoney, ParsesPlainAndGroupedNumbersOfTheLocale)
     }
 }
 
+namespace {
+
+constexpr double kNoDouble = std::numeric_limits<double>::quiet_NaN();
+
+// One amount as it comes in: the text typed or pasted in a locale, and the
+// number a copied field carries for it (kNoDouble when no double holds the
+// digits that decide the rounding).
+struct AmountIn
+{
+    const char* name;
+    QLocale locale;
+    QString text;
+    double number;
+    std::int64_t count;
+};
+
+void PrintTo(const AmountIn& in, std::ostream* out)
+{
+    *out << in.text.toStdString();
+}
+
+class AmountInTest : public ::testing::TestWithParam<AmountIn>
+{
+};
+
+} // namespace
+
+// Typed, pasted as text and pasted as a number, an amount is read from its
+// digits and rounded half away from zero at the fourth decimal: the three
+// ways give one count.
+TEST_P(AmountInTest, TypedAndPastedGiveOneCount)
+{
+    const AmountIn& in = GetParam();
+    LocaleScope scope(in.locale);
+
+    CMoney typed;
+    ASSERT_TRUE(typed.ParseCurrency(in.text, CMoney::AllowZero | CMoney::AllowNegative));
+    EXPECT_EQ(typed.GetCount(), in.count) << "typed";
+
+    CParseField text;
+    text.SetText(in.text);
+    CMoney pastedText = Money(77);
+    // A pasted amount is never negative: the old one stays.
+    EXPECT_EQ(pastedText.FromField(text), in.count >= 0);
+    EXPECT_EQ(pastedText.GetCount(), in.count >= 0 ? in.count : 77) << "pasted text";
+
+    if (std::isnan(in.number))
+        return;
+    CParseField number;
+    number.SetNumber(in.number);
+    CMoney pastedNumber = Money(77);
+    EXPECT_EQ(pastedNumber.FromField(number), in.count >= 0);
+    EXPECT_EQ(pastedNumber.GetCount(), in.count >= 0 ? in.count : 77) << "pasted number";
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, AmountInTest,
+    ::testing::Values(AmountIn {"FifthDecimalUp", kUnitedStates, QStringLiteral("1.00005"), 1.00005, 10001},
+        AmountIn {"FifthDecimalDown", kUnitedStates, QStringLiteral("1.00004"), 1.00004, 10000},
+        AmountIn {"FifthDecimalOfAPrice", kUnitedStates, QStringLiteral("21.12345"), 21.12345, 211235},
+        AmountIn {"HalfTheSmallest", kUnitedStates, QStringLiteral("0.00005"), 0.00005, 1},
+        AmountIn {"BelowHalfTheSmallest", kUnitedStates, QStringLiteral("0.0000499"), 0.0000499, 0},
+        AmountIn {"UpToTheNextWhole", kUnitedStates, QStringLiteral("99999.99995"), 99999.99995, 1000000000},
+        AmountIn {"Grouped", kUnitedStates, QStringLiteral("1,234.56785"), 1234.56785, 12345679},
+        AmountIn {"CurrencyText", kUnitedStates, QStringLiteral("$21.12345"), 21.12345, 211235},
+        AmountIn {"Exponent", kUnitedStates, QStringLiteral("5e-5"), 5e-5, 1},
+        AmountIn {"LargeExponent", kUnitedStates, QStringLiteral("2.1234567E3"), 2123.4567, 21234567},
+        AmountIn {"NegativeAwayFromZero", kUnitedStates, QStringLiteral("-1.00005"), -1.00005, -10001},
+        AmountIn {"NegativeCurrencyText", kUnitedStates, QStringLiteral("($0.00005)"), -0.00005, -1},
+        AmountIn {"MoreDigitsThanADouble", kUnitedStates, QStringLiteral("0.123449999999999999999"), kNoDouble,
+            1234},
+        AmountIn {"LargestCount", kUnitedStates, QStringLiteral("922,337,203,685,477.5807"), kNoDouble,
+            std::numeric_limits<std::int64_t>::max()},
+        AmountIn {"GermanGrouped", kGermany, QStringLiteral("1.234,56785"), 1234.56785, 12345679},
+        AmountIn {"GermanCurrencyText", kGermany, QStringLiteral("0,00005\u00A0€"), 0.00005, 1}),
+    [](const ::testing::TestParamInfo<AmountIn>& row) { return std::string(row.param.name); });
+
+TEST(CMoney, AmountsBeyondTheCountAreRefused)
+{
+    LocaleScope scope(kUnitedStates);
+    for (const QString& text : {QStringLiteral("922337203685477.58075"), QStringLiteral("1e15"),
+             QStringLiteral("-922337203685477.5808"), QStringLiteral("inf")}) {
+        CMoney money = Money(5);
+        EXPECT_FALSE(money.ParseCurrency(text, CMoney::AllowZero | CMoney::AllowNegative)) << text.toStdString();
+        EXPECT_EQ(money.GetCount(), 5) << text.toStdString();
+    }
+    CParseField field;
+    field.SetNumber(1e15);
+    EXPECT_FALSE(CMoney().FromField(field)) << "a number beyond the count";
+    field.SetNumber(std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(CMoney().FromField(field));
+}
+
 TEST(CMoney, ParseFlagsRefuseAndKeepTheOldAmount)
 {
     LocaleScope scope(kUnitedStates);
@@ -129,7 +224,7 @@ TEST(CMoney, ExchangesItselfWithFields)
         std::int64_t count; // old amount 50000
     };
     const Case cases[] = {
-        {"number truncates", true, 12.34567, QString(), true, 123456},
+        {"number rounds at the fourth decimal", true, 12.34567, QString(), true, 123457},
         {"number wins over text", true, 1.0, QStringLiteral("$9.00"), true, 10000},
         {"negative number refused", true, -1.0, QString(), false, 50000},
         {"decimal noise is no lost cent", true, 0.57, QString(), true, 5700},
@@ -167,34 +262,57 @@ TEST(CMoney, MultiplicationTruncatesToTenThousandths)
     EXPECT_FALSE(Money(10000).MultiplyBy(1e300).IsValid()) << "beyond the count: invalid, not wrapped";
 }
 
+namespace {
+
+struct CostCase
+{
+    const char* name;
+    std::int64_t price; // 1/10000
+    std::int64_t quantity;
+    int decimals;
+    std::int64_t cost; // 1/10000
+};
+
+void PrintTo(const CostCase& c, std::ostream* out)
+{
+    *out << c.price << " x " << c.quantity << "e-" << c.decimals;
+}
+
+class CostOfTest : public ::testing::TestWithParam<CostCase>
+{
+};
+
+} // namespace
+
 // A cost is the exact product of a price and a quantity, rounded half away
 // from zero to the cent: the figures a bill shows multiply to its totals.
-TEST(CMoney, CostOfAQuantityIsRoundedHalfAwayFromZeroToTheCent)
+TEST_P(CostOfTest, IsRoundedHalfAwayFromZeroToTheCent)
 {
-    struct Case
-    {
-        const char* name;
-        std::int64_t price; // 1/10000
-        std::int64_t quantity;
-        int decimals;
-        std::int64_t cost; // 1/10000
-    };
-    const Case cases[] = {
-        {"six sheets at a price below the cent", 211250, 6, 0, 1267500},
-        {"one sheet at half a cent", 211250, 1, 0, 211300},
-        {"a tenth at 62.25: half a cent up", 622500, 10, 2, 62300},
-        {"2.11 at 42.50: half a cent up", 425000, 211, 2, 896800},
-        {"just below half a cent", 622499, 10, 2, 62200},
-        {"negative half a cent: away from zero", -622500, 10, 2, -62300},
-        {"four decimals of quantity", 10000, 12345, 4, 12300},
-        {"nothing", 211250, 0, 2, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CMoney cost = Money(c.price).CostOf(c.quantity, c.decimals);
-        EXPECT_TRUE(cost.IsValid());
-        EXPECT_EQ(cost.GetCount(), c.cost);
-    }
+    const CostCase& c = GetParam();
+    const CMoney cost = Money(c.price).CostOf(c.quantity, c.decimals);
+    EXPECT_TRUE(cost.IsValid());
+    EXPECT_EQ(cost.GetCount(), c.cost);
+}
+
+// The ties of the last rows are no binary fractions: a product worked out
+// through doubles (1.005 x 1, 0.03 x 42.50) lands a hair below the half cent
+// and loses it.
+INSTANTIATE_TEST_SUITE_P(Costs, CostOfTest,
+    ::testing::Values(CostCase {"SixSheetsAtAPriceBelowTheCent", 211250, 6, 0, 1267500},
+        CostCase {"OneSheetAtHalfACent", 211250, 1, 0, 211300},
+        CostCase {"ATenthAt62_25HalfACentUp", 622500, 10, 2, 62300},
+        CostCase {"TwoPointOneOneAt42_50HalfACentUp", 425000, 211, 2, 896800},
+        CostCase {"JustBelowHalfACent", 622499, 10, 2, 62200},
+        CostCase {"NegativeHalfACentAwayFromZero", -622500, 10, 2, -62300},
+        CostCase {"FourDecimalsOfQuantity", 10000, 12345, 4, 12300},
+        CostCase {"Nothing", 211250, 0, 2, 0},
+        CostCase {"OnePointZeroZeroFiveOnce", 10050, 1, 0, 10100},
+        CostCase {"ZeroPointNineOneAt42_50", 425000, 91, 2, 386800},
+        CostCase {"ZeroPointZeroThreeAt42_50", 425000, 3, 2, 12800}),
+    [](const ::testing::TestParamInfo<CostCase>& row) { return std::string(row.param.name); });
+
+TEST(CMoney, CostOfRefusesWhatItCannotHold)
+{
     EXPECT_FALSE(Money(std::numeric_limits<std::int64_t>::max()).CostOf(2, 0).IsValid())
         << "beyond the count: invalid, not wrapped";
     EXPECT_FALSE(CMoney(platform::Currency(5, platform::Currency::Invalid)).CostOf(1, 0).IsValid());

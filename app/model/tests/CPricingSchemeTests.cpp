@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -59,30 +61,53 @@ const SchemeCase kSchemes[] = {
 
 } // namespace
 
-TEST(PricingScheme, SheetCostOfEveryUnit)
+namespace {
+
+template <class Scheme>
+std::unique_ptr<CSheetGoodPS> Make()
+{
+    return std::make_unique<Scheme>();
+}
+
+struct SheetCostCase
+{
+    const char* name;
+    std::unique_ptr<CSheetGoodPS> (*make)();
+    std::int64_t unitCost;
+    std::int64_t sheetCost;
+};
+
+void PrintTo(const SheetCostCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SheetCostTest : public ::testing::TestWithParam<SheetCostCase>
+{
+};
+
+} // namespace
+
+TEST_P(SheetCostTest, OfEveryUnit)
 {
     // A 48 x 96 inch sheet with trims (which the sheet cost ignores).
-    struct Case
-    {
-        const char* name;
-        std::unique_ptr<CSheetGoodPS> scheme;
-        std::int64_t unitCost;
-        std::int64_t sheetCost;
-    };
-    Case cases[] = {
-        {"sheet", std::make_unique<CSGPSSheet>(), 425000, 425000},
-        {"square foot: 32 sq ft", std::make_unique<CSGPSSquareFoot>(), 10000, 320000},
-        {"square metre: 2.97290 sq m", std::make_unique<CSGPSSquareMeter>(), 10000, 29729},
-        {"board", std::make_unique<CSGPSBoard>(), 77700, 77700},
-        {"lineal metre: 2.4384 m", std::make_unique<CSGPSLinealMeter>(), 100000, 243840},
-        {"base scheme", std::make_unique<CSheetGoodPS>(), 10000, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const PricedRow row(c.unitCost, 48, 96, 0.5, 0.25);
-        EXPECT_EQ(c.scheme->GetSheetCost(row).GetCount(), c.sheetCost);
-    }
+    const SheetCostCase& c = GetParam();
+    const PricedRow row(c.unitCost, 48, 96, 0.5, 0.25);
+    EXPECT_EQ(c.make()->GetSheetCost(row).GetCount(), c.sheetCost);
 }
+
+// Area and length prices are cut toward zero to 1/10000, not rounded: the
+// last two rows end in more than half a ten-thousandth.
+INSTANTIATE_TEST_SUITE_P(Units, SheetCostTest,
+    ::testing::Values(SheetCostCase {"Sheet", Make<CSGPSSheet>, 425000, 425000},
+        SheetCostCase {"SquareFoot32", Make<CSGPSSquareFoot>, 10000, 320000},
+        SheetCostCase {"SquareMetre2_97290", Make<CSGPSSquareMeter>, 10000, 29729},
+        SheetCostCase {"Board", Make<CSGPSBoard>, 77700, 77700},
+        SheetCostCase {"LinealMetre2_4384", Make<CSGPSLinealMeter>, 100000, 243840},
+        SheetCostCase {"BaseScheme", Make<CSheetGoodPS>, 10000, 0},
+        SheetCostCase {"SquareMetreCutTowardZero", Make<CSGPSSquareMeter>, 170000, 505393}, // 505393.548
+        SheetCostCase {"LinealMetreCutTowardZero", Make<CSGPSLinealMeter>, 10002, 24388}), // 24388.88
+    [](const ::testing::TestParamInfo<SheetCostCase>& row) { return std::string(row.param.name); });
 
 TEST(PricingScheme, QuantityOfAPieceForEveryUnit)
 {

@@ -1,25 +1,16 @@
 // The program told to end by a signal (a logout, a shutdown, a closed
-// terminal) stores what a close stores: the materials library, the
+// terminal, Ctrl+C) stores what a close stores: the materials library, the
 // preferences, the grid layouts, the window's placement. A signal that comes
 // while a modal dialog holds the program ends it as well.
-#include "ProgramRunSupport.h"
+#include "EndChildRun.h"
+#include "KeptEdits.h"
 
 #include "shell/CMainFrame.h"
 
 #include <CaseName.h>
 #include <SocketRoom.h>
 
-#include "model/CMaterials.h"
-#include "model/CMoney.h"
-#include "model/CSGSizeCost.h"
-#include "model/MaterialsFiles.h"
-#include "model/SheetGoodSizeCost.h"
-#include "model/SizeCostFactory.h"
-
-#include <platform/IniFile.h>
-
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -37,36 +28,9 @@ struct EndCase
 {
     const char* name;
     int signal;
+    const char* signalName;
     const char* mode; // the child's argument: "", "dialog" or "run"
 };
-
-// The price of the first row of the named material in the library file of
-// the folder; nothing when the file or the material is missing.
-std::optional<double> StoredPrice(const QString& folder, const QString& material)
-{
-    if (!GetSizeCostFactory())
-        InstallSizeCostFactory(std::make_unique<SizeCostFactory<SheetGoodSizeCost, CSGSizeCost>>());
-    const QString path = MaterialsFiles::PathIn(folder, MaterialsFiles::kLibraryFile);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    CMaterials library(true);
-    try {
-        library.FromBytes(file.readAll(), path);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    for (const auto& entry : library.GetMaterials())
-        if (entry->GetName() == material && !entry->GetSizeCosts().empty())
-            return entry->GetSizeCosts().front()->GetUnitCost().AsReal();
-    return std::nullopt;
-}
-
-int StoredDivider(const QString& prefsFile)
-{
-    return platform::IniFile::ReadInt(
-        QFile::encodeName(prefsFile).toStdString(), u"UI Raw Materials", u"Horz Resize Bar", -1);
-}
 
 class EndRequestTest : public ::testing::TestWithParam<EndCase>
 { };
@@ -82,25 +46,15 @@ TEST_P(EndRequestTest, TheProgramToldToEndStoresWhatACloseStores)
     QProcess child;
     run.Start(child, *c.mode ? QStringList { QString::fromLatin1(c.mode) } : QStringList());
 
-    // Its line once the edits are made (and the dialog is up).
-    QElapsedTimer clock;
-    clock.start();
-    const qint64 bound = std::chrono::milliseconds(kProgramStart).count();
-    while (!child.canReadLine() && child.state() != QProcess::NotRunning && !clock.hasExpired(bound))
-        child.waitForReadyRead(int(std::max<qint64>(1, bound - clock.elapsed())));
-    const QStringList ready = QString::fromUtf8(child.readLine()).trimmed().split(QLatin1Char('\t'));
-    ASSERT_EQ(ready.size(), 6) << child.readAllStandardError().toStdString();
-    ASSERT_EQ(ready[0], QStringLiteral("ready"));
-    const QString prefsFile = ready[1];
-    const QString gridStateFile = ready[2];
-    const QString libraryFolder = ready[3];
-    const QString material = ready[4];
-    const int divider = ready[5].toInt();
-    ASSERT_FALSE(material.isEmpty());
-    // Nothing of it is stored before the end.
-    EXPECT_NE(StoredPrice(libraryFolder, material), std::optional<double>(41.0));
-    EXPECT_NE(StoredDivider(prefsFile), divider);
-    EXPECT_FALSE(QFileInfo::exists(gridStateFile));
+    const std::optional<ChildReady> ready = ReadReady(child);
+    ASSERT_TRUE(ready) << child.readAllStandardError().toStdString();
+    const QString& prefsFile = ready->prefsFile;
+    const QString& gridStateFile = ready->gridStateFile;
+    const QString& libraryFolder = ready->libraryFolder;
+    const QString& material = ready->material;
+    const int divider = ready->divider;
+    // The edits may be stored already (a moment after each change), or by
+    // the end: stored they are either way.
 
     ASSERT_EQ(::kill(static_cast<pid_t>(child.processId()), c.signal), 0);
     // Far beyond the program's own bound, for a loaded machine.
@@ -113,7 +67,7 @@ TEST_P(EndRequestTest, TheProgramToldToEndStoresWhatACloseStores)
     EXPECT_GT(QFileInfo(gridStateFile).size(), 0);
     EXPECT_TRUE(run.Settings().contains("WPShowCmd")) << run.Settings().toStdString();
     const QByteArray log = run.SessionLog();
-    const QByteArray told = "Told to end by " + QByteArray(c.signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+    const QByteArray told = "Told to end by " + QByteArray(c.signalName);
     const qsizetype toldAt = log.indexOf(told);
     const qsizetype exitAt = log.indexOf("ExitInstance", toldAt);
     EXPECT_GE(toldAt, 0) << log.toStdString();
@@ -122,10 +76,14 @@ TEST_P(EndRequestTest, TheProgramToldToEndStoresWhatACloseStores)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndRequestTest,
-    ::testing::Values(EndCase { "SIGTERM", SIGTERM, "" }, EndCase { "SIGHUP", SIGHUP, "" },
-        EndCase { "SIGTERM while the About box is open", SIGTERM, "dialog" },
-        EndCase { "SIGHUP while the About box is open", SIGHUP, "dialog" },
-        EndCase { "SIGTERM while an optimization runs", SIGTERM, "run" }),
+    ::testing::Values(EndCase { "SIGTERM", SIGTERM, "SIGTERM", "" },
+        EndCase { "SIGHUP", SIGHUP, "SIGHUP", "" },
+        // Ctrl+C and Ctrl+\ in the terminal the program was started from.
+        EndCase { "SIGINT", SIGINT, "SIGINT", "" }, EndCase { "SIGQUIT", SIGQUIT, "SIGQUIT", "" },
+        EndCase { "SIGTERM while the About box is open", SIGTERM, "SIGTERM", "dialog" },
+        EndCase { "SIGHUP while the About box is open", SIGHUP, "SIGHUP", "dialog" },
+        EndCase { "SIGINT while the About box is open", SIGINT, "SIGINT", "dialog" },
+        EndCase { "SIGTERM while an optimization runs", SIGTERM, "SIGTERM", "run" }),
     [](const ::testing::TestParamInfo<EndCase>& row) { return kwl::testing::CaseName(row.param.name); });
 
 class SessionEndTest : public ShellTest

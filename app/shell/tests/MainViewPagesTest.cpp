@@ -1,6 +1,7 @@
 // The main view's pages over a small project: what each page shows, the Raw
 // Materials page's geometry in both arrangements and its divider drag, the
 // update bits reaching the page managers, and the grid state file.
+#include "KeptEdits.h"
 #include "ShellTestSupport.h"
 
 #include "shell/CKWLView.h"
@@ -332,12 +333,7 @@ TEST_F(MainViewTest, DraggingTheDividerMovesItAndItIsRememberedAtClose)
     ASSERT_EQ(divider->y(), least);
     const QPoint grip(40, 4);
     // The bar has the mouse from the press to the release, wherever it goes.
-    const auto send = [divider](QEvent::Type type, const QPoint& point) {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, point, divider->mapToGlobal(point), button, held, Qt::NoModifier);
-        QApplication::sendEvent(divider, &event);
-    };
+    const auto send = [divider](QEvent::Type type, const QPoint& point) { SendToDivider(divider, type, point); };
 
     send(QEvent::MouseButtonPress, grip);
     send(QEvent::MouseMove, grip + QPoint(0, 56));

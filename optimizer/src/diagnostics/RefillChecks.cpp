@@ -2,9 +2,9 @@
 
 #include "geometry/CFreeRectangle.h"
 #include "geometry/OptTopLevelLayout.h"
-#include "memory/TryOCDMemo.h"
 #include "policy/LayoutOrders.h"
 #include "speedups/SheetWalk.h"
+#include "stops/CheckStop.h"
 
 namespace optimization {
 
@@ -28,11 +28,12 @@ bool SameChoice(const CFreeRectangle& a, const CFreeRectangle& b)
         && a.length == b.length && a.chosenOrientation == b.chosenOrientation;
 }
 
-void CompareAnswers(
-    const std::optional<CFreeRectangle>& expected, const CFreeRectangle* answer, const char* what)
+// The long way's choice (none: no region) and the shortcut's answer (null:
+// none) are the same.
+bool SameAnswer(const std::optional<CFreeRectangle>& expected, const CFreeRectangle* answer)
 {
-    if (expected.has_value() != (answer != nullptr) || (answer != nullptr && !SameChoice(*expected, *answer)))
-        TryOCDMemo::Mismatch(what);
+    return expected.has_value() == (answer != nullptr)
+        && (answer == nullptr || SameChoice(*expected, *answer));
 }
 
 } // namespace
@@ -44,8 +45,9 @@ void CheckPooledAnswer(const std::vector<OptTopLevelLayout*>& sheets, const Part
     CFreeRectangle chosen;
     if (SelectPooledFreeRectangle(LeadersByWaste(sheets), part, filter, chosen))
         expected = chosen;
-    CompareAnswers(
-        expected, answer, "the pooled refill's index chose another region than a search of every sheet");
+    if (!SameAnswer(expected, answer))
+        CheckStop("CheckPooledAnswer",
+            "the pooled refill's index chose another region than a search of every sheet");
 }
 
 WalkCheck::WalkCheck(const SheetWalk& walk, const std::vector<OptTopLevelLayout*>& sheets,
@@ -70,11 +72,12 @@ WalkCheck::WalkCheck(const SheetWalk& walk, const std::vector<OptTopLevelLayout*
 
 void WalkCheck::Answered(const CFreeRectangle* answer) const
 {
-    CompareAnswers(m_expected, answer,
-        "the walk over blocks of sheets answered another region than a search sheet by sheet");
+    if (!SameAnswer(m_expected, answer))
+        CheckStop("WalkCheck::Answered",
+            "the walk over blocks of sheets answered another region than a search sheet by sheet");
     for (const OptTopLevelLayout* sheet : m_passed)
         if (m_walk.MarkOf(sheet) != &m_part)
-            TryOCDMemo::Mismatch(
+            CheckStop("WalkCheck::Answered",
                 "the walk over blocks of sheets left unmarked a sheet that refused the part");
 }
 

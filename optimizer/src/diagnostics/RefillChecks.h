@@ -2,7 +2,7 @@
 // The check mode's long ways of the Second Pass's refills (MemoSwitches.h):
 // the pooled index and the walk over blocks of sheets answer what a search
 // over every sheet would answer, and each answer is worked out that way as
-// well; a different one stops the process (TryOCDMemo::Mismatch).
+// well; a different one stops the process (CheckStop).
 
 #include "geometry/FreeRectangleSearch.h"
 

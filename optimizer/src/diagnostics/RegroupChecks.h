@@ -4,12 +4,13 @@
 // the groups known (RepeatingRegroup) and the order the classes of a quiet
 // set give (QuietOrder) are each done the short way and, in the check
 // mode, worked out anew as well; a different outcome stops the process
-// (TryOCDMemo::Mismatch). Each check goes with the step it checks, so no
+// (CheckStop). Each check goes with the step it checks, so no
 // step of the pass can lose its check; the memory counts the checks made,
 // so a pass that no longer takes its step through them shows.
 
 #include "memory/TryOCDMemo.h"
 #include "state/LayoutGrouping.h"
+#include "stops/CheckStop.h"
 
 #include <vector>
 
@@ -30,7 +31,7 @@ void RegroupChecked(const std::vector<OptTopLevelLayout*>& sheets, TryOCDMemo& m
     const std::vector<OptTopLevelLayout*> found = sheets;
     regroup();
     if (sheets != found)
-        TryOCDMemo::Mismatch("a regrouping moved the set's sheets");
+        CheckStop("RegroupChecked", "a regrouping moved the set's sheets");
     CheckGrouping(sheets);
 }
 
@@ -49,7 +50,8 @@ void OrderChecked(const std::vector<OptTopLevelLayout*>& sheets, TryOCDMemo& mem
     orderAnew(sorted);
     order();
     if (sheets != sorted)
-        TryOCDMemo::Mismatch("the order after a sheet differs from partitioning and sorting the set anew");
+        CheckStop(
+            "OrderChecked", "the order after a sheet differs from partitioning and sorting the set anew");
 }
 
 } // namespace optimization

@@ -3,6 +3,7 @@
 #include "geometry/OptPartLayout.h"
 #include "geometry/OptTopLevelLayout.h"
 #include "policy/LayoutOrders.h"
+#include "stops/CheckStop.h"
 
 #include <nestcore/PartProxy.h>
 #include <nestcore/StockProxy.h>
@@ -295,7 +296,7 @@ const OptTopLevelLayout::KeptTree& TryOCDMemo::Kept(const OptTopLevelLayout& she
         if (m_check) {
             const OptTopLevelLayout::KeptTree fresh = ReadTree(sheet);
             if (fresh.a != kept->a || fresh.b != kept->b || *fresh.parts != *kept->parts)
-                Mismatch("what a sheet kept of its tree differs from its tree");
+                CheckStop("TryOCDMemo::Kept", "what a sheet kept of its tree differs from its tree");
         }
         return *kept;
     }
@@ -429,13 +430,6 @@ std::int64_t TryOCDMemo::KnownUnitFailure(const MemoKey& key) const
 void TryOCDMemo::RememberUnitFailure(const MemoKey& key, std::size_t position)
 {
     Store(key, static_cast<std::int64_t>(position));
-}
-
-void TryOCDMemo::Mismatch(const char* what)
-{
-    std::fprintf(
-        stderr, "nestcore: KWL_NEST_CHECK_MEMO: a shortcut's answer differs from the long way: %s\n", what);
-    std::abort();
 }
 
 } // namespace optimization

@@ -186,9 +186,6 @@ public:
     std::int64_t KnownUnitFailure(const MemoKey& key) const;
     void RememberUnitFailure(const MemoKey& key, std::size_t position);
 
-    // Called on a mismatch of check mode: reports and aborts.
-    [[noreturn]] static void Mismatch(const char* what);
-
     void Count(MemoCount what, std::uint64_t times = 1)
     {
         if (m_stats)

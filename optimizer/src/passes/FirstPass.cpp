@@ -1,5 +1,6 @@
 #include "passes/FirstPass.h"
 
+#include "passes/ThreadsAllowed.h"
 #include "policy/LayoutOrders.h"
 #include "records/UsageTrackers.h"
 #include "seeding/CIterativeLOCreator.h"
@@ -9,7 +10,6 @@
 #include "state/ParallelOptimizer.h"
 #include "state/RunPasses.h"
 
-#include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
 #include <array>
@@ -64,7 +64,7 @@ public:
         if (plain)
             first.push_back({ 3, m_trials[3]->Job().RunState().GetPartOrderKind() });
         first.push_back({ 4, OrderIterative });
-        const int spare = tbb::this_task_arena::max_concurrency() - int(first.size());
+        const int spare = ThreadsAllowed() - int(first.size());
         if (spare >= 2) {
             first.push_back({ 6, OrderLongestFirst });
             first.push_back({ 7, OrderWidestFirst });
@@ -181,7 +181,7 @@ private:
 
     void RunTogether(const std::vector<Run_>& runs)
     {
-        if (runs.size() == 1 || tbb::this_task_arena::max_concurrency() <= 1) {
+        if (runs.size() == 1 || ThreadsAllowed() <= 1) {
             for (const Run_& run : runs)
                 Create(run.index, run.kind);
             return;

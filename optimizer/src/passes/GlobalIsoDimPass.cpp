@@ -7,6 +7,7 @@
 #include "geometry/PartInsertion.h"
 #include "geometry/RegionFit.h"
 #include "passes/ResizeSheets.h"
+#include "passes/ThreadsAllowed.h"
 #include "placement/Placement.h"
 #include "placement/RelayoutSheet.h"
 #include "policy/LayoutOrders.h"
@@ -16,7 +17,6 @@
 #include "state/ParallelOptimizer.h"
 #include "state/RunPasses.h"
 
-#include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
 #include <algorithm>
@@ -175,7 +175,7 @@ void RunGlobalIsoDimPass(ParallelOptimizer& optimizer, IsoDimTrace* trace)
         crossFirst = optimizer.MakeDetachedCopy();
     bool ripDone = false;
     bool crossDone = false;
-    if (ripFirst && crossFirst && tbb::this_task_arena::max_concurrency() > 1) {
+    if (ripFirst && crossFirst && ThreadsAllowed() > 1) {
         result.triedRipFirst = true;
         result.triedCrossFirst = true;
         tbb::task_group group;

@@ -8,12 +8,13 @@
 #include "passes/PlaceInAnyStyle.h"
 #include "passes/SheetOffers.h"
 #include "passes/StyleVariants.h"
+#include "passes/ThreadsAllowed.h"
 #include "placement/RelayoutSheet.h"
-#include "placement/TryOCD.h"
 #include "policy/LayoutOrders.h"
 #include "speedups/KeptReads.h"
 #include "speedups/QuietOrder.h"
 #include "speedups/RepeatingRegroup.h"
+#include "speedups/RoomOnSheets.h"
 #include "speedups/SheetNumbers.h"
 #include "state/LaterRelease.h"
 #include "state/LayoutGrouping.h"
@@ -24,7 +25,6 @@
 #include <nestcore/StockProxy.h>
 
 #include <tbb/parallel_for.h>
-#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <atomic>
@@ -401,7 +401,7 @@ bool RunEliminateLayouts(ParallelOptimizer& optimizer)
     // none. The first attempt in order that
     // places every copy wins, as one after the other would have it; the
     // later ones of its round are dropped.
-    const std::size_t batch = static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
+    const std::size_t batch = static_cast<std::size_t>(ThreadsAllowed());
     const bool mayDefer = MayDeferStyleSteps(state);
     bool eliminated = false;
     bool attempted = false;

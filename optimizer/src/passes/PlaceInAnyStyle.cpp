@@ -6,6 +6,7 @@
 #include "geometry/RegionFit.h"
 #include "memory/TryOCDMemo.h"
 #include "passes/StyleVariants.h"
+#include "passes/ThreadsAllowed.h"
 #include "placement/RecutSheet.h"
 #include "placement/RelayoutSheet.h"
 #include "placement/RetryPruning.h"
@@ -16,12 +17,12 @@
 #include "state/LayoutGrouping.h"
 #include "state/OptRunState.h"
 #include "state/ParallelOptimizer.h"
+#include "stops/CheckStop.h"
 
 #include <nestcore/PlacedPart.h>
 #include <nestcore/StockProxy.h>
 
 #include <tbb/parallel_for.h>
-#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <array>
@@ -224,7 +225,7 @@ std::unique_ptr<OptTopLevelLayout> Taker(std::unique_ptr<OptTopLevelLayout> vari
     }
     CFreeRectangle* region = SelectFreeRectangle(variant->GetRegions(), *part, nullptr, filter);
     if (!region) {
-        TryOCDMemo::Mismatch("a stored variant has a free rectangle for a part, yet its copy has none");
+        CheckStop("Taker", "a stored variant has a free rectangle for a part, yet its copy has none");
         return nullptr;
     }
     CFreeRectangle chosen = *region;
@@ -282,13 +283,13 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
             if (memo.CheckMode() && !stored->ReadsBorrowedTree()
                 && AnyFreeRectangleTakes(stored->GetRegions(), *part, filter)
                     != (SelectFreeRectangle(own->GetRegions(), *part, nullptr, filter) != nullptr))
-                TryOCDMemo::Mismatch(
-                    "a stored variant's free rectangles and its copy's take a part differently");
+                CheckStop(
+                    "TryStyles", "a stored variant's free rectangles and its copy's take a part differently");
         }
         const OptTopLevelLayout& searched = own ? *own : *stored;
         if (AnyFreeRectangleTakes(searched.GetRegions(), *part, filter)) {
             if (knownFailure || allKnown)
-                TryOCDMemo::Mismatch(
+                CheckStop("TryStyles",
                     "a part alike found no free rectangle in the same variant, yet this one does");
             attempt.taker = Taker(std::move(own), sheet, style, part, filter, nullptr);
             break;
@@ -303,7 +304,7 @@ Attempt TryStyles(const OptTopLevelLayout& sheet, const PartProxy* part, const R
             break;
         }
         if ((knownFailure || allKnown) && placed)
-            TryOCDMemo::Mismatch("a part alike could not be forced into the same variant, yet this one is");
+            CheckStop("TryStyles", "a part alike could not be forced into the same variant, yet this one is");
         if (!placed)
             memo.RememberFailure(styleKey);
         if (attempt.taker)
@@ -415,7 +416,7 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
     // The memory is asked about each of them first, in order: a sheet it
     // answers for is settled without a search, and only the others are
     // searched side by side.
-    const std::size_t batch = static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
+    const std::size_t batch = static_cast<std::size_t>(ThreadsAllowed());
     std::vector<std::size_t> tried;
     std::vector<ProbedStyles> probed;
     std::vector<Attempt> attempts;
@@ -473,7 +474,8 @@ bool PlaceInAnyStyle(const PartProxy* part, const std::vector<OptTopLevelLayout*
                 return false;
             Attempt& attempt = attempts[k++];
             if (attempt.taker && noFile[next])
-                TryOCDMemo::Mismatch("a sheet whose wide copies leave a part no room in their file took it");
+                CheckStop("PlaceInAnyStyle",
+                    "a sheet whose wide copies leave a part no room in their file took it");
             if (attempt.taker) {
                 AdoptVariant(*sheet, *attempt.taker, !attempt.cancelled, optimizer, regroupSet, deferred);
                 if (taker)
@@ -571,7 +573,8 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
                 for (const PlacedPart* placed : copy->GetPlacedParts())
                     parts.push_back(placed->GetPartProxy());
                 if (!stored->ReadsBorrowedTree() && parts != *kept.parts)
-                    TryOCDMemo::Mismatch("a stored variant's kept copies and its copy's list differ");
+                    CheckStop(
+                        "PlaceInAnyFreeRegion", "a stored variant's kept copies and its copy's list differ");
             } else {
                 parts = *kept.parts;
             }
@@ -586,7 +589,7 @@ bool PlaceInAnyFreeRegion(const PartProxy* part, const std::vector<OptTopLevelLa
                 continue;
             }
             if (knownFailure)
-                TryOCDMemo::Mismatch(
+                CheckStop("PlaceInAnyFreeRegion",
                     "a part alike could not be laid anew with the same variant, yet this one is");
             std::unique_ptr<OptTopLevelLayout> variant = VariantCopy(*sheet, style);
             variant->AssignFrom(*rebuilt);

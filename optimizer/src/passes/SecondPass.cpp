@@ -6,6 +6,7 @@
 #include "memory/TryOCDMemo.h"
 #include "passes/ResizeSheets.h"
 #include "passes/SideBySide.h"
+#include "passes/ThreadsAllowed.h"
 #include "placement/Placement.h"
 #include "speedups/PooledRegionIndex.h"
 #include "speedups/SheetWalk.h"
@@ -13,8 +14,6 @@
 #include "state/LayoutGrouping.h"
 #include "state/ParallelOptimizer.h"
 #include "state/RunPasses.h"
-
-#include <tbb/task_arena.h>
 
 #include <functional>
 #include <optional>
@@ -296,7 +295,7 @@ void RunSecondPass(ParallelOptimizer& optimizer)
     }
     bool bySheetDone = false;
     bool pooledDone = false;
-    if (tbb::this_task_arena::max_concurrency() > 1) {
+    if (ThreadsAllowed() > 1) {
         RunSideBySide([&] { pooledDone = RunTrial(*pooled, 0, pooledLeft); },
             [&] { bySheetDone = RunTrial(*bySheet, 1, bySheetLeft); });
         if (optimizer.IsCancelRequested()) {

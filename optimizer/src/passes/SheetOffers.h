@@ -21,6 +21,7 @@
 #include "speedups/WasteOrder.h"
 #include "state/ParallelOptimizer.h"
 #include "state/RunPasses.h"
+#include "stops/CheckStop.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -312,7 +313,7 @@ private:
                     || m_marks.Of(place) == &part)
                     return;
                 if (!Refused(place, asked))
-                    TryOCDMemo::Mismatch(
+                    CheckStop("SheetOffers::OfferToUnrefused",
                         "a sheet passed over as refusing a part alike does not refuse the part");
                 asked.memo.Count(MemoCount::PassedByLists);
             });
@@ -342,7 +343,7 @@ private:
             const bool passed
                 = held ? !std::binary_search(own->begin(), own->end(), i) : Blocks().PassesOver(i, area);
             if (passed && Rooms()[i].LeavesRoomFor(part, area) && m_marks.Of(i) != &part)
-                TryOCDMemo::Mismatch(
+                CheckStop("SheetOffers::CheckPassedOver",
                     "a sheet passed over in an offer leaves the part room and lacks its mark");
         }
     }

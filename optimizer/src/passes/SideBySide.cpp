@@ -1,5 +1,7 @@
 #include "passes/SideBySide.h"
 
+#include "passes/ThreadsAllowed.h"
+
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
@@ -127,8 +129,7 @@ std::vector<bool> RunClaimed(
     if (count == 0)
         return {};
     auto claims = std::make_shared<Claims>(count, piece, stop);
-    const std::size_t helpers
-        = std::min(count, static_cast<std::size_t>(std::max(1, tbb::this_task_arena::max_concurrency()))) - 1;
+    const std::size_t helpers = std::min(count, static_cast<std::size_t>(ThreadsAllowed())) - 1;
     try {
         for (std::size_t h = 0; h < helpers; ++h)
             tbb::this_task_arena::enqueue([claims] { TakePieces(*claims); });

@@ -16,13 +16,15 @@ namespace optimization {
 void RunSideBySide(const std::function<void()>& here, const std::function<void()>& there);
 
 // `count` independent pieces of work, each run once by the thread that
-// claims it first: the calling thread and, with more than one thread in the
-// arena, helpers handed to the arena. The calling thread claims pieces until
-// none is left, then waits asleep for those other threads are running. A
-// helper is not waited for until it has claimed a piece: one that starts
-// late (its thread waiting for a core, or busy elsewhere) finds every piece
-// claimed and returns on its own, so that the calling thread, which answers
-// a cancel, never waits for a thread to come and take up work.
+// claims it first: the calling thread and, where more than one thread is
+// allowed (`ThreadsAllowed`), helpers handed to the arena; under a limit of
+// one nothing is handed over, for a task handed to the arena gets a worker
+// even then. The calling thread claims pieces until none is left, then
+// waits asleep for those other threads are running. A helper is not waited
+// for until it has claimed a piece: one that starts late (its thread
+// waiting for a core, or busy elsewhere) finds every piece claimed and
+// returns on its own, so that the calling thread, which answers a cancel,
+// never waits for a thread to come and take up work.
 // `stop` is asked before each piece is begun, until it first answers true;
 // from then on no piece is begun (those begun run on; each asks its own
 // questions). Answers for each piece whether it ran. An exception of a

@@ -4,14 +4,13 @@
 #include "geometry/PartInsertion.h"
 #include "passes/ImprovementPass.h"
 #include "passes/SideBySide.h"
+#include "passes/ThreadsAllowed.h"
 #include "placement/RelayoutSheet.h"
 #include "state/ParallelOptimizer.h"
 
 #include <nestcore/StockProxy.h>
 
 #include <nestcore/PartProxy.h>
-
-#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <array>
@@ -267,8 +266,8 @@ bool MakeOffcutVariant(int setting, OptTopLevelLayout& sheet, ParallelOptimizer&
     return true;
 }
 
-// Builds the variants that the sheet's map lacks side by side, when there
-// is more than one thread and more than one to build, each read-only on the
+// Builds the variants that the sheet's map lacks side by side, when more
+// than one thread is allowed and there is more than one to build, each read-only on the
 // sheet and with a scratch optimizer of its own (an off-cut rebuild sets
 // the part order kind for a while). The Make calls then file them in their
 // own order, as if each had built its own. Each variant is begun by the
@@ -280,7 +279,7 @@ bool MakeOffcutVariant(int setting, OptTopLevelLayout& sheet, ParallelOptimizer&
 void BuildMissingVariants(
     OptTopLevelLayout& sheet, ParallelOptimizer& optimizer, std::array<PrebuiltVariant, 4>& prebuilt)
 {
-    if (tbb::this_task_arena::max_concurrency() <= 1)
+    if (ThreadsAllowed() <= 1)
         return;
     FileSelfWhenMissing(sheet);
     const GeometryStyle styles[4]

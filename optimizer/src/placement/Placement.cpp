@@ -11,6 +11,7 @@
 #include "state/OptRunState.h"
 #include "state/OptimizationJob.h"
 #include "state/ParallelOptimizer.h"
+#include "stops/CheckStop.h"
 
 #include <algorithm>
 #include <optional>
@@ -230,7 +231,7 @@ void FillSheet(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer, SheetRefu
                     room.emplace(sheet, *memo.Kept(sheet).parts);
                 if (room->RefusedInAnyOrder(pending.area)) {
                     if (memo.CheckMode() && PlacePart(request))
-                        TryOCDMemo::Mismatch(
+                        CheckStop("FillSheet",
                             "a sheet took a copy of a part larger than the room its copies leave");
                     sheet.SetTriedMark(part);
                     break;
@@ -250,7 +251,7 @@ void FillSheet(OptTopLevelLayout& sheet, ParallelOptimizer& optimizer, SheetRefu
                     // sheet that takes the copy shows an offer kept for
                     // one that does not refuse it.
                     if (memo.CheckMode() && PlacePart(request))
-                        TryOCDMemo::Mismatch("a sheet took a copy of a part whose offer it refused before");
+                        CheckStop("FillSheet", "a sheet took a copy of a part whose offer it refused before");
                     sheet.SetTriedMark(part);
                     break;
                 }

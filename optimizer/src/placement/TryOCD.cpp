@@ -9,6 +9,7 @@
 #include "policy/LayoutOrders.h"
 #include "state/OptRunState.h"
 #include "state/ParallelOptimizer.h"
+#include "stops/CheckStop.h"
 
 #include <nestcore/StockProxy.h>
 
@@ -210,46 +211,6 @@ bool SheetRoom::RefusedInAnyOrder(double area) const
     return area + m_covered - margin > m_limit;
 }
 
-RoomOnSheets::RoomOnSheets(const std::vector<OptTopLevelLayout*>& sheets)
-{
-    m_sheets.reserve(sheets.size());
-    for (const OptTopLevelLayout* sheet : sheets)
-        m_sheets.push_back(Sheet { SheetRoom(*sheet), sheet->GetStockProxy()->GetInventory().offCut });
-    // Only the answer counts, not which sheet gives it: the sheets most
-    // likely to have room are asked first.
-    std::stable_sort(m_sheets.begin(), m_sheets.end(),
-        [](const Sheet& a, const Sheet& b) { return a.room.Left() > b.room.Left(); });
-    m_tails.resize(m_sheets.size());
-    RoomMargins tail;
-    for (std::size_t i = m_sheets.size(); i-- > 0;) {
-        tail.Add(m_sheets[i].room);
-        m_tails[i] = tail;
-    }
-}
-
-RoomOnSheets::Answer RoomOnSheets::Ask(
-    const PartProxy& part, const OptTopLevelLayout* self, bool offCutOnly) const
-{
-    const double area = SheetRoom::AreaOf(part);
-    Answer answer;
-    for (std::size_t i = 0; i < m_sheets.size(); ++i) {
-        const Sheet& entry = m_sheets[i];
-        ++answer.read;
-        // The sheets after this one leave less room: once the part outgrows
-        // this one's by more than the largest margin of the rest, every one
-        // of them refuses it below.
-        if (m_tails[i].Outgrows(area, entry.room.Left()))
-            return answer;
-        if (&entry.room.Sheet() == self || (offCutOnly && !entry.offCut))
-            continue;
-        if (entry.room.LeavesRoomFor(part, area)) {
-            answer.room = true;
-            return answer;
-        }
-    }
-    return answer;
-}
-
 void WarmTreeLengths(const OptLayout& tree)
 {
     WarmLengths(&tree);
@@ -332,10 +293,12 @@ TryOCDResultUnit EvaluateTryOCDUnit(
     }
     auto failAt = [&](std::size_t position) {
         if (memo && !optimizer.IsCancelRequested()) {
-            if (knownAt >= 0 && std::size_t(knownAt) != position)
-                TryOCDMemo::Mismatch(knownByLikeness
-                        ? "a work unit failed at another part than for a part alike"
-                        : "a work unit failed at another part than remembered");
+            if (knownAt >= 0 && std::size_t(knownAt) != position) {
+                if (knownByLikeness)
+                    CheckStop(
+                        "EvaluateTryOCDUnit", "a work unit failed at another part than for a part alike");
+                CheckStop("EvaluateTryOCDUnit", "a work unit failed at another part than remembered");
+            }
             if (forcedAt > position)
                 memo->RememberUnitFailure(unitKey, position);
             else
@@ -390,9 +353,11 @@ TryOCDResultUnit EvaluateTryOCDUnit(
         if (!placed)
             return failAt(i);
     }
-    if (knownAt >= 0)
-        TryOCDMemo::Mismatch(knownByLikeness ? "a work unit placed all its parts, yet failed for a part alike"
-                                             : "a work unit remembered as failing placed all its parts");
+    if (knownAt >= 0) {
+        if (knownByLikeness)
+            CheckStop("EvaluateTryOCDUnit", "a work unit placed all its parts, yet failed for a part alike");
+        CheckStop("EvaluateTryOCDUnit", "a work unit remembered as failing placed all its parts");
+    }
     if (!forcing && sheet.Policy().CompareSameParts(sheet, *copy) != 1)
         return Failure(unit.index);
 
@@ -511,9 +476,9 @@ std::shared_ptr<OptTopLevelLayout> TryOCDRebuilt(const OptTopLevelLayout& sheet,
     }
     const bool cancelled = result.cancelled || optimizer.IsCancelRequested();
     if (!cancelled && knownFailure && result.success)
-        TryOCDMemo::Mismatch("a part alike failed on the same sheet content, yet this one goes in");
+        CheckStop("TryOCDRebuilt", "a part alike failed on the same sheet content, yet this one goes in");
     if (!cancelled && noFile && result.success)
-        TryOCDMemo::Mismatch("a sheet whose wide copies leave a part no room in their file took it");
+        CheckStop("TryOCDRebuilt", "a sheet whose wide copies leave a part no room in their file took it");
     if (!cancelled && byLikeness && !result.success)
         memo.RememberFailure(failureKey);
     if (cancelled || !result.success)

@@ -11,8 +11,6 @@
 // sheet's own policy (its same-parts comparison decides when no part is
 // forced in).
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <memory>
@@ -108,65 +106,6 @@ private:
     double m_magnitude = 0.0; // the same of their absolute values
     double m_count = 0.0; // how many copies
     double m_limit = 0.0; // the most area the stock lets them cover
-};
-
-// The largest of the margins' parts of the room of several sheets: where a
-// part outgrows the most room any of them leaves by more than any of their
-// margins, every one of them refuses it (LeavesRoomFor is false), however
-// their sums come out.
-struct RoomMargins
-{
-    // Read for every sheet of every listing: here, where it is inlined.
-    void Add(const SheetRoom& room)
-    {
-        const double roomScale = room.MarginScale();
-        scale = std::max(scale, roomScale);
-        fixed = std::max(fixed, roomScale * (room.Magnitude() + room.Limit()));
-        size = std::max(size, std::abs(room.Covered()) + std::abs(room.Limit()));
-    }
-    // `left`: the most room (SheetRoom::Left) any of the sheets leaves.
-    bool Outgrows(double area, double left) const
-    {
-        // Twice the largest margin, and the rounding of the sums.
-        constexpr double eps = std::numeric_limits<double>::epsilon();
-        return area - left > 2.0 * (scale * std::abs(area) + fixed) + 8.0 * eps * (std::abs(area) + size);
-    }
-
-    double scale = 0.0; // of the part's area
-    double fixed = 0.0;
-    double size = 0.0; // the sums' magnitudes, for rounding
-};
-
-// LeavesRoomFor over many sheets at once, for a set that stays as it is
-// meanwhile (SheetRoom for each sheet).
-class RoomOnSheets
-{
-public:
-    explicit RoomOnSheets(const std::vector<OptTopLevelLayout*>& sheets);
-    // Whether a sheet other than `self` (an off-cut sheet only, with
-    // `offCutOnly`) leaves room for the part.
-    bool SomeOtherLeavesRoomFor(const PartProxy& part, const OptTopLevelLayout* self, bool offCutOnly) const
-    {
-        return Ask(part, self, offCutOnly).room;
-    }
-    struct Answer
-    {
-        bool room = false;
-        std::size_t read = 0; // sheets looked at
-    };
-    Answer Ask(const PartProxy& part, const OptTopLevelLayout* self, bool offCutOnly) const;
-
-private:
-    struct Sheet
-    {
-        SheetRoom room;
-        bool offCut = false;
-    };
-    std::vector<Sheet> m_sheets; // the most room left first
-    // Per place, the largest of the margins' parts among it and the sheets
-    // after it: where a part outgrows a sheet's room by more than any of
-    // their margins, no later sheet (with less room) leaves it room.
-    std::vector<RoomMargins> m_tails;
 };
 
 // Evaluates one unit on its own copy of the sheet; the sheet is only read.

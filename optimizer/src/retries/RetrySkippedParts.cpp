@@ -13,14 +13,15 @@
 #include "passes/PlaceInAnyStyle.h"
 #include "placement/RetryPruning.h"
 #include "placement/TryOCD.h"
-#include "speedups/KeptOfferReads.h"
 #include "speedups/FirstOfEachKey.h"
+#include "speedups/KeptOfferReads.h"
 #include "speedups/PlaceAmongCopies.h"
 #include "speedups/RoomlessSheets.h"
 #include "speedups/TiesOnSheets.h"
 #include "state/LaterRelease.h"
 #include "state/ParallelOptimizer.h"
 #include "state/RunPasses.h"
+#include "stops/CheckStop.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -119,7 +120,8 @@ public:
                 const bool stamped = Read(sheet, i);
                 if (stamped && sameSet
                     && std::find(m_touched.begin(), m_touched.end(), sheet) == m_touched.end())
-                    TryOCDMemo::Mismatch("a sheet that took no copy changed its offered content");
+                    CheckStop(
+                        "SheetChanges::Sheets", "a sheet that took no copy changed its offered content");
             }
             if (!sameSet) {
                 m_passedOver.clear();
@@ -391,7 +393,8 @@ public:
                     place, WithNumber(alike.place.Key(content, part, place), 0x6f66666572), false, 0 });
             if (after) {
                 if (alike.after < alike.keys.size() && alike.after != at)
-                    TryOCDMemo::Mismatch("parts alike after every copy of a sheet came in different places");
+                    CheckStop(
+                        "OfferKeys::Ask", "parts alike after every copy of a sheet came in different places");
                 alike.after = at;
             }
         }
@@ -838,15 +841,16 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                 placed = PlaceInAnyFreeRegion(
                     part, searched, optimizer, state.Layouts(), last->failedRebuilds, &taker);
             if (placed && last && std::find(known.begin(), known.end(), char(0)) == known.end())
-                TryOCDMemo::Mismatch("sheets that refused a part alike took this one");
+                CheckStop("RetryUnplacedCopies", "sheets that refused a part alike took this one");
             if (placed && last
                 && triedRoomless[std::size_t(std::find(tried.begin(), tried.end(), taker) - tried.begin())])
-                TryOCDMemo::Mismatch("a sheet without room for a part took it");
+                CheckStop("RetryUnplacedCopies", "a sheet without room for a part took it");
             if (placed && last
                 && triedTwin[std::size_t(std::find(tried.begin(), tried.end(), taker) - tried.begin())])
-                TryOCDMemo::Mismatch("a sheet laid out as one that refused a part took it");
+                CheckStop("RetryUnplacedCopies", "a sheet laid out as one that refused a part took it");
             if (placed && narrow && std::find(narrowed.begin(), narrowed.end(), taker) == narrowed.end())
-                TryOCDMemo::Mismatch("a sheet that refused a part alike in the same place took this one");
+                CheckStop("RetryUnplacedCopies",
+                    "a sheet that refused a part alike in the same place took this one");
             narrow = false;
             if (placed) {
                 tracker->IncrementPlacedCount();
@@ -923,7 +927,7 @@ bool RecutForOneCopy(ParallelOptimizer& optimizer, LastRetryMemory& last)
         RecutOutcome outcome;
         if (PlaceByRecut(part, offered, optimizer, state.Layouts(), last.vainRecuts, &outcome, &known)) {
             if (triedKnown.back() != 0)
-                TryOCDMemo::Mismatch("a sheet that left no room for a part alike took this one");
+                CheckStop("RecutForOneCopy", "a sheet that left no room for a part alike took this one");
             tracker->IncrementPlacedCount();
             last.changes.PassedOver(part, outcome.passedOver);
             last.changes.Changed(outcome.taker);

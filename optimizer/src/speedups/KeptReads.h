@@ -14,6 +14,7 @@
 #include "speedups/SheetStyles.h"
 #include "speedups/UnrefusedSheets.h"
 #include "speedups/WasteOrder.h"
+#include "stops/CheckStop.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -326,7 +327,8 @@ private:
         const auto same = [](double a, double b) { return !(a < b) && !(b < a); };
         if (!same(now.Covered(), kept.Covered()) || !same(now.Magnitude(), kept.Magnitude())
             || !same(now.Limit(), kept.Limit()) || !same(now.MarginScale(), kept.MarginScale()))
-            TryOCDMemo::Mismatch("a sheet whose reads were kept no longer leaves the room read");
+            CheckStop(
+                "KeptReads::CheckRoomKept", "a sheet whose reads were kept no longer leaves the room read");
     }
 
     // The entries stay where they are while more are made: the offers hold

@@ -8,6 +8,7 @@
 // (SheetRoom::LeavesRoomFor), so passing the block over changes nothing.
 
 #include "placement/TryOCD.h"
+#include "speedups/RoomMargins.h"
 
 #include <algorithm>
 #include <cstddef>

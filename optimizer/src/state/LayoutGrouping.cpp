@@ -3,7 +3,7 @@
 #include "geometry/CLayoutSet.h"
 #include "geometry/OptTopLevelLayout.h"
 #include "geometry/SheetQuestions.h"
-#include "memory/TryOCDMemo.h"
+#include "stops/CheckStop.h"
 
 #include <cstdint>
 #include <functional>
@@ -105,14 +105,14 @@ void CheckGrouping(const std::vector<OptTopLevelLayout*>& sheets)
             ++duplicates[leader];
         }
         if (sheet->GetMaster() != leader)
-            TryOCDMemo::Mismatch("a regrouping linked a sheet otherwise than grouping the set anew");
+            CheckStop("CheckGrouping", "a regrouping linked a sheet otherwise than grouping the set anew");
         if (leader != nullptr
             && (sheet->GetDuplicateCount() != 0 || sheet->GetStyleMap() != leader->GetStyleMap()))
-            TryOCDMemo::Mismatch("a regrouping left a duplicate with a count or a map of its own");
+            CheckStop("CheckGrouping", "a regrouping left a duplicate with a count or a map of its own");
     }
     for (const auto& [leader, count] : duplicates)
         if (leader->GetDuplicateCount() != count)
-            TryOCDMemo::Mismatch(
+            CheckStop("CheckGrouping",
                 "a regrouping counted a group's duplicates otherwise than grouping the set anew");
 }
 

@@ -26,7 +26,7 @@ std::size_t SheetContentHash(const OptTopLevelLayout& sheet);
 // of `sheets` (a set in its order, its lists of copies sorted) is linked as
 // GroupIdenticalSheets links them: to the first identical sheet, sharing
 // its map, and each leader counts its duplicates. A sheet linked otherwise
-// stops the process (TryOCDMemo::Mismatch).
+// stops the process (CheckStop).
 void CheckGrouping(const std::vector<OptTopLevelLayout*>& sheets);
 // Takes `sheet` out of its group before it changes; with `regroup` it then
 // joins the first identical sheet of the set, if any.

@@ -5,9 +5,11 @@
 // are counted by the system call they make.
 
 #include "passes/SideBySide.h"
+#include "support/ThreadsEntering.h"
 
 #include <gtest/gtest.h>
 
+#include <tbb/global_control.h>
 #include <tbb/task_arena.h>
 
 #include <atomic>
@@ -167,6 +169,36 @@ TEST(RunClaimed, RunsEveryPieceOnTheCallingThreadAlone)
             [] { return false; });
         EXPECT_EQ(order, "012");
     });
+}
+
+// Under a process limit of one thread, in an arena of more slots: no helper
+// is handed to the arena, for a task handed over gets a worker even then.
+// The pieces take long enough together that a worker woken for a helper
+// would enter the arena while they run; the threads that enter it are
+// counted.
+TEST(RunClaimed, HandsNothingOverUnderALimitOfOneThread)
+{
+    const tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    tbb::task_arena fourSlots(4);
+    ThreadsEntering entering(fourSlots);
+    fourSlots.execute([] {
+        const pid_t caller = ::gettid();
+        std::atomic<int> elsewhere { 0 };
+        std::atomic<unsigned> sink { 0 };
+        RunClaimed(
+            64,
+            [&](std::size_t i) {
+                if (::gettid() != caller)
+                    elsewhere.fetch_add(1);
+                unsigned x = unsigned(i);
+                for (int k = 0; k < 200000; ++k)
+                    x = x * 1664525U + 1013904223U;
+                sink.fetch_add(x);
+            },
+            [] { return false; });
+        EXPECT_EQ(elsewhere.load(), 0);
+    });
+    EXPECT_EQ(entering.Count(), 1U);
 }
 
 } // namespace

@@ -41,8 +41,9 @@ TEST(RoomBlocks, ReadsEverySheetThatLeavesThePartRoomAndPassesOverFullBlocks)
         ASSERT_TRUE(std::is_sorted(visited.begin(), visited.end()));
         ASSERT_EQ(std::adjacent_find(visited.begin(), visited.end()), visited.end());
         for (std::size_t place = 0; place < rooms.size(); ++place)
-            if (rooms[place].LeavesRoomFor(*part, area))
+            if (rooms[place].LeavesRoomFor(*part, area)) {
                 EXPECT_TRUE(std::binary_search(visited.begin(), visited.end(), place)) << "place " << place;
+            }
         EXPECT_EQ(std::binary_search(visited.begin(), visited.end(), std::size_t(40)), offer.fullBlockRead);
     }
 }

@@ -22,6 +22,7 @@
 #include <tbb/info.h>
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
+#include <tbb/task_scheduler_observer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -32,6 +33,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -363,6 +365,68 @@ TEST_F(RunTest, EveryThreadTheBatchesAreSizedForComputes)
         EXPECT_TRUE(job->allMet);
     }
 }
+
+// Runs another job and counts the threads that enter the arena it runs in
+// meanwhile, this one among them.
+class ThreadCountingJob : public IOptimizationMgr, private tbb::task_scheduler_observer
+{
+public:
+    explicit ThreadCountingJob(std::shared_ptr<IOptimizationMgr> job)
+        : m_job(std::move(job))
+    { }
+    void Run() override
+    {
+        on_scheduler_entry(false);
+        observe(true);
+        m_job->Run();
+        observe(false);
+    }
+    std::size_t Count()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_threads.size();
+    }
+
+private:
+    void on_scheduler_entry(bool) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_threads.insert(std::this_thread::get_id());
+    }
+
+    std::shared_ptr<IOptimizationMgr> m_job;
+    std::mutex m_mutex;
+    std::set<std::thread::id> m_threads;
+};
+
+// The process's limit on threads, and the workers it leaves the run.
+class RunThreadsTest : public RunTest, public ::testing::WithParamInterface<int>
+{
+};
+
+// The run takes no more threads than the workers its arena was made for,
+// at every count of them: one (where the limit leaves no worker, and where
+// it leaves one) and two. The target has sheets enough that the optimizer
+// would build a sheet's variants side by side where it may.
+TEST_P(RunThreadsTest, TheRunTakesNoMoreThreadsThanItsWorkers)
+{
+    const int limit = GetParam();
+    const int workers = std::clamp(limit - 1, 1, tbb::info::default_concurrency());
+    const tbb::global_control limited(tbb::global_control::max_allowed_parallelism, std::size_t(limit));
+    m_targets[0]->AddPart(AddPart(m_material, Inches(0.75), 60));
+    CTaskProgressDialog dialog(m_start, Rows());
+    OptimizationJobs jobs = MakeJobs(dialog);
+    const auto job = std::make_shared<ThreadCountingJob>(jobs[0]);
+
+    EXPECT_TRUE(RunOptimizationJobsWithProgress(m_doc, m_start, dialog, { job }));
+
+    EXPECT_TRUE(m_targets[0]->IsOptimized());
+    EXPECT_GE(job->Count(), 1U);
+    EXPECT_LE(job->Count(), std::size_t(workers));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, RunThreadsTest, ::testing::Values(1, 2, 3),
+    [](const ::testing::TestParamInfo<int>& info) { return "Limit" + std::to_string(info.param); });
 
 // A dialog whose loop ends before it was ever ready.
 class NeverReadyDialog : public RunProgressDialog

@@ -1,7 +1,6 @@
-// The program as KWLSolo's main runs it, with edits of what only the end
-// stores made before the loop starts: a price of the materials library and
-// the Raw Materials page's divider (the grid layouts are stored at every
-// end, and only then). With the
+// The program as KWLSolo's main runs it, with edits of what the run keeps
+// made before the loop starts: a price of the materials library and the Raw
+// Materials page's divider (the grid layouts are stored at every end). With the
 // argument "dialog" the About box is open as well; with "run" an
 // optimization of many parts runs behind its progress dialog. Once all that is in
 // place it writes one line on its output (tab-separated: "ready", the
@@ -14,6 +13,8 @@
 #include "shell/CMainTab.h"
 #include "shell/ShellCommands.h"
 #include "shell/ViewMgr.h"
+
+#include "../KeptEdits.h"
 
 #include "document/CKWLDoc.h"
 #include "foundation/CUserPrefs.h"
@@ -41,43 +42,6 @@ void Say(const QStringList& fields)
 {
     std::fputs((fields.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
-}
-
-// The library's first material with a size/cost row: its first row priced 41.00.
-QString PriceTheFirstRow()
-{
-    MaterialsBase* library = GetMaterialsLibrary();
-    if (!library)
-        return {};
-    for (const auto& material : library->GetMaterials()) {
-        if (material->GetSizeCosts().empty())
-            continue;
-        const auto row = material->GetSizeCosts().front();
-        const auto edited = row->Clone();
-        const CMoney price = CMoney::FromReal(41.0);
-        edited->SetUnitCost(&price);
-        GetCmdHistory()->Add(std::make_shared<SheetGoodRowEditCmd>(material, row, edited));
-        return material->GetName();
-    }
-    return {};
-}
-
-// The divider dragged down by 60 pixels, as a user drags it.
-void DragTheDivider(CKWLView& view)
-{
-    view.GetViewMgr()->ShowTab(CKWLView::RawMaterialsPage);
-    QFrame* divider = view.GetDivider();
-    const QPoint grip(40, 4);
-    const auto send = [divider](QEvent::Type type, const QPoint& point) {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, point, divider->mapToGlobal(point), button, held, Qt::NoModifier);
-        QApplication::sendEvent(divider, &event);
-    };
-    send(QEvent::MouseButtonPress, grip);
-    send(QEvent::MouseMove, grip + QPoint(0, 60));
-    send(QEvent::MouseButtonRelease, grip + QPoint(0, 60));
-    view.GetViewMgr()->ShowTab(CKWLView::PartsPage);
 }
 
 // Parts enough of the library's first material that the optimization

@@ -5,13 +5,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <platform/HeldFolder.h>
 
 #include <map>
 #include <memory>
 #include <mutex>
 #include <utility>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -35,33 +41,50 @@ RefusedFolders& Refused()
 }
 
 // The stand-in for the refused folder, ending in "/"; empty when none can be
-// made.
-QString StandInFor(const QString& folder, const OwnDataFolder& taken)
+// made. The refused folder is not reached by its name any more, whoever
+// makes it or puts something in it later. why: the words after "is not
+// used: ".
+QString StandInFor(const QString& folder, const QString& why, const QString& remedy)
 {
     RefusedFolders& refused = Refused();
     std::lock_guard lock(refused.mutex);
     std::unique_ptr<QTemporaryDir>& standIn = refused.standIns[folder];
     if (!standIn) {
+        platform::RefuseFolder(EncodeFileName(folder).toStdString(),
+            QStringLiteral("the folder \"%1\" is not used: %2")
+                .arg(DisplayFileName(folder), why)
+                .toStdString());
         standIn = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kwlsolo-run-XXXXXX"));
-        refused.untold << QStringLiteral("The program's folder \"%1\" is not used: %2, so what stands in it "
-                                         "may lead anywhere. The program uses the default preferences and "
-                                         "materials, and changes to them are not kept. To have the folder "
-                                         "used, %3.")
-                              .arg(DisplayFileName(folder), taken.refusal, taken.remedy);
+        // Held like the folder it stands in for: its files are written in it alone.
+        if (standIn->isValid() && !TakeOwnDataFolder(standIn->path()).refusal.isEmpty())
+            standIn->remove();
+        refused.untold << QStringLiteral("The program's folder \"%1\" is not used: %2. The program uses the "
+                                         "default preferences and materials, and changes to them are not "
+                                         "kept. To have the folder used, %3.")
+                              .arg(DisplayFileName(folder), why, remedy);
     }
-    return standIn->isValid() ? FolderWithSlash(standIn->path()) : QString();
+    return standIn->isValid() && QFileInfo(standIn->path()).isDir() ? FolderWithSlash(standIn->path())
+                                                                    : QString();
 }
 
 // The folder, ending in "/", when it is the user's own (closed for use when
 // its mode alone let others write), or else its stand-in; false when none
-// can be had. A folder that cannot be made is left to fail as an
-// unreadable one; whatever stands there is looked at.
+// can be had. A folder that could not be made is not used either: whoever
+// may make it in the program's place (the owner of a folder above it) could
+// fill it with links to the user's files.
 bool UseOwnFolder(const QString& folder, QString& path)
 {
     struct stat info = {};
     if (::lstat(EncodeFileName(folder).constData(), &info) != 0) {
-        path = folder + QLatin1Char('/');
-        return true;
+        const QString why
+            = QStringLiteral("it cannot be made (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        path = StandInFor(folder, why,
+            QStringLiteral(
+                "make it a folder of your own (mkdir -p %1; the owner of the folder above it or the "
+                "administrator can) or point XDG_DATA_HOME at a folder of your own, and start the "
+                "program again")
+                .arg(ShellQuotedFolder(folder)));
+        return !path.isEmpty();
     }
     const OwnDataFolder taken = TakeOwnDataFolder(folder);
     if (taken.refusal.isEmpty()) {
@@ -72,11 +95,9 @@ bool UseOwnFolder(const QString& folder, QString& path)
         path = folder + QLatin1Char('/');
         return true;
     }
-    const QString standIn = StandInFor(folder, taken);
-    if (standIn.isEmpty())
-        return false;
-    path = standIn;
-    return true;
+    path = StandInFor(
+        folder, taken.refusal + QStringLiteral(", so what stands in it may lead anywhere"), taken.remedy);
+    return !path.isEmpty();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "foundation/DimensionFormatPrefs.h"
 #include "foundation/FileNames.h"
 #include "foundation/PrefsTable.h"
+#include "foundation/ProgramProfile.h"
 #include "foundation/RegularFileReader.h"
 #include "foundation/SessionLog.h"
 #include "foundation/WaitCursor.h"
@@ -118,6 +119,9 @@ void CUserPrefs::ComputeFolders(const QString& appDataFolder, const QString& doc
         base = GetProgramDataFolder(QStringLiteral("KWL Solo"));
     QDir().mkpath(base);
     m_appDataFolder = FolderWithSlash(base);
+    // The window's placement and the recent projects are kept beside the
+    // preferences, in the folder judged for them.
+    SetProfileFolder(m_appDataFolder);
     // The projects, export and backup folders default to it: it must exist
     // before the first save, print or confirmed preference.
     m_documentsFolder = EnsureDocumentsFolder(documentsFolder);

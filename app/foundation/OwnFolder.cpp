@@ -268,15 +268,14 @@ QString NameOfAnotherUser(int folder)
     return found;
 }
 
-// The folder as the user would type it in a shell: in single quotes.
-QString Quoted(const QString& folder)
+} // namespace
+
+QString ShellQuotedFolder(const QString& folder)
 {
     QString quoted = DisplayFileName(folder);
     quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
-
-} // namespace
 
 QString WhyNotOwnFolder(const QString& folder, FolderLinks links, OthersIn others)
 {
@@ -303,7 +302,7 @@ OwnDataFolder TakeOwnDataFolder(const QString& folder)
     if (!opened.Why().isEmpty())
         return refused(opened.Why(),
             QStringLiteral("remove it (its owner or the administrator can) and start the program again"));
-    const QString quoted = Quoted(folder);
+    const QString quoted = ShellQuotedFolder(folder);
     OwnDataFolder taken;
     const OtherWriters writers = WhoElseMayWrite(opened.Fd(), opened.Info());
     if (!writers.why.isEmpty()) {

@@ -34,6 +34,10 @@ QString WhyNotOwnFolder(const QString& folder, FolderLinks links, OthersIn other
 // change of mode, the user is told what can close it instead. A folder
 // taken is held open for the rest of the run (platform/HeldFolder.h): every
 // file the program writes there is written in the folder judged here.
+// The folder as the user would type it in a shell: in single quotes, for
+// the commands a refusal tells the user to run.
+QString ShellQuotedFolder(const QString& folder);
+
 struct OwnDataFolder
 {
     QString refusal; // why it is not used; empty when it is

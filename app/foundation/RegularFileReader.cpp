@@ -2,11 +2,13 @@
 
 #include "foundation/FileNames.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <platform/HeldFolder.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 RegularFileReader::RegularFileReader(const QString& path, std::int64_t maxBytes)
@@ -40,14 +42,31 @@ QString WhyNotRead(const QString& path, std::int64_t maxBytes)
 
 QString SetFileAside(const QString& path)
 {
+    // In a folder held for the user's files, both names are reached through
+    // the folder judged, whatever its name leads to now; in one refused, or
+    // at another user's link there, nothing is moved.
+    const platform::HeldFile source = platform::FindHeldFile(EncodeFileName(path).toStdString());
+    if (!source.refusal.empty())
+        return {};
     for (int n = 1; n < 1000; ++n) {
         const QString target
             = n == 1 ? path + QStringLiteral(".unreadable") : path + QStringLiteral(".unreadable-%1").arg(n);
-        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        const platform::HeldFile aside = platform::FindHeldFile(EncodeFileName(target).toStdString());
+        if (!aside.refusal.empty())
             continue;
-        // QFile::rename refuses an existing target, so a file set aside is
-        // never replaced by a later one.
-        return QFile::rename(path, target) ? target : QString();
+        // A name taken (by a file set aside before, or meanwhile) is never
+        // replaced.
+        if (::renameat2(AT_FDCWD, source.name.c_str(), AT_FDCWD, aside.name.c_str(), RENAME_NOREPLACE) == 0)
+            return target;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return {};
+        // A file system that cannot keep a name from being replaced: looked at first.
+        struct stat taken = {};
+        if (::lstat(aside.name.c_str(), &taken) == 0)
+            continue;
+        return ::rename(source.name.c_str(), aside.name.c_str()) == 0 ? target : QString();
     }
     return {};
 }

@@ -1,34 +1,31 @@
 #include "foundation/WindowPlacement.h"
 
-#include "foundation/FileNames.h"
-#include "foundation/RegularFileReader.h"
+#include "foundation/ProgramProfile.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
-// The framework's application profile of the program.
-constexpr const char* Organization = "Marrowby Design";
-constexpr const char* Application = "Kerfwell Plus Solo";
-constexpr const char* Section = "5.0";
-// A profile holds a few dozen short entries.
-constexpr std::int64_t kMaxProfileBytes = std::int64_t(1) << 20;
+constexpr char kSection[] = "5.0";
+
+std::int32_t StoredOr(const char* key, std::int32_t fallback)
+{
+    const std::optional<QString> stored = ReadProfileValue(QLatin1String(kSection), QLatin1String(key));
+    bool number = false;
+    const int value = stored ? stored->trimmed().toInt(&number) : 0;
+    return number ? value : fallback;
+}
 } // namespace
 
 WindowPlacement LoadWindowPlacement()
 {
     const WindowPlacement defaults;
     WindowPlacement placement;
-    QSettings profile(QString::fromLatin1(Organization), QString::fromLatin1(Application));
-    profile.beginGroup(QString::fromLatin1(Section));
-    placement.showCmd = profile.value(QStringLiteral("WPShowCmd"), defaults.showCmd).toInt();
-    placement.normalTop = profile.value(QStringLiteral("WPNormT"), defaults.normalTop).toInt();
-    placement.normalLeft = profile.value(QStringLiteral("WPNormL"), defaults.normalLeft).toInt();
-    placement.normalBottom = profile.value(QStringLiteral("WPNormB"), defaults.normalBottom).toInt();
-    placement.normalRight = profile.value(QStringLiteral("WPNormR"), defaults.normalRight).toInt();
+    placement.showCmd = StoredOr("WPShowCmd", defaults.showCmd);
+    placement.normalTop = StoredOr("WPNormT", defaults.normalTop);
+    placement.normalLeft = StoredOr("WPNormL", defaults.normalLeft);
+    placement.normalBottom = StoredOr("WPNormB", defaults.normalBottom);
+    placement.normalRight = StoredOr("WPNormR", defaults.normalRight);
     placement.length = 44;
     placement.flags = 0;
     return placement;
@@ -36,61 +33,32 @@ WindowPlacement LoadWindowPlacement()
 
 void SaveWindowPlacement(const WindowPlacement& placement)
 {
-    QSettings profile(QString::fromLatin1(Organization), QString::fromLatin1(Application));
-    profile.beginGroup(QString::fromLatin1(Section));
-    profile.setValue(QStringLiteral("WPShowCmd"), placement.showCmd);
-    profile.setValue(QStringLiteral("WPNormT"), placement.normalTop);
-    profile.setValue(QStringLiteral("WPNormL"), placement.normalLeft);
-    profile.setValue(QStringLiteral("WPNormB"), placement.normalBottom);
-    profile.setValue(QStringLiteral("WPNormR"), placement.normalRight);
+    const QString section = QLatin1String(kSection);
+    WriteProfileValues({
+        { section, QStringLiteral("WPShowCmd"), QString::number(placement.showCmd) },
+        { section, QStringLiteral("WPNormT"), QString::number(placement.normalTop) },
+        { section, QStringLiteral("WPNormL"), QString::number(placement.normalLeft) },
+        { section, QStringLiteral("WPNormB"), QString::number(placement.normalBottom) },
+        { section, QStringLiteral("WPNormR"), QString::number(placement.normalRight) },
+    });
 }
 
-ProfileForThisRunOnly::ProfileForThisRunOnly()
+FrameworkSettingsForThisRun::FrameworkSettingsForThisRun()
     : m_folder(std::make_unique<QTemporaryDir>())
 {
-    // The folder above the maker's, as the profile finds it now.
+    // The folder the framework's own settings lie in now, to be put back.
     const QString file
-        = QSettings(QString::fromLatin1(Organization), QString::fromLatin1(Application)).fileName();
-    m_userFolder = QFileInfo(QFileInfo(file).absolutePath()).absolutePath();
-    if (m_folder->isValid())
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder->path());
+        = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("o"), QStringLiteral("a"))
+              .fileName();
+    m_userFolder = file.chopped(QStringLiteral("/o/a.conf").size());
+    // Below a file, no folder can be made and nothing written.
+    const QString folder = m_folder->isValid() ? m_folder->path() : QStringLiteral("/dev/null/none");
+    for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat })
+        QSettings::setPath(format, QSettings::UserScope, folder);
 }
 
-ProfileForThisRunOnly::~ProfileForThisRunOnly()
+FrameworkSettingsForThisRun::~FrameworkSettingsForThisRun()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_userFolder);
-}
-
-ProfileFilesCheck CheckProfileFiles()
-{
-    // Where the profile of the user's scope lies: the program's file in its
-    // maker's folder, and the maker's file beside that folder.
-    const QDir config(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    const QString maker = QString::fromLatin1(Organization);
-    const QString own = config.filePath(
-        maker + QLatin1Char('/') + QString::fromLatin1(Application) + QStringLiteral(".conf"));
-    ProfileFilesCheck check;
-    for (const QString& path : { own, config.filePath(maker + QStringLiteral(".conf")) }) {
-        const QString refusal = WhyNotRead(path, kMaxProfileBytes);
-        if (refusal.isEmpty())
-            continue;
-        const QString refused
-            = QStringLiteral("Profile file \"%1\" not read: %2").arg(DisplayFileName(path), refusal);
-        const RegularFileReader::Outcome outcome = RegularFileReader(path, kMaxProfileBytes).GetOutcome();
-        if (outcome == RegularFileReader::Outcome::NotRegular
-            || outcome == RegularFileReader::Outcome::TooLarge) {
-            const QString aside = SetFileAside(path);
-            check.notes << refused
-                    + (aside.isEmpty() ? QStringLiteral("; it could not be set aside")
-                                       : QStringLiteral("; kept as \"%1\"").arg(DisplayFileName(aside)));
-        } else if (path == own && QFileInfo(path).isSymLink()) {
-            check.notes << refused
-                    + QStringLiteral("; left as it is, the window and recent-file settings of "
-                                     "this run are not kept");
-            check.thisRunOnly = std::make_unique<ProfileForThisRunOnly>();
-        } else {
-            check.notes << refused;
-        }
-    }
-    return check;
+    for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat })
+        QSettings::setPath(format, QSettings::UserScope, m_userFolder);
 }

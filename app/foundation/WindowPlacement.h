@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -21,36 +20,26 @@ struct WindowPlacement
     std::int32_t normalBottom = 400;
 };
 
-// Read from and written to the application profile, section "5.0".
+// Read from and written to the program's profile (foundation/ProgramProfile.h),
+// section "5.0"; the five values are written together.
 WindowPlacement LoadWindowPlacement();
 void SaveWindowPlacement(const WindowPlacement& placement);
 
-// While it lives, the application profile is kept in a folder of its own,
-// which goes with it: the user's profile file is neither read nor written.
-// At its end the profile is the user's again.
-class ProfileForThisRunOnly
+// While it lives, what the framework keeps in settings of its own (the file
+// dialog's history and sidebar) is kept in a folder of the user's own for
+// this run, which goes with it: nothing is written by name into the
+// configuration folder, which the program never judged. Where no such folder
+// can be made, those settings are not kept at all. At its end the framework's
+// settings lead where they did before.
+class FrameworkSettingsForThisRun
 {
 public:
-    ProfileForThisRunOnly();
-    ~ProfileForThisRunOnly();
-    ProfileForThisRunOnly(const ProfileForThisRunOnly&) = delete;
-    ProfileForThisRunOnly& operator=(const ProfileForThisRunOnly&) = delete;
+    FrameworkSettingsForThisRun();
+    ~FrameworkSettingsForThisRun();
+    FrameworkSettingsForThisRun(const FrameworkSettingsForThisRun&) = delete;
+    FrameworkSettingsForThisRun& operator=(const FrameworkSettingsForThisRun&) = delete;
 
 private:
     QString m_userFolder;
     std::unique_ptr<QTemporaryDir> m_folder;
 };
-
-// The application profile's files (the program's and its maker's), looked
-// at before anything reads the profile. One that is no regular file or is
-// far larger than any profile is set aside: a pipe there would hold the
-// start for ever. A link that leads nowhere or round in a loop is left as it
-// is; when it stands at the program's own file, the profile is kept for the
-// run only, so that the link is not replaced by a file at the end, nor its
-// file made where it points.
-struct ProfileFilesCheck
-{
-    QStringList notes; // each file refused, why, and what was done, for the session log
-    std::unique_ptr<ProfileForThisRunOnly> thisRunOnly;
-};
-ProfileFilesCheck CheckProfileFiles();

@@ -4,6 +4,8 @@
 #include "foundation/RegularFileReader.h"
 #include "model/SafeFileWrite.h"
 
+#include <platform/HeldFolder.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -34,6 +36,15 @@ QStringList FallbackCandidates(const QString& baseFolder, const QString& program
     return result;
 }
 
+namespace {
+// The name the file is reached by: through the folder judged the user's own
+// when it lies in one, whatever the folder's name leads to by now.
+QByteArray Reached(const QString& path)
+{
+    return QByteArray::fromStdString(platform::FindHeldFile(EncodeFileName(path).toStdString()).name);
+}
+} // namespace
+
 FileStamp StampOf(const QString& path)
 {
     FileStamp stamp;
@@ -41,7 +52,7 @@ FileStamp StampOf(const QString& path)
     struct stat status
     {
     };
-    if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
+    if (::stat(Reached(path).constData(), &status) == 0) {
         stamp.size = status.st_size;
         stamp.modifiedNs = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
     }
@@ -65,7 +76,10 @@ bool WriteLibraryFile(const QString& folder, const QByteArray& bytes, bool rotat
     // A store that does not rotate replaces the library file, but only the
     // version it knows: any other is set aside just the same.
     auto rotateOld = [&](QString* rotateError) {
-        if (!QFileInfo::exists(target))
+        struct stat there
+        {
+        };
+        if (::stat(Reached(target).constData(), &there) != 0)
             return true;
         if (known && StampOf(target) != *known) {
             const QString aside = SetFileAside(target);

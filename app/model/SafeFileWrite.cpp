@@ -175,10 +175,13 @@ bool RenameReplacing(const QString& from, const QString& to, QString* error)
 {
     const platform::HeldFile source = platform::FindHeldFile(EncodeFileName(from).toStdString());
     const platform::HeldFile target = platform::FindHeldFile(EncodeFileName(to).toStdString());
-    if (::rename(source.name.c_str(), target.name.c_str()) == 0)
+    // A folder the program refused is not reached by its name at all.
+    const std::string& refusal = !source.refusal.empty() ? source.refusal : target.refusal;
+    if (refusal.empty() && ::rename(source.name.c_str(), target.name.c_str()) == 0)
         return true;
     if (error)
-        *error = TargetError(to, SystemError(errno));
+        *error
+            = TargetError(to, refusal.empty() ? SystemError(errno) : QString::fromLocal8Bit(refusal.c_str()));
     return false;
 }
 

@@ -24,6 +24,7 @@
 #include "foundation/CmdHistory.h"
 #include "foundation/FileNames.h"
 #include "foundation/PrintSettings.h"
+#include "foundation/ProgramProfile.h"
 #include "foundation/ResourceBase.h"
 #include "foundation/SessionLog.h"
 #include "foundation/SharedFolderSettings.h"
@@ -256,10 +257,7 @@ void CKerfwellPlusApp::StartServices()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Marrowby Design"));
     QCoreApplication::setApplicationName(QStringLiteral("Kerfwell Plus Solo"));
-    ProfileFilesCheck profile = CheckProfileFiles();
-    for (const QString& note : profile.notes)
-        SessionLog::Instance().Write(SessionLog::Warning, note);
-    m_profileForThisRun = std::move(profile.thisRunOnly);
+    m_frameworkSettings = std::make_unique<FrameworkSettingsForThisRun>();
     InstallDocConverter();
     RegisterSheetGoodServices();
     RegisterOptimizationServices();
@@ -271,10 +269,14 @@ void CKerfwellPlusApp::StartServices()
     CreateUserPrefs();
     InitUserPrefs();
     Log(QStringLiteral("User Prefs initialized"));
+    // Beside the preferences, now that their folder is known.
+    for (const QString& note : TakeOverEarlierProfile())
+        SessionLog::Instance().Write(SessionLog::Warning, note);
     const UserPrefsBase* prefs = GetUserPrefs();
     // Kept as the names' bytes, so that a name that is not UTF-8 survives.
     m_recent = std::make_unique<platform::RecentFileList>(prefs ? prefs->GetInt(kPrefMruCount) : 9,
-        platform::FileNameCodec { &EncodeFileName, &DecodeFileName });
+        platform::FileNameCodec { &EncodeFileName, &DecodeFileName },
+        platform::RecentFileStore { &LoadRecentFileNames, &SaveRecentFileNames });
     m_recent->Load();
     InitUIStrings(DefaultLanguageFolder(), ProgramStringTables());
     // Messages of the lower layers become message boxes of this window.

@@ -25,7 +25,7 @@ class HandOverQueue;
 class OwnFilesKeeper;
 class QSessionManager;
 class QTimer;
-class ProfileForThisRunOnly;
+class FrameworkSettingsForThisRun;
 class CKWLView;
 class CMainFrame;
 class SplashScreen;
@@ -137,9 +137,9 @@ private:
     bool IsBusyForHandOver() const;
     void UpdateFrameTitle();
 
-    // First, so that it ends last: the window's state is written on its way
-    // out, into the profile of this run when the user's is left alone.
-    std::unique_ptr<ProfileForThisRunOnly> m_profileForThisRun;
+    // First, so that it ends last: the framework's own settings (the file
+    // dialog's) are written on the way out of the dialogs and windows.
+    std::unique_ptr<FrameworkSettingsForThisRun> m_frameworkSettings;
     SingleInstance m_instance;
     bool m_refused = false;
     bool m_handOverFailed = false;

@@ -8,6 +8,7 @@
 
 #include "foundation/FileNames.h"
 #include "foundation/OwnFilesKeeper.h"
+#include "foundation/ProgramProfile.h"
 #include "foundation/ResourceBase.h"
 #include "foundation/SessionLog.h"
 #include "foundation/UserPrefsBase.h"
@@ -24,7 +25,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -36,7 +36,6 @@ namespace {
 constexpr int kPrefInitPrintOnStartup = 2119;
 const char* const kApplicationTitle = "Kerfwell Plus Solo";
 constexpr int kShowMaximized = 3;
-const char* const kCommandBarsKey = "KWLS_CommandBars";
 
 struct CommandText
 {
@@ -147,11 +146,6 @@ const int kLiveDuringPreview[] = {
     ShellCommand::HelpContents,
 };
 
-QSettings Profile()
-{
-    return QSettings(QStringLiteral("Marrowby Design"), QStringLiteral("Kerfwell Plus Solo"));
-}
-
 } // namespace
 
 QRect FitNormalRectOnScreen(const QRect& normal, const QMargins& frame, const QRect& available)
@@ -205,7 +199,7 @@ bool CMainFrame::OnCreate()
     BuildCommands();
     BuildMenus();
     BuildToolBar();
-    restoreState(Profile().value(QString::fromLatin1(kCommandBarsKey)).toByteArray());
+    restoreState(LoadCommandBarLayout());
     RunPrintControlGuard();
     return true;
 }
@@ -445,8 +439,7 @@ void CMainFrame::SavePlacementAndLayout()
     placement.normalRight = normal.left() + normal.width();
     placement.normalBottom = normal.top() + normal.height();
     SaveWindowPlacement(placement);
-    QSettings profile = Profile();
-    profile.setValue(QString::fromLatin1(kCommandBarsKey), saveState());
+    SaveCommandBarLayout(saveState());
 }
 
 void CMainFrame::UpdateFrameTitle(const QString& documentTitle, bool modified)

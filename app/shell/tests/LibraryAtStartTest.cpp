@@ -166,6 +166,8 @@ TEST_F(LibraryAtStartTest, NoOtherFileOfTheStartIsWaitedForWhenItIsAPipe)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_app.reset();
+        // The earlier profile is read only while the data folder holds none.
+        QFile::remove(m_libraryFolder + QStringLiteral("/Profile.ini"));
         const std::string path = Bytes(c.path);
         QFile::remove(c.path);
         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
@@ -291,6 +293,7 @@ TEST_F(LibraryAtStartTest, ALinkThatLeadsNowhereOrRoundAtAFileOfTheStartIsNamedA
             SCOPED_TRACE(testing::Message() << file.name << ": a link that " << link.what);
             m_app.reset();
             ClearLibraryFolder();
+            QFile::remove(m_libraryFolder + QStringLiteral("/Profile.ini"));
             ::unlink(name.c_str());
             ASSERT_EQ(::symlink(link.target.c_str(), name.c_str()), 0);
 

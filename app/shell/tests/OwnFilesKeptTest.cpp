@@ -10,12 +10,12 @@
 
 #include "foundation/CUserPrefs.h"
 #include "foundation/OwnFilesKeeper.h"
+#include "foundation/ProgramProfile.h"
 #include "grids/CKerfwellGDM.h"
 
 #include <CaseName.h>
 #include <SocketRoom.h>
 
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -147,17 +147,14 @@ INSTANTIATE_TEST_SUITE_P(Ends, AbruptEndTest,
     ::testing::Values(AbruptEnd { "SIGKILL", false }, AbruptEnd { "the display's end", true }),
     [](const ::testing::TestParamInfo<AbruptEnd>& row) { return kwl::testing::CaseName(row.param.name); });
 
-// The profile as the file on disk holds it, not as this process's settings
-// hold it in memory: read from a copy.
+// The profile as the file on disk holds it ("section/key").
 QVariant StoredProfileValue(const QString& key)
 {
-    const QString file
-        = QSettings(QStringLiteral("Marrowby Design"), QStringLiteral("Kerfwell Plus Solo")).fileName();
-    QTemporaryDir copyFolder;
-    const QString copy = copyFolder.filePath(QStringLiteral("copy.conf"));
-    if (!QFile::copy(file, copy))
-        return {};
-    return QSettings(copy, QSettings::IniFormat).value(key);
+    if (key == QStringLiteral("KWLS_CommandBars"))
+        return LoadCommandBarLayout();
+    const qsizetype slash = key.indexOf(QLatin1Char('/'));
+    const std::optional<QString> value = ReadProfileValue(key.left(slash), key.mid(slash + 1));
+    return value ? QVariant(*value) : QVariant();
 }
 
 // Whether the grid state file records the parts grid's data column as

@@ -91,9 +91,11 @@ public:
     {
         return Read(Folder("data") + QStringLiteral("/KWL Solo/kwls_session.log"));
     }
+    // The profile (the window's placement, the recent projects), with the
+    // recent names' bytes as they are, not as the file escapes them.
     QByteArray Settings() const
     {
-        return Read(Folder("config") + QStringLiteral("/Marrowby Design/Kerfwell Plus Solo.conf"));
+        return QByteArray::fromPercentEncoding(Read(Folder("data") + QStringLiteral("/KWL Solo/Profile.ini")));
     }
 
 private:

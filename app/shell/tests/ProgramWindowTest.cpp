@@ -19,13 +19,17 @@
 #include "model/SheetGoodSizeCost.h"
 #include "model/SizeCostFactory.h"
 
+#include <platform/IniFile.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QScreen>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -216,16 +220,21 @@ TEST_F(ShellTest, TheRestoredFrameLiesOnTheScreen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         {
-            QSettings profile(QStringLiteral("Marrowby Design"), QStringLiteral("Kerfwell Plus Solo"));
-            profile.remove(QStringLiteral("5.0"));
-            if (c.showCmd) {
-                profile.beginGroup(QStringLiteral("5.0"));
-                profile.setValue(QStringLiteral("WPShowCmd"), c.showCmd);
-                profile.setValue(QStringLiteral("WPNormL"), c.stored.left());
-                profile.setValue(QStringLiteral("WPNormT"), c.stored.top());
-                profile.setValue(QStringLiteral("WPNormR"), c.stored.left() + c.stored.width());
-                profile.setValue(QStringLiteral("WPNormB"), c.stored.top() + c.stored.height());
-            }
+            // The profile beside the preferences, as the last run left it.
+            const auto stored = [&](int value) {
+                return c.showCmd ? std::optional<std::u16string>(QString::number(value).toStdU16String())
+                                 : std::nullopt;
+            };
+            const std::filesystem::path profile = QFile::encodeName(
+                QFile::decodeName(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/KWL Solo/Profile.ini"))
+                                                      .toStdString();
+            ASSERT_TRUE(QDir().mkpath(QString::fromStdString(profile.parent_path().string())));
+            ASSERT_TRUE(platform::IniFile::WriteStrings(profile,
+                { { u"5.0", u"WPShowCmd", stored(c.showCmd) },
+                    { u"5.0", u"WPNormL", stored(c.stored.left()) },
+                    { u"5.0", u"WPNormT", stored(c.stored.top()) },
+                    { u"5.0", u"WPNormR", stored(c.stored.left() + c.stored.width()) },
+                    { u"5.0", u"WPNormB", stored(c.stored.top() + c.stored.height()) } }));
         }
         CMainFrame& frame = *Start().GetMainFrame();
         const QRect available = frame.screen()->availableGeometry();

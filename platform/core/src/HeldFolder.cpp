@@ -28,6 +28,7 @@ struct Held
 {
     std::mutex mutex;
     std::map<std::string, int> folders; // name -> handle
+    std::map<std::string, std::string> refused; // name -> why
 };
 
 Held& HeldFolders()
@@ -36,13 +37,19 @@ Held& HeldFolders()
     return held;
 }
 
-// The handle of the held folder of that name, -1 when none is held.
-int HandleOf(const std::string& folder)
+// The handle of the held folder of that name, -1 when none is held; then
+// why the folder is refused, when it is.
+int HandleOf(const std::string& folder, std::string& refusal)
 {
     Held& held = HeldFolders();
     std::lock_guard lock(held.mutex);
-    const auto it = held.folders.find(FolderKey(folder));
-    return it == held.folders.end() ? -1 : it->second;
+    const std::string key = FolderKey(folder);
+    const auto it = held.folders.find(key);
+    if (it != held.folders.end())
+        return it->second;
+    if (const auto refused = held.refused.find(key); refused != held.refused.end())
+        refusal = refused->second;
+    return -1;
 }
 
 bool SameFolder(int first, int second)
@@ -59,6 +66,7 @@ bool HoldFolder(const std::string& folder, int handle)
 {
     Held& held = HeldFolders();
     std::lock_guard lock(held.mutex);
+    held.refused.erase(FolderKey(folder));
     const auto [it, added] = held.folders.try_emplace(FolderKey(folder), -1);
     if (!added && SameFolder(it->second, handle))
         return true;
@@ -74,6 +82,15 @@ bool HoldFolder(const std::string& folder, int handle)
     return true;
 }
 
+void RefuseFolder(const std::string& folder, const std::string& why)
+{
+    Held& held = HeldFolders();
+    std::lock_guard lock(held.mutex);
+    const std::string key = FolderKey(folder);
+    if (held.folders.count(key) == 0)
+        held.refused[key] = why;
+}
+
 HeldFile FindHeldFile(const std::string& name)
 {
     const std::size_t slash = name.rfind('/');
@@ -82,9 +99,10 @@ HeldFile FindHeldFile(const std::string& name)
     const std::string file = name.substr(slash + 1);
     if (file.empty() || file == "." || file == "..")
         return { name, {} };
-    const int folder = HandleOf(slash == 0 ? std::string("/") : name.substr(0, slash));
+    std::string refusal;
+    const int folder = HandleOf(slash == 0 ? std::string("/") : name.substr(0, slash), refusal);
     if (folder < 0)
-        return { name, {} };
+        return { name, refusal };
     struct stat info = {};
     if (::fstatat(folder, file.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)
         && info.st_uid != ::geteuid())

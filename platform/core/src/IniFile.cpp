@@ -348,8 +348,11 @@ Found find(const Content& content, std::u16string_view section, std::u16string_v
 std::optional<std::u16string> readValue(
     const std::filesystem::path& file, std::u16string_view section, std::u16string_view key)
 {
+    // A file another user's link stands for in a held folder is theirs to
+    // fill: it reads as missing.
+    const HeldFile held = FindHeldFile(file.string());
     Content content;
-    if (!readContent(FindHeldFile(file.string()).name, content))
+    if (!held.refusal.empty() || !readContent(held.name, content))
         return std::nullopt;
     const Found found = find(content, section, key);
     if (found.keyLine == std::u16string::npos)
@@ -413,13 +416,23 @@ int ReadInt(
 bool WriteString(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
     std::optional<std::u16string_view> value)
 {
+    KeyChange change { std::u16string(section), std::u16string(key), std::nullopt };
+    if (value)
+        change.value = std::u16string(*value);
+    return WriteStrings(file, { change });
+}
+
+bool WriteStrings(const std::filesystem::path& file, const std::vector<KeyChange>& changes)
+{
     // A line break would end the line early: the rest would become a line of
     // its own, which may set or hide another key.
     const auto breaksLine = [](std::u16string_view text) {
         return text.find_first_of(u"\r\n") != std::u16string_view::npos;
     };
-    if (breaksLine(section) || breaksLine(key) || (value && breaksLine(*value)))
-        return false;
+    for (const KeyChange& change : changes)
+        if (breaksLine(change.section) || breaksLine(change.key)
+            || (change.value && breaksLine(*change.value)))
+            return false;
 
     // In a folder held open for the user's files, the file is reached
     // through the folder that was judged, whatever its name leads to now.
@@ -445,28 +458,32 @@ bool WriteString(const std::filesystem::path& file, std::u16string_view section,
         if (std::filesystem::exists(real, ec))
             return false;
     }
-    const Found found = find(content, section, key);
-    if (!value) {
-        if (found.keyLine == std::u16string::npos)
-            return true;
-        content.lines.erase(content.lines.begin() + static_cast<std::ptrdiff_t>(found.keyLine));
-        return writeContent(real, content);
+    bool changed = false;
+    for (const KeyChange& change : changes) {
+        const Found found = find(content, change.section, change.key);
+        if (!change.value) {
+            if (found.keyLine == std::u16string::npos)
+                continue;
+            content.lines.erase(content.lines.begin() + static_cast<std::ptrdiff_t>(found.keyLine));
+            changed = true;
+            continue;
+        }
+        changed = true;
+        Line line;
+        line.text = std::u16string(trimmed(change.key)) + u"=" + *change.value;
+        if (found.keyLine != std::u16string::npos) {
+            content.lines[found.keyLine] = std::move(line);
+        } else if (found.sectionLine != std::u16string::npos) {
+            content.lines.insert(
+                content.lines.begin() + static_cast<std::ptrdiff_t>(found.sectionEnd), std::move(line));
+        } else {
+            Line header;
+            header.text = u"[" + std::u16string(trimmed(change.section)) + u"]";
+            content.lines.push_back(std::move(header));
+            content.lines.push_back(std::move(line));
+        }
     }
-
-    Line line;
-    line.text = std::u16string(trimmed(key)) + u"=" + std::u16string(*value);
-    if (found.keyLine != std::u16string::npos) {
-        content.lines[found.keyLine] = std::move(line);
-    } else if (found.sectionLine != std::u16string::npos) {
-        content.lines.insert(
-            content.lines.begin() + static_cast<std::ptrdiff_t>(found.sectionEnd), std::move(line));
-    } else {
-        Line header;
-        header.text = u"[" + std::u16string(trimmed(section)) + u"]";
-        content.lines.push_back(std::move(header));
-        content.lines.push_back(std::move(line));
-    }
-    return writeContent(real, content);
+    return !changed || writeContent(real, content);
 }
 
 bool FolderTurnNotHad(const std::filesystem::path& file)

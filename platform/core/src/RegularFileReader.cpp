@@ -53,6 +53,7 @@ RegularFileReader::RegularFileReader(const std::string& name, std::int64_t maxBy
         return;
     }
     m_size = status.st_size;
+    m_owner = status.st_uid;
     m_outcome = KindAndSize(status, maxBytes);
 }
 

@@ -95,6 +95,18 @@ TEST_F(IniFileTest, WritesOneKeyInPlaceAndKeepsTheRest)
     EXPECT_EQ(bytes(), "; keep me\r\n[A]\r\nX=10\r\ny=2\r\nnew=n\r\n\r\n[B]\r\n[C]\r\nk=v\r\n");
 }
 
+// Several keys in one replacement of the file: each as one write would
+// leave it, in order; a line break in any of them writes none.
+TEST_F(IniFileTest, WritesSeveralKeysInOneReplacement)
+{
+    put("[A]\r\nx=1\r\ny=2\r\n");
+    ASSERT_TRUE(IniFile::WriteStrings(m_file,
+        { { u"A", u"x", u"10" }, { u"B", u"k", u"v" }, { u"A", u"y", std::nullopt }, { u"B", u"k", u"w" } }));
+    EXPECT_EQ(bytes(), "[A]\r\nx=10\r\n[B]\r\nk=w\r\n");
+    EXPECT_FALSE(IniFile::WriteStrings(m_file, { { u"A", u"x", u"11" }, { u"A", u"z", u"a\nb=c" } }));
+    EXPECT_EQ(bytes(), "[A]\r\nx=10\r\n[B]\r\nk=w\r\n");
+}
+
 TEST_F(IniFileTest, CreatesMissingFile)
 {
     ASSERT_TRUE(IniFile::WriteString(m_file, u"General", u"Display WxL", u"1"));

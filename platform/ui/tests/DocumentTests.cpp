@@ -2,15 +2,10 @@
 #include "platform/ui/RecentFileList.h"
 
 #include <QFile>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -57,77 +52,47 @@ TEST(DocumentTest, ProposedFileNameCutsTitleAtReservedCharacters)
             << c.title;
 }
 
-// The user's settings in a folder of the test's own while it lives. Qt
-// finds that folder once per process and keeps it, so a test that changes
-// the environment instead moves only the first such test; the folder Qt
-// had is put back at the end, and later tests find what they would have.
-class OwnSettingsFolder
+// A store that keeps the names' bytes as a file would: what a later run
+// reads is only what was saved.
+struct BytesStore
 {
-public:
-    OwnSettingsFolder()
-        : m_previous(CurrentFolder())
+    QList<QByteArray> kept;
+    platform::RecentFileStore Store()
     {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path());
+        return { [this] { return kept; }, [this](const QList<QByteArray>& names) { kept = names; } };
     }
-    ~OwnSettingsFolder() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_previous); }
-    OwnSettingsFolder(const OwnSettingsFolder&) = delete;
-    OwnSettingsFolder& operator=(const OwnSettingsFolder&) = delete;
-
-    QString Path() const { return m_folder.path(); }
-
-    // Where Qt keeps the user's settings now (it gives no other way to ask).
-    static QString CurrentFolder()
-    {
-        const QString file = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("o"),
-                                       QStringLiteral("a"))
-                                 .fileName();
-        return file.chopped(QStringLiteral("/o/a.conf").size());
-    }
-
-private:
-    QTemporaryDir m_folder;
-    QString m_previous;
 };
 
-// Each test has a settings file of its own: the other list test may run
-// at the same time.
-class RecentFileListTest : public ::testing::Test
+TEST(RecentFileListTest, NewestFirstBoundedAndPersisted)
 {
-protected:
-    OwnSettingsFolder m_settingsFolder;
-};
-
-TEST_F(RecentFileListTest, NewestFirstBoundedAndPersisted)
-{
-
-    platform::RecentFileList list(3);
+    BytesStore store;
+    platform::RecentFileList list(3, {}, store.Store());
     for (const char* p : {"/a", "/b", "/c", "/d"})
         list.Add(QString::fromUtf8(p));
     list.Add(QStringLiteral("/b"));  // re-opening moves to the front, no duplicate
     EXPECT_EQ(list.Files(), (QStringList{"/b", "/d", "/c"}));
     list.Save();
 
-    platform::RecentFileList reread(3);
+    platform::RecentFileList reread(3, {}, store.Store());
     reread.Load();
     EXPECT_EQ(reread.Files(), list.Files());
+    // A store that holds more than the list takes keeps the newest.
+    platform::RecentFileList shorter(2, {}, store.Store());
+    shorter.Load();
+    EXPECT_EQ(shorter.Files(), (QStringList { "/b", "/d" }));
 
     platform::Document doc;
     doc.SetRecentFileList(&reread);
     doc.SetPathName(QStringLiteral("/e"));
     EXPECT_EQ(reread.Files().front(), QStringLiteral("/e"));
+    EXPECT_EQ(store.kept.front(), QByteArrayLiteral("/e"));
 }
 
 // Names are kept as the codec's bytes, so that a name which no text holds
 // (the program's names keep bytes that are not UTF-8 as lone surrogates)
-// comes back exactly; the text list of an earlier version is still read.
-TEST_F(RecentFileListTest, NamesComeBackAsTheirBytesAndTheEarlierTextListIsRead)
+// comes back exactly.
+TEST(RecentFileListTest, NamesComeBackAsTheirBytes)
 {
-    QSettings settings(QStringLiteral("Marrowby Design"), QStringLiteral("Kerfwell Plus Solo"));
-    ASSERT_TRUE(settings.fileName().startsWith(m_settingsFolder.Path()));
-    settings.setValue(QStringLiteral("RecentFiles/Files"),
-        QStringList { QStringLiteral("/old/A.kwxe"), QStringLiteral("/old/B.kwxe") });
-    settings.sync();
-
     // Its bytes as they come, U+DC00 + byte for a byte that is not UTF-8.
     const platform::FileNameCodec codec {
         [](const QString& name) {
@@ -144,23 +109,22 @@ TEST_F(RecentFileListTest, NamesComeBackAsTheirBytesAndTheEarlierTextListIsRead)
             return name;
         },
     };
-    platform::RecentFileList earlier(4, codec);
+    BytesStore store;
+    store.kept = { QByteArrayLiteral("/old/A.kwxe"), QByteArray(), QByteArrayLiteral("/old/B.kwxe") };
+    platform::RecentFileList earlier(4, codec, store.Store());
     earlier.Load();
     EXPECT_EQ(
         earlier.Files(), (QStringList { QStringLiteral("/old/A.kwxe"), QStringLiteral("/old/B.kwxe") }));
 
-    const QString latin1 = codec.decode(QByteArrayLiteral("/caf\xe9/Bench.kwxe"));
-    earlier.Add(latin1);
+    const QByteArray latin1Bytes = QByteArrayLiteral("/caf\xe9/Bench.kwxe");
+    earlier.Add(codec.decode(latin1Bytes));
     earlier.Save();
-    settings.sync();
-    EXPECT_FALSE(settings.contains(QStringLiteral("RecentFiles/Files")));
-    // Read from the disk, as a new process would, not from the cache.
-    const timespec longAgo[2] = { { 1000000000, 0 }, { 1000000000, 0 } };
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(settings.fileName()).constData(), longAgo, 0), 0);
-    platform::RecentFileList reread(4, codec);
+    EXPECT_EQ(store.kept.front(), latin1Bytes);
+    platform::RecentFileList reread(4, codec, store.Store());
     reread.Load();
     EXPECT_EQ(reread.Files(),
-        (QStringList { latin1, QStringLiteral("/old/A.kwxe"), QStringLiteral("/old/B.kwxe") }));
+        (QStringList {
+            codec.decode(latin1Bytes), QStringLiteral("/old/A.kwxe"), QStringLiteral("/old/B.kwxe") }));
 }
 
 }  // namespace

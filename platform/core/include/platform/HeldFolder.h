@@ -17,6 +17,13 @@ namespace platform {
 // (what was held before stays held).
 bool HoldFolder(const std::string& folder, int handle);
 
+// Marks the folder, named as the program names the files in it, as one the
+// program would keep the user's files in but does not hold (it could not be
+// made, or it is not the user's own): no file in it is reached by its name
+// from now on, whoever makes the folder later. why: what a refusal says.
+// Holding the folder later takes the mark away.
+void RefuseFolder(const std::string& folder, const std::string& why);
+
 struct HeldFile
 {
     // The name to reach the file by (its bytes): through the held folder's
@@ -27,6 +34,8 @@ struct HeldFile
 
 // name: the file's name as the program has it (its bytes). Read and
 // written by the name given back, the file is the one in the folder judged.
+// A file directly in a folder refused (RefuseFolder) is refused; one in a
+// folder neither held nor refused (a place the user chose) passes as named.
 HeldFile FindHeldFile(const std::string& name);
 
 } // namespace platform

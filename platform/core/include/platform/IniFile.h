@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -22,7 +23,8 @@ namespace platform {
 // replaces it. A symbolic link is written through and stays a link; one that
 // leads nowhere or round in a loop is left alone too: nothing is made where
 // it points, and it is not replaced by a file. Nor is a link of another
-// user's (at the file's own name) written through or replaced.
+// user's (at the file's own name) written through or replaced; in a folder
+// held for the user's files (platform/HeldFolder.h) one reads as missing.
 namespace IniFile {
 
 constexpr std::int64_t kMaxFileBytes = std::int64_t(1) << 20;
@@ -53,6 +55,17 @@ int ReadInt(const std::filesystem::path& file, std::u16string_view section, std:
 // turn.
 bool WriteString(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
     std::optional<std::u16string_view> value);
+
+// Several keys changed (a value each, or removed) in one replacement of the
+// file, in the order given, under one turn at the folder: a reader never
+// sees some of them changed and others not. False as WriteString is.
+struct KeyChange
+{
+    std::u16string section;
+    std::u16string key;
+    std::optional<std::u16string> value;
+};
+bool WriteStrings(const std::filesystem::path& file, const std::vector<KeyChange>& changes);
 
 // How long a write waits for its turn at the folder. A writer holds it while
 // it replaces one small file; one that holds it for seconds hangs (a stopped

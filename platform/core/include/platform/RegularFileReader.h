@@ -34,6 +34,8 @@ public:
     int SystemError() const { return m_error; }
     // The file's size when it was opened.
     std::int64_t Size() const { return m_size; }
+    // Who owns the file opened (what the name led to).
+    unsigned Owner() const { return m_owner; }
     // Reads up to size bytes: the count read (fewer only at the end of the
     // file), or -1 with errno set.
     std::int64_t Read(std::uint8_t* data, std::int64_t size);
@@ -47,6 +49,7 @@ private:
     Outcome m_outcome = Outcome::NotFound;
     int m_error = 0;
     std::int64_t m_size = 0;
+    unsigned m_owner = 0;
 };
 
 } // namespace platform

@@ -31,7 +31,9 @@ struct WriteTarget
     std::string refusal; // why nothing may be written there; empty when it may
 };
 
-// name: the file's name as the system has it (its bytes).
+// name: the file's name as the system has it (its bytes). A link on the
+// way that another user made is not followed (refused), unless that user
+// owns the folder the link stands in.
 WriteTarget FindWriteTarget(const std::string& name, DanglingLink dangling);
 
 } // namespace platform

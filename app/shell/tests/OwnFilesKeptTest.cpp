@@ -12,6 +12,9 @@
 #include "foundation/OwnFilesKeeper.h"
 #include "foundation/ProgramProfile.h"
 #include "grids/CKerfwellGDM.h"
+#include "grids/CSGSCGDM.h"
+#include "grids/RMTree.h"
+#include "model/CSheetGoodEx.h"
 
 #include <CaseName.h>
 #include <SocketRoom.h>
@@ -227,6 +230,32 @@ INSTANTIATE_TEST_SUITE_P(Changes, KeptWithoutAnEndTest,
                                   return StoredPrice(folder, material) == std::optional<double>(41.0);
                               };
                           } },
+        KeptChange { "a price typed in a row not left yet",
+            [](CKerfwellPlusApp& app) -> std::function<bool()> {
+                // Typed and left with Tab: the grid holds the row's edit
+                // until the row is left, and the user leaves it as it is.
+                CKWLView& view = *app.GetView();
+                std::shared_ptr<CSheetGoodEx> material;
+                for (const auto& each : GetMaterialsLibrary()->GetMaterials())
+                    if (!material && each->GetSizeCosts().size() == 1)
+                        material = each;
+                EXPECT_TRUE(material);
+                if (!material)
+                    return [] { return false; };
+                view.GetViewMgr()->ShowTab(CKWLView::RawMaterialsPage);
+                view.GetRMTree().SelectItemByData(material.get());
+                CSGSCGDM& rows = *view.GetSizeCostGridMgr();
+                EXPECT_EQ(rows.GetSheetGoodRef(), material);
+                const int column = rows.FindGridColumn(3); // the unit cost
+                QWidget* editor = nullptr;
+                EXPECT_NE(rows.OnEditBegin(column, 0, &editor), 0);
+                rows.OnEditEnd(column, 0, nullptr, QStringLiteral("41.00"), false);
+                EXPECT_TRUE(rows.HasPendingRow());
+                const QString folder = GetMaterialsLibrary()->GetFolder();
+                return [folder, name = material->GetName()] {
+                    return StoredPrice(folder, name) == std::optional<double>(41.0);
+                };
+            } },
         KeptChange { "a column of the parts grid hidden",
             [](CKerfwellPlusApp& app) -> std::function<bool()> {
                 CKerfwellGDM& parts = *app.GetView()->GetPartsGridMgr();

@@ -11,6 +11,7 @@
 #include "foundation/CUserPrefs.h"
 #include "foundation/OwnFilesKeeper.h"
 #include "foundation/ProgramProfile.h"
+#include "gridctrl/CUGRowMode.h"
 #include "grids/CKerfwellGDM.h"
 #include "grids/CSGSCGDM.h"
 #include "grids/RMTree.h"
@@ -20,7 +21,9 @@
 #include <SocketRoom.h>
 
 #include <QStandardPaths>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 
 #include <csignal>
@@ -301,6 +304,39 @@ INSTANTIATE_TEST_SUITE_P(Changes, KeptWithoutAnEndTest,
                 };
             } }),
     [](const ::testing::TestParamInfo<KeptChange>& row) { return kwl::testing::CaseName(row.param.name); });
+
+// The pause finishes a held stock-size row, but never takes a cell from
+// the user while they are typing in it: the row waits for a later pause.
+TEST_F(ShellTest, AHeldStockSizeRowIsFinishedAtAPauseButNotWhileACellIsTyped)
+{
+    CKerfwellPlusApp& app = Start();
+    CKWLView& view = *app.GetView();
+    std::shared_ptr<CSheetGoodEx> material;
+    for (const auto& each : GetMaterialsLibrary()->GetMaterials())
+        if (!material && each->GetSizeCosts().size() == 1)
+            material = each;
+    ASSERT_TRUE(material);
+    view.GetViewMgr()->ShowTab(CKWLView::RawMaterialsPage);
+    view.GetRMTree().SelectItemByData(material.get());
+    CSGSCGDM& rows = *view.GetSizeCostGridMgr();
+    CUGRowMode& grid = *view.GetSizeCostGrid();
+    const int column = rows.FindGridColumn(3); // the unit cost
+    ASSERT_GE(column, 0);
+
+    ASSERT_EQ(grid.BeginCellEdit(column, 0, '4'), 0);
+    auto* editor = qobject_cast<QLineEdit*>(grid.GetEditControl());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("1.00"));
+    EXPECT_FALSE(view.FinishHeldLibraryRow());
+    EXPECT_TRUE(grid.IsEditing());
+    EXPECT_EQ(editor->text(), QStringLiteral("41.00"));
+
+    QTest::keyClick(editor, Qt::Key_Tab);
+    ASSERT_TRUE(rows.HasPendingRow());
+    EXPECT_TRUE(view.FinishHeldLibraryRow());
+    EXPECT_FALSE(rows.HasPendingRow());
+    EXPECT_EQ(material->GetSizeCosts().front()->GetUnitCost().GetCount(), CMoney::FromReal(41).GetCount());
+}
 
 // The end stores what the keeper has not stored yet: a change made just
 // before it is not lost.

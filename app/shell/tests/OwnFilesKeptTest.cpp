@@ -195,6 +195,21 @@ bool StoredAsHidden(const QString& gridStateFile, int dataColumn)
     return false;
 }
 
+// The library's first material of one stock size, shown on the Raw
+// Materials page with its row in the size/cost grid; null without one.
+std::shared_ptr<CSheetGoodEx> ShowAMaterialOfOneRow(CKWLView& view)
+{
+    std::shared_ptr<CSheetGoodEx> material;
+    for (const auto& each : GetMaterialsLibrary()->GetMaterials())
+        if (!material && each->GetSizeCosts().size() == 1)
+            material = each;
+    if (!material)
+        return nullptr;
+    view.GetViewMgr()->ShowTab(CKWLView::RawMaterialsPage);
+    view.GetRMTree().SelectItemByData(material.get());
+    return material;
+}
+
 struct KeptChange
 {
     const char* name;
@@ -238,15 +253,10 @@ INSTANTIATE_TEST_SUITE_P(Changes, KeptWithoutAnEndTest,
                 // Typed and left with Tab: the grid holds the row's edit
                 // until the row is left, and the user leaves it as it is.
                 CKWLView& view = *app.GetView();
-                std::shared_ptr<CSheetGoodEx> material;
-                for (const auto& each : GetMaterialsLibrary()->GetMaterials())
-                    if (!material && each->GetSizeCosts().size() == 1)
-                        material = each;
+                const std::shared_ptr<CSheetGoodEx> material = ShowAMaterialOfOneRow(view);
                 EXPECT_TRUE(material);
                 if (!material)
                     return [] { return false; };
-                view.GetViewMgr()->ShowTab(CKWLView::RawMaterialsPage);
-                view.GetRMTree().SelectItemByData(material.get());
                 CSGSCGDM& rows = *view.GetSizeCostGridMgr();
                 EXPECT_EQ(rows.GetSheetGoodRef(), material);
                 const int column = rows.FindGridColumn(3); // the unit cost
@@ -311,13 +321,8 @@ TEST_F(ShellTest, AHeldStockSizeRowIsFinishedAtAPauseButNotWhileACellIsTyped)
 {
     CKerfwellPlusApp& app = Start();
     CKWLView& view = *app.GetView();
-    std::shared_ptr<CSheetGoodEx> material;
-    for (const auto& each : GetMaterialsLibrary()->GetMaterials())
-        if (!material && each->GetSizeCosts().size() == 1)
-            material = each;
+    const std::shared_ptr<CSheetGoodEx> material = ShowAMaterialOfOneRow(view);
     ASSERT_TRUE(material);
-    view.GetViewMgr()->ShowTab(CKWLView::RawMaterialsPage);
-    view.GetRMTree().SelectItemByData(material.get());
     CSGSCGDM& rows = *view.GetSizeCostGridMgr();
     CUGRowMode& grid = *view.GetSizeCostGrid();
     const int column = rows.FindGridColumn(3); // the unit cost

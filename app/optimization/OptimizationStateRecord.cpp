@@ -508,12 +508,15 @@ std::shared_ptr<CSheetGoodEx> OptimizationStateRecord::MaterialOfNow(
     if (taken != m_identities.end() && taken->identity.IsSet() && !taken->identity.IsEqual(material->GetID()))
         if (auto stored = CSheetGoodEx::FindLibraryMaterialByID(taken->identity))
             return stored;
-    // Without an identity then, it was its library's own material of the
-    // name it bore: the library's reading of it now is the library's own of
-    // that name, not a copy it left under an identity of its own in a
-    // library it joined after the record was taken. Its cutting data is no
-    // guide: the undos since acted on the library's material of now.
-    if (taken != m_identities.end() && !taken->identity.IsSet() && !taken->name.isEmpty())
+    // Without an identity then, or with one the file read now never held
+    // (given after the library was last stored), it was its library's own
+    // material of the name it bore: the library's reading of it now is the
+    // library's own of that name, not a copy it left under an identity of
+    // its own in a library it joined after the record was taken. Its cutting
+    // data is no guide: the undos since acted on the library's material of
+    // now.
+    if (taken != m_identities.end() && !taken->name.isEmpty()
+        && (!taken->identity.IsSet() || !CSheetGoodEx::FindLibraryMaterialByID(taken->identity)))
         if (MaterialsBase* library = GetMaterialsLibrary())
             for (const auto& named : library->GetMaterials())
                 if (!named->HasJoinedALibrary()

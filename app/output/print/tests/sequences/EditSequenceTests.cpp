@@ -1170,6 +1170,15 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // the undo of that vendor's delete reaches the row the sheets stand on.
     "BacksAndShelf: Lock 0 0; MaterialsFolderOdd 0 0; Unlock 0 0; Undo 0 0; Undo 0 0; RowVendorChanged 0 2; "
     "VendorEdited 1 2; MaterialsFolderOdd 0 0; UndoAll 0 0",
+    // A material with copies placed by hand, given its identity after the
+    // library was last stored, joins the third library, is edited there and
+    // joins another under a name of its own: the undo of the first folder
+    // change puts the sheets back on the library's own material of its name,
+    // not on the copy it left later under that other name.
+    "BacksAndShelf: DragOnSheet 293 971; MaterialsFolderOdd 793 276; MaterialKerf 783 378; "
+    "MaterialsFolderBack 645 166; UndoAll 267 485",
+    "PanelsAndDrawers: DragOnSheet 492 451; MaterialsFolderOdd 789 111; MaterialGrain 705 750; "
+    "MaterialsFolderMoved 323 481; UndoAll 912 910",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -26,7 +26,6 @@
 
 #include <QScopeGuard>
 
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,15 +39,13 @@ const QString kProjectExtension = QStringLiteral(".kwxe");
 
 QByteArray CKWLDoc::StoreToBytes()
 {
-    std::ostringstream out;
+    auto archive = platform::BinaryArchive::storingInMemory({}, PathName().toStdString());
     {
-        auto archive = platform::BinaryArchive::storing(out, PathName().toStdString());
         RealArchive ar(archive, this);
         WriteProjectFile(ar, m_settings, m_parts, m_locked, *m_bom);
-        archive.flush();
     }
-    const std::string bytes = out.str();
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const std::vector<std::uint8_t> bytes = archive.takeStored();
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 void CKWLDoc::LoadFromBytes(std::vector<std::uint8_t> bytes, const QString& path)

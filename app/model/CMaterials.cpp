@@ -29,7 +29,6 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <sstream>
 
 namespace {
 MaterialsBase*& LibrarySlot()
@@ -275,7 +274,9 @@ bool CMaterials::StoreToFolder(
 {
     QByteArray bytes;
     try {
-        bytes = ToBytes();
+        // Written from the kept room itself, not from a copy in fresh memory.
+        const std::vector<std::uint8_t>& made = MakeFileBytes();
+        bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(made.data()), static_cast<qsizetype>(made.size()));
     } catch (const std::exception& error) {
         ShowModelMessage(QString::fromUtf8(error.what()));
         return false;
@@ -624,16 +625,19 @@ void CMaterials::Serialize(ArchiveWrapper& ar)
 
 QByteArray CMaterials::ToBytes()
 {
-    std::ostringstream out;
+    const std::vector<std::uint8_t>& bytes = MakeFileBytes();
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+const std::vector<std::uint8_t>& CMaterials::MakeFileBytes()
+{
+    auto archive = platform::BinaryArchive::storingInMemory(std::move(m_fileBytes));
     {
-        auto archive = platform::BinaryArchive::storing(out);
         RealArchive ar(archive);
         WriteContents(ar);
-        archive.flush();
     }
-    // Taken, not copied: a large library's bytes are copied once, into the answer.
-    const std::string bytes = std::move(out).str();
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    m_fileBytes = archive.takeStored();
+    return m_fileBytes;
 }
 
 void CMaterials::FromBytes(const QByteArray& bytes, const QString& filePath)

@@ -89,6 +89,8 @@ private:
     struct Contents;
     Contents ReadContents(ArchiveWrapper& ar);
     void WriteContents(ArchiveWrapper& ar);
+    // The library file's bytes, made in the room of the store before.
+    const std::vector<std::uint8_t>& MakeFileBytes();
     void Commit(Contents&& contents);
 
     // Reads one file; false with a message naming the file when it failed.
@@ -126,6 +128,11 @@ private:
     // The library file of the folder as last read or written by this library;
     // no path when memory holds none of it (backup, shipped defaults, nothing).
     MaterialsFiles::FileStamp m_ownFile;
+    // The room of the last store's bytes, kept for the next: a library of
+    // thousands of rows is stored a second after each pause in its edits,
+    // on the GUI thread, and fresh memory of its size costs more than the
+    // writing itself on some machines.
+    std::vector<std::uint8_t> m_fileBytes;
     // Each joined copy's identity with the identity it was made from.
     std::vector<std::pair<UniqueStamp, UniqueStamp>> m_joinedCopies;
     // The library files this library wrote in this run, as written: the

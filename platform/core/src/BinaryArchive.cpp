@@ -5,6 +5,7 @@
 #include <istream>
 #include <iterator>
 #include <ostream>
+#include <utility>
 
 namespace platform {
 
@@ -53,6 +54,20 @@ BinaryArchive BinaryArchive::storing(std::ostream& out, std::string filePath)
     BinaryArchive ar(Mode::Store, std::move(filePath));
     ar.m_output = &out;
     return ar;
+}
+
+BinaryArchive BinaryArchive::storingInMemory(std::vector<std::uint8_t> buffer, std::string filePath)
+{
+    BinaryArchive ar(Mode::Store, std::move(filePath));
+    buffer.clear();
+    ar.m_pending = std::move(buffer);
+    return ar;
+}
+
+std::vector<std::uint8_t> BinaryArchive::takeStored()
+{
+    requireMode(Mode::Store);
+    return std::exchange(m_pending, {});
 }
 
 BinaryArchive BinaryArchive::loading(std::istream& in, std::string filePath)
@@ -108,7 +123,7 @@ void BinaryArchive::writeBytes(const void* data, std::size_t size)
     requireMode(Mode::Store);
     const auto* p = static_cast<const std::uint8_t*>(data);
     m_pending.insert(m_pending.end(), p, p + size);
-    if (m_pending.size() >= 4096)
+    if (m_output && m_pending.size() >= 4096)
         flush();
 }
 

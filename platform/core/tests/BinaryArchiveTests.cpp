@@ -316,3 +316,33 @@ TEST(BinaryArchive, StreamsInAndReportsWriteFailure)
     storing.write<std::int32_t>(1);
     EXPECT_EQ(causeOf([&] { storing.flush(); }), ArchiveError::Generic);
 }
+
+// A store kept in memory holds the very bytes a stream gets, past the size
+// at which a stream's store hands them on; taking them leaves the archive
+// empty, and a loading archive has nothing to take.
+TEST(BinaryArchive, StoringInMemoryGivesTheStreamsBytes)
+{
+    const auto writer = [](BinaryArchive& ar) {
+        for (std::int32_t i = 0; i < 3000; ++i) {
+            ar.write<std::int32_t>(i * 7919);
+            ar.writeText(i % 3 == 0 ? u"Maple \u00e9" : u"Oak");
+        }
+    };
+    auto memory = BinaryArchive::storingInMemory();
+    writer(memory);
+    Bytes taken = memory.takeStored();
+    EXPECT_GT(taken.size(), 4096u);
+    EXPECT_EQ(taken, store(writer));
+    EXPECT_TRUE(memory.takeStored().empty());
+
+    // A buffer given back is written anew from its start, in the room it had.
+    const std::uint8_t* room = taken.data();
+    auto again = BinaryArchive::storingInMemory(std::move(taken));
+    writer(again);
+    const Bytes retaken = again.takeStored();
+    EXPECT_EQ(retaken, store(writer));
+    EXPECT_EQ(retaken.data(), room);
+
+    auto loading = load({ 1, 2 });
+    EXPECT_EQ(causeOf([&] { loading.takeStored(); }), ArchiveError::ReadOnly);
+}

@@ -16,7 +16,8 @@
 namespace platform {
 
 // The little-endian binary archive of the stored files: no padding, no field
-// names. One archive either stores (bytes go to an output stream) or loads
+// names. One archive either stores (bytes go to an output stream, or stay in
+// memory until taken) or loads
 // (the whole input is taken in first, so every count read from it can be
 // checked against the bytes that are left before anything is allocated).
 // Every failure is an ArchiveError.
@@ -26,12 +27,21 @@ public:
     enum class Mode { Store, Load };
 
     static BinaryArchive storing(std::ostream& out, std::string filePath = {});
+    // Stores into memory: into buffer, emptied first but its room kept, the
+    // bytes taken at the end with takeStored(). A file of megabytes made on
+    // the GUI thread again and again is then neither copied through a
+    // stream's buffer as it grows nor written into fresh memory each time
+    // (memory touched for the first time costs a page fault a page).
+    static BinaryArchive storingInMemory(std::vector<std::uint8_t> buffer = {}, std::string filePath = {});
     static BinaryArchive loading(std::istream& in, std::string filePath = {});
     static BinaryArchive loading(std::vector<std::uint8_t> bytes, std::string filePath = {});
 
     BinaryArchive(BinaryArchive&&) noexcept;
     BinaryArchive& operator=(BinaryArchive&&) noexcept;
     ~BinaryArchive();
+
+    // The bytes stored so far (storingInMemory); the archive is left empty.
+    std::vector<std::uint8_t> takeStored();
 
     bool isLoading() const { return m_mode == Mode::Load; }
     bool isStoring() const { return m_mode == Mode::Store; }
@@ -141,7 +151,7 @@ private:
     std::uint32_t m_objectSchema = 0xFFFFFFFFu;
 
     std::ostream* m_output = nullptr;
-    std::vector<std::uint8_t> m_pending; // stored bytes not yet flushed
+    std::vector<std::uint8_t> m_pending; // stored bytes not yet flushed, or all of them in memory
 
     std::vector<std::uint8_t> m_input;
     std::size_t m_readPos = 0;

@@ -7,6 +7,7 @@
 #include "foundation/UserPrefsBase.h"
 #include "model/ModelStrings.h"
 #include "model/OptimizationTargetHooks.h"
+#include "model/VendorCommands.h"
 
 #include <algorithm>
 #include <limits>
@@ -130,7 +131,13 @@ bool SheetGoodSizeCost::Matches(const ISGSC& other) const
     const SheetDimensions& sa = a.GetSheetDimensions();
     const SheetDimensions& sb = b.GetSheetDimensions();
     const auto schemeCode = [](const CSheetGoodPS* scheme) { return scheme ? scheme->GetUnitCode() : 0; };
-    const auto vendorName = [](const CVendorPtr& vendor) { return vendor ? vendor->GetDisplayName() : QString(); };
+    // A row of a load of the library that ended names that load's vendor:
+    // it stands for the vendor the library of now read for it, which the
+    // vendor commands redone since acted on (a vendor deleted again).
+    const auto vendorName = [](const CVendorPtr& vendor) {
+        const CVendorPtr now = LibraryVendorOfNow(vendor);
+        return now ? now->GetDisplayName() : QString();
+    };
     return CDimension::ApproxEqual(a.GetThickness(), b.GetThickness()) && sa.IsEqual(sb)
         && schemeCode(a.GetPricingScheme()) == schemeCode(b.GetPricingScheme())
         && a.GetInventory() == b.GetInventory() && a.GetUnitCost() == b.GetUnitCost()

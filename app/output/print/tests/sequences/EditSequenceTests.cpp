@@ -1179,6 +1179,17 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderBack 645 166; UndoAll 267 485",
     "PanelsAndDrawers: DragOnSheet 492 451; MaterialsFolderOdd 789 111; MaterialGrain 705 750; "
     "MaterialsFolderMoved 323 481; UndoAll 912 910",
+    "TwoMaterialsAlike: DragOnSheet 905 209; MaterialsFolderOdd 487 265; MaterialKerf 62 662; "
+    "MaterialsFolderMoved 205 920; UndoAll 125 576",
+    "PanelsAndDrawers: DragAsOneStep 785 523; MaterialsFolderOdd 929 801; MaterialKerf 461 621; "
+    "MaterialsFolderMoved 687 820; UndoAll 620 525",
+    // A row edited after its vendor's delete, both undone and the folder
+    // changed back: the file read again at the redo holds the row without
+    // the identity the edit gave it, and the vendor the delete redone acted
+    // on; the edit's redo still finds the row in its place, its vendor the
+    // one the library of now read for the row's.
+    "TwoPricesOfOneSize: MaterialsFolderMoved 57 271; VendorEdited 540 884; RowTrims 585 179; UndoAll 397 849; "
+    "RedoAll 379 841",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -1179,6 +1179,13 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderBack 645 166; UndoAll 267 485",
     "PanelsAndDrawers: DragOnSheet 492 451; MaterialsFolderOdd 789 111; MaterialGrain 705 750; "
     "MaterialsFolderMoved 323 481; UndoAll 912 910",
+    // A part dragged off its sheet, which stays pinned empty, on a material
+    // whose grain was edited, the folder changed: the part went by name to
+    // the other library's material while the sheet kept the edited one
+    // under a name of its own; changed back, both came onto one material
+    // in two targets, and the Parts list named the one without sheets.
+    "TwoMaterialsAlike: MaterialGrain 828 224; DragToUnplaced 680 7; MaterialsFolderMoved 459 631; "
+    "DragOnSheet 516 8; MaterialGrain 774 69; MaterialsFolderBack 449 879",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -625,13 +625,19 @@ void CKWLDoc::ReleaseLock(DeletedMaterials deleted, const PartMaterials& unlocke
     // stock does; the others on the same material follow it rather than find
     // one by name, which a copy renamed or edited while locked would lead
     // elsewhere: they would be cut from another material than their sheet.
+    // So does a part of a material pinned sheets stand on when none of its
+    // copies lie there (every copy dragged off them): found by name it would
+    // leave those sheets in a target of no part, and a later read that
+    // brings both onto one material would give that material two targets.
     std::vector<std::pair<std::shared_ptr<CSheetGoodEx>, std::shared_ptr<CSheetGoodEx>>> byIdentity;
+    std::unordered_set<const CMilledPart*> withTheirSheets;
     for (CMilledPart* part : m_parts) {
-        if (!part->HasHandPlacedCopies() || !relinked(part))
-            continue;
         const auto locked = part->GetMaterial();
-        part->RelinkMaterialToLibrary();
+        if (!relinked(part) || (!part->HasHandPlacedCopies() && !IsMaterialPinned(locked.get())))
+            continue;
+        part->SetMaterial(ResolvePartMaterial(locked));
         byIdentity.emplace_back(locked, part->GetMaterial());
+        withTheirSheets.insert(part);
     }
     for (CMilledPart* part : m_parts) {
         part->SetLocked(false);
@@ -639,7 +645,7 @@ void CKWLDoc::ReleaseLock(DeletedMaterials deleted, const PartMaterials& unlocke
             part->SetMaterial(known->second);
             // Taken before the lock, perhaps in an earlier load of the library.
             RelinkIfOfEarlierLoad(*part);
-        } else if (relinked(part) && !part->HasHandPlacedCopies()) {
+        } else if (relinked(part) && !withTheirSheets.contains(part)) {
             const auto found = std::find_if(byIdentity.begin(), byIdentity.end(),
                 [&](const auto& entry) { return entry.first == part->GetMaterial(); });
             if (found != byIdentity.end())

@@ -116,11 +116,36 @@ void OptTargetsMgr::Reset(int mode, PinnedUsage& usage)
     if (mode == KeepPinned) {
         std::erase_if(targets, [](const std::shared_ptr<OptTargetBase>& target) { return !target->HasPinnedLayouts(); });
         ForEachTarget([&usage](const OptimizationTargetPtr& target) { target->ResetForReoptimization(usage, false); });
+        // The renewed criteria follow the library read anew, which may hold
+        // one material for two the targets had (one kept under a name of its
+        // own for its pinned sheets, cutting alike again): a material is cut
+        // under one target, which its parts find.
+        JoinTargetsOfEqualCriteria();
     } else {
         targets.clear();
     }
     if (mode != DropAllKeepNumbering)
         PublishToDiagramIndex();
+}
+
+void OptTargetsMgr::JoinTargetsOfEqualCriteria()
+{
+    OptTargetList& targets = m_targets->GetTargetListForEdit();
+    for (std::size_t first = 0; first < targets.size(); ++first) {
+        const auto kept = std::dynamic_pointer_cast<OptimizationTarget>(targets[first]);
+        if (!kept)
+            continue;
+        for (std::size_t later = first + 1; later < targets.size();) {
+            const auto joined = std::dynamic_pointer_cast<OptimizationTarget>(targets[later]);
+            if (!joined || !kept->CriteriaEquals(joined->GetCriteria())) {
+                ++later;
+                continue;
+            }
+            for (const StackPtr& stack : joined->GetPinnedLayouts())
+                kept->AddPinnedLayout(stack);
+            targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(later));
+        }
+    }
 }
 
 void OptTargetsMgr::CollectPendingTargets(std::uint32_t request, OptTargetList& out) const

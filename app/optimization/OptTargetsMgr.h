@@ -51,7 +51,8 @@ public:
     // Removes every target whose criteria equal the target's.
     void RemoveTarget(const std::shared_ptr<OptTargetBase>& target);
     // 0 and 1 drop every target (1 leaves the numbering as it was); 2 keeps
-    // the targets with pinned layouts, emptied and reset against the usage.
+    // the targets with pinned layouts, emptied and reset against the usage,
+    // those whose criteria the reset made equal joined into the first.
     void Reset(int mode, PinnedUsage& usage);
     void CollectPendingTargets(std::uint32_t request, OptTargetList& out) const;
     // Rebuilds the usage from the loaded targets' pinned layouts. It starts
@@ -79,6 +80,9 @@ public:
 
 private:
     template <class Visit> void ForEachTarget(Visit visit) const;
+    // Each later target of criteria equal to an earlier one's hands it its
+    // pinned layouts, in their order, and leaves the list.
+    void JoinTargetsOfEqualCriteria();
 
     std::shared_ptr<OptTargets> m_targets;
 };

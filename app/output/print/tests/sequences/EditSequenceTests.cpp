@@ -9,10 +9,14 @@
 #include "model/CSheetGoodEx.h"
 #include "model/MaterialsBase.h"
 #include "model/MaterialsFiles.h"
+#include "optimization/BOMOptMgr.h"
+#include "optimization/OptTargetsMgr.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace edit_sequences {
 namespace {
@@ -1190,6 +1194,18 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // one the library of now read for the row's.
     "TwoPricesOfOneSize: MaterialsFolderMoved 57 271; VendorEdited 540 884; RowTrims 585 179; UndoAll 397 849; "
     "RedoAll 379 841",
+    // A part dragged off its sheet, which stays pinned empty, on a material
+    // whose grain was edited, the folder changed: the part went by name to
+    // the other library's material while the sheet kept the edited one
+    // under a name of its own; changed back, both came onto one material
+    // in two targets, and the Parts list named the one without sheets.
+    "TwoMaterialsAlike: MaterialGrain 828 224; DragToUnplaced 680 7; MaterialsFolderMoved 459 631; "
+    "DragOnSheet 516 8; MaterialGrain 774 69; MaterialsFolderBack 449 879",
+    // The same with the part then given the other library's material, its
+    // sheet pinned and that material's grain made alike: at the change back
+    // both materials are the library's one, and so are both targets.
+    "TwoMaterialsAlike: MaterialGrain 828 224; DragToUnplaced 680 7; MaterialsFolderMoved 459 631; "
+    "PartMaterial 0 2; Pin 0 0; MaterialGrain 0 0; MaterialsFolderBack 0 0",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1231,6 +1247,31 @@ TEST_F(CurrentObjectCheckTest, AMaterialOfALoadGoneIsTheLibrarysOnceItJoinedIt)
     GetMaterialsLibrary()->GetMaterials().push_back(ofTheFirstLoad);
     CheckCutFromTheLibraryNow();
     EXPECT_EQ(FailureFound().toStdString(), "");
+}
+
+// A part whose every copy was dragged off a sheet that stays pinned, on a
+// material the library read anew cuts otherwise: the sheet keeps the
+// material it was cut from, and the part stays in the target that holds it.
+class PinnedSheetOfNoCopyTest : public EditSequenceWorld
+{ };
+
+TEST_F(PinnedSheetOfNoCopyTest, StaysInItsPartsTargetAcrossAFolderChange)
+{
+    const std::optional<Sequence> sequence = ParseSequence(QStringLiteral(
+        "TwoMaterialsAlike: MaterialGrain 828 224; DragToUnplaced 680 7; MaterialsFolderMoved 459 631"));
+    ASSERT_TRUE(sequence);
+    ASSERT_FALSE(Run(*sequence).Failed());
+    const auto& parts = m_doc->GetPartList();
+    const auto side = std::find_if(parts.begin(), parts.end(),
+        [](const CMilledPart* part) { return part->GetDescription() == QStringLiteral("Side"); });
+    ASSERT_NE(side, parts.end());
+    ASSERT_EQ((*side)->GetDraggedOffCopies(), 1U);
+    const auto targets = m_doc->GetBOMOptMgr()->GetTargetsMgr();
+    StackList pinned;
+    targets->GetAllPinnedStacks(pinned);
+    ASSERT_EQ(pinned.size(), 1U);
+    EXPECT_EQ(targets->FindTargetPinning(pinned.front()), targets->FindTargetOfPart(*side));
+    EXPECT_EQ(pinned.front()->GetStockSpec().material, (*side)->GetMaterial());
 }
 
 // A sequence run after others in one process, as the long run and its

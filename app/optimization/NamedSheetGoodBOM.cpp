@@ -53,11 +53,13 @@ const OptimizedLineItemList& NamedSheetGoodBOM::LinesByRow() const
     m_byRow.clear();
     std::vector<std::vector<const SGBOMLineItem*>> linesOf; // of each row of m_byRow
     for (const std::shared_ptr<SGBOMLineItem>& line : m_lineItems) {
-        const auto row = std::find_if(m_byRow.begin(), m_byRow.end(),
-                                      [&line](const OptimizedLineItemPtr& shown) { return shown->GetSizeCost() == line->GetSizeCost(); });
+        const auto row
+            = std::find_if(m_byRow.begin(), m_byRow.end(), [&line](const OptimizedLineItemPtr& shown) {
+                  return shown->GetSizeCost() == line->GetSizeCost();
+              });
         if (row == m_byRow.end()) {
             m_byRow.push_back(line);
-            linesOf.push_back({line.get()});
+            linesOf.push_back({ line.get() });
             continue;
         }
         auto& lines = linesOf[static_cast<std::size_t>(row - m_byRow.begin())];
@@ -70,8 +72,9 @@ const OptimizedLineItemList& NamedSheetGoodBOM::LinesByRow() const
             continue;
         const std::shared_ptr<ISGSC> row = m_byRow[i]->GetSizeCost();
         const auto kept = std::find_if(m_joinedRows.begin(), m_joinedRows.end(),
-                                       [&row](const auto& line) { return line->GetSizeCost() == row; });
-        std::shared_ptr<SGBOMLineItem> line = kept != m_joinedRows.end() ? *kept : std::make_shared<SGBOMLineItem>(row);
+            [&row](const auto& line) { return line->GetSizeCost() == row; });
+        std::shared_ptr<SGBOMLineItem> line
+            = kept != m_joinedRows.end() ? *kept : std::make_shared<SGBOMLineItem>(row);
         for (const StackPtr& stack : StackList(line->GetLayouts()))
             line->DetachLayout(stack);
         for (const SGBOMLineItem* of : linesOf[i])

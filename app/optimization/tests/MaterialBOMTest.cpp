@@ -120,11 +120,11 @@ TEST_F(BOMTest, ARowUnderTwoTargetsIsOneLineOfTheBill)
     const CMoney halfCentPrice = CMoney::FromCount(699950);
     m_row->SetUnitCost(&halfCentPrice);
     m_row->SetInventory(2);
-    const StockSpec stock {m_oak, m_row, 0};
-    const StackPtr kept = MakeStack(stock, {Drawn(m_thin->GetParts()[0], 0, 0, 10, 20)}, 1);
-    const StackPtr cut = MakeStack(stock, {Drawn(m_thick->GetParts()[0], 0, 0, 10, 20)}, 5);
-    m_bom->SetResults(ResultsFor(m_thin, {kept}));
-    m_bom->SetResults(ResultsFor(m_thick, {cut}));
+    const StockSpec stock { m_oak, m_row, 0 };
+    const StackPtr kept = MakeStack(stock, { Drawn(m_thin->GetParts()[0], 0, 0, 10, 20) }, 1);
+    const StackPtr cut = MakeStack(stock, { Drawn(m_thick->GetParts()[0], 0, 0, 10, 20) }, 5);
+    m_bom->SetResults(ResultsFor(m_thin, { kept }));
+    m_bom->SetResults(ResultsFor(m_thick, { cut }));
 
     ASSERT_EQ(m_bom->GetLineItemCount(), 1u);
     const auto line = std::dynamic_pointer_cast<SGBOMLineItem>(m_bom->GetLineItem(0));
@@ -132,7 +132,8 @@ TEST_F(BOMTest, ARowUnderTwoTargetsIsOneLineOfTheBill)
     EXPECT_EQ(line->GetSizeCost(), m_row);
     EXPECT_EQ(line->GetSheetsNeeded(), 6u);
     EXPECT_EQ(line->GetSheetsFromStock(), 2u) << "the row's inventory is given out once";
-    EXPECT_EQ(line->GetTotalCost(), CMoney::FromCount(4199700)) << "six sheets priced together, not 70.00 + 349.98";
+    EXPECT_EQ(line->GetTotalCost(), CMoney::FromCount(4199700))
+        << "six sheets priced together, not 70.00 + 349.98";
     EXPECT_EQ((*m_bom->GetTotals())[0], CMoney::FromCount(4199700));
     EXPECT_EQ(m_bom->GetLineItem(0), line) << "the same line on every read";
     for (const OptimizationResultsPtr& entry : m_bom->GetResultsList())

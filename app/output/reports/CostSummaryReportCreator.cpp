@@ -53,7 +53,7 @@ SimpleReportPtr CostSummaryReportCreator::Build() const
                     continue;
                 reported.push_back(row);
                 const auto ofBill = std::find_if(billLines.begin(), billLines.end(),
-                                                 [row](const OptimizedLineItemPtr& item) { return item->GetSizeCost().get() == row; });
+                    [row](const OptimizedLineItemPtr& item) { return item->GetSizeCost().get() == row; });
                 const OptimizedLineItemPtr& item = ofBill != billLines.end() ? *ofBill : line;
                 const CMoney itemTotal = item->GetTotalCost();
                 resultsTotal += itemTotal;

@@ -42,6 +42,52 @@ void NamedSheetGoodBOM::RemoveLineItems(const OptimizedLineItemList& items)
         std::erase_if(m_lineItems, [&item](const std::shared_ptr<SGBOMLineItem>& line) { return line == item; });
 }
 
+void NamedSheetGoodBOM::RecountLineItems()
+{
+    for (const std::shared_ptr<SGBOMLineItem>& line : m_lineItems)
+        line->Recount();
+}
+
+const OptimizedLineItemList& NamedSheetGoodBOM::LinesByRow() const
+{
+    m_byRow.clear();
+    std::vector<std::vector<const SGBOMLineItem*>> linesOf; // of each row of m_byRow
+    for (const std::shared_ptr<SGBOMLineItem>& line : m_lineItems) {
+        const auto row
+            = std::find_if(m_byRow.begin(), m_byRow.end(), [&line](const OptimizedLineItemPtr& shown) {
+                  return shown->GetSizeCost() == line->GetSizeCost();
+              });
+        if (row == m_byRow.end()) {
+            m_byRow.push_back(line);
+            linesOf.push_back({ line.get() });
+            continue;
+        }
+        auto& lines = linesOf[static_cast<std::size_t>(row - m_byRow.begin())];
+        if (std::find(lines.begin(), lines.end(), line.get()) == lines.end())
+            lines.push_back(line.get());
+    }
+    std::vector<std::shared_ptr<SGBOMLineItem>> joined;
+    for (std::size_t i = 0; i < m_byRow.size(); ++i) {
+        if (linesOf[i].size() < 2)
+            continue;
+        const std::shared_ptr<ISGSC> row = m_byRow[i]->GetSizeCost();
+        const auto kept = std::find_if(m_joinedRows.begin(), m_joinedRows.end(),
+            [&row](const auto& line) { return line->GetSizeCost() == row; });
+        std::shared_ptr<SGBOMLineItem> line
+            = kept != m_joinedRows.end() ? *kept : std::make_shared<SGBOMLineItem>(row);
+        for (const StackPtr& stack : StackList(line->GetLayouts()))
+            line->DetachLayout(stack);
+        for (const SGBOMLineItem* of : linesOf[i])
+            for (const StackPtr& stack : of->GetLayouts())
+                line->AttachLayout(stack);
+        line->Recount();
+        m_byRow[i] = line;
+        joined.push_back(std::move(line));
+    }
+    m_joinedRows = std::move(joined);
+    return m_byRow;
+}
+
 void NamedSheetGoodBOM::ResetTarget(const OptimizationTargetPtr& target, const std::shared_ptr<DomainUpdateInfo>&,
                                     PinnedUsage& usage)
 {

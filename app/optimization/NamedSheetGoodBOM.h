@@ -2,7 +2,11 @@
 // The bill of materials of one sheet-good material: the material, one
 // results entry per thickness, and the lines of all those results in the
 // order their entries were stored (lines of different thicknesses stay
-// separate rows).
+// separate rows). A stock row is one line of the bill, though: a sheet
+// pinned on a row made thicker in a locked project stays with the target
+// that cut it, while the target of the row's thickness may take the same
+// row; the bill counts and prices that row's sheets, and gives out its
+// inventory, once, as a buyer gets them.
 
 #include "optimization/MaterialBOM.h"
 #include "optimization/SGBOMLineItem.h"
@@ -23,9 +27,13 @@ public:
     void ResolveReferences(const std::shared_ptr<IdentityMapper>& mapper) override;
     // Empty for the placeholder material.
     QString GetName() const override;
-    unsigned GetLineItemCount() const override { return static_cast<unsigned>(m_lineItems.size()); }
+    // The bill's lines, one per stock row, in the order of the entries'
+    // lines; a row of one line is that line itself.
+    unsigned GetLineItemCount() const override { return static_cast<unsigned>(LinesByRow().size()); }
     // std::out_of_range for an index at or beyond the count.
-    OptimizedLineItemPtr GetLineItem(unsigned index) const override { return m_lineItems.at(index); }
+    OptimizedLineItemPtr GetLineItem(unsigned index) const override { return LinesByRow().at(index); }
+    // The entries' own lines (the bill's lines follow them).
+    void RecountLineItems() override;
     int GetMaterialTypeCode() const override { return kMaterialTypeCode; }
     std::shared_ptr<CSheetGoodEx> GetMaterial() const override { return m_material; }
     std::uint64_t GetMaterialIdentity() const override;
@@ -45,7 +53,15 @@ private:
     // Takes this object's state by value and puts it back for undo.
     friend class OptimizationStateRecord;
 
+    // The entries' lines by stock row: a row under several entries is a
+    // line of the bill's own that holds the sheets of all their lines.
+    const OptimizedLineItemList& LinesByRow() const;
+
     std::shared_ptr<CSheetGoodEx> m_material;
     ResultsList m_results;
     std::vector<std::shared_ptr<SGBOMLineItem>> m_lineItems;
+    // Made when read, kept for the next read; a row's line of the bill's
+    // own stays the same object while the row is under several entries.
+    mutable OptimizedLineItemList m_byRow;
+    mutable std::vector<std::shared_ptr<SGBOMLineItem>> m_joinedRows;
 };

@@ -111,6 +111,42 @@ TEST_F(BOMTest, StoringResultsKeepsOneEntryPerTarget)
     EXPECT_EQ((*m_bom->GetTotals())[0], CMoney::FromReal(150.0));
 }
 
+// A sheet pinned on a row made thicker in a locked project stays with the
+// target that cut it, while the target of the row's thickness takes the same
+// row: the bill lists the row once, its sheets priced and its inventory given
+// out as a whole, and the entries keep their own lines.
+TEST_F(BOMTest, ARowUnderTwoTargetsIsOneLineOfTheBill)
+{
+    const CMoney halfCentPrice = CMoney::FromCount(699950);
+    m_row->SetUnitCost(&halfCentPrice);
+    m_row->SetInventory(2);
+    const StockSpec stock { m_oak, m_row, 0 };
+    const StackPtr kept = MakeStack(stock, { Drawn(m_thin->GetParts()[0], 0, 0, 10, 20) }, 1);
+    const StackPtr cut = MakeStack(stock, { Drawn(m_thick->GetParts()[0], 0, 0, 10, 20) }, 5);
+    m_bom->SetResults(ResultsFor(m_thin, { kept }));
+    m_bom->SetResults(ResultsFor(m_thick, { cut }));
+
+    ASSERT_EQ(m_bom->GetLineItemCount(), 1u);
+    const auto line = std::dynamic_pointer_cast<SGBOMLineItem>(m_bom->GetLineItem(0));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->GetSizeCost(), m_row);
+    EXPECT_EQ(line->GetSheetsNeeded(), 6u);
+    EXPECT_EQ(line->GetSheetsFromStock(), 2u) << "the row's inventory is given out once";
+    EXPECT_EQ(line->GetTotalCost(), CMoney::FromCount(4199700))
+        << "six sheets priced together, not 70.00 + 349.98";
+    EXPECT_EQ((*m_bom->GetTotals())[0], CMoney::FromCount(4199700));
+    EXPECT_EQ(m_bom->GetLineItem(0), line) << "the same line on every read";
+    for (const OptimizationResultsPtr& entry : m_bom->GetResultsList())
+        EXPECT_EQ(entry->GetLineItems().size(), 1u);
+
+    // Only one target left on the row: its own line is the bill's again.
+    m_thin->ClearParts();
+    m_bom->SetResults(std::make_shared<OptimizationResults>(m_thin));
+    ASSERT_EQ(m_bom->GetLineItemCount(), 1u);
+    EXPECT_EQ(m_bom->GetLineItem(0), m_bom->GetResultsList()[0]->GetLineItems()[0]);
+    EXPECT_EQ((*m_bom->GetTotals())[0], CMoney::FromCount(3499800));
+}
+
 TEST_F(BOMTest, TwoJobsStoringAtOnceBothLand)
 {
     for (int round = 0; round < 20; ++round) {

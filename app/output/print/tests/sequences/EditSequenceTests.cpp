@@ -551,6 +551,12 @@ const char* const kShrunkSequences[] = {
     // The open's run placed one copy fewer than the run before the save, as a rerun does: the reasons
     // follow the sheets worked out anew.
     "LimitedWithAnOffCut: PartMaterial 473 370; PartAdded 156 118; DragAsOneStep 352 750; SaveAndReopen 880 97",
+    // A locked project's row made thicker, a sheet pinned on it, unlocked,
+    // and another part put on that row's thickness: the row under two
+    // targets was two lines of the B.O.M. and the Cost Summary, each priced
+    // on its own.
+    "BacksAndShelf: Lock 284 30; HideDupes 931 542; RowThickness 235 995; Pin 730 552; Unlock 22 395; "
+    "RowDeleted 0 0; PartMaterial 0 2; RowPrice 0 199",
 };
 
 class ShrunkEditSequencesTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>
@@ -1206,6 +1212,12 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // both materials are the library's one, and so are both targets.
     "TwoMaterialsAlike: MaterialGrain 828 224; DragToUnplaced 680 7; MaterialsFolderMoved 459 631; "
     "PartMaterial 0 2; Pin 0 0; MaterialGrain 0 0; MaterialsFolderBack 0 0",
+    // The first library read again puts another part on the row a sheet,
+    // pinned on it after it was made thicker in a locked project, stands on:
+    // the B.O.M. listed that row once per target, each priced on its own.
+    "BacksAndShelf: MaterialsFolderOdd 180 461; Lock 284 30; HideDupes 931 542; RowThickness 235 995; "
+    "Pin 730 552; MaterialAdded 754 463; Unlock 22 395; RowPrice 337 199; MaterialKerf 172 179; "
+    "PartMaterial 708 683; MaterialsFolderBack 280 384",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -1206,6 +1206,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // both materials are the library's one, and so are both targets.
     "TwoMaterialsAlike: MaterialGrain 828 224; DragToUnplaced 680 7; MaterialsFolderMoved 459 631; "
     "PartMaterial 0 2; Pin 0 0; MaterialGrain 0 0; MaterialsFolderBack 0 0",
+    // A rename made while the material was joined to the third library outlives the leaving of it.
+    "TwoMaterialsAlike: MaterialRenamed 465 478; MaterialsFolderOdd 777 490; MaterialRenamed 425 352; "
+    "MaterialsFolderMoved 274 182; UndoAll 499 84",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

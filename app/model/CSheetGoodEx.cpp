@@ -107,17 +107,26 @@ bool CSheetGoodEx::HasBorneIdentity(const UniqueStamp& identity) const
 
 CSheetGoodEx::LoadIdentities CSheetGoodEx::TakeLoadIdentities() const
 {
-    LoadIdentities own { GetStoredName(), GetID(), {} };
+    LoadIdentities own { GetID(), {} };
     for (const auto& row : m_rows)
         own.rows.emplace_back(row, row->GetID());
     return own;
+}
+
+void CSheetGoodEx::NoteJoined(const QString& nameBefore)
+{
+    m_lastJoin = Join { nameBefore, GetStoredName(), GetID() };
 }
 
 void CSheetGoodEx::LeaveJoinedLoad(const LoadIdentities& own)
 {
     if (IsPinnableIDSet() && !GetID().IsEqual(own.identity))
         m_identitiesJoinedAs.push_back(GetID());
-    SetName(own.name);
+    // The name goes back when the library left is the one the join named it
+    // in (the material bears the identity it got there).
+    if (m_lastJoin && m_lastJoin->identity.IsEqual(GetID()) && m_lastJoin->name == GetStoredName())
+        SetName(m_lastJoin->nameBefore);
+    m_lastJoin.reset();
     SetID(own.identity);
     // A row added while the material was joined keeps the identity it got.
     for (const auto& [held, identity] : own.rows)

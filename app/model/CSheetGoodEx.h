@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -65,19 +66,24 @@ public:
     // own copy), not by a read of the library's file. A clone never did.
     bool HasJoinedALibrary() const { return m_joinedALibrary; }
     void MarkJoinedALibrary() { m_joinedALibrary = true; }
-    // The name and identities a material bore when its load ended: its own
-    // and its rows', which joining another library replaces.
+    // The identities a material bore when its load ended: its own and its
+    // rows', which joining another library replaces.
     struct LoadIdentities
     {
-        QString name;
         UniqueStamp identity;
         std::vector<std::pair<std::weak_ptr<ISGSC>, UniqueStamp>> rows;
     };
     LoadIdentities TakeLoadIdentities() const;
-    // The material joined a library under a name and identities of its own,
-    // and that load ended: it is again the material it was, its rows found
-    // again by the identities the file of its own load holds, and it keeps
-    // the identity it bore there, under which that library's file stores it.
+    // The material has just joined the library, bearing nameBefore until
+    // then: the name it bears now is the join's (one made unique there, or
+    // that of its copy stored there), which leaving gives back.
+    void NoteJoined(const QString& nameBefore);
+    // The material joined a library under identities of its own, and that
+    // load ended: it is again the material it was, its rows found again by
+    // the identities the file of its own load holds, and it keeps the
+    // identity it bore there, under which that library's file stores it. It
+    // bears again the name it bore before the join, unless the user renamed
+    // it while it was joined: a rename is the user's, not the join's.
     void LeaveJoinedLoad(const LoadIdentities& own);
     // The library's material of that identity, if it holds one.
     static std::shared_ptr<CSheetGoodEx> FindLibraryMaterialByID(const UniqueStamp& identity);
@@ -127,6 +133,14 @@ private:
     GrainInfo m_grain;
     std::vector<UniqueStamp> m_identitiesJoinedAs;
     bool m_joinedALibrary = false;
+    // The last join: the name before it, the name and identity it gave.
+    struct Join
+    {
+        QString nameBefore;
+        QString name;
+        UniqueStamp identity;
+    };
+    std::optional<Join> m_lastJoin;
 };
 
 using CSheetGoodPtr = std::shared_ptr<CSheetGoodEx>;

@@ -377,11 +377,12 @@ std::shared_ptr<CSheetGoodEx> FindLibraryTwin(const std::shared_ptr<CSheetGoodEx
 }
 
 namespace {
-void JoinLibrary(const std::shared_ptr<CSheetGoodEx>& material)
+void JoinLibrary(const std::shared_ptr<CSheetGoodEx>& material, const QString& nameBefore)
 {
     if (auto command = material->CreateNewCommand())
         RunUnrecordedMaterialCommand(command);
     material->EnsureAssigned();
+    material->NoteJoined(nameBefore);
 }
 } // namespace
 
@@ -427,13 +428,15 @@ std::shared_ptr<CSheetGoodEx> ResolvePartMaterial(const std::shared_ptr<CSheetGo
     if (auto twin = FindLibraryTwin(material))
         return twin;
     material->MarkJoinedALibrary();
+    const QString nameBefore = material->GetStoredName();
     if (auto stored = FindJoinedBefore(*material)) {
         JoinInPlaceOf(material, stored);
+        material->NoteJoined(nameBefore);
         return material;
     }
     material->SetName(material->MakeUniqueName(material->GetName()));
     const UniqueStamp origin = material->GetID();
-    JoinLibrary(material);
+    JoinLibrary(material, nameBefore);
     if (MaterialsBase* library = GetMaterialsLibrary())
         library->NoteJoinedCopy(material->GetID(), origin);
     return material;
@@ -448,7 +451,7 @@ std::shared_ptr<CSheetGoodEx> ResolveMaterialByName(const std::shared_ptr<CSheet
         return GetDefaultMaterial();
     if (auto copy = material->FindLibraryTwinByName())
         return copy;
-    JoinLibrary(material);
+    JoinLibrary(material, material->GetStoredName());
     return material;
 }
 

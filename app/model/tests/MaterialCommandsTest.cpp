@@ -350,6 +350,32 @@ TEST_F(MaterialCommandsTest, JoinsAgainInPlaceOfItsOwnCopyOnly)
     EXPECT_TRUE(again->GetID().IsEqual(joined));
 }
 
+// Leaving the library it joined under "Birch (1)", a material bears its own
+// name again; one the user renamed while it was joined keeps that name.
+TEST_F(MaterialCommandsTest, LeavingAJoinedLibraryGivesBackTheJoinsNameOnly)
+{
+    AddSheetGood(QStringLiteral("Birch"));
+    const auto join = [] {
+        auto material = std::make_shared<CSheetGoodEx>(QStringLiteral("Birch"));
+        material->GetSawSetupForEdit().SetKerf(CDimension::FromInches(0.2));
+        material->EnsureAssigned();
+        const auto own = material->TakeLoadIdentities();
+        EXPECT_EQ(ResolvePartMaterial(material), material);
+        EXPECT_EQ(material->GetStoredName(), QStringLiteral("Birch (1)"));
+        return std::make_pair(material, own);
+    };
+    auto [kept, keptOwn] = join();
+    kept->LeaveJoinedLoad(keptOwn);
+    EXPECT_EQ(kept->GetStoredName().toStdString(), "Birch");
+    EXPECT_TRUE(kept->GetID().IsEqual(keptOwn.identity));
+
+    auto [renamed, renamedOwn] = join();
+    History().Add(MakeRenameCommand(renamed, m_library->GetMaterials(), QStringLiteral("Veneered")));
+    renamed->LeaveJoinedLoad(renamedOwn);
+    EXPECT_EQ(renamed->GetStoredName().toStdString(), "Veneered");
+    EXPECT_TRUE(renamed->GetID().IsEqual(renamedOwn.identity));
+}
+
 // The file read anew between a delete and its undo was stored after the
 // delete: a material of the deleted one's name there came in since (one a
 // part brought from another folder's library joined under the free name),

@@ -1218,6 +1218,9 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "BacksAndShelf: MaterialsFolderOdd 180 461; Lock 284 30; HideDupes 931 542; RowThickness 235 995; "
     "Pin 730 552; MaterialAdded 754 463; Unlock 22 395; RowPrice 337 199; MaterialKerf 172 179; "
     "PartMaterial 708 683; MaterialsFolderBack 280 384",
+    // A rename made while the material was joined to the third library outlives the leaving of it.
+    "TwoMaterialsAlike: MaterialRenamed 465 478; MaterialsFolderOdd 777 490; MaterialRenamed 425 352; "
+    "MaterialsFolderMoved 274 182; UndoAll 499 84",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -1221,6 +1221,8 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // A rename made while the material was joined to the third library outlives the leaving of it.
     "TwoMaterialsAlike: MaterialRenamed 465 478; MaterialsFolderOdd 777 490; MaterialRenamed 425 352; "
     "MaterialsFolderMoved 274 182; UndoAll 499 84",
+    "PanelsAndDrawers: MaterialRenamed 951 932; MaterialsFolderMoved 796 333; MaterialRenamed 925 73; "
+    "MaterialsFolderOdd 53 450; UndoAll 753 666",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -4,6 +4,7 @@
 #include "model/CSheetGoodEx.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 NamedSheetGoodBOM::NamedSheetGoodBOM()
     : m_material(std::make_shared<CSheetGoodEx>())
@@ -50,19 +51,32 @@ void NamedSheetGoodBOM::RecountLineItems()
 
 const OptimizedLineItemList& NamedSheetGoodBOM::LinesByRow() const
 {
+    // Every read of a line comes here, and the bill is read line by line:
+    // the common bill, each row under one line only, is its entries' lines
+    // as they stand, found in one pass without matching rows pairwise.
+    m_rowsSeen.clear();
+    const bool eachRowOnce
+        = std::all_of(m_lineItems.begin(), m_lineItems.end(), [this](const std::shared_ptr<SGBOMLineItem>& line) {
+              return m_rowsSeen.insert(line->GetSizeCost().get()).second;
+          });
+    if (eachRowOnce) {
+        m_joinedRows.clear();
+        if (!std::equal(m_byRow.begin(), m_byRow.end(), m_lineItems.begin(), m_lineItems.end()))
+            m_byRow.assign(m_lineItems.begin(), m_lineItems.end());
+        return m_byRow;
+    }
+
     m_byRow.clear();
+    std::unordered_map<const ISGSC*, std::size_t> rowAt; // index in m_byRow of each row
     std::vector<std::vector<const SGBOMLineItem*>> linesOf; // of each row of m_byRow
     for (const std::shared_ptr<SGBOMLineItem>& line : m_lineItems) {
-        const auto row
-            = std::find_if(m_byRow.begin(), m_byRow.end(), [&line](const OptimizedLineItemPtr& shown) {
-                  return shown->GetSizeCost() == line->GetSizeCost();
-              });
-        if (row == m_byRow.end()) {
+        const auto [row, isNew] = rowAt.try_emplace(line->GetSizeCost().get(), m_byRow.size());
+        if (isNew) {
             m_byRow.push_back(line);
             linesOf.push_back({ line.get() });
             continue;
         }
-        auto& lines = linesOf[static_cast<std::size_t>(row - m_byRow.begin())];
+        auto& lines = linesOf[row->second];
         if (std::find(lines.begin(), lines.end(), line.get()) == lines.end())
             lines.push_back(line.get());
     }

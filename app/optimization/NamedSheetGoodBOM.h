@@ -12,6 +12,7 @@
 #include "optimization/SGBOMLineItem.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class NamedSheetGoodBOM : public IOptimizedMaterialBOM
@@ -64,4 +65,6 @@ private:
     // own stays the same object while the row is under several entries.
     mutable OptimizedLineItemList m_byRow;
     mutable std::vector<std::shared_ptr<SGBOMLineItem>> m_joinedRows;
+    // The rows met in one read, kept to reuse its room.
+    mutable std::unordered_set<const ISGSC*> m_rowsSeen;
 };

@@ -105,6 +105,14 @@ void CKWLDoc::RefreshBOM()
     m_bom->RefreshBOM();
 }
 
+void CKWLDoc::TakeLibraryVendorsOfNow()
+{
+    for (const CMilledPart* part : m_parts)
+        if (const auto material = part->GetMaterialInUse())
+            for (const auto& row : material->GetSizeCosts())
+                TakeLibraryVendorOfNow(*row);
+}
+
 bool CKWLDoc::SyncMaterialsLibrary()
 {
     MaterialsBase* library = GetMaterialsLibrary();
@@ -136,14 +144,8 @@ bool CKWLDoc::SyncMaterialsLibrary()
         // library's material of its identity, not a twin of a new name.
         material->LeaveJoinedLoad(earlier->own);
     }
-    // A locked project's own copies stay outside the library, their rows
-    // on the vendors of the load that ended: they follow to the library's
-    // vendors of now, on which the vendor commands' undos and redos act.
     if (m_locked)
-        for (const CMilledPart* part : m_parts)
-            if (const auto material = part->GetMaterialInUse())
-                for (const auto& row : material->GetSizeCosts())
-                    TakeLibraryVendorOfNow(*row);
+        TakeLibraryVendorsOfNow();
     m_pending.ResetToDefault();
     library->DropSnapshot();
     return true;

@@ -191,6 +191,10 @@ private:
     // A material the library held in an earlier load: an undo step may
     // still name it, but the library holds another object for it now.
     bool IsOfEarlierLoad(const IOptimizableMaterial* material) const;
+    // A locked project's own copies stay outside the library, their rows on
+    // the vendors of the load they last saw: those rows follow to the
+    // library's vendors of now, on which the vendor commands act.
+    void TakeLibraryVendorsOfNow();
     bool LayoutsNameEarlierLoad() const;
     // The values as the library holds them now: when their material is of an
     // earlier load, a copy relinked as a part put back is, else values.

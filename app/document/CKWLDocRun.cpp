@@ -116,6 +116,9 @@ void CKWLDoc::RestoreLock(const LockedProjectState& state)
         part->SetLocked(true);
         part->SetMaterial(material);
     }
+    // The copies were out of the document while it was unlocked: a library
+    // read anew meanwhile did not take them along.
+    TakeLibraryVendorsOfNow();
     // The sheets keep the style the user last showed on them while locked.
     state.layouts->PutBack(*m_bom, state.layouts.get());
     m_bom->MarkProjectLocked();

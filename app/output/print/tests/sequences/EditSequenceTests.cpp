@@ -1223,6 +1223,12 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "MaterialsFolderMoved 274 182; UndoAll 499 84",
     "PanelsAndDrawers: MaterialRenamed 951 932; MaterialsFolderMoved 796 333; MaterialRenamed 925 73; "
     "MaterialsFolderOdd 53 450; UndoAll 753 666",
+    // A locked copy's row given a vendor, the project unlocked, the vendor
+    // renamed and the folder changed back: undone, the lock came back with
+    // the row on the vendor object of a load gone, which the rename's undo
+    // had not reached, so the sheets were headed with the new name.
+    "BacksAndShelf: Lock 84 757; MaterialsFolderMoved 794 542; RowVendorChanged 397 710; Unlock 42 864; "
+    "VendorEdited 61 340; MaterialsFolderBack 602 466; UndoAll 498 828",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -230,8 +230,25 @@ CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::CMaterialEdit(std::shared_ptr<CSheetG
 
 void CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::FollowLibraryReload()
 {
-    if (m_material.FollowLibraryReload())
+    const std::shared_ptr<CSheetGoodEx> before = m_material.Get();
+    if (m_material.FollowLibraryReload()) {
+        m_earlierObjects.push_back(before);
         SetUpdateInfo(EditInfo(m_material.Get(), *m_oldValues, *m_newValues, m_updateInBOM));
+    }
+}
+
+void CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::RenameEarlierObjects(const QString& from, const QString& to)
+{
+    if (from == to)
+        return;
+    // One the library of now holds has the name its file gave it, and the
+    // commands that follow it act on it.
+    for (const auto& earlier : m_earlierObjects) {
+        const auto material = earlier.lock();
+        if (material && material != m_material.Get() && !HeldByLibrary(material)
+            && material->GetName() == from)
+            material->SetName(to);
+    }
 }
 
 QString CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::GetName() const
@@ -251,6 +268,7 @@ void CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::Undo()
     FollowLibraryReload();
     MaterialCmd::Undo();
     m_material->AssignMaterial(*m_oldValues);
+    RenameEarlierObjects(m_newValues->GetName(), m_oldValues->GetName());
     RebuildNames();
 }
 
@@ -259,6 +277,7 @@ void CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::Redo()
     FollowLibraryReload();
     MaterialCmd::Redo();
     m_material->AssignMaterial(*m_newValues);
+    RenameEarlierObjects(m_oldValues->GetName(), m_newValues->GetName());
     RebuildNames();
 }
 

@@ -101,10 +101,17 @@ private:
     // After the library was read anew: the material of now takes the edit.
     void FollowLibraryReload();
 
+    // An object the edit renamed before the library was read anew may stand
+    // for the material still: one that joined a library it left with the
+    // user's rename. Undo and redo give it the name too, while it bears the
+    // edit's names.
+    void RenameEarlierObjects(const QString& from, const QString& to);
+
     TakenMaterial m_material;
     std::shared_ptr<CSheetGoodEx> m_newValues;
     std::shared_ptr<CSheetGoodEx> m_oldValues;
     bool m_updateInBOM;
+    std::vector<std::weak_ptr<CSheetGoodEx>> m_earlierObjects;
 };
 
 template <> class MaterialDataEdit<CSheetGoodEx, GrainInfo> : public MaterialCmd

@@ -1229,6 +1229,13 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // had not reached, so the sheets were headed with the new name.
     "BacksAndShelf: Lock 84 757; MaterialsFolderMoved 794 542; RowVendorChanged 397 710; Unlock 42 864; "
     "VendorEdited 61 340; MaterialsFolderBack 602 466; UndoAll 498 828",
+    // A material the third library lacked joined it and was renamed there:
+    // leaving, it kept the rename, whose undo then acted on the library's
+    // reading of it alone. Read again by the first library it joined that
+    // one too under the new name, and the first step's undo put the sheets
+    // on it there.
+    "TwoMaterialsAlike: PartSize 509 678; MaterialsFolderOdd 651 298; MaterialRenamed 269 372; "
+    "MaterialsFolderMoved 398 658; UndoAll 679 196",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

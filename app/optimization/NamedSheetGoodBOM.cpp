@@ -55,10 +55,12 @@ const OptimizedLineItemList& NamedSheetGoodBOM::LinesByRow() const
     // the common bill, each row under one line only, is its entries' lines
     // as they stand, found in one pass without matching rows pairwise.
     m_rowsSeen.clear();
-    const bool eachRowOnce
-        = std::all_of(m_lineItems.begin(), m_lineItems.end(), [this](const std::shared_ptr<SGBOMLineItem>& line) {
-              return m_rowsSeen.insert(line->GetSizeCost().get()).second;
-          });
+    bool eachRowOnce = true;
+    for (const std::shared_ptr<SGBOMLineItem>& line : m_lineItems)
+        if (!m_rowsSeen.insert(line->GetSizeCost().get()).second) {
+            eachRowOnce = false;
+            break;
+        }
     if (eachRowOnce) {
         m_joinedRows.clear();
         if (!std::equal(m_byRow.begin(), m_byRow.end(), m_lineItems.begin(), m_lineItems.end()))

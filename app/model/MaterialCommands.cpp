@@ -602,8 +602,9 @@ std::shared_ptr<ISGSC> SheetRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx
 TakenRowIdentities TakeRowIdentities(
     const std::shared_ptr<CSheetGoodEx>& material, const std::vector<std::shared_ptr<ISGSC>>& rows)
 {
-    TakenRowIdentities taken { HeldByLibrary(material), {} };
+    TakenRowIdentities taken { HeldByLibrary(material), {}, {} };
     material->EnsureAssigned();
+    taken.material = material->GetID();
     for (const auto& row : rows) {
         if (row)
             row->EnsureAssigned();
@@ -635,7 +636,13 @@ bool FollowRowsToLibraryOfNow(std::shared_ptr<CSheetGoodEx>& material,
 {
     if (!taken.ofLibrary)
         return false;
-    const auto now = LibraryMaterialOfNow(material);
+    // The material is the library's of the identity it bore when the command
+    // took it: a join later on may have given the object another, which a
+    // copy the library stored then bears, while the project cuts from the
+    // material of the identity taken.
+    auto now = HeldByLibrary(material) ? material : CSheetGoodEx::FindLibraryMaterialByID(taken.material);
+    if (!now)
+        now = LibraryMaterialOfNow(material);
     if (now == material)
         return false;
     // A row still in the material the command took that the library of now

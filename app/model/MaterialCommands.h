@@ -43,6 +43,7 @@ private:
 struct TakenRowIdentities
 {
     bool ofLibrary = false;
+    UniqueStamp material;
     std::vector<UniqueStamp> rows;
 };
 

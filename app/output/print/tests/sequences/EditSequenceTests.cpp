@@ -1236,6 +1236,14 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // on it there.
     "TwoMaterialsAlike: PartSize 509 678; MaterialsFolderOdd 651 298; MaterialRenamed 269 372; "
     "MaterialsFolderMoved 398 658; UndoAll 679 196",
+    // A row's vendor changed on a material that had joined the third
+    // library, which then joined the first and the third again under other
+    // identities: the undo followed the identity the object bore last, to
+    // the copy the third library stored of its second join, and left the
+    // sheets on the vendor of the change.
+    "BacksAndShelf: MaterialsFolderOdd 493 121; Pin 146 623; RowVendorChanged 332 468; "
+    "MaterialGrain 572 861; MaterialsFolderBack 234 292; MaterialKerf 159 912; MaterialsFolderOdd 79 682; "
+    "UndoAll 803 181",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -123,9 +123,14 @@ void CMaterialNew<CSheetGoodEx, CSheetGoodEx>::Append()
 void CMaterialNew<CSheetGoodEx, CSheetGoodEx>::Execute()
 {
     MaterialCmd::Execute();
-    // A material joining the library bears no identity of another's.
+    // A material joining the library bears no identity of another's. It
+    // and its rows get their own: the library stores the rows with them, and
+    // a sheet on one of two rows alike finds its own row again when the file
+    // is read anew, not the first row of the same values.
     m_material->ResetPinnableIDs();
     m_material.TakeIdentity();
+    for (const auto& row : m_material->GetSizeCosts())
+        row->EnsureAssigned();
     Append();
 }
 

@@ -1244,6 +1244,15 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "BacksAndShelf: MaterialsFolderOdd 493 121; Pin 146 623; RowVendorChanged 332 468; "
     "MaterialGrain 572 861; MaterialsFolderBack 234 292; MaterialKerf 159 912; MaterialsFolderOdd 79 682; "
     "UndoAll 803 181",
+    // A row pasted as a second row alike, each under sheets, the material
+    // then joining another library: the library stored the pasted row
+    // without an identity, and the redo of the folder change put the sheet
+    // of that row onto the first row of the same values.
+    "LimitedWithAnOffCut: DragOnSheet 576 217; RowsPasted 824 957; PartMaterial 87 953; "
+    "VendorEdited 658 388; MaterialGrain 816 550; MaterialsFolderMoved 262 195; Undo 305 331; Redo 617 874",
+    "TwoPricesOfOneSize: MaterialKerf 272 750; PartRotated 412 994; RowsPasted 898 172; "
+    "MaterialsFolderOdd 481 230; MaterialsFolderMoved 23 135; MaterialsFolderOdd 980 243; Undo 396 174; "
+    "Redo 468 648",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

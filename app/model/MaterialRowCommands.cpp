@@ -23,17 +23,17 @@ namespace {
 constexpr std::uint64_t kSizeCostAllChanged = 72;
 }
 
-void DetachSizeCostRow(CSheetGoodEx& material, const std::shared_ptr<ISGSC>& row)
+std::size_t DetachSizeCostRow(CSheetGoodEx& material, const std::shared_ptr<ISGSC>& row)
 {
     row->SetRemoved(true);
-    std::erase(material.GetSizeCosts(), row);
+    return TakeOutOfPlace(material.GetSizeCosts(), row);
 }
 
-void AttachSizeCostRow(CSheetGoodEx& material, const std::shared_ptr<ISGSC>& row)
+void AttachSizeCostRow(CSheetGoodEx& material, const std::shared_ptr<ISGSC>& row, std::size_t place)
 {
     row->SetRemoved(false);
     TakeLibraryVendorOfNow(*row);
-    material.GetSizeCosts().push_back(row);
+    PutInPlace(material.GetSizeCosts(), row, place);
 }
 
 // ----------------------------------------------------------------- delete

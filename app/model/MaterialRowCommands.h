@@ -3,11 +3,13 @@
 // clipboard into a material, both undoable; the raw-materials page's
 // operations that issue them.
 
+#include "foundation/ListPlaces.h"
 #include "model/MaterialCmd.h"
 #include "model/MaterialCommands.h"
 
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -18,9 +20,11 @@ class ISGSC;
 class ParseFieldRow;
 
 // A row leaves its material marked removed, so that what still refers to it
-// knows; attaching clears the mark and appends it at the end again.
-void DetachSizeCostRow(CSheetGoodEx& material, const std::shared_ptr<ISGSC>& row);
-void AttachSizeCostRow(CSheetGoodEx& material, const std::shared_ptr<ISGSC>& row);
+// knows, and answers the place it left; attaching clears the mark and puts
+// it in the place given (ListPlaces), or at the end.
+std::size_t DetachSizeCostRow(CSheetGoodEx& material, const std::shared_ptr<ISGSC>& row);
+void AttachSizeCostRow(
+    CSheetGoodEx& material, const std::shared_ptr<ISGSC>& row, std::size_t place = kAtTheEnd);
 
 class CMaterialDelete : public MaterialCmd
 {

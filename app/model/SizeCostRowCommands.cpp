@@ -110,16 +110,18 @@ void CMaterialSCDelete<CSheetGoodEx, ISGSC>::Execute()
 {
     FollowLibraryReload();
     MaterialCmd::Execute();
+    m_places.clear();
     for (const auto& row : m_rows)
-        DetachSizeCostRow(*m_material, row);
+        m_places.push_back(DetachSizeCostRow(*m_material, row));
 }
 
 void CMaterialSCDelete<CSheetGoodEx, ISGSC>::Undo()
 {
     FollowLibraryReload();
     MaterialCmd::Undo();
-    for (const auto& row : m_rows)
-        AttachSizeCostRow(*m_material, row);
+    // Back in the reverse order of leaving, each place is as it was then.
+    for (std::size_t i = m_rows.size(); i-- > 0;)
+        AttachSizeCostRow(*m_material, m_rows[i], i < m_places.size() ? m_places[i] : kAtTheEnd);
 }
 
 // ------------------------------------------------------------ row notes

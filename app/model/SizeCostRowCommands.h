@@ -68,6 +68,8 @@ private:
 
     std::shared_ptr<CSheetGoodEx> m_material;
     std::vector<std::shared_ptr<ISGSC>> m_rows;
+    // The place each row left, in the order they left.
+    std::vector<std::size_t> m_places;
     TakenRowIdentities m_taken;
 };
 

@@ -170,11 +170,15 @@ TEST_F(SizeCostRowCommandsTest, EditOfTwoCellsIsOneStepOnTheSameRowObject)
     EXPECT_EQ(row->GetInventory(), 12u);
 }
 
-TEST_F(SizeCostRowCommandsTest, DeletedRowsComeBackAfterEveryoneElseLetGo)
+TEST_F(SizeCostRowCommandsTest, DeletedRowsComeBackInTheirPlacesAfterEveryoneElseLetGo)
 {
+    std::vector<const ISGSC*> order;
+    for (const auto& row : Rows())
+        order.push_back(row.get());
     std::vector<std::weak_ptr<ISGSC>> watched;
     {
-        std::vector<std::shared_ptr<ISGSC>> selected(Rows().begin(), Rows().begin() + 3);
+        // Rows on either side of the one kept.
+        std::vector<std::shared_ptr<ISGSC>> selected { Rows()[0], Rows()[2], Rows()[3] };
         for (const auto& row : selected)
             watched.push_back(row);
         auto command = std::make_shared<SheetGoodRowDeleteCmd>(m_material, selected);
@@ -194,14 +198,18 @@ TEST_F(SizeCostRowCommandsTest, DeletedRowsComeBackAfterEveryoneElseLetGo)
 
     HistoryUndo();
     ASSERT_EQ(Rows().size(), 4u);
-    for (std::size_t i = 0; i < watched.size(); ++i) {
-        EXPECT_EQ(Rows()[i + 1], watched[i].lock());
-        EXPECT_FALSE(Rows()[i + 1]->IsRemoved());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(Rows()[i].get(), order[i]) << "row " << i << " is not back in its place";
+        EXPECT_FALSE(Rows()[i]->IsRemoved());
     }
     EXPECT_FALSE(m_library->IsModified());
 
     HistoryRedo();
-    EXPECT_EQ(Rows().size(), 1u);
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(Rows()[0].get(), order[1]);
+    HistoryUndo();
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(Rows()[i].get(), order[i]) << "row " << i << " after the redo's undo";
 }
 
 TEST_F(SizeCostRowCommandsTest, RowNotesGoThroughTheEdit)

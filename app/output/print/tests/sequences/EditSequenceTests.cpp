@@ -1253,6 +1253,11 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "TwoPricesOfOneSize: MaterialKerf 272 750; PartRotated 412 994; RowsPasted 898 172; "
     "MaterialsFolderOdd 481 230; MaterialsFolderMoved 23 135; MaterialsFolderOdd 980 243; Undo 396 174; "
     "Redo 468 648",
+    // A row's delete undone put the row back at the end of its material's
+    // rows. Stored so, and read anew at the folder change's redo, the
+    // off-cut redone went by its place onto the row that had been first.
+    "TwoPricesOfOneSize: MaterialsFolderMoved 658 824; RowOffCut 391 313; RowsPasted 691 686; Undo 154 908; "
+    "RowDeleted 477 796; UndoAll 152 321; RedoAll 65 950",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

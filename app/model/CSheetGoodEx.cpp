@@ -89,13 +89,22 @@ std::shared_ptr<CSheetGoodEx> CSheetGoodEx::FindLibraryTwinByName() const
 
 std::shared_ptr<CSheetGoodEx> CSheetGoodEx::FindLibraryTwinByPinnableID() const
 {
+    const auto found = FindLibraryMaterialsOfItsIdentities();
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<std::shared_ptr<CSheetGoodEx>> CSheetGoodEx::FindLibraryMaterialsOfItsIdentities() const
+{
+    std::vector<std::shared_ptr<CSheetGoodEx>> found;
     if (IsPinnableIDSet())
         if (auto same = FindLibraryMaterialByID(GetID()))
-            return same;
-    for (auto joined = m_identitiesJoinedAs.rbegin(); joined != m_identitiesJoinedAs.rend(); ++joined)
-        if (auto same = FindLibraryMaterialByID(*joined))
-            return same;
-    return {};
+            found.push_back(std::move(same));
+    for (auto joined = m_identitiesJoinedAs.rbegin(); joined != m_identitiesJoinedAs.rend(); ++joined) {
+        auto same = FindLibraryMaterialByID(*joined);
+        if (same && std::find(found.begin(), found.end(), same) == found.end())
+            found.push_back(std::move(same));
+    }
+    return found;
 }
 
 bool CSheetGoodEx::HasBorneIdentity(const UniqueStamp& identity) const

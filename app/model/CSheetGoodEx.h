@@ -59,6 +59,10 @@ public:
     // The library's material of the material's identity, else of one it bore
     // in a library it joined (LeaveJoinedLoad).
     std::shared_ptr<CSheetGoodEx> FindLibraryTwinByPinnableID() const;
+    // The library's materials of each identity the material bore, in the
+    // order FindLibraryTwinByPinnableID looks: its own, then those it bore in
+    // the libraries it joined, the latest first.
+    std::vector<std::shared_ptr<CSheetGoodEx>> FindLibraryMaterialsOfItsIdentities() const;
     // Whether the material bears identity, or bore it in a library it joined.
     bool HasBorneIdentity(const UniqueStamp& identity) const;
     // Whether the material came into a library by joining it (a part cut by

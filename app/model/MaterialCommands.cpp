@@ -388,15 +388,23 @@ std::shared_ptr<CommandBase> MakeRenameCommand(
 
 std::shared_ptr<CSheetGoodEx> FindLibraryTwin(const std::shared_ptr<CSheetGoodEx>& material)
 {
-    auto candidate = material->FindLibraryTwinByPinnableID();
+    // The library's material of an identity the material bore, its own
+    // first. One that cuts otherwise may be the library's reading of what the
+    // material was before the user changed it; the copy the library stored
+    // when the changed material joined it, of an identity it bore later, is
+    // the material.
+    const auto ofItsIdentities = material->FindLibraryMaterialsOfItsIdentities();
+    for (const auto& candidate : ofItsIdentities)
+        if (HaveSameCuttingData(*candidate, *material))
+            return candidate;
+    if (!ofItsIdentities.empty())
+        return {};
     // A material of the same name that joined the library is another
     // material the project cut by hand (under a name made unique there),
     // not the library's reading of this one.
-    if (!candidate)
-        if (auto named = material->FindLibraryTwinByName(); named && !named->HasJoinedALibrary())
-            candidate = std::move(named);
-    if (candidate && HaveSameCuttingData(*candidate, *material))
-        return candidate;
+    if (auto named = material->FindLibraryTwinByName();
+        named && !named->HasJoinedALibrary() && HaveSameCuttingData(*named, *material))
+        return named;
     return {};
 }
 

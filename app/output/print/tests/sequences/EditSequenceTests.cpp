@@ -1258,6 +1258,14 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // off-cut redone went by its place onto the row that had been first.
     "TwoPricesOfOneSize: MaterialsFolderMoved 658 824; RowOffCut 391 313; RowsPasted 691 686; Undo 154 908; "
     "RowDeleted 477 796; UndoAll 152 321; RedoAll 65 950",
+    // A material made thicker, renamed in the third library and back in the
+    // first under an identity of its own, its kerf then changed and the
+    // folder moved: the undo found the first library's material of its
+    // original identity, which cuts otherwise, and joined that library a
+    // second time rather than take the copy stored of its own join.
+    "LimitedWithAnOffCut: RowThickness 23 586; MaterialsFolderOdd 459 270; MaterialRenamed 620 187; "
+    "MaterialsFolderBack 629 95; DragToUnplaced 893 48; DragOnSheet 831 252; MaterialKerf 542 836; "
+    "MaterialsFolderMoved 486 399; UndoAll 307 309",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

@@ -139,10 +139,9 @@ void EnsureFolderPath(const QString& base, const QString& relative)
     QDir dir(base);
     if (dir.exists(relative))
         return;
-    // Made without group write whatever the umask: a group of other users
-    // could otherwise put names in it.
-    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    // Made the user's alone whatever the umask: a group of other users
+    // could otherwise put names in it, and anyone who may open it may lock it.
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (!dir.exists(part) && !dir.mkdir(part, mode))
             return;

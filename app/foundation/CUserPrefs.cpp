@@ -159,6 +159,8 @@ void CUserPrefs::LoadUserPrefs()
 
     RegisterAll();
 
+    // The defaults of a new file are one change: one write.
+    const PrefsChange change(this);
     if (GetFlag(IgnorePrefs))
         WriteKey(IgnorePrefsAlways, QStringLiteral("1")); // the value in memory stays as read
 
@@ -223,15 +225,42 @@ void CUserPrefs::WriteAllValues()
         WriteKey(id, FormatReal(value));
 }
 
-void CUserPrefs::WriteKey(int id, const QString& value) const
+void CUserPrefs::BeginChange()
+{
+    ++m_openChanges;
+}
+
+void CUserPrefs::EndChange()
+{
+    if (m_openChanges > 0 && --m_openChanges == 0)
+        WritePending();
+}
+
+void CUserPrefs::WriteKey(int id, const QString& value)
 {
     const auto section = m_sections.find(id);
     const auto key = m_keys.find(id);
     // A value without a registered place lives in memory only.
     if (section == m_sections.end() || key == m_keys.end() || m_prefsFile.isEmpty())
         return;
-    if (platform::IniFile::WriteString(FsPath(m_prefsFile), section->second.toStdU16String(),
-            key->second.toStdU16String(), value.toStdU16String()))
+    const std::u16string sectionText = section->second.toStdU16String();
+    const std::u16string keyText = key->second.toStdU16String();
+    const auto same = std::find_if(m_pending.begin(), m_pending.end(),
+        [&](const platform::IniFile::KeyChange& change) { return change.section == sectionText && change.key == keyText; });
+    if (same != m_pending.end())
+        same->value = value.toStdU16String();
+    else
+        m_pending.push_back({ sectionText, keyText, value.toStdU16String() });
+    if (m_openChanges == 0)
+        WritePending();
+}
+
+void CUserPrefs::WritePending()
+{
+    if (m_pending.empty())
+        return;
+    const std::vector<platform::IniFile::KeyChange> changes = std::exchange(m_pending, {});
+    if (platform::IniFile::WriteStrings(FsPath(m_prefsFile), changes))
         return;
     const QString folder = DisplayFileName(QFileInfo(m_prefsFile).path());
     if (platform::IniFile::FolderTurnNotHad(FsPath(m_prefsFile)))
@@ -367,6 +396,7 @@ void CUserPrefs::LoadPrintSettings()
 
 void CUserPrefs::SetPrintSettings(const PrintSettings& settings)
 {
+    const PrefsChange change(this);
     const PageSetup& page = settings.GetPrinterPageSetup();
     SetInt(LayoutsPageConfig, settings.diagramsPerPage);
     SetFlag(LayoutWithTakeOff, settings.takeOffOnLayoutPage == 1);

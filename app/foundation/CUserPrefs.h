@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
+
+#include <platform/IniFile.h>
 
 // The preferences store over "Prefs.ini" in the user's "KWL Solo" folder.
 // Every preference is read once at start-up (clamped to its limits) and kept
@@ -45,6 +48,8 @@ public:
     void ResetPageSetup() override;
     bool IsMetricDimensions() const override;
     bool DeletePrefsFile() override;
+    void BeginChange() override;
+    void EndChange() override;
 
     // Folders end with "/".
     QString GetAppDataFolder() const { return m_appDataFolder; }
@@ -60,7 +65,10 @@ private:
     void RegisterAll();
     void WriteAllValues();
     void LoadPrintSettings();
-    void WriteKey(int id, const QString& value) const;
+    // Keeps the key's new value for the file, written at once unless a
+    // change is open.
+    void WriteKey(int id, const QString& value);
+    void WritePending();
     // The file cannot be read or written (what: the rest of the sentence
     // after its name): said in the session log and to the user, once a run.
     void ReportFileProblem(const QString& what) const;
@@ -79,6 +87,8 @@ private:
     std::int32_t m_newFile = 0;
     std::int64_t m_fileTime = 0;
     mutable bool m_fileProblemReported = false;
+    int m_openChanges = 0;
+    std::vector<platform::IniFile::KeyChange> m_pending;
 };
 
 // Makes the store and installs it as the one preferences object.

@@ -152,6 +152,8 @@ void ApplyGeneralSettings(const GeneralSettings& settings)
     UserPrefsBase* prefs = GetUserPrefs();
     if (!prefs)
         return;
+    // A preference page's OK is one change of the file.
+    const PrefsChange change;
     for (const Field& field : kFields)
         std::visit(Writer { *prefs, settings, field.id }, field.member);
 

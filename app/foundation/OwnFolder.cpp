@@ -311,7 +311,7 @@ OwnDataFolder TakeOwnDataFolder(const QString& folder)
                 QStringLiteral("take the others' write access away (setfacl -b %1) and start the program again")
                     .arg(quoted));
         const mode_t before = opened.Info().st_mode & 07777;
-        const mode_t after = before & ~mode_t(S_IWGRP | S_IWOTH);
+        const mode_t after = before & ~mode_t(S_IRWXG | S_IRWXO);
         // Closed first, through what was opened, and only then looked in:
         // once closed, no one else can put a name there that the look would
         // miss. A file system that keeps no modes (FAT, mounted with a
@@ -350,6 +350,13 @@ OwnDataFolder TakeOwnDataFolder(const QString& folder)
             QStringLiteral("remove what others put in %1 (or the folder itself) and start the program again")
                 .arg(quoted));
     }
+    // The user's alone: no one else may list it, nor open it to lock it
+    // (the preferences' writers take turns by a lock on their folder, so
+    // another user's lock would keep every write out for the run). A file
+    // system that keeps no modes keeps this one as it was: no one else may
+    // write in it, which is what counts above.
+    if (struct stat now = {}; ::fstat(opened.Fd(), &now) == 0 && (now.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        ::fchmod(opened.Fd(), now.st_mode & 07777 & ~mode_t(S_IRWXG | S_IRWXO));
     // Every file is written through what was judged here, never by the
     // folder's name again: that may lead elsewhere by then.
     if (!platform::HoldFolder(EncodeFileName(folder).toStdString(), opened.Fd()))

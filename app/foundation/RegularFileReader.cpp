@@ -40,8 +40,10 @@ QString WhyNotRead(const QString& path, std::int64_t maxBytes)
     return {};
 }
 
-QString SetFileAside(const QString& path)
+QString SetFileAside(const QString& path, AsideReason why)
 {
+    const QString suffix = why == AsideReason::Unreadable ? QStringLiteral(".unreadable")
+                                                          : QStringLiteral(".changed-elsewhere");
     // In a folder held for the user's files, both names are reached through
     // the folder judged, whatever its name leads to now; in one refused, or
     // at another user's link there, nothing is moved.
@@ -50,7 +52,7 @@ QString SetFileAside(const QString& path)
         return {};
     for (int n = 1; n < 1000; ++n) {
         const QString target
-            = n == 1 ? path + QStringLiteral(".unreadable") : path + QStringLiteral(".unreadable-%1").arg(n);
+            = n == 1 ? path + suffix : path + suffix + QStringLiteral("-%1").arg(n);
         const platform::HeldFile aside = platform::FindHeldFile(EncodeFileName(target).toStdString());
         if (!aside.refusal.empty())
             continue;

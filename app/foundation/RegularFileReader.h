@@ -23,11 +23,16 @@ public:
 // refusal.
 QString WhyNotRead(const QString& path, std::int64_t maxBytes);
 
-// Renames a file that cannot be read aside, to "<name>.unreadable", or
-// "<name>.unreadable-2", "-3", ... when that name is taken, so that nothing
-// written later under its name replaces it; a name taken meanwhile is never
-// replaced either. In a folder held for the user's files both names are
-// reached through the folder judged; in a folder refused, or at another
+// Why a file is set aside, which its new name tells: ".unreadable" for a
+// file that cannot be read, ".changed-elsewhere" for one another program
+// wrote since this run read the file at that name.
+enum class AsideReason { Unreadable, ChangedElsewhere };
+
+// Renames a file aside, to "<name>.unreadable" (or ".changed-elsewhere"),
+// or "<name>.unreadable-2", "-3", ... when that name is taken, so that
+// nothing written later under its name replaces it; a name taken meanwhile
+// is never replaced either. In a folder held for the user's files both names
+// are reached through the folder judged; in a folder refused, or at another
 // user's link, nothing is moved. Answers the new path, or an empty text
 // when the file could not be moved.
-QString SetFileAside(const QString& path);
+QString SetFileAside(const QString& path, AsideReason why = AsideReason::Unreadable);

@@ -16,3 +16,16 @@ void SetUserPrefs(UserPrefsBase* prefs)
     delete g_userPrefs;
     g_userPrefs = prefs;
 }
+
+PrefsChange::PrefsChange(UserPrefsBase* prefs)
+    : m_prefs(prefs)
+{
+    if (m_prefs)
+        m_prefs->BeginChange();
+}
+
+PrefsChange::~PrefsChange()
+{
+    if (m_prefs)
+        m_prefs->EndChange();
+}

@@ -43,6 +43,11 @@ public:
     virtual void ResetPageSetup() = 0;
     virtual bool IsMetricDimensions() const = 0;
     virtual bool DeletePrefsFile() = 0;
+
+    // Several preferences set as one change (see PrefsChange): a store that
+    // keeps them in a file writes it once, when the outermost change ends.
+    virtual void BeginChange() { }
+    virtual void EndChange() { }
 };
 
 // The one preferences object; null until the program (or a test) installs one.
@@ -50,3 +55,17 @@ UserPrefsBase* GetUserPrefs();
 // Installs prefs as the one preferences object and takes it over; the
 // previous one is destroyed unless it is the same object.
 void SetUserPrefs(UserPrefsBase* prefs);
+
+// Keeps the preferences set while it lives as one change: the defaults of a
+// first start, a preference page's OK, the print settings.
+class PrefsChange
+{
+public:
+    explicit PrefsChange(UserPrefsBase* prefs = GetUserPrefs());
+    ~PrefsChange();
+    PrefsChange(const PrefsChange&) = delete;
+    PrefsChange& operator=(const PrefsChange&) = delete;
+
+private:
+    UserPrefsBase* m_prefs;
+};

@@ -1,9 +1,12 @@
 #include "foundation/WindowPlacement.h"
 
+#include "foundation/FileNames.h"
+#include "foundation/OwnFolder.h"
 #include "foundation/ProgramProfile.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 constexpr char kSection[] = "5.0";
@@ -43,8 +46,7 @@ void SaveWindowPlacement(const WindowPlacement& placement)
     });
 }
 
-FrameworkSettingsForThisRun::FrameworkSettingsForThisRun()
-    : m_folder(std::make_unique<QTemporaryDir>())
+FrameworkSettingsForThisRun::FrameworkSettingsForThisRun(const QString& privateFolder)
 {
     // The folder the framework's own settings lie in now, to be put back.
     const QString file
@@ -52,7 +54,15 @@ FrameworkSettingsForThisRun::FrameworkSettingsForThisRun()
               .fileName();
     m_userFolder = file.chopped(QStringLiteral("/o/a.conf").size());
     // Below a file, no folder can be made and nothing written.
-    const QString folder = m_folder->isValid() ? m_folder->path() : QStringLiteral("/dev/null/none");
+    QString folder = QStringLiteral("/dev/null/none");
+    if (!privateFolder.isEmpty()) {
+        const QString own = privateFolder + QLatin1Char('/') + QLatin1String(kFrameworkSettingsFolder);
+        // Made by the user, where no one else can put a name; looked at all
+        // the same before it is written in by name.
+        ::mkdir(EncodeFileName(own).constData(), S_IRWXU);
+        if (WhyNotOwnFolder(own, FolderLinks::Refuse, OthersIn::MayNotEnter).isEmpty())
+            folder = own;
+    }
     for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat })
         QSettings::setPath(format, QSettings::UserScope, folder);
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 
-class QTemporaryDir;
 
 // The main window's placement as the application profile keeps it: show
 // command (3 maximized, 1 normal, ...) and the normal (restored) rectangle.
@@ -25,21 +24,26 @@ struct WindowPlacement
 WindowPlacement LoadWindowPlacement();
 void SaveWindowPlacement(const WindowPlacement& placement);
 
+// The folder, in the private folder given, where the framework keeps
+// settings of its own.
+inline constexpr char kFrameworkSettingsFolder[] = "KerfwellPlusSoloDialogs";
+
 // While it lives, what the framework keeps in settings of its own (the file
-// dialog's history and sidebar) is kept in a folder of the user's own for
-// this run, which goes with it: nothing is written by name into the
-// configuration folder, which the program never judged. Where no such folder
-// can be made, those settings are not kept at all. At its end the framework's
-// settings lead where they did before.
+// dialog's history and sidebar) is kept in kFrameworkSettingsFolder in
+// privateFolder, a folder of the user's own that no one else may enter (the
+// single instance's): nothing is written by name into the configuration
+// folder, which the program never judged. It is one folder, the same at
+// every run, so a run killed leaves nothing new behind. Without a private
+// folder, or where that folder cannot be had, those settings are not kept
+// at all. At its end the framework's settings lead where they did before.
 class FrameworkSettingsForThisRun
 {
 public:
-    FrameworkSettingsForThisRun();
+    explicit FrameworkSettingsForThisRun(const QString& privateFolder);
     ~FrameworkSettingsForThisRun();
     FrameworkSettingsForThisRun(const FrameworkSettingsForThisRun&) = delete;
     FrameworkSettingsForThisRun& operator=(const FrameworkSettingsForThisRun&) = delete;
 
 private:
     QString m_userFolder;
-    std::unique_ptr<QTemporaryDir> m_folder;
 };

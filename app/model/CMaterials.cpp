@@ -290,9 +290,12 @@ bool CMaterials::StoreToFolder(
     }
     m_storedThisRun.push_back(
         MaterialsFiles::StampOf(MaterialsFiles::PathIn(folder, MaterialsFiles::kLibraryFile)));
-    if (!aside.isEmpty())
-        LogWarning(QStringLiteral("Materials file not loaded by this library kept as: ")
-            + QDir::toNativeSeparators(aside));
+    if (!aside.isEmpty()) {
+        const QString message
+            = LibraryKeptAsideText(MaterialsFiles::PathIn(folder, MaterialsFiles::kLibraryFile), aside);
+        LogWarning(message);
+        ShowModelMessage(message);
+    }
     return true;
 }
 

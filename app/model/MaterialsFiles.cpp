@@ -82,7 +82,7 @@ bool WriteLibraryFile(const QString& folder, const QByteArray& bytes, bool rotat
         if (::stat(Reached(target).constData(), &there) != 0)
             return true;
         if (known && StampOf(target) != *known) {
-            const QString aside = SetFileAside(target);
+            const QString aside = SetFileAside(target, AsideReason::ChangedElsewhere);
             if (aside.isEmpty()) {
                 *rotateError = QStringLiteral("%1: the file changed on disk and cannot be kept aside.")
                                    .arg(DisplayFileName(target));

@@ -53,8 +53,8 @@ FileStamp StampOf(const QString& path);
 // With `known`, an existing library file that is not that very version (one
 // the caller never read, or one changed since) is not rotated into the
 // single backup slot, where the next store would delete it, nor replaced
-// by a store that does not rotate: it is set aside (see SetFileAside) and
-// its new path is put into `setAside`.
+// by a store that does not rotate: it is set aside as changed elsewhere
+// (see SetFileAside) and its new path is put into `setAside`.
 bool WriteLibraryFile(const QString& folder, const QByteArray& bytes, bool rotate, bool rotationMustSucceed,
     QString* error, const FileStamp* known = nullptr, QString* setAside = nullptr);
 

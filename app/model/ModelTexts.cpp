@@ -94,5 +94,19 @@ QString ArchiveErrorText(const std::exception& failure, const QString& path)
 
 QString FileWriteErrorText(const QString& detail)
 {
-    return QStringLiteral("The materials library could not be saved: %1").arg(detail);
+    // The store is tried again at later pauses and at the end: the user is
+    // told what to mend for it to succeed, and where else it can go.
+    return QStringLiteral("The materials library could not be saved: %1\n"
+                          "Its changes are kept in the program and saved once the file can be written: "
+                          "remove or mend what is named above, or choose another Raw Materials folder "
+                          "in Preferences.")
+        .arg(detail);
+}
+
+QString LibraryKeptAsideText(const QString& file, const QString& aside)
+{
+    return QStringLiteral("The materials library file \"%1\" was written by another program after this run "
+                          "read the library. That file is kept as \"%2\"; the library as this program shows it is saved "
+                          "as \"%1\".")
+        .arg(DisplayFileName(file), DisplayFileName(aside));
 }

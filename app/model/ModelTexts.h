@@ -24,3 +24,6 @@ QString JoinNameList(const QStringList& names);
 QString ArchiveErrorText(const std::exception& failure, const QString& path);
 // The message shown when a library file cannot be written.
 QString FileWriteErrorText(const QString& detail);
+// The message shown when a store found the library file changed by another
+// program and kept that file as aside.
+QString LibraryKeptAsideText(const QString& file, const QString& aside);

@@ -114,6 +114,17 @@ int CreateTemporary(const QByteArray& folder, QByteArray* tempPath)
 // an error text.
 using ContentStep = std::function<bool(int fd, const QByteArray& tempPath, QString* error)>;
 
+// The one check of every write to a name: in a folder held open for the
+// user's files it goes through the folder judged; a link is followed only
+// as platform::FindWriteTarget allows.
+platform::WriteTarget CheckedWriteTarget(const QString& requested)
+{
+    const platform::HeldFile held = platform::FindHeldFile(EncodeFileName(requested).toStdString());
+    if (!held.refusal.empty())
+        return { held.name, held.refusal };
+    return platform::FindWriteTarget(held.name, platform::DanglingLink::MakeItsFile);
+}
+
 bool ReplaceThroughTemporary(const QString& requested, const ContentStep& fillContent,
                              const std::function<bool(QString* error)>& beforeReplace, QString* error)
 {
@@ -122,11 +133,7 @@ bool ReplaceThroughTemporary(const QString& requested, const ContentStep& fillCo
             *error = text;
         return false;
     };
-    // In a folder held open for the user's files: through the folder judged.
-    const platform::HeldFile held = platform::FindHeldFile(EncodeFileName(requested).toStdString());
-    if (!held.refusal.empty())
-        return fail(TargetError(requested, QString::fromLocal8Bit(held.refusal.c_str())));
-    const platform::WriteTarget target = platform::FindWriteTarget(held.name, platform::DanglingLink::MakeItsFile);
+    const platform::WriteTarget target = CheckedWriteTarget(requested);
     if (!target.refusal.empty())
         return fail(TargetError(requested, QString::fromLocal8Bit(target.refusal.c_str())));
     const QByteArray targetBytes = QByteArray::fromStdString(target.name);
@@ -185,6 +192,11 @@ bool RenameReplacing(const QString& from, const QString& to, QString* error)
     return false;
 }
 
+QString WhyNotWritable(const QString& path)
+{
+    return QString::fromLocal8Bit(CheckedWriteTarget(path).refusal.c_str());
+}
+
 QString ResolveSymbolicLinks(const QString& path)
 {
     const std::string name = EncodeFileName(path).toStdString();
@@ -196,7 +208,13 @@ QString ResolveSymbolicLinks(const QString& path)
     const platform::HeldFile held = platform::FindHeldFile(name);
     if (!held.refusal.empty())
         return path;
-    std::string followed = platform::FollowLinks(held.name);
+    // Anywhere else the links followed are those a write would follow: a
+    // link another user may redirect stays unresolved, so that the write
+    // by its name is refused instead of landing where it leads.
+    const platform::WriteTarget target = platform::FindWriteTarget(held.name, platform::DanglingLink::MakeItsFile);
+    if (!target.refusal.empty())
+        return path;
+    std::string followed = target.name;
     const std::string throughHandle = held.name.substr(0, held.name.rfind('/') + 1);
     if (held.name != name && followed.compare(0, throughHandle.size(), throughHandle) == 0)
         followed = name.substr(0, name.rfind('/') + 1) + followed.substr(throughHandle.size());

@@ -29,10 +29,18 @@ bool RenameReplacing(const QString& from, const QString& to, QString* error);
 
 // The file a path finally names once every symbolic link on its last
 // component is followed (the path itself when it is no link). A link that
-// points nowhere yet gives the path where the file is to be created. In a
-// folder held for the user's files, another user's link is not followed,
-// and the links followed are those of the folder judged.
+// points nowhere yet gives the path where the file is to be created. A link
+// that a write would refuse (another user's, where that user does not own
+// the folder; see platform/WriteTarget.h) is not followed: the path itself
+// is answered, so that the write by it is refused. In a folder held for the
+// user's files the links followed are those of the folder judged.
 QString ResolveSymbolicLinks(const QString& path);
+
+// Why a writer that opens the file by its name itself (a printer making a
+// PDF file) must not write there: the refusal a write through a temporary
+// would give (another user's link, a folder refused, no regular file), in
+// the same words; empty when it may.
+QString WhyNotWritable(const QString& path);
 
 // Writes bytes as target through a temporary file. beforeReplace (when set)
 // runs once the new file is complete, just before the rename; answering false

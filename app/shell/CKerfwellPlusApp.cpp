@@ -57,6 +57,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QSessionManager>
 #include <QTimer>
 #include <QMetaObject>
@@ -257,7 +258,10 @@ void CKerfwellPlusApp::StartServices()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Marrowby Design"));
     QCoreApplication::setApplicationName(QStringLiteral("Kerfwell Plus Solo"));
-    m_frameworkSettings = std::make_unique<FrameworkSettingsForThisRun>();
+    // Beside the single instance's lock, where no one else may enter.
+    const QString lockFile = m_instance.Place().lockFile;
+    m_frameworkSettings = std::make_unique<FrameworkSettingsForThisRun>(
+        lockFile.isEmpty() ? QString() : QFileInfo(lockFile).path());
     InstallDocConverter();
     RegisterSheetGoodServices();
     RegisterOptimizationServices();

@@ -107,9 +107,10 @@ std::string Bytes(const QString& path)
 // write in is not used: a folder of the user's own, closed to others,
 // stands in for it for the run, the same at every ask, and the user is
 // told once why. One of the user's own that only its mode opens to others
-// is closed to them and used. A new one is made closed to writing by
-// others whatever the umask; the group bit of the user's private group (as
-// root's group is) is the user's own.
+// is closed to them and used. Every folder used is the user's alone
+// (anyone who may open it may lock it), a new one whatever the umask; the
+// group bit of the user's private group (as root's group is) is the user's
+// own, and is not cause to refuse the folder.
 TEST(AppDataFolderTest, AFolderAnotherUserOwnsOrMayWriteInIsNotUsed)
 {
     if (::geteuid() != 0)
@@ -122,33 +123,33 @@ TEST(AppDataFolderTest, AFolderAnotherUserOwnsOrMayWriteInIsNotUsed)
         mode_t mode = 0; // of the folder used
     } cases[] = {
         { "missing, made under umask 002", [](const std::string&, const std::string&) { return true; }, "",
-            0755 },
+            0700 },
         { "the user's, mode 0755",
             [](const std::string& folder, const std::string&) { return ::mkdir(folder.c_str(), 0755) == 0; },
-            "", 0755 },
+            "", 0700 },
         { "the user's, group-writable by the user's private group",
             [](const std::string& folder, const std::string&) {
                 return ::mkdir(folder.c_str(), 0) == 0 && ::chmod(folder.c_str(), 0775) == 0
                     && ::chown(folder.c_str(), 0, 0) == 0;
             },
-            "", 0775 },
+            "", 0700 },
         { "a link of the user's to a folder of the user's",
             [](const std::string& folder, const std::string& own) {
                 return ::mkdir(own.c_str(), 0755) == 0 && ::symlink(own.c_str(), folder.c_str()) == 0;
             },
-            "", 0755 },
+            "", 0700 },
         // Empty, so all in it is the user's own: closed to others and used.
         { "the user's, writable by all",
             [](const std::string& folder, const std::string&) {
                 return ::mkdir(folder.c_str(), 0) == 0 && ::chmod(folder.c_str(), 01777) == 0;
             },
-            "", 01755 },
+            "", 01700 },
         { "the user's, group-writable by a group of others",
             [](const std::string& folder, const std::string&) {
                 return ::mkdir(folder.c_str(), 0) == 0 && ::chmod(folder.c_str(), 0775) == 0
                     && ::chown(folder.c_str(), 0, kNobody) == 0;
             },
-            "", 0755 },
+            "", 0700 },
         { "another user's, mode 0755",
             [](const std::string& folder, const std::string&) {
                 return ::mkdir(folder.c_str(), 0755) == 0 && ::chown(folder.c_str(), kNobody, kNobody) == 0;
@@ -352,7 +353,7 @@ TEST_P(OwnDataFolderTest, IsClosedAndUsedWhenOnlyItsModeLetsOthersWrite)
     if (*c.told == '\0') {
         EXPECT_EQ(taken, folder + QLatin1Char('/'));
         EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
-        if (c.after != c.before) {
+        if ((c.before & (S_IWGRP | S_IWOTH)) != 0) {
             ASSERT_EQ(logged.size(), 1);
             EXPECT_EQ(logged[0],
                 QStringLiteral(
@@ -381,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OwnDataFolderTest,
                                   && ::symlink(own.c_str(), (folder + "/Matls.KWDE").c_str()) == 0
                                   && ::chmod(folder.c_str(), 02775) == 0;
                           },
-                          "", 02775, 02755 },
+                          "", 02775, 02700 },
         OwnFolderCase { "mode 2775, with another user's link in it",
             [](const std::string& folder, const std::string& own) {
                 const std::string link = folder + "/Prefs.ini";
@@ -414,5 +415,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, OwnDataFolderTest,
             "its access list lets user 65534 write in it", 0775, 0775 },
         OwnFolderCase { "an access list whose mask keeps another user from writing",
             [](const std::string& folder, const std::string&) { return GiveNobodyAccess(folder, 7, 5); }, "",
-            0755, 0755 }),
+            0755, 0700 }),
     [](const ::testing::TestParamInfo<OwnFolderCase>& row) { return kwl::testing::CaseName(row.param.how); });

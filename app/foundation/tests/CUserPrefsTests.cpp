@@ -1,6 +1,7 @@
 #include "foundation/CUserPrefs.h"
 #include "foundation/DimensionFormatPrefs.h"
 #include "foundation/DimensionFormatSettings.h"
+#include "foundation/GeneralSettings.h"
 #include "foundation/PrefsTable.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -313,6 +315,77 @@ TEST_F(CUserPrefsTest, SettingTheHeldValueWritesNothing)
     prefs->SetString(1008, QStringLiteral("Verdana"));
     prefs->SetReal(4019, 2.0);
     EXPECT_FALSE(QFile::exists(PrefsFile()));
+}
+
+// How often the preferences file is replaced: every write renames a
+// complete new file onto its name.
+class FileReplacements
+{
+public:
+    explicit FileReplacements(const QString& folder)
+        : m_watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        QDir().mkpath(folder);
+        ::inotify_add_watch(m_watch, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~FileReplacements() { ::close(m_watch); }
+
+    // Replacements of name since the last call. The events of a rename that
+    // returned are queued already: nothing is waited for.
+    int Of(const char* name)
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[16384];
+        for (ssize_t length; (length = ::read(m_watch, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && std::strcmp(event->name, name) == 0)
+                    ++count;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count;
+    }
+
+private:
+    int m_watch;
+};
+
+// One change of the preferences, however many keys it sets, replaces the
+// file once: the defaults of a first start, a preference page's OK, the
+// print settings, a single value.
+TEST_F(CUserPrefsTest, EachChangeWritesTheFileOnce)
+{
+    FileReplacements replaced(folder);
+    CUserPrefs* prefs = new CUserPrefs();
+    SetUserPrefs(prefs);
+    prefs->Init(folder, documents);
+    EXPECT_EQ(replaced.Of("Prefs.ini"), 1) << "first start";
+    EXPECT_GT(Lines().size(), 90);
+
+    GeneralSettings page = TakeGeneralSettingsSnapshot();
+    page.dimensionsPrecision = 8;
+    page.showGrain = !page.showGrain;
+    page.gridHeight = 100;
+    page.layoutsPageConfig = 2;
+    page.exportFolder = temp.path();
+    ApplyGeneralSettings(page);
+    EXPECT_EQ(replaced.Of("Prefs.ini"), 1) << "a preference page's OK";
+    for (const char* line : { "Dimensions Precision=8", "Layouts Page Config SG=2" })
+        EXPECT_TRUE(Lines().contains(QString::fromUtf8(line))) << line;
+
+    PrintSettings print = prefs->GetPrintSettings();
+    PageSetup setup = print.GetPrinterPageSetup();
+    setup.device = QStringLiteral("Office");
+    setup.leftMargin = 123;
+    setup.orientation = 2;
+    print.SetPrinterPageSetup(setup);
+    prefs->SetPrintSettings(print);
+    EXPECT_EQ(replaced.Of("Prefs.ini"), 1) << "the print settings";
+
+    prefs->SetInt(PrefId::DimensionsDecimals, 3);
+    EXPECT_EQ(replaced.Of("Prefs.ini"), 1) << "a single value";
+    SetUserPrefs(nullptr);
 }
 
 TEST_F(CUserPrefsTest, OutOfRangeValuesAreClamped)

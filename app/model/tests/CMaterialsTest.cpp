@@ -351,13 +351,66 @@ TEST_F(CMaterialsTest, StoreSetsAsideALibraryFileItDidNotLoad)
         StoreSample();
         auto library = FreshLibrary();
         c.loadThenChange(*library);
+        m_messages.clear();
         library->SetModified(true);
         library->Store();
         library->SetModified(true);
         library->Store();
-        EXPECT_EQ(ReadAll(PathOf(MaterialsFiles::kLibraryFile) + QStringLiteral(".unreadable")), foreign);
+        // Named for what happened, not as a file that cannot be read; the
+        // user is told where it is.
+        const QString aside = PathOf(MaterialsFiles::kLibraryFile) + QStringLiteral(".changed-elsewhere");
+        EXPECT_EQ(ReadAll(aside), foreign);
+        EXPECT_FALSE(QFileInfo::exists(PathOf(MaterialsFiles::kLibraryFile) + QStringLiteral(".unreadable")));
         EXPECT_NE(ReadAll(PathOf(MaterialsFiles::kLibraryFile)), foreign);
+        ASSERT_EQ(m_messages.size(), 1);
+        EXPECT_TRUE(m_messages[0].contains(QStringLiteral("another program"))) << m_messages[0].toStdString();
+        EXPECT_TRUE(m_messages[0].contains(aside)) << m_messages[0].toStdString();
     }
+}
+
+// A team folder chosen for the library, that the members of a group may
+// write in: another member puts a link to a file of the user's at the
+// library's name. No store writes through it or moves what it leads to;
+// the library stays changed, and the user is told what to mend.
+TEST_F(CMaterialsTest, AnotherMembersLinkInTheLibraryFolderIsNeverWrittenThrough)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a link of another user";
+    constexpr uid_t kNobody = 65534;
+    constexpr gid_t kUsers = 100;
+    const QString team = m_dir.filePath(QStringLiteral("team"));
+    ASSERT_TRUE(QDir().mkdir(team));
+    ASSERT_EQ(::chown(QFile::encodeName(team).constData(), ::geteuid(), kUsers), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(team).constData(), 02775), 0);
+    m_library->SetFolder(team);
+    FillSample();
+    m_library->SetModified(true);
+    m_library->Store();
+    ASSERT_FALSE(m_library->IsModified());
+
+    const QString home = m_dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkdir(home));
+    const QString own = QDir(home).filePath(QStringLiteral("Bench.kwxe"));
+    const QByteArray ownBytes("the user's own project");
+    WriteAll(own, ownBytes);
+    const QString library = MaterialsFiles::PathIn(team, MaterialsFiles::kLibraryFile);
+    ASSERT_TRUE(QFile::remove(library));
+    ASSERT_EQ(::symlink(QFile::encodeName(own).constData(), QFile::encodeName(library).constData()), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(library).constData(), kNobody, kUsers), 0);
+
+    m_messages.clear();
+    for (int pause = 0; pause < 2; ++pause) {
+        AddSheetGood(QStringLiteral("Hardboard %1").arg(pause));
+        m_library->SetModified(true);
+        m_library->StoreIfDirty();
+    }
+    EXPECT_EQ(ReadAll(own), ownBytes);
+    EXPECT_EQ(QDir(home).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList { "Bench.kwxe" });
+    EXPECT_EQ(QFileInfo(library).symLinkTarget(), own);
+    EXPECT_TRUE(m_library->IsModified());
+    ASSERT_EQ(m_messages.size(), 2);
+    EXPECT_TRUE(m_messages.front().contains(QStringLiteral("symbolic link of user 65534"))) << m_messages.front().toStdString();
+    EXPECT_TRUE(m_messages.front().contains(QStringLiteral("choose another Raw Materials folder")));
 }
 
 // The new file goes to a temporary file first: a store that fails part-way

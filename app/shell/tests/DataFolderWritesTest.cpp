@@ -155,6 +155,14 @@ const WriterCase kWriters[] = {
             MaterialsFiles::WriteLibraryFile(folder, QByteArrayLiteral("library"), true, false, nullptr);
             SetFileAside(folder + QStringLiteral("Matls.KWDE"));
         } },
+    // A store that finds a file it did not write at the library's name.
+    WriterCase { "Matls.KWDE.changed-elsewhere",
+        [](const QString& folder) {
+            MaterialsFiles::WriteLibraryFile(folder, QByteArrayLiteral("theirs"), true, false, nullptr);
+            const MaterialsFiles::FileStamp none;
+            MaterialsFiles::WriteLibraryFile(
+                folder, QByteArrayLiteral("library"), true, false, nullptr, &none, nullptr);
+        } },
 };
 
 std::string RowName(const ::testing::TestParamInfo<WriterCase>& row)
@@ -282,7 +290,10 @@ INSTANTIATE_TEST_SUITE_P(Files, FolderNotMadeTest, ::testing::ValuesIn(kWriters)
 TEST(ProgramFilesTest, EveryFileInAFolderOfTheProgramsHasAWriterAbove)
 {
     for (const ProgramFile& file : kProgramFiles) {
-        if (file.folder == ProgramFileFolder::Runtime || file.folder == ProgramFileFolder::ChosenByTheUser)
+        if (file.folder != ProgramFileFolder::Data && file.folder != ProgramFileFolder::SharedSettings
+            && file.folder != ProgramFileFolder::Library)
+            continue;
+        if (QByteArray(file.name).endsWith('/')) // a folder, made once
             continue;
         const bool written = std::any_of(std::begin(kWriters), std::end(kWriters),
             [&](const WriterCase& row) { return std::strcmp(row.file, file.name) == 0; });

@@ -5,6 +5,7 @@
 #include "foundation/ResourceBase.h"
 #include "foundation/SessionLog.h"
 #include "foundation/UserPrefsBase.h"
+#include "model/SafeFileWrite.h"
 #include "output/print/CDocPrinter.h"
 #include "output/print/CPrintEngineBase.h"
 #include "output/print/CRawMatsPrinter.h"
@@ -246,6 +247,12 @@ void CTPPreviewView::resizeEvent(QResizeEvent* event)
 bool PrintComposedPages(platform::PrintControl& control, IPrintViewHost& host, QPrinter* target)
 {
     if (target && !(target->outputFormat() == QPrinter::PdfFormat && target->outputFileName().isEmpty())) {
+        if (const QString file = target->outputFileName(); !file.isEmpty()) {
+            if (const QString reason = WhyNotWritable(file); !reason.isEmpty()) {
+                ShowPrintStopMessage(LoadUIString(kStrPdfNotWritable).arg(DisplayFileName(file), reason));
+                return false;
+            }
+        }
         control.PrintOn(*target);
         return true;
     }
@@ -257,10 +264,17 @@ bool PrintComposedPages(platform::PrintControl& control, IPrintViewHost& host, Q
     QString path;
     if (!host.AskPdfFileName(path))
         return false;
+    // The printer opens the file by its name: a link there is followed only
+    // as every other write to a chosen name follows it, and is judged
+    // before anything opens it.
+    QString reason = WhyNotWritable(path);
+    if (!reason.isEmpty()) {
+        ShowPrintStopMessage(LoadUIString(kStrPdfNotWritable).arg(DisplayFileName(path), reason));
+        return false;
+    }
     // The printer writes through a name it can hold, whatever the name's bytes.
     const QtReachableName file(path, QtReachableName::Kind::FileToWrite);
     const QString written = file.Name().isEmpty() ? path : file.Name();
-    QString reason;
     if (!CanWritePdfFile(written, reason)) {
         ShowPrintStopMessage(LoadUIString(kStrPdfNotWritable).arg(DisplayFileName(path), reason));
         return false;

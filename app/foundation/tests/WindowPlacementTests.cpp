@@ -15,7 +15,10 @@
 
 #include <functional>
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -225,3 +228,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, EarlierProfileTest,
             },
             false, "not read: it is a symbolic link of user 65534" }),
     [](const ::testing::TestParamInfo<EarlierCase>& row) { return kwl::testing::CaseName(row.param.how); });
+
+// What the framework keeps of its own (the file dialog's history) goes to
+// one folder of the user's own in the private folder given: runs killed
+// leave nothing in the temporary folder, and each uses the same folder.
+TEST(FrameworkSettingsTest, KeptInOneFolderThatNoKilledRunLeavesBehind)
+{
+    QTemporaryDir temporary;
+    QTemporaryDir privateFolder;
+    ASSERT_TRUE(temporary.isValid() && privateFolder.isValid());
+    const QByteArray savedTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    for (int run = 1; run <= 2; ++run) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const FrameworkSettingsForThisRun settings(privateFolder.path());
+            QSettings dialog(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("QtProject"));
+            dialog.setValue(QStringLiteral("FileDialog/runs"), dialog.value(QStringLiteral("FileDialog/runs")).toInt() + 1);
+            dialog.sync();
+            ::raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    qputenv("TMPDIR", savedTemporary);
+
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << QDir(temporary.path()).entryList().join(u' ').toStdString();
+    const QString kept = QDir(privateFolder.path()).filePath(QLatin1String(kFrameworkSettingsFolder));
+    EXPECT_EQ(QDir(privateFolder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList { QLatin1String(kFrameworkSettingsFolder) });
+    struct stat info = {};
+    ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(QSettings(kept + QStringLiteral("/QtProject.conf"), QSettings::IniFormat)
+                  .value(QStringLiteral("FileDialog/runs"))
+                  .toInt(),
+        2);
+}

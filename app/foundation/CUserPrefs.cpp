@@ -245,8 +245,10 @@ void CUserPrefs::WriteKey(int id, const QString& value)
         return;
     const std::u16string sectionText = section->second.toStdU16String();
     const std::u16string keyText = key->second.toStdU16String();
-    const auto same = std::find_if(m_pending.begin(), m_pending.end(),
-        [&](const platform::IniFile::KeyChange& change) { return change.section == sectionText && change.key == keyText; });
+    const auto same
+        = std::find_if(m_pending.begin(), m_pending.end(), [&](const platform::IniFile::KeyChange& change) {
+              return change.section == sectionText && change.key == keyText;
+          });
     if (same != m_pending.end())
         same->value = value.toStdU16String();
     else

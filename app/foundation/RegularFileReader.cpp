@@ -51,8 +51,7 @@ QString SetFileAside(const QString& path, AsideReason why)
     if (!source.refusal.empty())
         return {};
     for (int n = 1; n < 1000; ++n) {
-        const QString target
-            = n == 1 ? path + suffix : path + suffix + QStringLiteral("-%1").arg(n);
+        const QString target = n == 1 ? path + suffix : path + suffix + QStringLiteral("-%1").arg(n);
         const platform::HeldFile aside = platform::FindHeldFile(EncodeFileName(target).toStdString());
         if (!aside.refusal.empty())
             continue;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 
-
 // The main window's placement as the application profile keeps it: show
 // command (3 maximized, 1 normal, ...) and the normal (restored) rectangle.
 struct WindowPlacement

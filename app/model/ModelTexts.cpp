@@ -105,8 +105,9 @@ QString FileWriteErrorText(const QString& detail)
 
 QString LibraryKeptAsideText(const QString& file, const QString& aside)
 {
-    return QStringLiteral("The materials library file \"%1\" was written by another program after this run "
-                          "read the library. That file is kept as \"%2\"; the library as this program shows it is saved "
-                          "as \"%1\".")
+    return QStringLiteral(
+        "The materials library file \"%1\" was written by another program after this run "
+        "read the library. That file is kept as \"%2\"; the library as this program shows it is saved "
+        "as \"%1\".")
         .arg(DisplayFileName(file), DisplayFileName(aside));
 }

@@ -211,7 +211,8 @@ QString ResolveSymbolicLinks(const QString& path)
     // Anywhere else the links followed are those a write would follow: a
     // link another user may redirect stays unresolved, so that the write
     // by its name is refused instead of landing where it leads.
-    const platform::WriteTarget target = platform::FindWriteTarget(held.name, platform::DanglingLink::MakeItsFile);
+    const platform::WriteTarget target
+        = platform::FindWriteTarget(held.name, platform::DanglingLink::MakeItsFile);
     if (!target.refusal.empty())
         return path;
     std::string followed = target.name;

@@ -244,7 +244,7 @@ TEST(AppDataFolderTest, OnAFileSystemThatKeepsNoModesTheUserIsToldWhatCanCloseIt
     EXPECT_TRUE(taken.startsWith(temporary.path() + QLatin1Char('/'))) << taken.toStdString();
     ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
     EXPECT_TRUE(told[0].contains(QStringLiteral(
-        "is not used: others may write in it (mode 0777), and its file system keeps no changes of mode")))
+        "is not used: others may write in it (mode 0722), and its file system keeps no changes of mode")))
         << told[0].toStdString();
     EXPECT_TRUE(told[0].contains(QStringLiteral("umask=077"))) << told[0].toStdString();
     EXPECT_FALSE(told[0].contains(QStringLiteral("chmod"))) << told[0].toStdString();

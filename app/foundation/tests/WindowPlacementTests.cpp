@@ -243,8 +243,10 @@ TEST(FrameworkSettingsTest, KeptInOneFolderThatNoKilledRunLeavesBehind)
         const pid_t child = ::fork();
         if (child == 0) {
             const FrameworkSettingsForThisRun settings(privateFolder.path());
-            QSettings dialog(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("QtProject"));
-            dialog.setValue(QStringLiteral("FileDialog/runs"), dialog.value(QStringLiteral("FileDialog/runs")).toInt() + 1);
+            // As the file dialog keeps its history.
+            QSettings dialog(QSettings::UserScope, QStringLiteral("QtProject"));
+            dialog.setValue(QStringLiteral("FileDialog/runs"),
+                dialog.value(QStringLiteral("FileDialog/runs")).toInt() + 1);
             dialog.sync();
             ::raise(SIGKILL);
         }
@@ -254,7 +256,8 @@ TEST(FrameworkSettingsTest, KeptInOneFolderThatNoKilledRunLeavesBehind)
     }
     qputenv("TMPDIR", savedTemporary);
 
-    EXPECT_TRUE(QDir(temporary.path()).isEmpty()) << QDir(temporary.path()).entryList().join(u' ').toStdString();
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty())
+        << QDir(temporary.path()).entryList().join(u' ').toStdString();
     const QString kept = QDir(privateFolder.path()).filePath(QLatin1String(kFrameworkSettingsFolder));
     EXPECT_EQ(QDir(privateFolder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
         QStringList { QLatin1String(kFrameworkSettingsFolder) });

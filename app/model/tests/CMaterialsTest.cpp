@@ -409,7 +409,8 @@ TEST_F(CMaterialsTest, AnotherMembersLinkInTheLibraryFolderIsNeverWrittenThrough
     EXPECT_EQ(QFileInfo(library).symLinkTarget(), own);
     EXPECT_TRUE(m_library->IsModified());
     ASSERT_EQ(m_messages.size(), 2);
-    EXPECT_TRUE(m_messages.front().contains(QStringLiteral("symbolic link of user 65534"))) << m_messages.front().toStdString();
+    EXPECT_TRUE(m_messages.front().contains(QStringLiteral("symbolic link of user 65534")))
+        << m_messages.front().toStdString();
     EXPECT_TRUE(m_messages.front().contains(QStringLiteral("choose another Raw Materials folder")));
 }
 

@@ -108,8 +108,9 @@ TEST(ProgramWritesJourney, EveryFileARunWritesIsInTheList)
     // A file for each process (-ff): no call is split across lines.
     journeys.start(strace,
         { QStringLiteral("-ff"), QStringLiteral("-qq"), QStringLiteral("-s"), QStringLiteral("4096"),
-            QStringLiteral("-e"), QString::fromLatin1(kTraced), QStringLiteral("-e"), QStringLiteral("signal=none"),
-            QStringLiteral("-o"), trace, QCoreApplication::applicationFilePath(),
+            QStringLiteral("-e"), QString::fromLatin1(kTraced), QStringLiteral("-e"),
+            QStringLiteral("signal=none"), QStringLiteral("-o"), trace,
+            QCoreApplication::applicationFilePath(),
             QStringLiteral("--gtest_filter=") + QString::fromLatin1(kWritingJourneys) });
     ASSERT_TRUE(journeys.waitForStarted(-1));
     ASSERT_TRUE(journeys.waitForFinished(-1));
@@ -128,7 +129,8 @@ TEST(ProgramWritesJourney, EveryFileARunWritesIsInTheList)
         // Only the run's own folders: those it was given, and those it
         // holds open (a name without a folder is in one of them).
         const bool inTheRun = written.path.startsWith(temporary + QLatin1Char('/'))
-            || written.path.startsWith(QLatin1String("/proc/self/fd/")) || !written.path.startsWith(QLatin1Char('/'));
+            || written.path.startsWith(QLatin1String("/proc/self/fd/"))
+            || !written.path.startsWith(QLatin1Char('/'));
         if (!inTheRun)
             continue;
         ++seen;

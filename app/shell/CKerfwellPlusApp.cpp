@@ -259,7 +259,7 @@ void CKerfwellPlusApp::StartServices()
     QCoreApplication::setOrganizationName(QStringLiteral("Marrowby Design"));
     QCoreApplication::setApplicationName(QStringLiteral("Kerfwell Plus Solo"));
     // Beside the single instance's lock, where no one else may enter.
-    const QString lockFile = m_instance.Place().lockFile;
+    const QString lockFile = m_instance.LockFilePath();
     m_frameworkSettings = std::make_unique<FrameworkSettingsForThisRun>(
         lockFile.isEmpty() ? QString() : QFileInfo(lockFile).path());
     InstallDocConverter();

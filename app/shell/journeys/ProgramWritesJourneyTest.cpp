@@ -40,8 +40,8 @@ std::vector<Written> WrittenNames(const QString& traceFile)
     QFile file(traceFile);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    static const QRegularExpression call(QStringLiteral(R"(^(\w+)\((.*)\) += (\d+))"));
-    static const QRegularExpression quoted(QStringLiteral(R"("((?:[^"\\]|\\.)*)")"));
+    static const QRegularExpression call(QStringLiteral(R"re(^(\w+)\((.*)\) += (\d+))re"));
+    static const QRegularExpression quoted(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
     std::vector<Written> written;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
@@ -86,6 +86,18 @@ bool Listed(const Written& written)
     return false;
 }
 
+// The journeys' own folders: each test's temporary folder (named after the
+// test program) in the temporary folder, and the new home in it.
+bool MadeByTheJourneys(const Written& written, const QString& temporary)
+{
+    if (!written.folder || !written.path.startsWith(temporary + QLatin1Char('/')))
+        return false;
+    const QStringList parts
+        = written.path.mid(temporary.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return !parts.isEmpty() && parts[0].startsWith(QCoreApplication::applicationName() + QLatin1Char('-'))
+        && (parts.size() == 1 || (parts.size() == 2 && parts[1] == QLatin1String("home")));
+}
+
 } // namespace
 
 TEST(ProgramWritesJourney, EveryFileARunWritesIsInTheList)
@@ -103,6 +115,9 @@ TEST(ProgramWritesJourney, EveryFileARunWritesIsInTheList)
     QProcess journeys;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), temporary);
+    // The runtime folder the program falls back on is then in the run's
+    // temporary folder too.
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     journeys.setProcessEnvironment(environment);
     journeys.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // A file for each process (-ff): no call is split across lines.
@@ -131,7 +146,7 @@ TEST(ProgramWritesJourney, EveryFileARunWritesIsInTheList)
         const bool inTheRun = written.path.startsWith(temporary + QLatin1Char('/'))
             || written.path.startsWith(QLatin1String("/proc/self/fd/"))
             || !written.path.startsWith(QLatin1Char('/'));
-        if (!inTheRun)
+        if (!inTheRun || MadeByTheJourneys(written, temporary))
             continue;
         ++seen;
         if (!Listed(written))

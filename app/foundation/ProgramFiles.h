@@ -59,6 +59,8 @@ struct ProgramFile
 };
 
 inline constexpr ProgramFile kProgramFiles[] = {
+    { ".local/, share/", ProgramFileFolder::Data,
+        "the data home above the program's folders (\"~/.local/share\" or $XDG_DATA_HOME), made when missing" },
     { "KWL Solo/", ProgramFileFolder::Data, "the data folder itself, made the user's alone (mode 0700)" },
     { "Prefs.ini", ProgramFileFolder::Data, "the preferences, written once for each change" },
     { "Profile.ini", ProgramFileFolder::Data,

@@ -86,16 +86,28 @@ bool Listed(const Written& written)
     return false;
 }
 
-// The journeys' own folders: each test's temporary folder (named after the
-// test program) in the temporary folder, and the new home in it.
-bool MadeByTheJourneys(const Written& written, const QString& temporary)
+// Whether a name the traced process wrote is the program's: anything in
+// the run's temporary folder (the journeys' homes, runtime folders and the
+// places they save to lie there), but for the journeys' own folders (each
+// made in the temporary folder itself, with its home, configuration, data
+// and runtime folders) and their lock; and anything in the folders the
+// program holds open (a name without a folder is in one of them).
+bool WrittenByTheProgram(const Written& written, const QString& temporary)
 {
-    if (!written.folder || !written.path.startsWith(temporary + QLatin1Char('/')))
+    static const QRegularExpression reopened(QStringLiteral(R"re(^/proc/self/fd/\d+$)re"));
+    if (reopened.match(written.path).hasMatch()) // a file open already, opened anew
+        return false;
+    if (!written.path.startsWith(QLatin1Char('/')) || written.path.startsWith(QLatin1String("/proc/self/fd/")))
+        return true;
+    if (!written.path.startsWith(temporary + QLatin1Char('/')))
         return false;
     const QStringList parts
         = written.path.mid(temporary.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    return !parts.isEmpty() && parts[0].startsWith(QCoreApplication::applicationName() + QLatin1Char('-'))
-        && (parts.size() == 1 || (parts.size() == 2 && parts[1] == QLatin1String("home")));
+    static const QStringList kJourneyFolders { QStringLiteral("home"), QStringLiteral("config"),
+        QStringLiteral("data"), QStringLiteral("runtime") };
+    if (written.folder && (parts.size() == 1 || (parts.size() == 2 && kJourneyFolders.contains(parts[1]))))
+        return false;
+    return !parts.back().startsWith(QLatin1String("KwlJourney"));
 }
 
 } // namespace
@@ -115,9 +127,6 @@ TEST(ProgramWritesJourney, EveryFileARunWritesIsInTheList)
     QProcess journeys;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), temporary);
-    // The runtime folder the program falls back on is then in the run's
-    // temporary folder too.
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     journeys.setProcessEnvironment(environment);
     journeys.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // A file for each process (-ff): no call is split across lines.
@@ -141,12 +150,7 @@ TEST(ProgramWritesJourney, EveryFileARunWritesIsInTheList)
         all.insert(all.end(), of.begin(), of.end());
     }
     for (const Written& written : all) {
-        // Only the run's own folders: those it was given, and those it
-        // holds open (a name without a folder is in one of them).
-        const bool inTheRun = written.path.startsWith(temporary + QLatin1Char('/'))
-            || written.path.startsWith(QLatin1String("/proc/self/fd/"))
-            || !written.path.startsWith(QLatin1Char('/'));
-        if (!inTheRun || MadeByTheJourneys(written, temporary))
+        if (!WrittenByTheProgram(written, temporary))
             continue;
         ++seen;
         if (!Listed(written))

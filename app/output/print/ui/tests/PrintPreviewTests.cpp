@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGraphicsView>
 #include <QLabel>
@@ -23,6 +24,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -212,6 +216,50 @@ TEST_F(PrintCommandsTest, APdfFileThatCannotBeMadeIsNamedWithItsReason)
     EXPECT_TRUE(messages.front().contains(host.pdfPath));
     EXPECT_FALSE(messages.front().contains(QStringLiteral("Page Setup")));
     EXPECT_FALSE(QFile::exists(host.pdfPath));
+}
+
+// A PDF file named where another user put a link, in a folder others may
+// write in (a shared temporary folder): the printer never opens it, so the
+// file the link leads to stays as it was, and the user is told why.
+TEST_F(PrintCommandsTest, APdfFileIsNeverPrintedThroughAnotherUsersLink)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a link of another user";
+    constexpr uid_t kNobody = 65534;
+    QTemporaryDir folder;
+    const QString shared = folder.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString mine = folder.filePath(QStringLiteral("mine.kwxe"));
+    {
+        QFile file(mine);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("the user's own") == 14);
+    }
+    FakePrintHost host;
+    host.pdfPath = shared + QStringLiteral("/Bench.pdf");
+    ASSERT_EQ(::symlink(QFile::encodeName(mine).constData(), QFile::encodeName(host.pdfPath).constData()), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(host.pdfPath).constData(), kNobody, kNobody), 0);
+    SetPrintDialogRunner([&](CPrintLayoutsDlg& dialog) {
+        QComboBox* printers = dialog.PrinterChoice();
+        printers->setCurrentIndex(printers->count() - 1);
+        Q_EMIT printers->activated(printers->count() - 1);
+        dialog.accept();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    body = [&](TestPrinter& printer) {
+        platform::IPrintControl& out = printer.GetControl();
+        out.StartDoc();
+        out.PrintParagraph(QStringLiteral("Bench cut list"));
+        out.EndDoc();
+    };
+    CPrintCommands commands(host);
+    commands.OnFilePrint();
+    ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(messages.front().contains(QStringLiteral("symbolic link of user 65534")))
+        << messages.front().toStdString();
+    QFile file(mine);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("the user's own"));
 }
 
 TEST_F(PrintCommandsTest, CancellingEitherDialogPrintsNothing)

@@ -88,7 +88,13 @@ void IdentityMapper::StoreData(
     // Registered before its data so that a reference back to it from inside
     // its own data stays a reference.
     Register(object);
-    object->Serialize(ar, Self());
+    const auto shown = m_shownInPlaceOf.find(object.get());
+    (shown != m_shownInPlaceOf.end() ? shown->second : object)->Serialize(ar, Self());
+}
+
+void IdentityMapper::WriteInPlaceOf(const IManagedIdentity* object, std::shared_ptr<IManagedIdentity> shown)
+{
+    m_shownInPlaceOf[object] = std::move(shown);
 }
 
 void IdentityMapper::LoadReference(ArchiveWrapper& ar, bool& known, std::uint64_t& identity)

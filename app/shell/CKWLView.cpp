@@ -13,6 +13,7 @@
 #include "foundation/CUserPrefs.h"
 #include "foundation/CmdHistory.h"
 #include "foundation/OwnFilesKeeper.h"
+#include "model/LibraryAsShown.h"
 #include "foundation/ResourceBase.h"
 #include "foundation/UIResources.h"
 #include "foundation/UpdateHint.h"
@@ -156,6 +157,7 @@ CKWLView::~CKWLView()
     delete m_partsGrid;
     delete m_sizeCostGrid;
     m_partsMgr.reset();
+    SetShownLibraryRowSource(nullptr);
     m_sizeCostMgr.reset();
     delete m_tree;
     m_viewMgr.reset();
@@ -208,6 +210,8 @@ void CKWLView::OnInitialUpdate()
     heading.SetAlignment(kSizeCostHeadingAlignment);
     m_sizeCostGrid->SetHeadingDefault(&heading);
     m_sizeCostMgr = std::make_unique<CSGSCGDM>(m_viewMgr.get(), &m_document);
+    // The pause's store writes the row being typed in as the grid shows it.
+    SetShownLibraryRowSource([rows = m_sizeCostMgr.get()] { return rows->GetShownRow(); });
     m_sizeCostMgr->SetColumnMenuEnabled(false);
     m_sizeCostSource = m_sizeCostGrid->AddDataSource(m_sizeCostMgr.get());
 
@@ -557,21 +561,14 @@ void CKWLView::FinishSizeCostEditing()
         m_matInfo->ApplyKerfEdit();
 }
 
-bool CKWLView::FinishHeldLibraryRow()
+bool CKWLView::IsUserInAnEditorOrList() const
 {
-    if (!m_sizeCostMgr || !m_sizeCostMgr->HasPendingRow())
-        return true;
     if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
-        return false;
-    if (m_sizeCostGrid && m_sizeCostGrid->IsEditing()) {
-        const QWidget* editor = m_sizeCostGrid->GetEditControl();
-        const auto* line = qobject_cast<const QLineEdit*>(editor);
-        const auto* note = qobject_cast<const QPlainTextEdit*>(editor);
-        if ((line && line->isModified()) || (note && note->document()->isModified()))
-            return false;
-    }
-    m_sizeCostMgr->FinishEditing();
-    return !m_sizeCostMgr->HasPendingRow();
+        return true;
+    for (const CUGRowMode* grid : { m_partsGrid, m_sizeCostGrid })
+        if (grid && grid->IsEditing())
+            return true;
+    return false;
 }
 
 void CKWLView::RefreshGrids()

@@ -13,14 +13,16 @@
 #include "foundation/CUserPrefs.h"
 #include "foundation/CmdHistory.h"
 #include "foundation/OwnFilesKeeper.h"
-#include "model/LibraryAsShown.h"
 #include "foundation/ResourceBase.h"
 #include "foundation/UIResources.h"
 #include "foundation/UpdateHint.h"
 #include "foundation/UpdateMasks.h"
 #include "foundation/UserPrefsBase.h"
 #include "foundation/ui/SmallControls.h"
+#include "gridctrl/CUGDropListType.h"
+#include "gridctrl/CUGGrid.h"
 #include "grids/GridHooks.h"
+#include "model/LibraryAsShown.h"
 #include "output/print/ui/CPrintCommands.h"
 
 #include "foundation/ui/PinnedEditAlert.h"
@@ -565,9 +567,15 @@ bool CKWLView::IsUserInAnEditorOrList() const
 {
     if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
         return true;
-    for (const CUGRowMode* grid : { m_partsGrid, m_sizeCostGrid })
-        if (grid && grid->IsEditing())
+    for (CUGRowMode* grid : { m_partsGrid, m_sizeCostGrid }) {
+        if (!grid)
+            continue;
+        if (grid->IsEditing())
             return true;
+        // A cell's drop list is the grid's own child, no popup of Qt's.
+        if (const CUGLstBox* list = grid->GetGridArea()->findChild<CUGLstBox*>(); list && list->isVisible())
+            return true;
+    }
     return false;
 }
 

@@ -131,6 +131,6 @@ std::shared_ptr<IdentityMapper> IdentityMapper::Self()
     // stack) would hand them none, so the load or store fails here instead.
     if (auto self = weak_from_this().lock())
         return self;
-    throw platform::ArchiveError(platform::ArchiveError::Generic, std::string(),
-        "identity mapper not owned by a shared pointer");
+    throw platform::ArchiveError(
+        platform::ArchiveError::Generic, std::string(), "identity mapper not owned by a shared pointer");
 }

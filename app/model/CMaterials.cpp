@@ -302,7 +302,8 @@ bool CMaterials::StoreToFolder(const QString& folder, bool rotate, bool rotation
     try {
         // Written from the kept room itself, not from a copy in fresh memory.
         const std::vector<std::uint8_t>& made = MakeFileBytes(shown);
-        bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(made.data()), static_cast<qsizetype>(made.size()));
+        bytes = QByteArray::fromRawData(
+            reinterpret_cast<const char*>(made.data()), static_cast<qsizetype>(made.size()));
     } catch (const std::exception& error) {
         ShowModelMessage(QString::fromUtf8(error.what()));
         return false;
@@ -374,7 +375,8 @@ bool CMaterials::ReadFile(const QString& path, QString* error)
         return false;
     }
     const MaterialsFiles::FileStamp stamp = MaterialsFiles::StampOf(path);
-    m_readingOwnStore = std::find(m_storedThisRun.begin(), m_storedThisRun.end(), stamp) != m_storedThisRun.end();
+    m_readingOwnStore
+        = std::find(m_storedThisRun.begin(), m_storedThisRun.end(), stamp) != m_storedThisRun.end();
     const auto readDone = qScopeGuard([this] { m_readingOwnStore = false; });
     try {
         LoadBytes(std::move(bytes), path);

@@ -43,10 +43,10 @@
 #include "optimization/ui/CTooBigDlg.h"
 #include <QApplication>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 
 #include <platform/ArchiveError.h>
 

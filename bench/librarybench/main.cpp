@@ -22,11 +22,11 @@
 // on is what counts: a flush to disk costs what that disk takes).
 
 #include "model/CMaterials.h"
-#include "model/LibraryAsShown.h"
 #include "model/CSGSizeCost.h"
 #include "model/CSheetGoodEx.h"
 #include "model/CVendor.h"
 #include "model/ISGSC.h"
+#include "model/LibraryAsShown.h"
 #include "model/SheetGoodSizeCost.h"
 #include "model/SizeCostFactory.h"
 

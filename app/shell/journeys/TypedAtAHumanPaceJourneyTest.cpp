@@ -25,8 +25,11 @@
 #include "model/CMaterials.h"
 #include "model/CMilledPart.h"
 #include "model/CSheetGoodEx.h"
+#include "model/CVendor.h"
 #include "model/ISGSC.h"
+#include "model/MaterialCmd.h"
 #include "model/MaterialsFiles.h"
+#include "model/VendorCommands.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -55,7 +58,8 @@ struct UserState
 std::ostream& operator<<(std::ostream& out, const UserState& s)
 {
     return out << "editing " << s.editing << " '" << s.editorText.toStdString() << "' at " << s.column << ','
-               << s.row << " list " << s.listOpen << " '" << s.listItem.toStdString() << "' steps " << s.steps;
+               << s.row << " list " << s.listOpen << " '" << s.listItem.toStdString() << "' steps "
+               << s.steps;
 }
 
 class TypedAtAHumanPaceJourney : public JourneyTest
@@ -72,6 +76,9 @@ protected:
     std::shared_ptr<CSheetGoodEx> ShowSheetGood(const QString& name)
     {
         ClickTab(CKWLView::RawMaterialsPage);
+        // A click on the item shown already would start its renaming.
+        if (const auto& shown = Rows().GetSheetGoodRef(); shown && shown->GetName() == name)
+            return shown;
         RMTree& tree = View().GetRMTree();
         const QList<QTreeWidgetItem*> items = tree.findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
         if (items.isEmpty())
@@ -90,7 +97,8 @@ protected:
     {
         UserState state;
         state.editing = grid.IsEditing();
-        if (const auto* editor = qobject_cast<const QLineEdit*>(grid.GetEditControl()); editor && state.editing)
+        if (const auto* editor = qobject_cast<const QLineEdit*>(grid.GetEditControl());
+            editor && state.editing)
             state.editorText = editor->text();
         state.column = grid.GetCurrentColumn();
         state.row = grid.GetCurrentRow();
@@ -174,7 +182,8 @@ protected:
     // The same texts of the shown material as the library file holds it.
     QStringList FileRows() const
     {
-        const QString path = MaterialsFiles::PathIn(GetMaterialsLibrary()->GetFolder(), MaterialsFiles::kLibraryFile);
+        const QString path
+            = MaterialsFiles::PathIn(GetMaterialsLibrary()->GetFolder(), MaterialsFiles::kLibraryFile);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return { QStringLiteral("no library file") };
@@ -215,13 +224,76 @@ TEST_F(TypedAtAHumanPaceJourney, EveryValueStaysInItsColumnAndTheFileHoldsWhatTh
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_app->GetMainFrame()));
     const auto material = ShowSheetGood(QStringLiteral("Plywood 1/2 in"));
     ASSERT_TRUE(material && !material->GetSizeCosts().empty());
+    // A vendor to choose from the row's vendor list.
+    const QString vendor = QStringLiteral("Birch Supply");
+    auto supplier = std::make_shared<CVendor>();
+    supplier->SetName(vendor);
+    RunMaterialCommand(std::make_shared<CVendorNew>(supplier));
     GetCmdHistory()->Clear();
+    const QString edit = QStringLiteral("Edit Size-Cost Info");
 
-    // The issue's row: a price, Tab into the Units list, Tab, the inventory.
+    // The issue's keys: a price, Tab into the Units list, Tab, the inventory.
     ASSERT_NO_FATAL_FAILURE(ClickStockCell(kUnitCost, 0, true));
     ASSERT_NO_FATAL_FAILURE(TypeAtAHumanPace(StockGrid(), QStringLiteral("42.11\t\t7\t")));
-    for (const QString& line : ShownRows())
-        std::cout << line.toStdString() << '\n';
+    EXPECT_EQ(ShownRows().value(0),
+        QStringLiteral("1/2\" | 48\" | 96\" | 42.11 | Sheets | 7 | 1 | 0 | 0\" | 0\" |  | "));
+
+    // Then every column of the row from its thickness on: the Units and the
+    // vendor lists chosen by a letter, the check boxes by the space bar.
+    ASSERT_NO_FATAL_FAILURE(ClickStockCell(kThickness, 0, true));
+    ASSERT_NO_FATAL_FAILURE(TypeAtAHumanPace(StockGrid(),
+        QStringLiteral("3/4\t40\t90\t12.5\tB\t9\t \t \t1/2\t1/4\t%1\tA3\t").arg(vendor.front())));
+    const QString typed
+        = QStringLiteral("3/4\" | 40\" | 90\" | 12.50 | Boards | 9 | N/A | 1 | 1/2\" | 1/4\" | %1 | A3")
+              .arg(vendor);
+    EXPECT_EQ(ShownRows().value(0), typed);
+    EXPECT_TRUE(GetCmdHistory()->GetStepNames().empty()) << "the row is not left yet";
+    // The user leaves the row: its edits are one step.
+    ClickTab(CKWLView::PartsPage);
+    EXPECT_EQ(Steps(), std::vector<QString>({ edit }));
+    ASSERT_TRUE(ShowSheetGood(material->GetName()));
+    EXPECT_EQ(ShownRows().value(0), typed);
+
+    // A new row typed below: the row above keeps its values.
+    const int added = Rows().GetStoredRowCount();
+    ASSERT_NO_FATAL_FAILURE(ClickStockCell(kThickness, added, false));
+    ASSERT_NO_FATAL_FAILURE(TypeAtAHumanPace(StockGrid(), QStringLiteral("3/4\t30\t60\t21.5\t")));
+    ASSERT_EQ(Rows().GetStoredRowCount(), added + 1);
+    EXPECT_EQ(ShownRows().value(0), typed);
+    EXPECT_TRUE(ShownRows().value(added).startsWith(QStringLiteral("3/4\" | 30\" | 60\" | 21.50 | ")))
+        << ShownRows().value(added).toStdString();
+    ClickTab(CKWLView::PartsPage);
+    const std::vector<QString> steps = Steps();
+    ASSERT_EQ(steps.size(), 3U);
+    EXPECT_EQ(steps.back(), edit);
+
+    // Escape in a cell being typed ends the row as the window then shows it;
+    // the file follows it.
+    ASSERT_TRUE(ShowSheetGood(material->GetName()));
+    ASSERT_NO_FATAL_FAILURE(ClickStockCell(kUnitCost, 0, true));
+    ASSERT_NO_FATAL_FAILURE(TypeAtAHumanPace(StockGrid(), QStringLiteral("55\t\t8\x1b")));
+    EXPECT_FALSE(StockGrid().IsEditing());
+    QStringList cells = ShownRows().value(0).split(QStringLiteral(" | "));
+    EXPECT_EQ(cells.value(kUnitCost), QStringLiteral("55.00"));
+    EXPECT_EQ(cells.value(kUnitCost + 2), QStringLiteral("9")) << "the inventory typed was not entered";
+
+    // A part row typed on the Parts page, its material from the list.
+    ClickTab(CKWLView::PartsPage);
+    const int parts = PartCount();
+    PartsGrid().ScrollToRow(parts);
+    int column = View().GetPartsGridMgr()->GetColumn(kPartColDescription)->GetGridPosition();
+    int row = parts;
+    platform::Rect cell;
+    ASSERT_EQ(PartsGrid().GetCellRectangle(&column, &row, &cell), 0);
+    QTest::mouseClick(PartsGrid().GetGridArea(), Qt::LeftButton, {},
+        QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(TypeAtAHumanPace(PartsGrid(), QStringLiteral("Rail\t2\t3/4\t3\t40\tP\n")));
+    ASSERT_EQ(PartCount(), parts + 1);
+    EXPECT_TRUE(
+        PartsRows().contains(QStringLiteral("1 | Rail | 2 | 3/4\" | 3\" | 40\" | Plywood 1/2 in |  | TBD")))
+        << PartsRows().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ShownRows().value(0).split(QStringLiteral(" | ")).value(kUnitCost), QStringLiteral("55.00"));
 }
 
 } // namespace

@@ -23,12 +23,12 @@
 #include <SocketRoom.h>
 
 #include <QDir>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTimer>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <csignal>
@@ -347,13 +347,15 @@ TEST_F(ShellTest, AHeldStockSizeRowIsStoredAsShownAndStaysHeld)
     const int current = grid.GetCurrentColumn();
     OwnFilesKeeper* keeper = app.GetOwnFilesKeeper();
     ASSERT_TRUE(keeper->IsPending(OwnFile::MaterialsLibrary));
-    ASSERT_TRUE(WaitFor([&] { return StoredPrice(folder, material->GetName()) == std::optional<double>(41.0); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return StoredPrice(folder, material->GetName()) == std::optional<double>(41.0); }));
 
     EXPECT_TRUE(rows.HasPendingRow());
     EXPECT_TRUE(grid.IsEditing());
     EXPECT_EQ(grid.GetEditControl(), editor);
     EXPECT_EQ(grid.GetCurrentColumn(), current);
-    EXPECT_EQ(row->GetUnitCost().GetCount(), before.GetCount()) << "the store made the row take the typed price";
+    EXPECT_EQ(row->GetUnitCost().GetCount(), before.GetCount())
+        << "the store made the row take the typed price";
     EXPECT_EQ(GetCmdHistory()->GetStepCount(), 0U);
     EXPECT_FALSE(GetMaterialsLibrary()->IsModified() && !keeper->IsPending(OwnFile::MaterialsLibrary))
         << "the library differs from its file with no store to come";
@@ -375,8 +377,8 @@ TEST_F(ShellTest, TheEndStoresALibraryChangeTheKeeperHasNotStoredYet)
 // The pauses of the library's store, as they go by.
 QSignalSpy PausesOfTheLibrary(OwnFilesKeeper& keeper)
 {
-    return QSignalSpy(keeper.findChildren<QTimer*>().at(static_cast<int>(OwnFile::MaterialsLibrary)),
-        &QTimer::timeout);
+    return QSignalSpy(
+        keeper.findChildren<QTimer*>().at(static_cast<int>(OwnFile::MaterialsLibrary)), &QTimer::timeout);
 }
 
 // A library that cannot be stored is told once, as the end's store tells

@@ -20,7 +20,8 @@
 namespace edit_sequences {
 namespace {
 
-class LibraryFileAfterEveryStepTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>
+class LibraryFileAfterEveryStepTest : public EditSequenceWorld,
+                                      public ::testing::WithParamInterface<const char*>
 {
 protected:
     // Every material with the texts of its stock rows, and every vendor:

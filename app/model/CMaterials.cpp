@@ -248,9 +248,11 @@ void CMaterials::KeepAsInFile(const std::vector<std::uint8_t>& bytes)
 
 bool CMaterials::StoreAsShown(const ShownLibraryRow& shown)
 {
-    if (!m_modified && m_inFileKnown && MakeFileBytes(&shown) == m_inFile)
+    // The bytes made for the comparison are those written.
+    const bool differs = MakeFileBytes(&shown) != m_inFile;
+    if (!m_modified && m_inFileKnown && !differs)
         return true;
-    return StoreOwnFile(&shown);
+    return StoreOwnFile(&shown, true);
 }
 
 void CMaterials::SetModified(bool modified)
@@ -264,10 +266,10 @@ void CMaterials::SetModified(bool modified)
 
 void CMaterials::Store()
 {
-    StoreOwnFile(nullptr);
+    StoreOwnFile(nullptr, false);
 }
 
-bool CMaterials::StoreOwnFile(const ShownLibraryRow* shown)
+bool CMaterials::StoreOwnFile(const ShownLibraryRow* shown, bool bytesMade)
 {
     // Stores come a second after each pause in the user's edits: were each
     // to rotate, the backup would only ever hold the edit before the last.
@@ -275,7 +277,7 @@ bool CMaterials::StoreOwnFile(const ShownLibraryRow* shown)
     const QString file
         = QFileInfo(MaterialsFiles::PathIn(m_folder, MaterialsFiles::kLibraryFile)).absoluteFilePath();
     const bool rotate = !m_rotatedThisRun.contains(file);
-    if (!StoreToFolder(m_folder, rotate, false, &m_ownFile, shown))
+    if (!StoreToFolder(m_folder, rotate, false, &m_ownFile, shown, bytesMade))
         return false;
     if (rotate)
         m_rotatedThisRun << file;
@@ -296,12 +298,12 @@ bool CMaterials::SaveCopyTo(const QString& folder)
 }
 
 bool CMaterials::StoreToFolder(const QString& folder, bool rotate, bool rotationMustSucceed,
-    const MaterialsFiles::FileStamp* known, const ShownLibraryRow* shown)
+    const MaterialsFiles::FileStamp* known, const ShownLibraryRow* shown, bool bytesMade)
 {
     QByteArray bytes;
     try {
         // Written from the kept room itself, not from a copy in fresh memory.
-        const std::vector<std::uint8_t>& made = MakeFileBytes(shown);
+        const std::vector<std::uint8_t>& made = bytesMade ? m_fileBytes : MakeFileBytes(shown);
         bytes = QByteArray::fromRawData(
             reinterpret_cast<const char*>(made.data()), static_cast<qsizetype>(made.size()));
     } catch (const std::exception& error) {

@@ -108,9 +108,11 @@ private:
     // rotate: the library file there becomes the backup. With `known`, a
     // library file there that is not that version is set aside instead.
     bool StoreToFolder(const QString& folder, bool rotate, bool rotationMustSucceed,
-        const MaterialsFiles::FileStamp* known = nullptr, const ShownLibraryRow* shown = nullptr);
+        const MaterialsFiles::FileStamp* known = nullptr, const ShownLibraryRow* shown = nullptr,
+        bool bytesMade = false);
     // Into the library's own folder; the file then holds what was written.
-    bool StoreOwnFile(const ShownLibraryRow* shown);
+    // bytesMade: the bytes of the room are those of the library as shown.
+    bool StoreOwnFile(const ShownLibraryRow* shown, bool bytesMade);
     void TakeSnapshot();
     void RestoreSnapshot();
     bool LoadUnderSnapshot(bool force, bool alternate, bool withFallback);

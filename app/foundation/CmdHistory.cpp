@@ -1,6 +1,7 @@
 #include "foundation/CmdHistory.h"
 
 #include "foundation/IDoc.h"
+#include "foundation/OwnFilesKeeper.h"
 #include "foundation/ResourceBase.h"
 #include "foundation/ScopingCmd.h"
 #include "foundation/ThreadAffinity.h"
@@ -91,6 +92,10 @@ void CmdHistory::Run(CommandBase& command, void (CommandBase::*operation)(), Com
     if (history)
         --history->m_depth;
     DispatchUpdateAfterExecution(command.GetTarget(), command);
+    // Any step, its undo or redo may change the library (a lock's joins and
+    // their undo among them): the pause after it compares the library with
+    // its file.
+    NoteOwnFileChanged(OwnFile::MaterialsLibrary);
 }
 
 void ExecuteCommand(CommandBase& command)

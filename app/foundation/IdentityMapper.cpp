@@ -88,7 +88,13 @@ void IdentityMapper::StoreData(
     // Registered before its data so that a reference back to it from inside
     // its own data stays a reference.
     Register(object);
-    object->Serialize(ar, Self());
+    const auto shown = m_shownInPlaceOf.find(object.get());
+    (shown != m_shownInPlaceOf.end() ? shown->second : object)->Serialize(ar, Self());
+}
+
+void IdentityMapper::WriteInPlaceOf(const IManagedIdentity* object, std::shared_ptr<IManagedIdentity> shown)
+{
+    m_shownInPlaceOf[object] = std::move(shown);
 }
 
 void IdentityMapper::LoadReference(ArchiveWrapper& ar, bool& known, std::uint64_t& identity)
@@ -125,6 +131,6 @@ std::shared_ptr<IdentityMapper> IdentityMapper::Self()
     // stack) would hand them none, so the load or store fails here instead.
     if (auto self = weak_from_this().lock())
         return self;
-    throw platform::ArchiveError(platform::ArchiveError::Generic, std::string(),
-        "identity mapper not owned by a shared pointer");
+    throw platform::ArchiveError(
+        platform::ArchiveError::Generic, std::string(), "identity mapper not owned by a shared pointer");
 }

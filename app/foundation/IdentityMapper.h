@@ -40,6 +40,11 @@ public:
     // lock-project copy the first time it is asked for.
     std::shared_ptr<IManagedIdentity> Resolve(const std::shared_ptr<IManagedIdentity>& object);
 
+    // Writing only: wherever object is written, shown writes its data in its
+    // place, under object's identity. So a file holds values on their way to
+    // an object without the object taking them first.
+    void WriteInPlaceOf(const IManagedIdentity* object, std::shared_ptr<IManagedIdentity> shown);
+
     // A shared object of a known class. Loading: the caller puts a fresh
     // object into ref, which reads itself on the first reference; on a later
     // one ref becomes the object read before (empty when it is unknown or of
@@ -64,6 +69,7 @@ private:
     std::shared_ptr<IdentityMapper> Self();
 
     std::map<std::uint64_t, std::shared_ptr<IManagedIdentity>> m_objects;
+    std::map<const IManagedIdentity*, std::shared_ptr<IManagedIdentity>> m_shownInPlaceOf;
     std::shared_ptr<void> m_context;
 };
 

@@ -1,5 +1,7 @@
 #include "foundation/OwnFilesKeeper.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 
 namespace {
@@ -26,6 +28,8 @@ OwnFilesKeeper::OwnFilesKeeper(QObject* parent)
         });
         m_pauses[i] = pause;
     }
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
     g_keeper = this;
 }
 
@@ -44,6 +48,21 @@ void OwnFilesKeeper::Changed(OwnFile file)
 {
     // Restarted at each change: the store waits for the user's pause.
     m_pauses[IndexOf(file)]->start();
+}
+
+bool OwnFilesKeeper::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+        for (QTimer* pause : m_pauses)
+            if (pause->isActive())
+                pause->start();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool OwnFilesKeeper::IsPending(OwnFile file) const

@@ -9,7 +9,9 @@
 // piece alone for kPauseMs, its store runs on the GUI thread: the very store
 // the end runs, so every file is written as it always is. Typing never waits
 // for a store, and a change postpones only its own piece: a window dragged
-// about does not hold back a price typed before.
+// about does not hold back a price typed before. A key or a click anywhere
+// in the program postpones every store that waits: the pause is counted
+// from the user's last key, not from the change.
 
 #include <QObject>
 
@@ -39,6 +41,9 @@ public:
     void Changed(OwnFile file);
     // Whether a change of the piece waits for its store.
     bool IsPending(OwnFile file) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::array<QTimer*, kOwnFileCount> m_pauses {};

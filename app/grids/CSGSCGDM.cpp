@@ -228,6 +228,9 @@ int CSGSCGDM::EndPendingRow()
     const Holder target = GetRowItemHolder(row);
     const Holder edited = *GetPendingRowHolder();
     EndPendingRowState();
+    // The pause may have stored the row's values already: the file follows
+    // what the row holds now, whether or not its edits make a step.
+    NoteOwnFileChanged(OwnFile::MaterialsLibrary);
     // A row left as it was makes no step and leaves the library unmodified.
     if (m_material && target && edited && !IsUnchangedSizeCostEdit(*target, *edited))
         RunMaterialCommand(std::make_shared<SheetGoodRowEditCmd>(m_material, target, edited));
@@ -240,8 +243,27 @@ void CSGSCGDM::OnRowEditBegun()
 {
     // The row's edits reach the library when the row is left; a kill or a
     // display gone before then must not lose them: once the user pauses,
-    // the keeper finishes the row and stores the library.
+    // the keeper stores the library with the row as shown (GetShownRow).
     NoteOwnFileChanged(OwnFile::MaterialsLibrary);
+}
+
+void CSGSCGDM::OnEditAccepted()
+{
+    if (HasPendingRow())
+        NoteOwnFileChanged(OwnFile::MaterialsLibrary);
+}
+
+void CSGSCGDM::DiscardPendingRow()
+{
+    Base::DiscardPendingRow();
+    NoteOwnFileChanged(OwnFile::MaterialsLibrary);
+}
+
+ShownLibraryRow CSGSCGDM::GetShownRow()
+{
+    if (!HasPendingRow())
+        return {};
+    return { GetRowItemHolder(GetPendingRowIndex()), *GetPendingRowHolder() };
 }
 
 void CSGSCGDM::InsertNewRow(int row)

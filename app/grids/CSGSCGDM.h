@@ -9,6 +9,7 @@
 #include "grids/CGridDisplayManager.h"
 #include "grids/SizeCostColumns.h"
 #include "model/MaterialRowCommands.h"
+#include "model/MaterialsBase.h"
 
 #include <memory>
 
@@ -68,6 +69,9 @@ public:
     int GetUpdateHintMask() const override { return kUpdateHintMask; }
     void PasteRows() override;
     void OnRowEditBegun() override;
+    void OnEditAccepted() override;
+    // The row being typed in with the values it shows; empty when none.
+    ShownLibraryRow GetShownRow();
 
     // ---- data-source operations
     int SetCell(int column, int row, CUGCell* cell) override;
@@ -79,7 +83,7 @@ public:
     // ---- the paste's columns
     int GetColumnCount() const override { return kColumnCount; }
     bool ApplyPastedField(int column, ISGSC& row, const CParseField& field) override;
-    void DiscardPendingRow() override { Base::DiscardPendingRow(); }
+    void DiscardPendingRow() override;
 
 private:
     class Printable;

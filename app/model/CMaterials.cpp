@@ -15,6 +15,7 @@
 #include "model/MaterialsFiles.h"
 #include "model/ModelTexts.h"
 #include "model/ModelUiHook.h"
+#include "model/SizeCostRowOps.h"
 #include "model/VendorCommands.h"
 #include <platform/BinaryArchive.h>
 #include <platform/HeldFolder.h>
@@ -230,8 +231,28 @@ void CMaterials::RebuildVendorNameList()
 
 void CMaterials::StoreIfDirty()
 {
-    if (m_modified)
+    if (IsModified())
         Store();
+}
+
+bool CMaterials::IsModified() const
+{
+    return m_modified || (m_inFileKnown && MakeFileBytes() != m_inFile);
+}
+
+void CMaterials::KeepAsInFile(const std::vector<std::uint8_t>& bytes)
+{
+    m_inFile.assign(bytes.begin(), bytes.end());
+    m_inFileKnown = true;
+}
+
+bool CMaterials::StoreAsShown(const ShownLibraryRow& shown)
+{
+    // The bytes made for the comparison are those written.
+    const bool differs = MakeFileBytes(&shown) != m_inFile;
+    if (!m_modified && m_inFileKnown && !differs)
+        return true;
+    return StoreOwnFile(&shown, true);
 }
 
 void CMaterials::SetModified(bool modified)
@@ -245,19 +266,26 @@ void CMaterials::SetModified(bool modified)
 
 void CMaterials::Store()
 {
+    StoreOwnFile(nullptr, false);
+}
+
+bool CMaterials::StoreOwnFile(const ShownLibraryRow* shown, bool bytesMade)
+{
     // Stores come a second after each pause in the user's edits: were each
     // to rotate, the backup would only ever hold the edit before the last.
     // It keeps the library file as this run found it instead.
     const QString file
         = QFileInfo(MaterialsFiles::PathIn(m_folder, MaterialsFiles::kLibraryFile)).absoluteFilePath();
     const bool rotate = !m_rotatedThisRun.contains(file);
-    if (StoreToFolder(m_folder, rotate, false, &m_ownFile)) {
-        if (rotate)
-            m_rotatedThisRun << file;
-        m_ownFile = MaterialsFiles::StampOf(MaterialsFiles::PathIn(m_folder, MaterialsFiles::kLibraryFile));
-        m_modified = false;
-        NoteLibraryStored();
-    }
+    if (!StoreToFolder(m_folder, rotate, false, &m_ownFile, shown, bytesMade))
+        return false;
+    if (rotate)
+        m_rotatedThisRun << file;
+    m_ownFile = MaterialsFiles::StampOf(MaterialsFiles::PathIn(m_folder, MaterialsFiles::kLibraryFile));
+    m_modified = false;
+    KeepAsInFile(m_fileBytes);
+    NoteLibraryStored();
+    return true;
 }
 
 bool CMaterials::SaveCopyTo(const QString& folder)
@@ -269,14 +297,15 @@ bool CMaterials::SaveCopyTo(const QString& folder)
     return written;
 }
 
-bool CMaterials::StoreToFolder(
-    const QString& folder, bool rotate, bool rotationMustSucceed, const MaterialsFiles::FileStamp* known)
+bool CMaterials::StoreToFolder(const QString& folder, bool rotate, bool rotationMustSucceed,
+    const MaterialsFiles::FileStamp* known, const ShownLibraryRow* shown, bool bytesMade)
 {
     QByteArray bytes;
     try {
         // Written from the kept room itself, not from a copy in fresh memory.
-        const std::vector<std::uint8_t>& made = MakeFileBytes();
-        bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(made.data()), static_cast<qsizetype>(made.size()));
+        const std::vector<std::uint8_t>& made = bytesMade ? m_fileBytes : MakeFileBytes(shown);
+        bytes = QByteArray::fromRawData(
+            reinterpret_cast<const char*>(made.data()), static_cast<qsizetype>(made.size()));
     } catch (const std::exception& error) {
         ShowModelMessage(QString::fromUtf8(error.what()));
         return false;
@@ -351,7 +380,8 @@ bool CMaterials::ReadFile(const QString& path, QString* error)
         return false;
     }
     const MaterialsFiles::FileStamp stamp = MaterialsFiles::StampOf(path);
-    m_readingOwnStore = std::find(m_storedThisRun.begin(), m_storedThisRun.end(), stamp) != m_storedThisRun.end();
+    m_readingOwnStore
+        = std::find(m_storedThisRun.begin(), m_storedThisRun.end(), stamp) != m_storedThisRun.end();
     const auto readDone = qScopeGuard([this] { m_readingOwnStore = false; });
     try {
         LoadBytes(std::move(bytes), path);
@@ -451,6 +481,8 @@ void CMaterials::TakeSnapshot()
     m_snapshot->m_vendorNames = m_vendorNames;
     m_snapshot->m_fileTime = m_fileTime;
     m_snapshot->m_ownFile = m_ownFile;
+    m_snapshot->m_inFile = m_inFile;
+    m_snapshot->m_inFileKnown = m_inFileKnown;
 }
 
 void CMaterials::RestoreSnapshot()
@@ -464,6 +496,8 @@ void CMaterials::RestoreSnapshot()
     m_vendorNames = m_snapshot->m_vendorNames;
     m_fileTime = m_snapshot->m_fileTime;
     m_ownFile = m_snapshot->m_ownFile;
+    m_inFile = std::move(m_snapshot->m_inFile);
+    m_inFileKnown = m_snapshot->m_inFileKnown;
     m_snapshot.reset();
 }
 
@@ -529,10 +563,19 @@ struct CMaterials::Contents
     std::vector<std::pair<CVendorPtr, std::uint64_t>> vendorIdentities;
 };
 
-void CMaterials::WriteContents(ArchiveWrapper& ar)
+void CMaterials::WriteContents(ArchiveWrapper& ar, const ShownLibraryRow* shown) const
 {
     ar << kSchema << kVersion;
     auto mapper = IdentityMapper::ConstructFromArchive(ar);
+    // The row shown with values of its own: those are written in its place
+    // from a copy, so that the row takes them only when the user ends its
+    // edits, as one step.
+    if (shown && shown->row && shown->values) {
+        std::shared_ptr<ISGSC> asShown = shown->row->Clone();
+        CopySheetGoodProperties(*asShown, *shown->values);
+        const std::shared_ptr<IManagedIdentity> row = shown->row;
+        mapper->WriteInPlaceOf(row.get(), asShown);
+    }
     // A copy: writing must not see the list change under it.
     SheetGoodList materials = m_materials;
     ar << static_cast<std::int32_t>(materials.size());
@@ -615,6 +658,11 @@ void CMaterials::Commit(Contents&& contents)
     m_vendors = std::move(contents.vendors);
     EnsureEmptyNamedVendor();
     RebuildMaterialNameList();
+    if (!m_secondary) {
+        KeepAsInFile(MakeFileBytes());
+        // Whatever was read, the pause after it compares it with its file.
+        NoteOwnFileChanged(OwnFile::MaterialsLibrary);
+    }
 }
 
 void CMaterials::Serialize(ArchiveWrapper& ar)
@@ -632,12 +680,12 @@ QByteArray CMaterials::ToBytes()
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
-const std::vector<std::uint8_t>& CMaterials::MakeFileBytes()
+const std::vector<std::uint8_t>& CMaterials::MakeFileBytes(const ShownLibraryRow* shown) const
 {
     auto archive = platform::BinaryArchive::storingInMemory(std::move(m_fileBytes));
     {
         RealArchive ar(archive);
-        WriteContents(ar);
+        WriteContents(ar, shown);
     }
     m_fileBytes = archive.takeStored();
     return m_fileBytes;

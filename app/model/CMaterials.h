@@ -58,10 +58,13 @@ public:
     void ClearLockedProjectFlag() override { m_lockedProject = false; }
     void StoreIfDirty() override;
     void Store() override;
-    bool IsModified() const override { return m_modified; }
+    // Derived from the bytes: a step undone, a snapshot given back or a
+    // flag put back cannot hide a change the file lacks.
+    bool IsModified() const override;
     // A change is stored once the user has paused (OwnFilesKeeper), not
     // only at the end.
     void SetModified(bool modified) override;
+    bool StoreAsShown(const ShownLibraryRow& shown) override;
     bool SaveCopyTo(const QString& folder) override;
     bool ExistsIn(const QString& folder) const override;
     bool Exists() const override;
@@ -88,9 +91,11 @@ public:
 private:
     struct Contents;
     Contents ReadContents(ArchiveWrapper& ar);
-    void WriteContents(ArchiveWrapper& ar);
+    void WriteContents(ArchiveWrapper& ar, const ShownLibraryRow* shown = nullptr) const;
     // The library file's bytes, made in the room of the store before.
-    const std::vector<std::uint8_t>& MakeFileBytes();
+    const std::vector<std::uint8_t>& MakeFileBytes(const ShownLibraryRow* shown = nullptr) const;
+    // What the library file now holds, as this library last read or wrote it.
+    void KeepAsInFile(const std::vector<std::uint8_t>& bytes);
     void Commit(Contents&& contents);
 
     // Reads one file; false with a message naming the file when it failed.
@@ -103,7 +108,11 @@ private:
     // rotate: the library file there becomes the backup. With `known`, a
     // library file there that is not that version is set aside instead.
     bool StoreToFolder(const QString& folder, bool rotate, bool rotationMustSucceed,
-        const MaterialsFiles::FileStamp* known = nullptr);
+        const MaterialsFiles::FileStamp* known = nullptr, const ShownLibraryRow* shown = nullptr,
+        bool bytesMade = false);
+    // Into the library's own folder; the file then holds what was written.
+    // bytesMade: the bytes of the room are those of the library as shown.
+    bool StoreOwnFile(const ShownLibraryRow* shown, bool bytesMade);
     void TakeSnapshot();
     void RestoreSnapshot();
     bool LoadUnderSnapshot(bool force, bool alternate, bool withFallback);
@@ -132,7 +141,12 @@ private:
     // thousands of rows is stored a second after each pause in its edits,
     // on the GUI thread, and fresh memory of its size costs more than the
     // writing itself on some machines.
-    std::vector<std::uint8_t> m_fileBytes;
+    mutable std::vector<std::uint8_t> m_fileBytes;
+    // The library as its file holds it, in the bytes this library would
+    // write for it: set at each read and each store. Whether the library
+    // needs storing is whether its bytes of now differ.
+    std::vector<std::uint8_t> m_inFile;
+    bool m_inFileKnown = false;
     // Each joined copy's identity with the identity it was made from.
     std::vector<std::pair<UniqueStamp, UniqueStamp>> m_joinedCopies;
     // The library files this library wrote in this run, as written: the

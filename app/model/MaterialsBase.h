@@ -12,9 +12,18 @@
 
 class CSheetGoodEx;
 class CVendor;
+class ISGSC;
 
 using SheetGoodList = std::vector<std::shared_ptr<CSheetGoodEx>>;
 using VendorList = std::vector<std::shared_ptr<CVendor>>;
+
+// A stock-size row of the library as the window shows it: the values typed
+// into it, which the row itself takes only when the user ends its edits.
+struct ShownLibraryRow
+{
+    std::shared_ptr<ISGSC> row;
+    std::shared_ptr<ISGSC> values;
+};
 
 class MaterialsBase
 {
@@ -54,8 +63,16 @@ public:
     virtual void ClearLockedProjectFlag() = 0;
     virtual void StoreIfDirty() = 0;
     virtual void Store() = 0;
+    // Whether the library differs from its file as last read or stored
+    // (or a store was asked for with SetModified).
     virtual bool IsModified() const = 0;
+    // true: the next StoreIfDirty writes whatever the library holds; false
+    // takes that back. Either way the change is stored at the user's pause.
     virtual void SetModified(bool modified) = 0;
+    // Writes the library file as the window shows it, the shown row's values
+    // in place of the row's own, when that differs from what the file got
+    // last; changes nothing in the library. False when the store failed.
+    virtual bool StoreAsShown(const ShownLibraryRow& shown) = 0;
     virtual bool SaveCopyTo(const QString& folder) = 0;
     virtual bool ExistsIn(const QString& folder) const = 0;
     virtual bool Exists() const = 0;

@@ -19,7 +19,10 @@
 #include "foundation/UpdateMasks.h"
 #include "foundation/UserPrefsBase.h"
 #include "foundation/ui/SmallControls.h"
+#include "gridctrl/CUGDropListType.h"
+#include "gridctrl/CUGGrid.h"
 #include "grids/GridHooks.h"
+#include "model/LibraryAsShown.h"
 #include "output/print/ui/CPrintCommands.h"
 
 #include "foundation/ui/PinnedEditAlert.h"
@@ -40,10 +43,10 @@
 #include "optimization/ui/CTooBigDlg.h"
 #include <QApplication>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 
 #include <platform/ArchiveError.h>
 
@@ -156,6 +159,7 @@ CKWLView::~CKWLView()
     delete m_partsGrid;
     delete m_sizeCostGrid;
     m_partsMgr.reset();
+    SetShownLibraryRowSource(nullptr);
     m_sizeCostMgr.reset();
     delete m_tree;
     m_viewMgr.reset();
@@ -208,6 +212,8 @@ void CKWLView::OnInitialUpdate()
     heading.SetAlignment(kSizeCostHeadingAlignment);
     m_sizeCostGrid->SetHeadingDefault(&heading);
     m_sizeCostMgr = std::make_unique<CSGSCGDM>(m_viewMgr.get(), &m_document);
+    // The pause's store writes the row being typed in as the grid shows it.
+    SetShownLibraryRowSource([rows = m_sizeCostMgr.get()] { return rows->GetShownRow(); });
     m_sizeCostMgr->SetColumnMenuEnabled(false);
     m_sizeCostSource = m_sizeCostGrid->AddDataSource(m_sizeCostMgr.get());
 
@@ -557,21 +563,20 @@ void CKWLView::FinishSizeCostEditing()
         m_matInfo->ApplyKerfEdit();
 }
 
-bool CKWLView::FinishHeldLibraryRow()
+bool CKWLView::IsUserInAnEditorOrList() const
 {
-    if (!m_sizeCostMgr || !m_sizeCostMgr->HasPendingRow())
-        return true;
     if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
-        return false;
-    if (m_sizeCostGrid && m_sizeCostGrid->IsEditing()) {
-        const QWidget* editor = m_sizeCostGrid->GetEditControl();
-        const auto* line = qobject_cast<const QLineEdit*>(editor);
-        const auto* note = qobject_cast<const QPlainTextEdit*>(editor);
-        if ((line && line->isModified()) || (note && note->document()->isModified()))
-            return false;
+        return true;
+    for (CUGRowMode* grid : { m_partsGrid, m_sizeCostGrid }) {
+        if (!grid)
+            continue;
+        if (grid->IsEditing())
+            return true;
+        // A cell's drop list is the grid's own child, no popup of Qt's.
+        if (const CUGLstBox* list = grid->GetGridArea()->findChild<CUGLstBox*>(); list && list->isVisible())
+            return true;
     }
-    m_sizeCostMgr->FinishEditing();
-    return !m_sizeCostMgr->HasPendingRow();
+    return false;
 }
 
 void CKWLView::RefreshGrids()

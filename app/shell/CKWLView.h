@@ -150,11 +150,9 @@ public:
     void ShowSizeCostRowsOfSelection(UpdateHint* hint);
     void RebuildFonts();
     void FinishSizeCostEditing();
-    // A stock-size row whose edits are held until it is left is finished as
-    // a step of its own, unless the user is still typing in one of its
-    // cells (an editor holds text not yet taken) or a popup or dialog is up.
-    // True when no such row is held any more.
-    bool FinishHeldLibraryRow();
+    // A cell editor of a grid is open, or a list, popup or dialog is up:
+    // a box brought up now would take the user's keys.
+    bool IsUserInAnEditorOrList() const;
     void RefreshGrids();
     void LayOutRawMaterialsPage();
     void SetMenuTextFlag(bool on) { m_menuText = on; }

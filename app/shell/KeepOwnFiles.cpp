@@ -3,7 +3,7 @@
 #include "shell/CKWLView.h"
 #include "shell/CMainFrame.h"
 
-#include "model/MaterialsBase.h"
+#include "model/LibraryAsShown.h"
 #include "model/ModelUiHook.h"
 #include "output/print/ui/CPrintCommands.h"
 
@@ -11,28 +11,37 @@
 
 namespace {
 
-// A store that fails as the one before it failed is not told again: the
-// library stays changed, so every pause in the user's edits tries once
-// more, and each would raise the same box. A store that succeeds, or fails
-// otherwise, is told as ever; the end's store always is.
-void StoreTheLibrary(QString& lastFailure)
+// The pause's store only reads: it writes the library as the window shows
+// it, a stock-size row being typed in included, and leaves every edit, list
+// and step as the user has them. A store that fails is tried again at the
+// next pauses, with no edit needed (space freed on a full disk), and told
+// once, not at each of them; and never while the user is in an editor or a
+// list, which a box would take the keys from: it waits for a later pause.
+// The end's store always tells.
+void StoreTheLibrary(QString& untold, QString& lastTold, bool mayTell)
 {
-    MaterialsBase* library = GetMaterialsLibrary();
-    if (!library || !library->IsModified())
-        return;
     QString failure;
     const ModelMessageHook told = SetModelMessageHook([&failure](const QString& text) {
         failure = failure.isEmpty() ? text : failure + QLatin1Char('\n') + text;
     });
-    library->StoreIfDirty();
+    const bool stored = StoreLibraryAsShown();
     SetModelMessageHook(told);
-    if (!failure.isEmpty() && failure != lastFailure) {
-        if (told)
-            told(failure);
-        else
-            ShowModelMessage(failure);
+    if (stored) {
+        untold.clear();
+        lastTold.clear();
+        return;
     }
-    lastFailure = library->IsModified() ? failure : QString();
+    NoteOwnFileChanged(OwnFile::MaterialsLibrary);
+    if (failure != lastTold)
+        untold = failure;
+    if (untold.isEmpty() || !mayTell)
+        return;
+    lastTold = untold;
+    untold.clear();
+    if (told)
+        told(lastTold);
+    else
+        ShowModelMessage(lastTold);
 }
 
 } // namespace
@@ -42,13 +51,11 @@ std::unique_ptr<OwnFilesKeeper> KeepOwnFiles(
 {
     auto keeper = std::make_unique<OwnFilesKeeper>();
     // Kept apart from the store, which the keeper copies for each call.
-    keeper->SetStore(OwnFile::MaterialsLibrary, [view, lastFailure = std::make_shared<QString>()] {
-        // A stock-size row still being typed in is finished after a later
-        // pause; what the library holds already is stored now.
-        if (CKWLView* shown = view(); shown && !shown->FinishHeldLibraryRow())
-            NoteOwnFileChanged(OwnFile::MaterialsLibrary);
-        StoreTheLibrary(*lastFailure);
-    });
+    keeper->SetStore(OwnFile::MaterialsLibrary,
+        [view, untold = std::make_shared<QString>(), lastTold = std::make_shared<QString>()] {
+            const CKWLView* shown = view();
+            StoreTheLibrary(*untold, *lastTold, !shown || !shown->IsUserInAnEditorOrList());
+        });
     keeper->SetStore(OwnFile::GridLayouts, [view] {
         if (CKWLView* shown = view())
             shown->StoreLayouts();

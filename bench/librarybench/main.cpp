@@ -11,7 +11,12 @@
 //   store_ms         the whole store: the bytes, then the file written beside
 //                    the library file, flushed to disk and renamed over it,
 //                    the folder flushed;
-//   serialise_cpu_ms, store_cpu_ms  the same in the thread's processor time;
+//   unchanged_ms     the pause's store when the library equals its file: the
+//                    bytes made and compared, nothing written;
+//   changed_ms       the pause's store after a price changed: compared, then
+//                    written;
+//   serialise_cpu_ms, store_cpu_ms, unchanged_cpu_ms, changed_cpu_ms  the
+//                    same in the thread's processor time;
 // each as {"median":..,"max":..} over 15 stores. The folder is a throw-away
 // one in TMPDIR unless --folder names one (the disk the user's library is
 // on is what counts: a flush to disk costs what that disk takes).
@@ -21,6 +26,7 @@
 #include "model/CSheetGoodEx.h"
 #include "model/CVendor.h"
 #include "model/ISGSC.h"
+#include "model/LibraryAsShown.h"
 #include "model/SheetGoodSizeCost.h"
 #include "model/SizeCostFactory.h"
 
@@ -152,6 +158,14 @@ int main(int argc, char* argv[])
             library->SetModified(true);
             library->Store();
         });
+        const Times unchanged = Time([] { StoreLibraryAsShown(); });
+        const std::shared_ptr<ISGSC> row = library->GetMaterials().front()->GetSizeCosts().front();
+        int priced = 0;
+        const Times changed = Time([&row, &priced] {
+            const CMoney price = CMoney::FromReal(10.0 + (++priced % 2));
+            row->SetUnitCost(&price);
+            StoreLibraryAsShown();
+        });
         const qint64 bytes = QFileInfo(folder + QStringLiteral("/Matls.KWDE")).size();
         const auto json = [](const Spread& spread) {
             return QStringLiteral("{\"median\":%1,\"max\":%2}")
@@ -160,9 +174,11 @@ int main(int argc, char* argv[])
                 .toStdString();
         };
         std::printf("{\"rows\":%d,\"bytes\":%lld,\"serialise_ms\":%s,\"serialise_cpu_ms\":%s,\"store_ms\":%s,"
-                    "\"store_cpu_ms\":%s}\n",
+                    "\"store_cpu_ms\":%s,\"unchanged_ms\":%s,\"unchanged_cpu_ms\":%s,\"changed_ms\":%s,"
+                    "\"changed_cpu_ms\":%s}\n",
             rows, static_cast<long long>(bytes), json(serialise.wall).c_str(), json(serialise.cpu).c_str(),
-            json(store.wall).c_str(), json(store.cpu).c_str());
+            json(store.wall).c_str(), json(store.cpu).c_str(), json(unchanged.wall).c_str(),
+            json(unchanged.cpu).c_str(), json(changed.wall).c_str(), json(changed.cpu).c_str());
         std::fflush(stdout);
         SetMaterialsLibrary(nullptr);
     }

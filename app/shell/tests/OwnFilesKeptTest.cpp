@@ -15,15 +15,20 @@
 #include "grids/CKerfwellGDM.h"
 #include "grids/CSGSCGDM.h"
 #include "grids/RMTree.h"
+#include "model/CMoney.h"
 #include "model/CSheetGoodEx.h"
+#include "model/ISGSC.h"
 
 #include <CaseName.h>
 #include <SocketRoom.h>
 
-#include <QStandardPaths>
+#include <QDir>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <csignal>
@@ -315,9 +320,10 @@ INSTANTIATE_TEST_SUITE_P(Changes, KeptWithoutAnEndTest,
             } }),
     [](const ::testing::TestParamInfo<KeptChange>& row) { return kwl::testing::CaseName(row.param.name); });
 
-// The pause finishes a held stock-size row, but never takes a cell from
-// the user while they are typing in it: the row waits for a later pause.
-TEST_F(ShellTest, AHeldStockSizeRowIsFinishedAtAPauseButNotWhileACellIsTyped)
+// The pause stores a held stock-size row as the grid shows it, and only
+// reads: the row stays held with the cell being typed, the library's row
+// keeps its values until the user leaves the row, and no step is added.
+TEST_F(ShellTest, AHeldStockSizeRowIsStoredAsShownAndStaysHeld)
 {
     CKerfwellPlusApp& app = Start();
     CKWLView& view = *app.GetView();
@@ -327,20 +333,28 @@ TEST_F(ShellTest, AHeldStockSizeRowIsFinishedAtAPauseButNotWhileACellIsTyped)
     CUGRowMode& grid = *view.GetSizeCostGrid();
     const int column = rows.FindGridColumn(3); // the unit cost
     ASSERT_GE(column, 0);
+    const std::shared_ptr<ISGSC> row = material->GetSizeCosts().front();
+    const CMoney before = row->GetUnitCost();
+    const QString folder = GetMaterialsLibrary()->GetFolder();
+    GetCmdHistory()->Clear();
 
     ASSERT_EQ(grid.BeginCellEdit(column, 0, '4'), 0);
-    auto* editor = qobject_cast<QLineEdit*>(grid.GetEditControl());
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, QStringLiteral("1.00"));
-    EXPECT_FALSE(view.FinishHeldLibraryRow());
-    EXPECT_TRUE(grid.IsEditing());
-    EXPECT_EQ(editor->text(), QStringLiteral("41.00"));
-
-    QTest::keyClick(editor, Qt::Key_Tab);
+    QTest::keyClicks(grid.GetEditControl(), QStringLiteral("1.00"));
+    QTest::keyClick(grid.GetEditControl(), Qt::Key_Tab);
     ASSERT_TRUE(rows.HasPendingRow());
-    EXPECT_TRUE(view.FinishHeldLibraryRow());
-    EXPECT_FALSE(rows.HasPendingRow());
-    EXPECT_EQ(material->GetSizeCosts().front()->GetUnitCost().GetCount(), CMoney::FromReal(41).GetCount());
+    const bool editing = grid.IsEditing();
+    const int current = grid.GetCurrentColumn();
+    OwnFilesKeeper* keeper = app.GetOwnFilesKeeper();
+    ASSERT_TRUE(keeper->IsPending(OwnFile::MaterialsLibrary));
+    ASSERT_TRUE(
+        WaitFor([&] { return StoredPrice(folder, material->GetName()) == std::optional<double>(41.0); }));
+
+    EXPECT_TRUE(rows.HasPendingRow());
+    EXPECT_EQ(grid.IsEditing(), editing);
+    EXPECT_EQ(grid.GetCurrentColumn(), current);
+    EXPECT_EQ(row->GetUnitCost().GetCount(), before.GetCount())
+        << "the store made the row take the typed price";
+    EXPECT_EQ(GetCmdHistory()->GetStepCount(), 0U);
 }
 
 // The end stores what the keeper has not stored yet: a change made just
@@ -356,6 +370,13 @@ TEST_F(ShellTest, TheEndStoresALibraryChangeTheKeeperHasNotStoredYet)
     EXPECT_EQ(StoredPrice(folder, material), std::optional<double>(41.0));
 }
 
+// The pauses of the library's store, as they go by.
+QSignalSpy PausesOfTheLibrary(OwnFilesKeeper& keeper)
+{
+    return QSignalSpy(
+        keeper.findChildren<QTimer*>().at(static_cast<int>(OwnFile::MaterialsLibrary)), &QTimer::timeout);
+}
+
 // A library that cannot be stored is told once, as the end's store tells
 // it, not again at every pause in the user's edits; the end tells it once
 // more, as the last chance to keep the edits.
@@ -363,16 +384,41 @@ TEST_F(ShellTest, AFailureToStoreTheLibraryIsToldOnceNotAtEveryPause)
 {
     CKerfwellPlusApp& app = Start();
     OwnFilesKeeper* keeper = app.GetOwnFilesKeeper();
+    QSignalSpy pauses = PausesOfTheLibrary(*keeper);
     QTemporaryDir gone;
     GetMaterialsLibrary()->SetFolder(gone.filePath(QStringLiteral("missing")));
     for (int edit = 0; edit < 2; ++edit) {
         ASSERT_FALSE(PriceTheFirstRow(41.0 + edit).isEmpty());
-        ASSERT_TRUE(WaitFor([keeper] { return !keeper->IsPending(OwnFile::MaterialsLibrary); }));
+        const qsizetype seen = pauses.count();
+        ASSERT_TRUE(WaitFor([&] { return pauses.count() >= seen + 3; }));
         EXPECT_EQ(m_messages.size(), 1) << m_messages.join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_TRUE(GetMaterialsLibrary()->IsModified());
     app.ExitInstance();
     EXPECT_EQ(m_messages.size(), 2) << m_messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// A store that failed is tried again at the next pauses, with no edit in
+// between: once the folder can take the file (space freed on a full disk),
+// the price typed meanwhile is on disk, and the failure was told once.
+TEST_F(ShellTest, AFailedStoreIsTriedAgainAtTheNextPausesWithoutAnotherEdit)
+{
+    CKerfwellPlusApp& app = Start();
+    OwnFilesKeeper* keeper = app.GetOwnFilesKeeper();
+    QSignalSpy pauses = PausesOfTheLibrary(*keeper);
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("later"));
+    GetMaterialsLibrary()->SetFolder(folder);
+    const QString material = PriceTheFirstRow(43.0);
+    ASSERT_FALSE(material.isEmpty());
+    ASSERT_TRUE(WaitFor([&] { return !m_messages.isEmpty(); }));
+    const qsizetype seen = pauses.count();
+    ASSERT_TRUE(WaitFor([&] { return pauses.count() >= seen + 2; }));
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(WaitFor([&] { return StoredPrice(folder, material) == std::optional<double>(43.0); }));
+    EXPECT_EQ(m_messages.size(), 1) << m_messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(GetMaterialsLibrary()->IsModified());
 }
 
 } // namespace

@@ -96,5 +96,31 @@ TEST_P(ExportOfTheBillTest, TheExportGivesTheBillsLinesOfARowUnderTwoTargets)
 INSTANTIATE_TEST_SUITE_P(Stock, ExportOfTheBillTest, ::testing::ValuesIn(kStockCases),
     [](const ::testing::TestParamInfo<StockCase>& row) { return std::string(row.param.name); });
 
+// A stock count edited in a locked project: the B.O.M. gave the counts of
+// before until the Cost Summary recounted the bill, the export those after.
+const char* const kCountEditedWhileLocked[] = {
+    "BacksAndShelf: Lock 477 0; RowCount 418 578",
+    "PanelsAndDrawers: Lock 424 673; RowCount 393 918",
+    "TwoMaterialsAlike: RowCount 291 229; Lock 354 0; RowCount 813 874",
+    "TwoPricesOfOneSize: Lock 674 518; RowCount 39 728",
+};
+
+class CountEditedWhileLockedTest : public EditSequenceWorld, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(CountEditedWhileLockedTest, TheExportAndTheBOMGiveTheCountsOfNow)
+{
+    const std::optional<Sequence> sequence = ParseSequence(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(sequence);
+    const Outcome outcome = Run(*sequence);
+    EXPECT_FALSE(outcome.Failed()) << "step " << outcome.failedStep + 1 << ": " << outcome.check.toStdString()
+                                   << "\n"
+                                   << outcome.detail.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CountEditedWhileLockedTest, ::testing::ValuesIn(kCountEditedWhileLocked),
+    [](const ::testing::TestParamInfo<const char*>& row) { return "Row" + std::to_string(row.index + 1); });
+
 } // namespace
 } // namespace edit_sequences

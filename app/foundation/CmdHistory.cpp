@@ -37,7 +37,10 @@ void ForwardDomainUpdateToDocument(IDoc& document, const std::shared_ptr<DomainU
         return;
     if (!document.IsProjectLocked() && info->HasChanges())
         document.FreezeOrUnlock(info);
-    if (info->NeedsBOMRefresh())
+    // A locked project runs no optimization after a change the optimizer
+    // sees (a stock count, a price): its bill is counted again at once, or
+    // each output would show the counts of before until one recounts it.
+    if (info->NeedsBOMRefresh() || (document.IsProjectLocked() && info->HasChanges()))
         document.RefreshBOM();
     if (!document.IsProjectLocked() && info->UpdatesMaterialInBOM())
         document.UpdateMaterialInBOM(info);

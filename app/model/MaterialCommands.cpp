@@ -695,9 +695,15 @@ std::shared_ptr<ISGSC> ResolveSizeCostRow(const std::shared_ptr<CSheetGoodEx>& m
         // identity would never be found by it again. Its vendor is the
         // library's (JoinLibraryVendor): the other material's, a locked
         // copy's own, is listed nowhere and no vendor edit would reach it.
+        // That row is the user's stock the copy was taken from: it keeps the
+        // sheets in stock, and the own row holds none of them, or the stock
+        // would be given out twice, once by each row.
         row->EnsureAssigned();
         auto own = row->Clone();
-        own->SetID(material->FindSizeCostByPinnableID(row->GetID()) ? UniqueStamp() : row->GetID());
+        const bool takenFromARowThere = material->FindSizeCostByPinnableID(row->GetID()) != nullptr;
+        own->SetID(takenFromARowThere ? UniqueStamp() : row->GetID());
+        if (takenFromARowThere && !own->IsUnlimited())
+            own->SetInventory(0);
         own->EnsureAssigned();
         JoinLibraryVendor(*own);
         material->AddSizeCostUnrecorded(own);

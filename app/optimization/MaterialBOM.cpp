@@ -3,6 +3,7 @@
 #include "foundation/DomainUpdateInfo.h"
 #include "model/CSawSetupEx.h"
 #include "model/CSheetGoodEx.h"
+#include "model/ISGSC.h"
 
 #include <algorithm>
 
@@ -40,6 +41,33 @@ std::shared_ptr<OptimizationResults> IOptimizedMaterialBOM::FindResultsOf(
     const auto it = std::find_if(list.begin(), list.end(),
                                  [&target](const OptimizationResultsPtr& entry) { return entry->IsForTarget(target); });
     return it != list.end() ? *it : nullptr;
+}
+
+std::vector<OptimizedLineItemList> IOptimizedMaterialBOM::LinesUnder(
+    const std::vector<OptimizationResultsPtr>& entries) const
+{
+    OptimizedLineItemList billLines;
+    for (unsigned i = 0; i < GetLineItemCount(); ++i)
+        billLines.push_back(GetLineItem(i));
+    std::vector<const ISGSC*> listed;
+    std::vector<OptimizedLineItemList> under;
+    for (const OptimizationResultsPtr& entry : entries) {
+        OptimizedLineItemList& lines = under.emplace_back();
+        if (!entry)
+            continue;
+        for (const OptimizedLineItemPtr& own : entry->GetLineItems()) {
+            if (!own)
+                continue;
+            const ISGSC* row = own->GetSizeCost().get();
+            if (std::find(listed.begin(), listed.end(), row) != listed.end())
+                continue;
+            listed.push_back(row);
+            const auto ofBill = std::find_if(billLines.begin(), billLines.end(),
+                [row](const OptimizedLineItemPtr& line) { return line->GetSizeCost().get() == row; });
+            lines.push_back(ofBill != billLines.end() ? *ofBill : own);
+        }
+    }
+    return under;
 }
 
 void IOptimizedMaterialBOM::AddStackToTarget(const StackPtr& stack, const std::shared_ptr<OptTargetBase>& target)

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CSheetGoodEx;
 class DomainUpdateInfo;
@@ -98,6 +99,12 @@ public:
     void ResetAffectedTargets(const std::shared_ptr<DomainUpdateInfo>& info, PinnedUsage& usage);
     // The entry of the target; empty when the bill holds none.
     std::shared_ptr<OptimizationResults> FindResultsOf(const std::shared_ptr<OptTargetBase>& target) const;
+    // The bill's lines as the outputs list them under the entries given, one
+    // list per entry in their order: every line of the bill once, under the
+    // first entry that holds its stock row, in that entry's order of lines.
+    // A row under two targets is one line, counted, priced and given its
+    // inventory as a whole, wherever it is shown.
+    std::vector<OptimizedLineItemList> LinesUnder(const std::vector<OptimizationResultsPtr>& entries) const;
 
 private:
     std::mutex m_resultsLock;

@@ -425,7 +425,9 @@ TEST_F(CmdHistoryTest, PayloadReachesDocumentAsLockAllows)
     };
     const Case cases[] = {
         { false, true, false, { "freeze" } },
-        { true, true, false, {} },
+        // Locked, no run follows a change the optimizer sees: the bill is
+        // counted again at once.
+        { true, true, false, { "refresh" } },
         { false, false, true, { "refresh" } },
         { true, false, true, { "refresh" } },
         { false, true, true, { "freeze", "refresh" } },

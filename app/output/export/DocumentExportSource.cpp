@@ -42,15 +42,19 @@ std::vector<ExportMaterialBill> DocumentExportSource::GetSheetGoodsBills() const
         ExportMaterialBill entry;
         entry.material = bill->GetMaterial();
         entry.hasEntries = bill->HasLineItems();
-        for (const OptimizationResultsPtr& results : bill->GetResultsList()) {
+        // The bill's own lines: a row under two targets is one line, with
+        // the first, counted, priced and given its inventory as a whole.
+        const ResultsList& entries = bill->GetResultsList();
+        const std::vector<OptimizedLineItemList> lines = bill->LinesUnder(entries);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const OptimizationResultsPtr& results = entries[i];
             if (!results)
                 continue;
             ExportResultSet set;
             set.targetIdentity = results->GetTarget() ? results->GetTarget()->GetIdentity() : 0;
             set.stacks = results->GetStacks();
-            for (const OptimizedLineItemPtr& item : results->GetLineItems())
-                if (item)
-                    set.lineItems.push_back(LineOf(*item));
+            for (const OptimizedLineItemPtr& item : lines[i])
+                set.lineItems.push_back(LineOf(*item));
             entry.results.push_back(std::move(set));
         }
         bills.push_back(std::move(entry));

@@ -9,9 +9,6 @@
 #include "output/reports/ReportedResults.h"
 #include "output/reports/ReportsStrings.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace {
 constexpr int kColumns = 5;
 }
@@ -39,22 +36,9 @@ SimpleReportPtr CostSummaryReportCreator::Build() const
     const int decimals = BOMQuantityDecimals();
     for (const ReportedMaterial& material : CollectReportedResults(*bill)) {
         report->AddGroupHeading(material.bill->GetName(), kColumns);
-        // A row under two of the material's targets is one line of its bill,
-        // priced as a whole: reported once, with the first target that has it.
-        std::vector<OptimizedLineItemPtr> billLines;
-        for (unsigned i = 0; i < material.bill->GetLineItemCount(); ++i)
-            billLines.push_back(material.bill->GetLineItem(i));
-        std::vector<const ISGSC*> reported;
-        for (const OptimizationResultsPtr& results : material.results) {
+        for (std::size_t set = 0; set < material.results.size(); ++set) {
             CMoney resultsTotal;
-            for (const OptimizedLineItemPtr& line : results->GetLineItems()) {
-                const ISGSC* row = line->GetSizeCost().get();
-                if (std::find(reported.begin(), reported.end(), row) != reported.end())
-                    continue;
-                reported.push_back(row);
-                const auto ofBill = std::find_if(billLines.begin(), billLines.end(),
-                    [row](const OptimizedLineItemPtr& item) { return item->GetSizeCost().get() == row; });
-                const OptimizedLineItemPtr& item = ofBill != billLines.end() ? *ofBill : line;
+            for (const OptimizedLineItemPtr& item : material.lines[set]) {
                 const CMoney itemTotal = item->GetTotalCost();
                 resultsTotal += itemTotal;
                 report->AddDetailLine({StockSizeText(*item), item->GetUnitCost().FormatText(), item->GetUnitsText(),

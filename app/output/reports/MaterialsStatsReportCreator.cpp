@@ -59,9 +59,9 @@ SimpleReportPtr MaterialsStatsReportCreator::Build() const
     UsageStats project;
     for (const ReportedMaterial& material : CollectReportedResults(*bill)) {
         report->AddGroupHeading(material.bill->GetName(), kColumns);
-        for (const OptimizationResultsPtr& results : material.results) {
+        for (const OptimizedLineItemList& lines : material.lines) {
             UsageStats set;
-            for (const OptimizedLineItemPtr& item : results->GetLineItems()) {
+            for (const OptimizedLineItemPtr& item : lines) {
                 const UsageStats itemStats = item->SumLayoutStatistics();
                 set.Add(itemStats);
                 report->AddDetailLine(StatisticsCells(StockSizeText(*item), itemStats));

@@ -12,11 +12,12 @@ std::vector<ReportedMaterial> CollectReportedResults(const SheetGoodsBOM& bill)
     for (const MaterialBOMPtr& material : bill.GetMaterialBOMsByName()) {
         if (!material->HasResults())
             continue;
-        ReportedMaterial entry {material, {}};
+        ReportedMaterial entry { material, {}, {} };
         for (const OptimizationResultsPtr& results : material->GetResultsList())
             if (results && results->HasStacks())
                 entry.results.push_back(results);
         std::stable_sort(entry.results.begin(), entry.results.end(), CompareTargets);
+        entry.lines = material->LinesUnder(entry.results);
         reported.push_back(std::move(entry));
     }
     return reported;

@@ -125,6 +125,31 @@ TEST_F(ReportCreatorsTest, MaterialsStatisticsMarkTheHandEditedDiagram)
     EXPECT_EQ(Describe(Build(kReportMaterialsStats)), expected);
 }
 
+// A sheet pinned on a row made thicker while locked stays with the target
+// that cut it, while the target of the row's thickness takes the same row:
+// each report lists that row once, under the first target that has it, its
+// sheets counted, priced and measured as a whole.
+TEST_F(ReportCreatorsTest, ARowUnderTwoTargetsIsOneLineOfEachReport)
+{
+    Optimized(TargetOf(m_top),
+        { MakeStack(StockSpec { m_oak, m_oakThick, 0 }, { Drawn(m_top, 0, 0, 10, 20) }, 1) });
+    const auto linesOf = [this](int report) {
+        std::vector<std::string> lines;
+        const SimpleReportPtr built = Build(report);
+        QString material;
+        for (const SimpleReportRow& row : built->GetRows())
+            if (row.indent == 0 && !row.plainFirstCell)
+                material = row.cells.at(0);
+            else if (material == QStringLiteral("Oak") && row.indent == 1 && row.ruleFrom < 0
+                && row.cells.at(0).toStdString() == Label(m_oakThick))
+                lines.push_back(Describe(row));
+        return lines;
+    };
+    EXPECT_EQ(linesOf(kReportCostSummary),
+        (std::vector<std::string> { " i1 r-1 n-1:|" + Label(m_oakThick) + "|$50.00|Sheets|3|$150.00" }));
+    EXPECT_EQ(linesOf(kReportMaterialsStats).size(), 1U);
+}
+
 TEST_F(ReportCreatorsTest, PartsStatisticsPerMaterialName)
 {
     const std::string unspecified = m_loose->GetMaterialName().toStdString();

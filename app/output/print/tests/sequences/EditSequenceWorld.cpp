@@ -24,6 +24,7 @@
 #include "optimization/Diagram.h"
 #include "optimization/OptimizationStrings.h"
 #include "optimization/PinnedUsage.h"
+#include "optimization/TopLevelBOM.h"
 #include "optimization/manual/DiagramEditCommands.h"
 #include "optimization/manual/ManualEditStrings.h"
 #include "optimization/manual/PinCommands.h"
@@ -128,6 +129,22 @@ QString BillLineKey(const StockSpec& stock)
         row ? sheet.GetWidth().FormatDimension() : stock.GetRoughWidth().FormatDimension(),
         row ? sheet.GetLength().FormatDimension() : stock.GetRoughLength().FormatDimension(),
         UnitCostOf(stock).GetCount());
+}
+
+// A line of the B.O.M. as the export must give it, in whole sheets.
+QString ExportLineText(const QString& key, std::uint32_t sheets, std::uint32_t fromStock, long long cents)
+{
+    return QStringLiteral("%1: %2 sheets, %3 from stock, %4 cents")
+        .arg(key)
+        .arg(sheets)
+        .arg(fromStock)
+        .arg(cents);
+}
+
+// A line of the Cost Summary as the export must give it, in whole sheets.
+QString SummaryLineText(const QString& material, std::uint32_t sheets, long long cents)
+{
+    return QStringLiteral("%1: %2 sheets, %3 cents").arg(material).arg(sheets).arg(cents);
 }
 
 QString DescribeLines(const std::map<QString, std::uint32_t>& lines)
@@ -941,11 +958,69 @@ QString EditSequenceWorld::State(bool withLayouts, bool unpinnedSheets)
 }
 
 void EditSequenceWorld::CheckExport(const std::vector<doc_print_test::ScreenLabels>& screen,
-    const std::map<const IdenticalDiagramStack*, std::uint32_t>& shownSheets)
+    const std::map<const IdenticalDiagramStack*, std::uint32_t>& shownSheets, QStringList bomLines,
+    QStringList summaryLines)
 {
+    // Made with costs pro-rated and without: the export gives whole sheets
+    // either way, the B.O.M.'s lines as it counts them in whole sheets.
+    std::map<std::uint64_t, std::shared_ptr<ISGSC>> billRows;
+    const auto bill = m_doc->GetSheetGoodsBOM();
+    for (unsigned i = 0; bill && i < bill->GetCount(); ++i)
+        if (const MaterialBOMPtr material = bill->GetMaterialBOM(static_cast<int>(i)))
+            for (unsigned k = 0; k < material->GetLineItemCount(); ++k)
+                if (const std::shared_ptr<ISGSC> row = material->GetLineItem(k)->GetSizeCost())
+                    billRows[row->GetIdentity()] = row;
     iDeviceExport::ExportPackage package;
     const iDeviceExport::DocumentExportSource source(*m_doc);
-    iDeviceExport::ExportDataBuilder(source, package).Build();
+    for (const bool proRated : { true, false }) {
+        Prefs().SetFlag(kPrefProRateCosts, proRated);
+        package = {};
+        iDeviceExport::ExportDataBuilder(source, package).Build();
+        // Each line of the B.O.M. is one line of the export, with its
+        // sheets, those from stock and its total; the Cost Summary's too.
+        QStringList exportedLines;
+        QStringList exportedSummary;
+        for (const iDeviceExport::XBomLineItemDTO& line : package.BomLineItems) {
+            if (std::llround(line.Qty) == 0)
+                continue;
+            const auto sheets = static_cast<std::uint32_t>(std::llround(line.Qty));
+            const long long cents = (line.CostPrice[0].GetCount() + 50) / 100;
+            // The line's material by its identity; its row as the package
+            // describes it, or as the bill holds it when the package lists
+            // the row under no material (a sheet of a load that is gone).
+            QString name;
+            for (const iDeviceExport::XMaterialWithSizes& material : package.MaterialsWithSizes)
+                if (material.ID == line.StockSpec.MaterialID)
+                    name = material.Name;
+            QString key = QStringLiteral("%1 (row %2 found nowhere)").arg(name).arg(line.StockSpec.SCID);
+            if (const auto row = billRows.find(line.StockSpec.SCID); row != billRows.end())
+                key = BillLineKey(name, row->second->GetSheetDimensions().GetWidth().FormatDimension(),
+                    row->second->GetSheetDimensions().GetLength().FormatDimension(),
+                    row->second->GetUnitCost().GetCount());
+            for (const iDeviceExport::XMaterialWithSizes& material : package.MaterialsWithSizes)
+                for (const iDeviceExport::XSizeCost& row : material.SizeCosts)
+                    if (row.ID == line.StockSpec.SCID)
+                        key = BillLineKey(name, CDimension::FromUnits(row.EncActualW).FormatDimension(),
+                            CDimension::FromUnits(row.EncL).FormatDimension(), row.UnitCost.GetCount());
+            exportedLines << ExportLineText(
+                key, sheets, static_cast<std::uint32_t>(std::llround(line.QtyFromInv)), cents);
+            exportedSummary << SummaryLineText(name, sheets, cents);
+        }
+        exportedLines.sort();
+        bomLines.sort();
+        if (exportedLines != bomLines)
+            Fail(QStringLiteral("every line of the export is a line of the B.O.M."),
+                QStringLiteral("%1:\nexported:\n%2\nB.O.M.:\n%3")
+                    .arg(proRated ? QStringLiteral("pro-rated") : QStringLiteral("whole sheets"),
+                        exportedLines.join(QLatin1Char('\n')), bomLines.join(QLatin1Char('\n'))));
+        exportedSummary.sort();
+        summaryLines.sort();
+        if (exportedSummary != summaryLines)
+            Fail(QStringLiteral("every line of the export is a line of the Cost Summary"),
+                QStringLiteral("%1:\nexported:\n%2\nCost Summary:\n%3")
+                    .arg(proRated ? QStringLiteral("pro-rated") : QStringLiteral("whole sheets"),
+                        exportedSummary.join(QLatin1Char('\n')), summaryLines.join(QLatin1Char('\n'))));
+    }
 
     // Every sheet shown, once, in label order, with its count and pin.
     QStringList shown;
@@ -1234,12 +1309,17 @@ void EditSequenceWorld::CheckOutputs()
     };
     std::map<QString, Bill> bomBills;
     std::map<QString, std::uint32_t> bomLines;
+    QStringList bomExportLines;
     for (int row = 0; row < grid.GetRowCount(); ++row) {
         Bill& bill = bomBills[cell(0, row)];
         const std::uint32_t quantity = cell(6, row).toUInt();
         bill.sheets += quantity;
-        bomLines[BillLineKey(cell(0, row), cell(2, row), cell(3, row), TenThousandths(cell(4, row)))] += quantity;
+        const QString key
+            = BillLineKey(cell(0, row), cell(2, row), cell(3, row), TenThousandths(cell(4, row)));
+        bomLines[key] += quantity;
         bill.cents += Cents(cell(9, row));
+        if (quantity > 0)
+            bomExportLines << ExportLineText(key, quantity, cell(7, row).toUInt(), Cents(cell(9, row)));
     }
     // Whole or pro-rated, the figures of each line multiply to its total.
     for (const bool proRated : {false, true}) {
@@ -1266,9 +1346,8 @@ void EditSequenceWorld::CheckOutputs()
         Fail(QStringLiteral("every line of the B.O.M. counts the sheets of its stock shown"),
             QStringLiteral("B.O.M.:\n%1\nshown:\n%2")
                 .arg(DescribeLines(bomLines), DescribeLines(shownLines)));
-    CheckExport(screen, shownSheets);
-
     std::map<QString, Bill> summaryBills;
+    QStringList summaryLines;
     QString material;
     const SimpleReportPtr costSummary = reports.GetCreator(kReportCostSummary)->Build();
     for (const SimpleReportRow& row : costSummary->GetRows()) {
@@ -1278,8 +1357,12 @@ void EditSequenceWorld::CheckOutputs()
             Bill& bill = summaryBills[material];
             bill.sheets += row.cells.at(3).toUInt();
             bill.cents += Cents(row.cells.at(4));
+            if (row.cells.at(3).toUInt() > 0)
+                summaryLines << SummaryLineText(material, row.cells.at(3).toUInt(), Cents(row.cells.at(4)));
         }
     }
+    CheckExport(screen, shownSheets, bomExportLines, summaryLines);
+
     std::erase_if(summaryBills, [](const auto& entry) { return entry.second.sheets == 0; });
     if (describe(summaryBills) != describe(shownBills))
         Fail(QStringLiteral("the Cost Summary counts and prices the sheets shown"),

@@ -186,9 +186,12 @@ private:
     // with each sheet's style and where each part lies on it; without the
     // unpinned sheets: with none of them, nor what the parts owe to them.
     QString State(bool drawn = true, bool unpinnedSheets = true);
-    // The export in full against the sheets shown and the parts.
+    // The export in full against the sheets shown and the parts, and line
+    // by line against the B.O.M.'s and the Cost Summary's lines (whole
+    // sheets, sorted as the export's are), made with costs pro-rated and not.
     void CheckExport(const std::vector<doc_print_test::ScreenLabels>& screen,
-        const std::map<const IdenticalDiagramStack*, std::uint32_t>& shownSheets);
+        const std::map<const IdenticalDiagramStack*, std::uint32_t>& shownSheets, QStringList bomLines,
+        QStringList summaryLines);
 
     CUserPrefs& Prefs() { return m_printPrefs->Prefs(); }
 

@@ -271,21 +271,28 @@ void JourneyTest::TypeIntoPartsGrid(int partsColumn, int row, const QString& key
     const QPoint centre((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
     QTest::mouseClick(grid.GetGridArea(), Qt::LeftButton, {}, centre);
     for (const QChar key : keys) {
-        // An open drop list takes the keys, else the cell's editor, else the grid.
-        CUGLstBox* list = grid.GetGridArea()->findChild<CUGLstBox*>();
-        QWidget* target = list && list->isVisible() ? static_cast<QWidget*>(list)
-            : grid.IsEditing()                      ? grid.GetEditControl()
-                                                    : static_cast<QWidget*>(grid.GetGridArea());
-        if (key == QLatin1Char('\t'))
-            QTest::keyClick(target, Qt::Key_Tab);
-        else if (key == QLatin1Char('\n'))
-            QTest::keyClick(target, Qt::Key_Return);
-        else if (key == kDownKey)
-            QTest::keyClick(target, Qt::Key_Down);
-        else
-            QTest::keyClick(target, key.toLatin1());
+        TypeKey(grid, key);
         Settle();
     }
+}
+
+void JourneyTest::TypeKey(CUGRowMode& grid, QChar key)
+{
+    // An open drop list takes the keys, else the cell's editor, else the grid.
+    CUGLstBox* list = grid.GetGridArea()->findChild<CUGLstBox*>();
+    QWidget* target = list && list->isVisible() ? static_cast<QWidget*>(list)
+        : grid.IsEditing()                      ? grid.GetEditControl()
+                                                : static_cast<QWidget*>(grid.GetGridArea());
+    if (key == QLatin1Char('\t'))
+        QTest::keyClick(target, Qt::Key_Tab);
+    else if (key == QLatin1Char('\n'))
+        QTest::keyClick(target, Qt::Key_Return);
+    else if (key == QChar(0x1b))
+        QTest::keyClick(target, Qt::Key_Escape);
+    else if (key == kDownKey)
+        QTest::keyClick(target, Qt::Key_Down);
+    else
+        QTest::keyClick(target, key.toLatin1());
 }
 
 void JourneyTest::ClickTreeItem(QTreeWidget& tree, QTreeWidgetItem* item)

@@ -87,6 +87,9 @@ protected:
     // "\t", "\n" and kDownKey stand for Tab, Enter and the down arrow; a
     // letter on a drop-list cell opens its list on the first item it begins.
     void TypeIntoPartsGrid(int partsColumn, int row, const QString& keys);
+    // One such key, to the grid's open drop list, else the cell's editor,
+    // else the grid; "\x1b" stands for Escape.
+    static void TypeKey(CUGRowMode& grid, QChar key);
     void ClickTreeItem(QTreeWidget& tree, QTreeWidgetItem* item);
     // A drag of the Layouts page's shown diagram's first part by the layout
     // offset (in 1/16384 inch), pressed at its centre, with the button held

@@ -132,20 +132,7 @@ protected:
     void TypeAtAHumanPace(CUGRowMode& grid, const QString& keys)
     {
         for (const QChar key : keys) {
-            CUGLstBox* list = OpenList(grid);
-            QWidget* target = list ? static_cast<QWidget*>(list)
-                : grid.IsEditing() ? grid.GetEditControl()
-                                   : static_cast<QWidget*>(grid.GetGridArea());
-            if (key == QLatin1Char('\t'))
-                QTest::keyClick(target, Qt::Key_Tab);
-            else if (key == QLatin1Char('\n'))
-                QTest::keyClick(target, Qt::Key_Return);
-            else if (key == QChar(0x1b))
-                QTest::keyClick(target, Qt::Key_Escape);
-            else if (key == kDownKey)
-                QTest::keyClick(target, Qt::Key_Down);
-            else
-                QTest::keyClick(target, key.toLatin1());
+            TypeKey(grid, key);
             Settle();
             SCOPED_TRACE(QStringLiteral("after '%1' of \"%2\"").arg(key, keys).toStdString());
             ASSERT_NO_FATAL_FAILURE(Rest(grid));

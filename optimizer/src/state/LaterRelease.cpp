@@ -104,7 +104,7 @@ private:
     // A thread of the system's own: a std::thread's destructor ends the
     // process when it is left unjoined, and the check mode's stop is to be
     // the library's one way out (tests/diagnostics/check_ways_out.sh).
-    pthread_t m_thread{};
+    pthread_t m_thread {};
     bool m_started = false;
     pid_t m_owner = 0;
 };

@@ -33,7 +33,8 @@ private:
     // by doubling while at most half full. Starting afresh only marks every
     // slot empty: the offers are not freed one by one, which at the bound
     // took a creator tens of milliseconds between two cancel questions.
-    std::size_t Find(const MemoKey& offer) const; // the slot of the offer, or the empty slot where it would go
+    // The slot of the offer, or the empty slot where it would go.
+    std::size_t Find(const MemoKey& offer) const;
     void Grow();
 
     std::vector<MemoKey> m_keys;

@@ -32,7 +32,8 @@ TEST(SheetRefusals, StartingAfreshAtTheBoundIsNoWorkPerOffer)
     SheetRefusals refusals;
     for (std::uint64_t i = 0; i < SheetRefusals::kBound; ++i)
         refusals.Remember(Offer(i));
-    for (std::uint64_t i : { std::uint64_t(0), std::uint64_t(12345), std::uint64_t(SheetRefusals::kBound - 1) })
+    for (std::uint64_t i :
+        { std::uint64_t(0), std::uint64_t(12345), std::uint64_t(SheetRefusals::kBound - 1) })
         EXPECT_TRUE(refusals.Refused(Offer(i))) << i;
     EXPECT_FALSE(refusals.Refused(Offer(SheetRefusals::kBound)));
 
@@ -44,7 +45,8 @@ TEST(SheetRefusals, StartingAfreshAtTheBoundIsNoWorkPerOffer)
 
     // It started afresh: only the last offer is known.
     EXPECT_TRUE(refusals.Refused(Offer(SheetRefusals::kBound)));
-    for (std::uint64_t i : { std::uint64_t(0), std::uint64_t(12345), std::uint64_t(SheetRefusals::kBound - 1) })
+    for (std::uint64_t i :
+        { std::uint64_t(0), std::uint64_t(12345), std::uint64_t(SheetRefusals::kBound - 1) })
         EXPECT_FALSE(refusals.Refused(Offer(i))) << i;
 }
 

@@ -13,21 +13,33 @@
 #include "memory/TryOCDMemo.h"
 
 #include <cstddef>
-#include <unordered_set>
+#include <cstdint>
+#include <vector>
 
 namespace optimization {
 
 class SheetRefusals
 {
 public:
-    bool Refused(const MemoKey& offer) const { return m_refused.count(offer) != 0; }
-    void Remember(const MemoKey& offer);
-
-private:
     // The memory starts afresh when it holds this many refusals: a creator
     // meets again mostly what it met last.
     static constexpr std::size_t kBound = std::size_t(1) << 18;
-    std::unordered_set<MemoKey, MemoKeyHash> m_refused;
+
+    bool Refused(const MemoKey& offer) const;
+    void Remember(const MemoKey& offer);
+
+private:
+    // A table of open addressing, its slots a power of two in number, grown
+    // by doubling while at most half full. Starting afresh only marks every
+    // slot empty: the offers are not freed one by one, which at the bound
+    // took a creator tens of milliseconds between two cancel questions.
+    // The slot of the offer, or the empty slot where it would go.
+    std::size_t Find(const MemoKey& offer) const;
+    void Grow();
+
+    std::vector<MemoKey> m_keys;
+    std::vector<std::uint8_t> m_used;
+    std::size_t m_count = 0;
 };
 
 } // namespace optimization

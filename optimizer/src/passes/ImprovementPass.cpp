@@ -11,6 +11,7 @@
 #include "passes/ThreadsAllowed.h"
 #include "placement/RelayoutSheet.h"
 #include "policy/LayoutOrders.h"
+#include "speedups/FreeAreaTotal.h"
 #include "speedups/KeptReads.h"
 #include "speedups/QuietOrder.h"
 #include "speedups/RepeatingRegroup.h"
@@ -266,37 +267,6 @@ struct EliminationAttempt
     // The special local steps of the trial's sheets that took a copy; most
     // trials are thrown away before anything reads what they would make.
     DeferredStyleSteps steps;
-};
-
-// The free area of every sheet of a set together, and how far the free area
-// of all sheets but one taken from it may lie from the sum of the others
-// added sheet by sheet (each addition and the subtraction round by at most
-// one unit in the last place of the magnitudes summed; twice that is
-// allowed). Only where the two may fall on different sides of a sheet's
-// placed area is the sheet-by-sheet sum worked out, so each sheet costs no
-// walk over all the others.
-struct FreeAreaTotal
-{
-    explicit FreeAreaTotal(const CLayoutSet& set)
-    {
-        double magnitude = 0.0;
-        for (const OptTopLevelLayout* sheet : set.Layouts()) {
-            const double free = sheet->FreeArea();
-            total += free;
-            magnitude += std::abs(free);
-        }
-        bound = 4.0 * double(set.Size() + 2) * std::numeric_limits<double>::epsilon() * magnitude;
-    }
-    // FreeAreaOfOthers(sheet) < placed, as the set works it out.
-    bool OthersHoldLess(const CLayoutSet& set, const OptTopLevelLayout& sheet, double placed) const
-    {
-        const double others = total - sheet.FreeArea();
-        if (std::abs(others - placed) > bound)
-            return others < placed;
-        return set.FreeAreaOfOthers(sheet) < placed;
-    }
-    double total = 0.0;
-    double bound = 0.0;
 };
 
 // The attempt for the sheet at `index` of the ordered set, or null when the

@@ -10,6 +10,7 @@
 #include "placement/Placement.h"
 #include "speedups/PooledRegionIndex.h"
 #include "speedups/SheetWalk.h"
+#include "speedups/SheetsByWaste.h"
 #include "state/LaterRelease.h"
 #include "state/LayoutGrouping.h"
 #include "state/ParallelOptimizer.h"

@@ -3,8 +3,8 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
 
+#include <pthread.h>
 #include <unistd.h>
 
 namespace optimization {
@@ -31,10 +31,8 @@ public:
         m_wake.notify_all();
         // A process forked from the one that started the thread has no such
         // thread to join.
-        if (m_thread != nullptr && m_owner == ::getpid()) {
-            m_thread->join();
-            delete m_thread;
-        }
+        if (m_started && m_owner == ::getpid())
+            ::pthread_join(m_thread, nullptr);
     }
 
     void Hand(std::shared_ptr<void>&& owned)
@@ -46,10 +44,13 @@ public:
         std::unique_lock lock(m_mutex);
         // Freed by the caller's reference: when the library unloads, and in
         // a process forked from the one whose thread this was.
-        if (m_stopping || (m_thread != nullptr && m_owner != ::getpid()))
+        if (m_stopping || (m_started && m_owner != ::getpid()))
             return;
-        if (m_thread == nullptr) {
-            m_thread = new std::thread([this] { Work(); });
+        if (!m_started) {
+            // No thread to be had: the caller's reference frees it.
+            if (::pthread_create(&m_thread, nullptr, &ReleaseThread::Run, this) != 0)
+                return;
+            m_started = true;
             m_owner = ::getpid();
         }
         m_pending.push_back(std::move(owned));
@@ -62,12 +63,18 @@ public:
         if (t_onReleaseThread)
             return;
         std::unique_lock lock(m_mutex);
-        if (m_thread == nullptr || m_owner != ::getpid())
+        if (!m_started || m_owner != ::getpid())
             return;
         m_idle.wait(lock, [this] { return m_pending.empty() && !m_freeing; });
     }
 
 private:
+    static void* Run(void* self)
+    {
+        static_cast<ReleaseThread*>(self)->Work();
+        return nullptr;
+    }
+
     void Work()
     {
         t_onReleaseThread = true;
@@ -94,7 +101,11 @@ private:
     std::deque<std::shared_ptr<void>> m_pending;
     bool m_freeing = false;
     bool m_stopping = false;
-    std::thread* m_thread = nullptr;
+    // A thread of the system's own: a std::thread's destructor ends the
+    // process when it is left unjoined, and the check mode's stop is to be
+    // the library's one way out (tests/diagnostics/check_ways_out.sh).
+    pthread_t m_thread {};
+    bool m_started = false;
     pid_t m_owner = 0;
 };
 

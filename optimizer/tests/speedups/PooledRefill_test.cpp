@@ -8,6 +8,7 @@
 #include "policy/LayoutOrders.h"
 #include "speedups/PooledRegionIndex.h"
 #include "speedups/SheetWalk.h"
+#include "speedups/SheetsByWaste.h"
 #include "state/LayoutGrouping.h"
 #include "support/GroupLinks.h"
 #include "support/PassFixture.h"

@@ -96,8 +96,7 @@ QString VendorText(const MaterialsBase& library, const CVendorPtr& vendor)
     // vendor of its own, which no edit of the library's vendors reaches.
     const bool ofTheLibrary
         = name.isEmpty() || std::find(listed.begin(), listed.end(), vendor) != listed.end();
-    return QStringLiteral("vendor \"%1\"%2")
-        .arg(name, ofTheLibrary ? QString() : QStringLiteral(" (not listed)"));
+    return QStringLiteral("vendor \"%1\"%2").arg(name, ofTheLibrary ? QString() : QStringLiteral(" (not listed)"));
 }
 
 QString Dimension(const CDimension& dimension)

@@ -536,8 +536,7 @@ const char* const kShrunkSequences[] = {
     "TwoPricesOfOneSize: RowThickness 1 2; RowThickness 2 2; Pin 1 0; SaveAndReopen 0 0",
     // A sheet pinned by a drag, first of its target, reopened after a run put an unpinned sheet before it:
     // its number among all its target's sheets is the unpinned ones' too; among the pinned it kept its place.
-    "LimitedWithAnOffCut: PartMaterial 979 374; PartSize 145 214; DragAsOneStep 150 560; SaveAndReopen 227 "
-    "876",
+    "LimitedWithAnOffCut: PartMaterial 979 374; PartSize 145 214; DragAsOneStep 150 560; SaveAndReopen 227 876",
     // The same with the vendor of a sheet the reopen's run worked out anew.
     "TwoPricesOfOneSize: PartCopies 696 689; DragAsOneStep 977 120; SaveAndReopen 547 440",
     // The last part of a material deleted and its empty pinned sheet unpinned: its target kept its letter,
@@ -545,16 +544,13 @@ const char* const kShrunkSequences[] = {
     "TwoPricesOfOneSize: Pin 257 425; DragToUnplaced 420 988; PartDeleted 293 268; Unpin 50 284; "
     "SaveAndReopen 254 658",
     // The same with the empty pinned sheet removed, and with that undone and done again.
-    "TwoPricesOfOneSize: Pin 257 425; DragToUnplaced 420 988; PartDeleted 293 268; RemoveEmptyDiagram 50 "
-    "284; "
+    "TwoPricesOfOneSize: Pin 257 425; DragToUnplaced 420 988; PartDeleted 293 268; RemoveEmptyDiagram 50 284; "
     "SaveAndReopen 254 658",
-    "TwoPricesOfOneSize: Pin 257 425; DragToUnplaced 420 988; PartDeleted 293 268; RemoveEmptyDiagram 50 "
-    "284; "
+    "TwoPricesOfOneSize: Pin 257 425; DragToUnplaced 420 988; PartDeleted 293 268; RemoveEmptyDiagram 50 284; "
     "UndoAll 1 1; RedoAll 1 1; SaveAndReopen 254 658",
     // The open's run placed one copy fewer than the run before the save, as a rerun does: the reasons
     // follow the sheets worked out anew.
-    "LimitedWithAnOffCut: PartMaterial 473 370; PartAdded 156 118; DragAsOneStep 352 750; SaveAndReopen 880 "
-    "97",
+    "LimitedWithAnOffCut: PartMaterial 473 370; PartAdded 156 118; DragAsOneStep 352 750; SaveAndReopen 880 97",
     // A locked project's row made thicker, a sheet pinned on it, unlocked,
     // and another part put on that row's thickness: the row under two
     // targets was two lines of the B.O.M. and the Cost Summary, each priced
@@ -1156,8 +1152,7 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // load that was gone, and the library and its file kept the vendor, the new name or lost one.
     "PanelsAndDrawers: VendorEdited 0 0; MaterialsFolderMoved 1 1; UndoAll 1 1; RedoAll 1 1",
     "PanelsAndDrawers: VendorEdited 0 1; MaterialsFolderMoved 1 1; Undo 1 1; Undo 1 1",
-    "BacksAndShelf: VendorEdited 1 2; MaterialsFolderMoved 1 1; MaterialsFolderBack 1 1; UndoAll 1 1; "
-    "RedoAll 1 1",
+    "BacksAndShelf: VendorEdited 1 2; MaterialsFolderMoved 1 1; MaterialsFolderBack 1 1; UndoAll 1 1; RedoAll 1 1",
     // Rows that pinned sheets bring into the library at an unlock: one of a locked copy that joined the
     // library itself shares its vendor with the locked project an undo goes back to; one whose vendor
     // the library renamed meanwhile joins with a vendor of that name, which stays.
@@ -1203,8 +1198,7 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // the identity the edit gave it, and the vendor the delete redone acted
     // on; the edit's redo still finds the row in its place, its vendor the
     // one the library of now read for the row's.
-    "TwoPricesOfOneSize: MaterialsFolderMoved 57 271; VendorEdited 540 884; RowTrims 585 179; UndoAll 397 "
-    "849; "
+    "TwoPricesOfOneSize: MaterialsFolderMoved 57 271; VendorEdited 540 884; RowTrims 585 179; UndoAll 397 849; "
     "RedoAll 379 841",
     // A part dragged off its sheet, which stays pinned empty, on a material
     // whose grain was edited, the folder changed: the part went by name to
@@ -1275,11 +1269,12 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // A vendor deleted, the third library read and the first again, Undo
     // all: the material the project's sheets were cut from came back as a
     // twin "(1)" beside the library's own, its row without its vendor, and
-    // the pinned sheet moved onto the twin.
-    "TwoPricesOfOneSize: DragOnSheet 950 305; VendorEdited 429 552; DragAsOneStep 619 65; VendorEdited 309 "
-    "407; "
-    "MaterialsFolderOdd 41 829; MaterialGrain 930 536; RowDeleted 113 278; MaterialsFolderBack 682 221; "
-    "UndoAll 150 921",
+    // the pinned sheet moved onto the twin. The grain edited in the third
+    // library was undone on its material of now alone, and the object the
+    // pinned sheet was cut from kept the edited grain.
+    "TwoPricesOfOneSize: DragOnSheet 950 305; VendorEdited 429 552; DragAsOneStep 619 65; "
+    "VendorEdited 309 407; MaterialsFolderOdd 41 829; MaterialGrain 930 536; RowDeleted 113 278; "
+    "MaterialsFolderBack 682 221; UndoAll 150 921",
     // A locked copy joined the library at the unlock and was stored at the
     // pause; the unlock's undo took it out, and the file must follow.
     "BacksAndShelf: MaterialRenamed 0 0; Lock 0 0; MaterialsFolderMoved 0 0; Unlock 0 0; Undo 0 0",
@@ -1302,8 +1297,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShrunkSequencesOverALibraryReadAnewTest,
 // it joined the library of now (as a part's material the library lacks does,
 // or one an undo gives back) is the library's own, and passes.
 class CurrentObjectCheckTest : public EditSequenceWorld
-{
-};
+{ };
 
 TEST_F(CurrentObjectCheckTest, AMaterialOfALoadGoneIsTheLibrarysOnceItJoinedIt)
 {
@@ -1331,8 +1325,7 @@ TEST_F(CurrentObjectCheckTest, AMaterialOfALoadGoneIsTheLibrarysOnceItJoinedIt)
 // material the library read anew cuts otherwise: the sheet keeps the
 // material it was cut from, and the part stays in the target that holds it.
 class PinnedSheetOfNoCopyTest : public EditSequenceWorld
-{
-};
+{ };
 
 TEST_F(PinnedSheetOfNoCopyTest, StaysInItsPartsTargetAcrossAFolderChange)
 {

@@ -1275,6 +1275,10 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "TwoPricesOfOneSize: DragOnSheet 950 305; VendorEdited 429 552; DragAsOneStep 619 65; "
     "VendorEdited 309 407; MaterialsFolderOdd 41 829; MaterialGrain 930 536; RowDeleted 113 278; "
     "MaterialsFolderBack 682 221; UndoAll 150 921",
+    // The same with the kerf edited there, an edit of the material's values.
+    "TwoPricesOfOneSize: DragOnSheet 950 305; VendorEdited 429 552; DragAsOneStep 619 65; "
+    "VendorEdited 309 407; MaterialsFolderOdd 41 829; MaterialKerf 930 536; RowDeleted 113 278; "
+    "MaterialsFolderBack 682 221; UndoAll 150 921",
     // A locked copy joined the library at the unlock and was stored at the
     // pause; the unlock's undo took it out, and the file must follow.
     "BacksAndShelf: MaterialRenamed 0 0; Lock 0 0; MaterialsFolderMoved 0 0; Unlock 0 0; Undo 0 0",

@@ -1442,6 +1442,27 @@ TEST(EditSequenceTest, SeedsGiveTheirSequenceAndTheShrinkerKeepsTheFailure)
     EXPECT_EQ(Describe(shortest), QStringLiteral("BacksAndShelf: Undo 2 2; Lock 4 4"));
 }
 
+// A vendor deleted just before the library is read anew comes up in many
+// sequences, not only by the chance of two steps met side by side.
+TEST(EditSequenceTest, AVendorDeleteOftenComesJustBeforeAFolderChange)
+{
+    const auto folderChange = [](StepKind kind) {
+        return kind == StepKind::MaterialsFolderMoved || kind == StepKind::MaterialsFolderBack
+            || kind == StepKind::MaterialsFolderOdd;
+    };
+    int seeds = 0;
+    for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+        const Sequence sequence = MakeSequence(seed);
+        for (std::size_t i = 1; i < sequence.steps.size(); ++i)
+            if (folderChange(sequence.steps[i].kind) && sequence.steps[i - 1].kind == StepKind::VendorEdited
+                && sequence.steps[i - 1].value % 3 == 2) {
+                ++seeds;
+                break;
+            }
+    }
+    EXPECT_GE(seeds, 40);
+}
+
 // Every command of the program is listed with the steps that issue it, or
 // with why no page issues it; a class derived from CommandBase that the
 // list lacks, or a listed one that is gone, fails here.

@@ -1282,6 +1282,12 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     // A locked copy joined the library at the unlock and was stored at the
     // pause; the unlock's undo took it out, and the file must follow.
     "BacksAndShelf: MaterialRenamed 0 0; Lock 0 0; MaterialsFolderMoved 0 0; Unlock 0 0; Undo 0 0",
+    // A locked copy's row on a vendor since deleted: the third library read
+    // gave it that library's vendor of the name, which the first, read again
+    // at the undo, no longer has; the sheets kept that vendor's name where
+    // they had shown the deleted one.
+    "BacksAndShelf: MaterialDeleted 87 711; Lock 476 667; RowVendorChanged 281 124; MaterialDeleted 107 798; "
+    "VendorEdited 220 278; MaterialsFolderOdd 263 182; UndoAll 714 10",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest

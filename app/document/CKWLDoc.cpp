@@ -105,12 +105,20 @@ void CKWLDoc::RefreshBOM()
     m_bom->RefreshBOM();
 }
 
+std::vector<std::shared_ptr<ISGSC>> CKWLDoc::RowsOfMaterialsInUse() const
+{
+    std::vector<std::shared_ptr<ISGSC>> rows;
+    std::unordered_set<const CSheetGoodEx*> seen;
+    for (const CMilledPart* part : m_parts)
+        if (const auto material = part->GetMaterialInUse(); material && seen.insert(material.get()).second)
+            rows.insert(rows.end(), material->GetSizeCosts().begin(), material->GetSizeCosts().end());
+    return rows;
+}
+
 void CKWLDoc::TakeLibraryVendorsOfNow()
 {
-    for (const CMilledPart* part : m_parts)
-        if (const auto material = part->GetMaterialInUse())
-            for (const auto& row : material->GetSizeCosts())
-                TakeLibraryVendorOfNow(*row);
+    for (const auto& row : RowsOfMaterialsInUse())
+        TakeLibraryVendorOfNow(*row);
 }
 
 bool CKWLDoc::SyncMaterialsLibrary()
@@ -161,6 +169,11 @@ struct ProjectStateRecord : DocumentStateRecord
 {
     std::shared_ptr<const OptimizationStateRecord> layouts;
     unsigned libraryLoad = 0;
+    // A locked project's copies' rows with the vendor each referred to. A
+    // library read anew moves them to the vendors it read; a later read may
+    // know none of those (the library it reads again lost the vendor), and
+    // only this finds the one the row had.
+    std::vector<std::pair<std::weak_ptr<ISGSC>, CVendorPtr>> lockedRowVendors;
 };
 
 } // namespace
@@ -172,6 +185,9 @@ std::shared_ptr<const DocumentStateRecord> CKWLDoc::TakeStateRecord(const Docume
     const auto* before = dynamic_cast<const ProjectStateRecord*>(earlier);
     auto record = std::make_shared<ProjectStateRecord>();
     record->libraryLoad = m_libraryLoads;
+    if (m_locked)
+        for (const auto& row : RowsOfMaterialsInUse())
+            record->lockedRowVendors.emplace_back(row, row->GetVendor());
     record->layouts = OptimizationStateRecord::Take(
         *m_bom, before && before->libraryLoad == m_libraryLoads ? before->layouts.get() : nullptr);
     return record;
@@ -194,7 +210,15 @@ void CKWLDoc::PutBackStateRecord(const DocumentStateRecord& record, const Docume
     }
     // A locked project's sheets stand on the lock's own copies, which no
     // reload touches and none worked out anew: they go back as they are, with
-    // the styles the restored lock found on them told from the user's.
+    // the styles the restored lock found on them told from the user's. Their
+    // rows' vendors, which the reloads since moved, go back to the ones of
+    // the record, as the library of now reads them.
+    if (m_locked && state->libraryLoad != m_libraryLoads) {
+        for (const auto& [held, vendor] : state->lockedRowVendors)
+            if (const auto row = held.lock())
+                row->SetVendor(vendor);
+        TakeLibraryVendorsOfNow();
+    }
     const bool leftStands = replaced && (replaced->libraryLoad == m_libraryLoads || m_locked);
     state->layouts->PutBack(*m_bom, leftStands ? layoutsLeft : nullptr);
 }

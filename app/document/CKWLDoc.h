@@ -195,6 +195,8 @@ private:
     // the vendors of the load they last saw: those rows follow to the
     // library's vendors of now, on which the vendor commands act.
     void TakeLibraryVendorsOfNow();
+    // The rows of the materials the parts are cut from, each once.
+    std::vector<std::shared_ptr<ISGSC>> RowsOfMaterialsInUse() const;
     bool LayoutsNameEarlierLoad() const;
     // The values as the library holds them now: when their material is of an
     // earlier load, a copy relinked as a part put back is, else values.

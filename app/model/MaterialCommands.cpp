@@ -95,8 +95,22 @@ bool TakenMaterial::FollowLibraryReload(TwinByName byName)
     }
     if (!now || now == m_material)
         return false;
+    m_earlierObjects.push_back(m_material);
     m_material = std::move(now);
     return true;
+}
+
+void TakenMaterial::Give(const std::function<bool(const CSheetGoodEx&)>& bearsFrom,
+    const std::function<void(CSheetGoodEx&)>& change) const
+{
+    change(*m_material);
+    // One the library of now holds has what its file gave it, and the
+    // commands that follow it act on it.
+    for (const auto& earlier : m_earlierObjects) {
+        const auto material = earlier.lock();
+        if (material && material != m_material && !HeldByLibrary(material) && bearsFrom(*material))
+            change(*material);
+    }
 }
 
 // ---------------------------------------------------------------- new material
@@ -235,25 +249,24 @@ CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::CMaterialEdit(std::shared_ptr<CSheetG
 
 void CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::FollowLibraryReload()
 {
-    const std::shared_ptr<CSheetGoodEx> before = m_material.Get();
-    if (m_material.FollowLibraryReload()) {
-        m_earlierObjects.push_back(before);
+    if (m_material.FollowLibraryReload())
         SetUpdateInfo(EditInfo(m_material.Get(), *m_oldValues, *m_newValues, m_updateInBOM));
-    }
 }
 
-void CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::RenameEarlierObjects(const QString& from, const QString& to)
+void CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::GiveValues(const CSheetGoodEx& from, const CSheetGoodEx& to)
 {
-    if (from == to)
-        return;
-    // One the library of now holds has the name its file gave it, and the
-    // commands that follow it act on it.
-    for (const auto& earlier : m_earlierObjects) {
-        const auto material = earlier.lock();
-        if (material && material != m_material.Get() && !HeldByLibrary(material)
-            && material->GetName() == from)
-            material->SetName(to);
-    }
+    m_material->AssignMaterial(to);
+    // An earlier object takes each part of the edit it still bears as the
+    // edit left it: the name the user gave it there, the cutting.
+    if (from.GetName() != to.GetName())
+        m_material.Give([&from](const CSheetGoodEx& earlier) { return earlier.GetName() == from.GetName(); },
+            [&to](CSheetGoodEx& earlier) { earlier.SetName(to.GetName()); });
+    if (CuttingDataDiffers(from, to))
+        m_material.Give([&from](const CSheetGoodEx& earlier) { return !CuttingDataDiffers(earlier, from); },
+            [&to](CSheetGoodEx& earlier) {
+                earlier.GetSawSetupForEdit().AssignFrom(to.GetSawSetup());
+                earlier.GetGrainInfoForEdit().AssignFrom(to.GetGrainInfo());
+            });
 }
 
 QString CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::GetName() const
@@ -272,8 +285,7 @@ void CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::Undo()
 {
     FollowLibraryReload();
     MaterialCmd::Undo();
-    m_material->AssignMaterial(*m_oldValues);
-    RenameEarlierObjects(m_newValues->GetName(), m_oldValues->GetName());
+    GiveValues(*m_newValues, *m_oldValues);
     RebuildNames();
 }
 
@@ -281,8 +293,7 @@ void CMaterialEdit<CSheetGoodEx, CSheetGoodEx>::Redo()
 {
     FollowLibraryReload();
     MaterialCmd::Redo();
-    m_material->AssignMaterial(*m_newValues);
-    RenameEarlierObjects(m_oldValues->GetName(), m_newValues->GetName());
+    GiveValues(*m_oldValues, *m_newValues);
     RebuildNames();
 }
 
@@ -328,14 +339,20 @@ void MaterialDataEdit<CSheetGoodEx, GrainInfo>::Undo()
 {
     FollowLibraryReload();
     MaterialCmd::Undo();
-    m_material->GetGrainInfoForEdit().AssignFrom(m_oldFlags);
+    GiveFlags(m_newFlags, m_oldFlags);
 }
 
 void MaterialDataEdit<CSheetGoodEx, GrainInfo>::Redo()
 {
     FollowLibraryReload();
     MaterialCmd::Redo();
-    m_material->GetGrainInfoForEdit().AssignFrom(m_newFlags);
+    GiveFlags(m_oldFlags, m_newFlags);
+}
+
+void MaterialDataEdit<CSheetGoodEx, GrainInfo>::GiveFlags(const GrainInfo& from, const GrainInfo& to)
+{
+    m_material.Give([&from](const CSheetGoodEx& earlier) { return earlier.GetGrainInfo() == from; },
+        [&to](CSheetGoodEx& earlier) { earlier.GetGrainInfoForEdit().AssignFrom(to); });
 }
 
 // ---------------------------------------------------------------- names

@@ -29,11 +29,21 @@ public:
     // The library's material of now of the identity taken, when the library
     // holds one; true when that is another object than before.
     bool FollowLibraryReload(TwinByName byName = TwinByName::Stands);
+    // The material's data as an edit's undo or redo gives it, from the
+    // state the edit left to the one it brings back: given to the material
+    // of now, and to each object the command followed away from that the
+    // library does not hold and that still bears that state. Such an object
+    // (the material as the load before read it, which joined a library and
+    // left it again) is the material still to whatever names it: a part, a
+    // pinned sheet, a record, the twin search at the next reload.
+    void Give(const std::function<bool(const CSheetGoodEx&)>& bearsFrom,
+        const std::function<void(CSheetGoodEx&)>& change) const;
 
 private:
     std::shared_ptr<CSheetGoodEx> m_material;
     UniqueStamp m_identity;
     bool m_ofLibrary = false; // the library held it when taken
+    std::vector<std::weak_ptr<CSheetGoodEx>> m_earlierObjects;
 };
 
 // What a stock-row command took besides the objects: whether the library
@@ -101,18 +111,14 @@ public:
 private:
     // After the library was read anew: the material of now takes the edit.
     void FollowLibraryReload();
-
-    // An object the edit renamed before the library was read anew may stand
-    // for the material still: one that joined a library it left with the
-    // user's rename. Undo and redo give it the name too, while it bears the
-    // edit's names.
-    void RenameEarlierObjects(const QString& from, const QString& to);
+    // The values from or to, each part of them (the name, the cutting) on
+    // the objects that bear it (TakenMaterial::Give).
+    void GiveValues(const CSheetGoodEx& from, const CSheetGoodEx& to);
 
     TakenMaterial m_material;
     std::shared_ptr<CSheetGoodEx> m_newValues;
     std::shared_ptr<CSheetGoodEx> m_oldValues;
     bool m_updateInBOM;
-    std::vector<std::weak_ptr<CSheetGoodEx>> m_earlierObjects;
 };
 
 template <> class MaterialDataEdit<CSheetGoodEx, GrainInfo> : public MaterialCmd
@@ -127,6 +133,8 @@ public:
 private:
     // After the library was read anew: the material of now takes the edit.
     void FollowLibraryReload();
+    // The flags to, on the objects that bear from (TakenMaterial::Give).
+    void GiveFlags(const GrainInfo& from, const GrainInfo& to);
 
     TakenMaterial m_material;
     GrainInfo m_newFlags;

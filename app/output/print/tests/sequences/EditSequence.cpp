@@ -100,6 +100,19 @@ StepKind PickKind(std::mt19937_64& random)
     return StepKind::Undo;
 }
 
+bool IsFolderChange(StepKind kind)
+{
+    return kind == StepKind::MaterialsFolderMoved || kind == StepKind::MaterialsFolderBack
+        || kind == StepKind::MaterialsFolderOdd;
+}
+
+// A VendorEdited step's value that deletes a vendor (one of three values
+// adds, renames or deletes), kept below 1000.
+std::uint32_t VendorDeleteValue(std::uint32_t value)
+{
+    return 3 * (value % 333) + 2;
+}
+
 } // namespace
 
 Sequence MakeSequence(std::uint64_t seed)
@@ -115,6 +128,13 @@ Sequence MakeSequence(std::uint64_t seed)
     };
     while (sequence.steps.size() < length) {
         const StepKind kind = PickKind(random);
+        // A vendor deleted just before the library is read anew: the read
+        // finds rows on a vendor the file keeps no name for, which their
+        // delete's undo must find again. Met by chance too rarely.
+        if (IsFolderChange(kind) && Below(random, 2) == 0) {
+            add(StepKind::VendorEdited);
+            sequence.steps.back().value = VendorDeleteValue(sequence.steps.back().value);
+        }
         add(kind);
         // A style shown between an undo and its redo is the user's choice,
         // which the redo and every redo after an undo must keep: a pair of

@@ -9,14 +9,23 @@
 #include "EditSequenceEdits.h"
 
 #include "foundation/GeneralSettingsEditCmd.h"
+#include "foundation/SheetDimensions.h"
+#include "model/CMaterials.h"
 #include "model/CMilledPart.h"
+#include "model/CPricingScheme.h"
+#include "model/CSGSizeCost.h"
+#include "model/CSawSetupEx.h"
 #include "model/CVendor.h"
+#include "model/GrainInfo.h"
 #include "model/ISGSC.h"
+#include "model/LibraryAsShown.h"
+#include "model/MaterialsFiles.h"
 #include "optimization/Diagram.h"
 #include "optimization/MaterialBOM.h"
 #include "optimization/OptimizedBOMLineItem.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <functional>
@@ -91,7 +100,125 @@ QString VendorText(const MaterialsBase& library, const CVendorPtr& vendor)
     return QStringLiteral("vendor \"%1\"%2").arg(name, ofTheLibrary ? QString() : QStringLiteral(" (not listed)"));
 }
 
+QString Dimension(const CDimension& dimension)
+{
+    return dimension.IsValid() ? QString::number(dimension.GetUnits()) : QStringLiteral("none");
+}
+
+QString Identity(const UniqueStamp& stamp)
+{
+    return stamp.IsSet() ? QStringLiteral("%1/%2").arg(stamp.GetTime()).arg(stamp.GetRandom())
+                         : QStringLiteral("none");
+}
+
+// Every field the library file holds, one line each, in the file's order:
+// the vendors listed, then each material with its saw setup, grain and
+// rows. Identities are given apart (LibraryFileIdentities): one given
+// after the last store, without a change of the library, is no fault.
+QStringList LibraryFileFields(MaterialsBase& library)
+{
+    QStringList fields;
+    for (const auto& vendor : library.GetVendors())
+        fields << QStringLiteral("vendor listed: \"%1\"")
+                      .arg(vendor->IsDeleted() ? QString() : vendor->GetName());
+    for (const auto& material : library.GetMaterials()) {
+        const QString name = material->GetStoredName();
+        const CSawSetupEx& saw = material->GetSawSetup();
+        const GrainInfo& grain = material->GetGrainInfo();
+        fields << QStringLiteral("material \"%1\"%2")
+                      .arg(name, material->IsPlaceholder() ? " (placeholder)" : "")
+               << QStringLiteral("  saw: kerf %1, padding %2, first cut %3 %4, layout %5")
+                      .arg(Dimension(saw.GetKerf()), Dimension(saw.GetPadding()))
+                      .arg(saw.GetFirstCutSet())
+                      .arg(saw.GetFirstCutWithGrain())
+                      .arg(saw.GetLayoutStyle())
+               << QStringLiteral("  grain: %1 %2 %3")
+                      .arg(grain.GetHasGrain())
+                      .arg(grain.GetLongSideHorizontal())
+                      .arg(grain.GetGrainDirection());
+        for (const auto& row : material->GetSizeCosts()) {
+            const CSGSizeCost& record = row->GetRecord();
+            const SheetDimensions& sheet = record.GetSheetDimensions();
+            fields << QStringLiteral("  row %1 x %2 x %3, trims %4 %5")
+                          .arg(Dimension(record.GetThickness()), Dimension(sheet.GetWidth()),
+                              Dimension(sheet.GetLength()), Dimension(sheet.GetTopBottomTrim()),
+                              Dimension(sheet.GetLeftRightTrim()))
+                   << QStringLiteral("    at %1 per %2, %3, inventory %4")
+                          .arg(record.GetUnitCost().GetCount())
+                          .arg(QLatin1String(record.GetPricingScheme()->GetClassName()),
+                              record.IsUnlimited() ? QStringLiteral("unlimited") : QStringLiteral("limited"))
+                          .arg(record.GetInventory())
+                   << QStringLiteral("    mode %1, off-cut %2, can buy more %3, notes \"%4\", bin \"%5\"")
+                          .arg(record.GetModeWord())
+                          .arg(record.IsOffCut())
+                          .arg(record.GetCanBuyMoreFlag())
+                          .arg(record.GetSpecialNotes(), record.GetBin())
+                   << QStringLiteral("    ") + VendorText(library, record.GetVendor());
+        }
+    }
+    return fields;
+}
+
+// The identity of each material and row the file holds one for, by place.
+QStringList LibraryFileIdentities(MaterialsBase& library)
+{
+    QStringList identities;
+    for (const auto& material : library.GetMaterials()) {
+        identities << QStringLiteral("material \"%1\": %2")
+                          .arg(material->GetStoredName(), Identity(material->GetID()));
+        int place = 0;
+        for (const auto& row : material->GetSizeCosts())
+            identities << QStringLiteral("  row %1: %2").arg(++place).arg(Identity(row->GetID()));
+    }
+    return identities;
+}
+
 } // namespace
+
+void EditSequenceWorld::StoreLibraryAsThePauseDoes()
+{
+    // The store the program makes once the user pauses after a step: the
+    // library as shown, when that differs from what its file got last.
+    if (!StoreLibraryAsShown())
+        Fail(QStringLiteral("the library is stored as the pause stores it"),
+            QStringLiteral("the store failed"));
+}
+
+void EditSequenceWorld::CheckLibraryFileHoldsTheLibraryShown()
+{
+    const QString path = MaterialsFiles::PathIn(m_library->GetFolder(), MaterialsFiles::kLibraryFile);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Fail(QStringLiteral("the library file holds the library shown"),
+            path + QStringLiteral(" cannot be read"));
+        return;
+    }
+    CMaterials read(true);
+    try {
+        read.FromBytes(file.readAll(), path);
+    } catch (const std::exception& error) {
+        Fail(QStringLiteral("the library file holds the library shown"), QString::fromUtf8(error.what()));
+        return;
+    }
+    const QStringList stored = LibraryFileFields(read);
+    const QStringList shown = LibraryFileFields(*m_library);
+    if (stored != shown) {
+        Fail(QStringLiteral("the library file holds the library shown"),
+            QStringLiteral("the file:\n%1\nshown:\n%2").arg(stored.join('\n'), shown.join('\n')));
+        return;
+    }
+    // Where the file gives an identity, the library shown bears it.
+    const QStringList storedIdentities = LibraryFileIdentities(read);
+    const QStringList shownIdentities = LibraryFileIdentities(*m_library);
+    for (qsizetype i = 0; i < storedIdentities.size(); ++i)
+        if (!storedIdentities[i].endsWith(QStringLiteral(": none"))
+            && storedIdentities[i] != shownIdentities.value(i)) {
+            Fail(QStringLiteral("the library file holds the library shown"),
+                QStringLiteral("the file's identities:\n%1\nshown:\n%2")
+                    .arg(storedIdentities.join('\n'), shownIdentities.join('\n')));
+            return;
+        }
+}
 
 QString EditSequenceWorld::LibraryState(bool unpinnedSheets)
 {
@@ -119,8 +246,9 @@ QString EditSequenceWorld::LibraryState(bool unpinnedSheets)
                              .arg(sheet.GetWidth().GetInches())
                              .arg(sheet.GetLength().GetInches())
                              .arg(row->GetUnitCost().AsReal())
-                             .arg(row->IsUnlimited() ? QStringLiteral("unlimited")
-                                                     : QStringLiteral("%1 in stock").arg(row->GetInventoryValue()))
+                             .arg(row->IsUnlimited()
+                                     ? QStringLiteral("unlimited")
+                                     : QStringLiteral("%1 in stock").arg(row->GetInventoryValue()))
                              .arg(row->IsOffCut() ? QStringLiteral(", an off-cut") : QString())
                              .arg(VendorText(*m_library, row->GetVendor()));
         }
@@ -149,7 +277,8 @@ QString EditSequenceWorld::LibraryState(bool unpinnedSheets)
         const StockSpec& stock = stack->GetStockSpec();
         const CVendorPtr vendor = stock.size ? stock.size->GetVendor() : nullptr;
         shown << QStringLiteral("a diagram of %1 headed vendor \"%2\"")
-                     .arg(stock.GetMaterialName(), vendor && !vendor->IsDeleted() ? vendor->GetName() : QString());
+                     .arg(stock.GetMaterialName(),
+                         vendor && !vendor->IsDeleted() ? vendor->GetName() : QString());
     }
     shown.sort();
     lines << shown;
@@ -297,14 +426,13 @@ void EditSequenceWorld::MoveMaterialsFolder(int which)
 }
 
 namespace {
-template <typename T>
-bool Holds(const std::vector<std::weak_ptr<T>>& held, const std::shared_ptr<T>& object)
+template <typename T> bool Holds(const std::vector<std::weak_ptr<T>>& held, const std::shared_ptr<T>& object)
 {
-    return std::any_of(held.begin(), held.end(), [&](const std::weak_ptr<T>& one) { return one.lock() == object; });
+    return std::any_of(
+        held.begin(), held.end(), [&](const std::weak_ptr<T>& one) { return one.lock() == object; });
 }
 
-template <typename T>
-void Add(std::vector<std::weak_ptr<T>>& held, const std::shared_ptr<T>& object)
+template <typename T> void Add(std::vector<std::weak_ptr<T>>& held, const std::shared_ptr<T>& object)
 {
     if (object && !Holds(held, object))
         held.push_back(object);
@@ -324,10 +452,12 @@ void EditSequenceWorld::NoteLibraryLoads()
     const SheetGoodList& now = m_library->GetMaterials();
     const VendorList& vendors = m_library->GetVendors();
     const bool vendorsReadAnew = !vendors.empty() && !m_lastLoadVendors.empty()
-        && std::none_of(vendors.begin(), vendors.end(), [&](const auto& vendor) { return Holds(m_lastLoadVendors, vendor); });
-    const bool readAnew = !now.empty()
-        && (vendorsReadAnew
-            || std::none_of(now.begin(), now.end(), [&](const auto& material) { return Holds(m_lastLoad, material); }));
+        && std::none_of(vendors.begin(), vendors.end(),
+            [&](const auto& vendor) { return Holds(m_lastLoadVendors, vendor); });
+    const bool readAnew
+        = !now.empty() && (vendorsReadAnew || std::none_of(now.begin(), now.end(), [&](const auto& material) {
+              return Holds(m_lastLoad, material);
+          }));
     if (readAnew) {
         for (const auto& held : m_lastLoad)
             if (const auto material = held.lock(); material && !Holds(m_joinedMaterials, material)

@@ -1266,6 +1266,28 @@ const char* const kSequencesOverALibraryReadAnew[] = {
     "LimitedWithAnOffCut: RowThickness 23 586; MaterialsFolderOdd 459 270; MaterialRenamed 620 187; "
     "MaterialsFolderBack 629 95; DragToUnplaced 893 48; DragOnSheet 831 252; MaterialKerf 542 836; "
     "MaterialsFolderMoved 486 399; UndoAll 307 309",
+    // A vendor deleted, the third library read and the first again, Undo
+    // all: the material the project's sheets were cut from came back as a
+    // twin "(1)" beside the library's own, its row without its vendor, and
+    // the pinned sheet moved onto the twin. The grain edited in the third
+    // library was undone on its material of now alone, and the object the
+    // pinned sheet was cut from kept the edited grain.
+    "TwoPricesOfOneSize: DragOnSheet 950 305; VendorEdited 429 552; DragAsOneStep 619 65; "
+    "VendorEdited 309 407; MaterialsFolderOdd 41 829; MaterialGrain 930 536; RowDeleted 113 278; "
+    "MaterialsFolderBack 682 221; UndoAll 150 921",
+    // The same with the kerf edited there, an edit of the material's values.
+    "TwoPricesOfOneSize: DragOnSheet 950 305; VendorEdited 429 552; DragAsOneStep 619 65; "
+    "VendorEdited 309 407; MaterialsFolderOdd 41 829; MaterialKerf 930 536; RowDeleted 113 278; "
+    "MaterialsFolderBack 682 221; UndoAll 150 921",
+    // A locked copy joined the library at the unlock and was stored at the
+    // pause; the unlock's undo took it out, and the file must follow.
+    "BacksAndShelf: MaterialRenamed 0 0; Lock 0 0; MaterialsFolderMoved 0 0; Unlock 0 0; Undo 0 0",
+    // A locked copy's row on a vendor since deleted: the third library read
+    // gave it that library's vendor of the name, which the first, read again
+    // at the undo, no longer has; the sheets kept that vendor's name where
+    // they had shown the deleted one.
+    "BacksAndShelf: MaterialDeleted 87 711; Lock 476 667; RowVendorChanged 281 124; MaterialDeleted 107 798; "
+    "VendorEdited 220 278; MaterialsFolderOdd 263 182; UndoAll 714 10",
 };
 
 class ShrunkSequencesOverALibraryReadAnewTest : public ShrunkEditSequencesTest
@@ -1424,6 +1446,27 @@ TEST(EditSequenceTest, SeedsGiveTheirSequenceAndTheShrinkerKeepsTheFailure)
     ASSERT_TRUE(outcome.Failed());
     const Sequence shortest = Shrink(failing, outcome, run);
     EXPECT_EQ(Describe(shortest), QStringLiteral("BacksAndShelf: Undo 2 2; Lock 4 4"));
+}
+
+// A vendor deleted just before the library is read anew comes up in many
+// sequences, not only by the chance of two steps met side by side.
+TEST(EditSequenceTest, AVendorDeleteOftenComesJustBeforeAFolderChange)
+{
+    const auto folderChange = [](StepKind kind) {
+        return kind == StepKind::MaterialsFolderMoved || kind == StepKind::MaterialsFolderBack
+            || kind == StepKind::MaterialsFolderOdd;
+    };
+    int seeds = 0;
+    for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+        const Sequence sequence = MakeSequence(seed);
+        for (std::size_t i = 1; i < sequence.steps.size(); ++i)
+            if (folderChange(sequence.steps[i].kind) && sequence.steps[i - 1].kind == StepKind::VendorEdited
+                && sequence.steps[i - 1].value % 3 == 2) {
+                ++seeds;
+                break;
+            }
+    }
+    EXPECT_GE(seeds, 40);
 }
 
 // Every command of the program is listed with the steps that issue it, or

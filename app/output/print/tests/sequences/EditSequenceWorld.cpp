@@ -1281,7 +1281,7 @@ void EditSequenceWorld::CheckOutputs()
     for (const DisplayDiagramPtr& diagram : thumbnails) {
         const StockSpec& stock = diagram->GetStack()->GetStockSpec();
         shownBills[stock.GetMaterialName()].sheets += sheetsOf(*diagram);
-        auto& [price, sheets] = shownRows[{stock.GetMaterialName(), stock.size.get()}];
+        auto& [price, sheets] = shownRows[{ stock.GetMaterialName(), stock.size.get() }];
         price = UnitCostOf(stock).GetCount();
         sheets += sheetsOf(*diagram);
     }
@@ -1322,11 +1322,12 @@ void EditSequenceWorld::CheckOutputs()
             bomExportLines << ExportLineText(key, quantity, cell(7, row).toUInt(), Cents(cell(9, row)));
     }
     // Whole or pro-rated, the figures of each line multiply to its total.
-    for (const bool proRated : {false, true}) {
+    for (const bool proRated : { false, true }) {
         Prefs().SetFlag(kPrefProRateCosts, proRated);
         bomPage.Refill();
         for (int row = 0; row < grid.GetRowCount(); ++row)
-            if (CentsOf(TenThousandths(cell(4, row)), TenThousandths(cell(6, row)) / 100) != Cents(cell(9, row)))
+            if (CentsOf(TenThousandths(cell(4, row)), TenThousandths(cell(6, row)) / 100)
+                != Cents(cell(9, row)))
                 Fail(QStringLiteral("the B.O.M.'s totals are its quantities at their unit costs"),
                     QStringLiteral("%1: %2 x %3 = %4")
                         .arg(cell(0, row), cell(6, row), cell(4, row), cell(9, row)));
@@ -1385,7 +1386,9 @@ Outcome EditSequenceWorld::Run(const Sequence& sequence)
             Take(sequence.steps[i]);
             if (m_follow)
                 m_follow(static_cast<int>(i), State());
+            StoreLibraryAsThePauseDoes();
             CheckOutputs();
+            CheckLibraryFileHoldsTheLibraryShown();
         } catch (const std::exception& error) {
             // The program would end here: a failure like any other.
             return { static_cast<int>(i), QStringLiteral("no step throws"), QString::fromUtf8(error.what()) };

@@ -155,6 +155,11 @@ private:
     // The library lists each material object once, and no two materials
     // bear one identity: a search by identity finds only the first.
     void CheckLibraryListsEachMaterialOnce();
+    // The library stored as the program stores it once the user pauses
+    // after a step: the one place the check stores it.
+    void StoreLibraryAsThePauseDoes();
+    // The library file read back holds every field of the library shown.
+    void CheckLibraryFileHoldsTheLibraryShown();
     // Notes a load of the library that replaced the one before: its
     // materials and rows are gone from the library, whoever still holds them.
     void NoteLibraryLoads();

@@ -27,6 +27,7 @@ class QAction;
 class CTPPrintPreviewBar;
 class CUserPrefsPropSheet;
 class CUGCtrl;
+class CUGRowMode;
 class QDialog;
 class QTreeWidget;
 class QTreeWidgetItem;

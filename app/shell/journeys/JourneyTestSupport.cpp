@@ -14,6 +14,7 @@
 #include "gridctrl/CUGRowMode.h"
 #include "grids/CGridColumnInfo.h"
 #include "grids/CKerfwellGDM.h"
+#include "grids/CSGSCGDM.h"
 #include "grids/PartsGridColumns.h"
 #include "grids/RMTree.h"
 #include "grids/SheetGoodBOMPane.h"
@@ -274,6 +275,21 @@ void JourneyTest::TypeIntoPartsGrid(int partsColumn, int row, const QString& key
         TypeKey(grid, key);
         Settle();
     }
+}
+
+void JourneyTest::ClickStockCell(int dataColumn, int row, bool twice)
+{
+    CUGRowMode& grid = *View().GetSizeCostGrid();
+    int column = View().GetSizeCostGridMgr()->GetColumn(dataColumn)->GetGridPosition();
+    grid.ScrollToRow(row);
+    platform::Rect cell;
+    ASSERT_EQ(grid.GetCellRectangle(&column, &row, &cell), 0);
+    const QPoint centre((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    if (twice)
+        QTest::mouseDClick(grid.GetGridArea(), Qt::LeftButton, {}, centre);
+    else
+        QTest::mouseClick(grid.GetGridArea(), Qt::LeftButton, {}, centre);
+    Settle();
 }
 
 void JourneyTest::TypeKey(CUGRowMode& grid, QChar key)

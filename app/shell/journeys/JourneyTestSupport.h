@@ -91,6 +91,9 @@ protected:
     // One such key, to the grid's open drop list, else the cell's editor,
     // else the grid; "\x1b" stands for Escape.
     static void TypeKey(CUGRowMode& grid, QChar key);
+    // A click (or a double click) on Raw Materials' stock cell of the
+    // column's data index, scrolled into view first.
+    void ClickStockCell(int dataColumn, int row, bool twice = false);
     void ClickTreeItem(QTreeWidget& tree, QTreeWidgetItem* item);
     // A drag of the Layouts page's shown diagram's first part by the layout
     // offset (in 1/16384 inch), pressed at its centre, with the button held

@@ -45,20 +45,6 @@ protected:
     static constexpr int kUnitCost = 3;
     static constexpr int kBin = 11;
 
-    void ClickCell(int dataColumn, int row, bool twice = false)
-    {
-        int column = View().GetSizeCostGridMgr()->GetColumn(dataColumn)->GetGridPosition();
-        Grid().ScrollToRow(row);
-        platform::Rect cell;
-        ASSERT_EQ(Grid().GetCellRectangle(&column, &row, &cell), 0);
-        const QPoint centre((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
-        if (twice)
-            QTest::mouseDClick(Grid().GetGridArea(), Qt::LeftButton, {}, centre);
-        else
-            QTest::mouseClick(Grid().GetGridArea(), Qt::LeftButton, {}, centre);
-        Settle();
-    }
-
     // Keys to the cell's editor once one is open, else to the grid.
     QWidget* KeyTarget() const
     {
@@ -140,11 +126,11 @@ TEST_F(StockRowsJourney, TheRowReturnAddsBelowTheLastStockRowIsOneUndoStep)
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         GetCmdHistory()->Clear();
-        ASSERT_NO_FATAL_FAILURE(ClickCell(way.column, last));
+        ASSERT_NO_FATAL_FAILURE(ClickStockCell(way.column, last));
         if (way.opening == Opening::Typing)
             Key(QStringLiteral("7"));
         else
-            ASSERT_NO_FATAL_FAILURE(ClickCell(way.column, last, true));
+            ASSERT_NO_FATAL_FAILURE(ClickStockCell(way.column, last, true));
         ASSERT_TRUE(Grid().IsEditing());
         Key(Qt::Key_Return);
         ASSERT_EQ(material->GetSizeCosts().size(), rows.size() + 1);
@@ -199,7 +185,7 @@ TEST_F(StockRowsJourney, APriceTypedOverAnUndoneOneIsAStepOfItsOwn)
         Grid().RedrawAll();
 
         // 25 typed and the page changed: one step, undone.
-        ASSERT_NO_FATAL_FAILURE(ClickCell(kUnitCost, 0));
+        ASSERT_NO_FATAL_FAILURE(ClickStockCell(kUnitCost, 0));
         Key(QStringLiteral("25"));
         Key(Qt::Key_Tab);
         ClickTab(CKWLView::PartsPage);
@@ -210,7 +196,7 @@ TEST_F(StockRowsJourney, APriceTypedOverAnUndoneOneIsAStepOfItsOwn)
 
         // 30 typed, Tab, Escape, a click beside the rows: the row shows 30.00
         // and is not left.
-        ASSERT_NO_FATAL_FAILURE(ClickCell(kUnitCost, 0));
+        ASSERT_NO_FATAL_FAILURE(ClickStockCell(kUnitCost, 0));
         Key(QStringLiteral("30"));
         Key(Qt::Key_Tab);
         Key(Qt::Key_Escape);

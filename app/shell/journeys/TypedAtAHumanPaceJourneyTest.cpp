@@ -139,20 +139,6 @@ protected:
         }
     }
 
-    void ClickStockCell(int dataColumn, int row, bool twice)
-    {
-        int column = Rows().GetColumn(dataColumn)->GetGridPosition();
-        StockGrid().ScrollToRow(row);
-        platform::Rect cell;
-        ASSERT_EQ(StockGrid().GetCellRectangle(&column, &row, &cell), 0);
-        const QPoint centre((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
-        if (twice)
-            QTest::mouseDClick(StockGrid().GetGridArea(), Qt::LeftButton, {}, centre);
-        else
-            QTest::mouseClick(StockGrid().GetGridArea(), Qt::LeftButton, {}, centre);
-        Settle();
-    }
-
     // The texts of the stock grid's rows, as the window shows them.
     QStringList ShownRows() const
     {

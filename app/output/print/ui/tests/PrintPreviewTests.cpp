@@ -187,6 +187,27 @@ TEST_F(PrintCommandsTest, PrintWritesTheChosenSectionsIntoAPdfFile)
 
 // A PDF file that cannot be made is named with the system's reason, not
 // taken for a fault of the page set-up; nothing is written.
+// The print dialog answered with the PDF printer, the last of its list.
+void AnswerWithThePdfPrinter()
+{
+    SetPrintDialogRunner([](CPrintLayoutsDlg& dialog) {
+        QComboBox* printers = dialog.PrinterChoice();
+        printers->setCurrentIndex(printers->count() - 1);
+        Q_EMIT printers->activated(printers->count() - 1);
+        dialog.accept();
+        return static_cast<int>(QDialog::Accepted);
+    });
+}
+
+// A job of one paragraph on one page.
+void PrintOneParagraph(TestPrinter& printer)
+{
+    platform::IPrintControl& out = printer.GetControl();
+    out.StartDoc();
+    out.PrintParagraph(QStringLiteral("Bench cut list"));
+    out.EndDoc();
+}
+
 TEST_F(PrintCommandsTest, APdfFileThatCannotBeMadeIsNamedWithItsReason)
 {
     QTemporaryDir folder;
@@ -195,19 +216,8 @@ TEST_F(PrintCommandsTest, APdfFileThatCannotBeMadeIsNamedWithItsReason)
     notAFolder.close();
     FakePrintHost host;
     host.pdfPath = folder.filePath(QStringLiteral("notes.txt/Bench.pdf"));
-    SetPrintDialogRunner([&](CPrintLayoutsDlg& dialog) {
-        QComboBox* printers = dialog.PrinterChoice();
-        printers->setCurrentIndex(printers->count() - 1);
-        Q_EMIT printers->activated(printers->count() - 1);
-        dialog.accept();
-        return static_cast<int>(QDialog::Accepted);
-    });
-    body = [&](TestPrinter& printer) {
-        platform::IPrintControl& out = printer.GetControl();
-        out.StartDoc();
-        out.PrintParagraph(QStringLiteral("Bench cut list"));
-        out.EndDoc();
-    };
+    AnswerWithThePdfPrinter();
+    body = PrintOneParagraph;
     CPrintCommands commands(host);
     commands.OnFilePrint();
     ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
@@ -239,19 +249,8 @@ TEST_F(PrintCommandsTest, APdfFileIsNeverPrintedThroughAnotherUsersLink)
     host.pdfPath = shared + QStringLiteral("/Bench.pdf");
     ASSERT_EQ(::symlink(QFile::encodeName(mine).constData(), QFile::encodeName(host.pdfPath).constData()), 0);
     ASSERT_EQ(::lchown(QFile::encodeName(host.pdfPath).constData(), kNobody, kNobody), 0);
-    SetPrintDialogRunner([&](CPrintLayoutsDlg& dialog) {
-        QComboBox* printers = dialog.PrinterChoice();
-        printers->setCurrentIndex(printers->count() - 1);
-        Q_EMIT printers->activated(printers->count() - 1);
-        dialog.accept();
-        return static_cast<int>(QDialog::Accepted);
-    });
-    body = [&](TestPrinter& printer) {
-        platform::IPrintControl& out = printer.GetControl();
-        out.StartDoc();
-        out.PrintParagraph(QStringLiteral("Bench cut list"));
-        out.EndDoc();
-    };
+    AnswerWithThePdfPrinter();
+    body = PrintOneParagraph;
     CPrintCommands commands(host);
     commands.OnFilePrint();
     ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();

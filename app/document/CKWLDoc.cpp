@@ -9,6 +9,7 @@
 #include "model/CSheetGoodEx.h"
 #include "model/MaterialCommands.h"
 #include "model/MaterialFactory.h"
+#include "model/MaterialSameness.h"
 #include "model/MaterialUpdateInfo.h"
 #include "model/MaterialsBase.h"
 #include "model/VendorCommands.h"
@@ -267,7 +268,7 @@ bool DeleteUndoneOverReload(const IOptimizableMaterial* material)
     const auto* deleted = dynamic_cast<const CSheetGoodEx*>(material);
     if (!deleted || !deleted->IsPlaceholder())
         return false;
-    const auto now = deleted->FindLibraryTwinByPinnableID();
+    const auto now = LibrarySameAs(MarksOf(*deleted), { .byName = SamenessRule::Twin::None });
     return now && now.get() != deleted && !now->IsPlaceholder();
 }
 
@@ -371,7 +372,7 @@ std::shared_ptr<CSheetGoodEx> CKWLDoc::DeletedInThisLoad(const std::shared_ptr<C
     for (const CMilledPart* other : m_parts) {
         const auto held = other->GetMaterial();
         if (held != material && held->IsPlaceholder() && held->IsPinnableIDSet()
-            && material->HasBorneIdentity(held->GetID()) && !IsOfEarlierLoad(held.get()))
+            && BoreIdentity(*material, held->GetID()) && !IsOfEarlierLoad(held.get()))
             return held;
     }
     return {};

@@ -12,6 +12,7 @@
 #include "model/LibraryFolderHook.h"
 #include "model/MaterialCommands.h"
 #include "model/MaterialFactory.h"
+#include "model/MaterialSameness.h"
 #include "model/MaterialsBase.h"
 #include "model/ModelTexts.h"
 #include "model/OptimizationTargetHooks.h"
@@ -78,42 +79,6 @@ void CSheetGoodEx::AssignMaterial(const CSheetGoodEx& other)
     m_grain.AssignFrom(other.m_grain);
 }
 
-std::shared_ptr<CSheetGoodEx> CSheetGoodEx::FindLibraryTwinByName() const
-{
-    if (const SheetGoodList* list = LibraryList())
-        for (const auto& material : *list)
-            if (material->GetStoredName().compare(GetStoredName(), Qt::CaseInsensitive) == 0)
-                return material;
-    return {};
-}
-
-std::shared_ptr<CSheetGoodEx> CSheetGoodEx::FindLibraryTwinByPinnableID() const
-{
-    const auto found = FindLibraryMaterialsOfItsIdentities();
-    return found.empty() ? nullptr : found.front();
-}
-
-std::vector<std::shared_ptr<CSheetGoodEx>> CSheetGoodEx::FindLibraryMaterialsOfItsIdentities() const
-{
-    std::vector<std::shared_ptr<CSheetGoodEx>> found;
-    if (IsPinnableIDSet())
-        if (auto same = FindLibraryMaterialByID(GetID()))
-            found.push_back(std::move(same));
-    for (auto joined = m_identitiesJoinedAs.rbegin(); joined != m_identitiesJoinedAs.rend(); ++joined) {
-        auto same = FindLibraryMaterialByID(*joined);
-        if (same && std::find(found.begin(), found.end(), same) == found.end())
-            found.push_back(std::move(same));
-    }
-    return found;
-}
-
-bool CSheetGoodEx::HasBorneIdentity(const UniqueStamp& identity) const
-{
-    return GetID().IsEqual(identity)
-        || std::any_of(m_identitiesJoinedAs.begin(), m_identitiesJoinedAs.end(),
-            [&identity](const UniqueStamp& joined) { return joined.IsEqual(identity); });
-}
-
 CSheetGoodEx::LoadIdentities CSheetGoodEx::TakeLoadIdentities() const
 {
     LoadIdentities own { GetID(), {} };
@@ -143,23 +108,15 @@ void CSheetGoodEx::LeaveJoinedLoad(const LoadIdentities& own)
             row->SetID(identity);
 }
 
-std::shared_ptr<CSheetGoodEx> CSheetGoodEx::FindLibraryMaterialByID(const UniqueStamp& identity)
-{
-    if (const SheetGoodList* list = LibraryList())
-        for (const auto& material : *list)
-            if (material->GetID().IsEqual(identity))
-                return material;
-    return {};
-}
-
 std::shared_ptr<CMaterialEx> CSheetGoodEx::FindLibraryCopyByName() const
 {
-    return FindLibraryTwinByName();
+    return LibrarySameAs({ {}, GetStoredName(), this, true },
+        { .byName = SamenessRule::Twin::Any, .twinCutting = SamenessRule::Cutting::Any });
 }
 
 std::shared_ptr<CMaterialEx> CSheetGoodEx::FindLibraryCopyByPinnableID() const
 {
-    return FindLibraryTwinByPinnableID();
+    return LibrarySameAs(MarksOf(*this), { .byName = SamenessRule::Twin::None });
 }
 
 QString CSheetGoodEx::MakeUniqueName(const QString& baseName) const

@@ -55,16 +55,9 @@ public:
 
     std::shared_ptr<CSheetGoodEx> CloneSheetGood() const;
     std::shared_ptr<CSheetGoodEx> CloneSheetGoodWithSizeCosts() const;
-    std::shared_ptr<CSheetGoodEx> FindLibraryTwinByName() const;
-    // The library's material of the material's identity, else of one it bore
-    // in a library it joined (LeaveJoinedLoad).
-    std::shared_ptr<CSheetGoodEx> FindLibraryTwinByPinnableID() const;
-    // The library's materials of each identity the material bore, in the
-    // order FindLibraryTwinByPinnableID looks: its own, then those it bore in
-    // the libraries it joined, the latest first.
-    std::vector<std::shared_ptr<CSheetGoodEx>> FindLibraryMaterialsOfItsIdentities() const;
-    // Whether the material bears identity, or bore it in a library it joined.
-    bool HasBorneIdentity(const UniqueStamp& identity) const;
+    // The identities the material bore in the libraries it joined, in the
+    // order it bore them (LeaveJoinedLoad); MaterialSameness looks them up.
+    const std::vector<UniqueStamp>& IdentitiesJoinedAs() const { return m_identitiesJoinedAs; }
     // Whether the material came into a library by joining it (a part cut by
     // hand from it: a material of a load that ended, or a locked project's
     // own copy), not by a read of the library's file. A clone never did.
@@ -89,8 +82,6 @@ public:
     // bears again the name it bore before the join, unless the user renamed
     // it while it was joined: a rename is the user's, not the join's.
     void LeaveJoinedLoad(const LoadIdentities& own);
-    // The library's material of that identity, if it holds one.
-    static std::shared_ptr<CSheetGoodEx> FindLibraryMaterialByID(const UniqueStamp& identity);
 
     // Material data.
     const GrainInfo& GetGrainInfo() const override { return m_grain; }

@@ -2,20 +2,10 @@
 
 #include "model/CSheetGoodEx.h"
 #include "model/ISGSC.h"
+#include "model/MaterialSameness.h"
 #include "model/MaterialsBase.h"
 
 #include <algorithm>
-
-namespace {
-bool InLibrary(const std::shared_ptr<CSheetGoodEx>& material)
-{
-    MaterialsBase* library = GetMaterialsLibrary();
-    if (!library)
-        return false;
-    const SheetGoodList& list = library->GetMaterials();
-    return std::find(list.begin(), list.end(), material) != list.end();
-}
-} // namespace
 
 LibraryJoins LibraryJoins::Before(const std::vector<std::shared_ptr<CSheetGoodEx>>& materials)
 {
@@ -23,7 +13,7 @@ LibraryJoins LibraryJoins::Before(const std::vector<std::shared_ptr<CSheetGoodEx
     if (MaterialsBase* library = GetMaterialsLibrary())
         joins.m_library = library->GetMaterials();
     for (const auto& material : materials) {
-        if (!material || InLibrary(material))
+        if (!material || HeldByLibrary(material))
             continue;
         const bool noted = std::any_of(joins.m_materials.begin(), joins.m_materials.end(),
             [&material](const MaterialState& state) { return state.material == material; });
@@ -39,14 +29,15 @@ LibraryJoins LibraryJoins::Before(const std::vector<std::shared_ptr<CSheetGoodEx
 
 void LibraryJoins::KeepJoined()
 {
-    std::erase_if(m_materials, [](const MaterialState& state) { return !InLibrary(state.material); });
+    std::erase_if(m_materials, [](const MaterialState& state) { return !HeldByLibrary(state.material); });
     // A copy that joined in place of a library material took its name and
     // stamp, and that material left the library.
     for (MaterialState& state : m_materials) {
-        const auto replaced = std::find_if(m_library.begin(), m_library.end(), [&state](const auto& material) {
-            return !InLibrary(material) && material->GetID().IsEqual(state.material->GetID())
-                && material->GetStoredName() == state.material->GetStoredName();
-        });
+        const auto replaced
+            = std::find_if(m_library.begin(), m_library.end(), [&state](const auto& material) {
+                  return !HeldByLibrary(material) && material->GetID().IsEqual(state.material->GetID())
+                      && material->GetStoredName() == state.material->GetStoredName();
+              });
         if (replaced != m_library.end())
             state.replaced = *replaced;
     }

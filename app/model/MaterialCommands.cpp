@@ -75,24 +75,19 @@ void TakenMaterial::TakeIdentity()
 
 bool TakenMaterial::FollowLibraryReload(TwinByName byName)
 {
-    // A locked project's own copy bears the identity of the library's
-    // material it was copied from, but is not it.
-    if (!m_ofLibrary)
-        return false;
-    auto now = CSheetGoodEx::FindLibraryMaterialByID(m_identity);
     // The file read may have been stored before the identity was given (a
     // library not changed since holds the material without it): its twin
-    // by name, cutting alike, is the material.
-    if (auto twin = m_material->FindLibraryTwinByName();
-        !now && byName == TwinByName::Stands && twin && HaveSameCuttingData(*twin, *m_material)) {
-        // It takes the identity the command's first run gave it, over any
-        // it bears (a pinned sheet moved onto it at the reload gives it one):
-        // the states recorded around the command name the material by it,
-        // and may find it no more by name once the command renamed it or
-        // changed how it cuts.
-        twin->SetID(m_identity);
-        now = std::move(twin);
-    }
+    // by name, cutting alike, is the material, unless the command's undo
+    // looks for one that left the library (byName).
+    auto now = LibrarySameAs({ { m_identity }, m_material->GetStoredName(), m_material.get(), m_ofLibrary },
+        { .byName = byName == TwinByName::Stands ? SamenessRule::Twin::Any : SamenessRule::Twin::None });
+    // A twin by name takes the identity the command's first run gave it,
+    // over any it bears (a pinned sheet moved onto it at the reload gives it
+    // one): the states recorded around the command name the material by it,
+    // and may find it no more by name once the command renamed it or changed
+    // how it cuts.
+    if (now && !now->GetID().IsEqual(m_identity))
+        now->SetID(m_identity);
     if (!now || now == m_material)
         return false;
     m_earlierObjects.push_back(m_material);
@@ -403,28 +398,6 @@ std::shared_ptr<CommandBase> MakeRenameCommand(
 
 // ---------------------------------------------------------------- matching
 
-std::shared_ptr<CSheetGoodEx> FindLibraryTwin(const std::shared_ptr<CSheetGoodEx>& material)
-{
-    // The library's material of an identity the material bore, its own
-    // first. One that cuts otherwise may be the library's reading of what the
-    // material was before the user changed it; the copy the library stored
-    // when the changed material joined it, of an identity it bore later, is
-    // the material.
-    const auto ofItsIdentities = material->FindLibraryMaterialsOfItsIdentities();
-    for (const auto& candidate : ofItsIdentities)
-        if (HaveSameCuttingData(*candidate, *material))
-            return candidate;
-    if (!ofItsIdentities.empty())
-        return {};
-    // A material of the same name that joined the library is another
-    // material the project cut by hand (under a name made unique there),
-    // not the library's reading of this one.
-    if (auto named = material->FindLibraryTwinByName();
-        named && !named->HasJoinedALibrary() && HaveSameCuttingData(*named, *material))
-        return named;
-    return {};
-}
-
 namespace {
 void JoinLibrary(const std::shared_ptr<CSheetGoodEx>& material, const QString& nameBefore)
 {
@@ -474,7 +447,13 @@ std::shared_ptr<CSheetGoodEx> ResolvePartMaterial(const std::shared_ptr<CSheetGo
 {
     if (!material)
         return material;
-    if (auto twin = FindLibraryTwin(material))
+    // The copy the library stored when the changed material joined it, of
+    // an identity it bore later, is the material; one of its identities that
+    // cuts otherwise may be the library's reading of what it was before the
+    // user changed it. A material of its name that joined the library is
+    // another material the project cut by hand.
+    if (auto twin = LibrarySameAs(MarksOf(*material),
+            { .byIdentity = SamenessRule::Cutting::Same, .byName = SamenessRule::Twin::NotJoined }))
         return twin;
     material->MarkJoinedALibrary();
     const QString nameBefore = material->GetStoredName();
@@ -498,27 +477,10 @@ std::shared_ptr<CSheetGoodEx> ResolveMaterialByName(const std::shared_ptr<CSheet
     const QString name = material->GetName().trimmed();
     if (name.isEmpty() || name == QStringLiteral("Not Specified"))
         return GetDefaultMaterial();
-    if (auto copy = material->FindLibraryTwinByName())
+    if (auto copy = LibrarySameAs({ {}, material->GetStoredName(), material.get(), true },
+            { .byName = SamenessRule::Twin::Any, .twinCutting = SamenessRule::Cutting::Any }))
         return copy;
     JoinLibrary(material, material->GetStoredName());
-    return material;
-}
-
-std::shared_ptr<CSheetGoodEx> LibraryMaterialOfNow(const std::shared_ptr<CSheetGoodEx>& material)
-{
-    MaterialsBase* library = GetMaterialsLibrary();
-    if (!material || !library)
-        return material;
-    const SheetGoodList& held = library->GetMaterials();
-    if (std::find(held.begin(), held.end(), material) != held.end())
-        return material;
-    // A material without an identity, or with one the file read never held
-    // (given after the file was last stored): the library's twin by name, of
-    // the same cutting data, stands for it.
-    if (auto same = material->FindLibraryTwinByPinnableID())
-        return same;
-    if (auto twin = material->FindLibraryTwinByName(); twin && HaveSameCuttingData(*twin, *material))
-        return twin;
     return material;
 }
 
@@ -643,12 +605,6 @@ TakenRowIdentities TakeRowIdentities(
     return taken;
 }
 
-bool HeldByLibrary(const std::shared_ptr<CSheetGoodEx>& material)
-{
-    const SheetGoodList* list = LibraryList();
-    return list && std::find(list->begin(), list->end(), material) != list->end();
-}
-
 void ListInLibraryOnce(const std::shared_ptr<CSheetGoodEx>& material)
 {
     SheetGoodList* list = LibraryList();
@@ -664,16 +620,15 @@ void ListInLibraryOnce(const std::shared_ptr<CSheetGoodEx>& material)
 bool FollowRowsToLibraryOfNow(std::shared_ptr<CSheetGoodEx>& material,
     std::vector<std::shared_ptr<ISGSC>>& rows, const TakenRowIdentities& taken)
 {
-    if (!taken.ofLibrary)
-        return false;
     // The material is the library's of the identity it bore when the command
     // took it: a join later on may have given the object another, which a
     // copy the library stored then bears, while the project cuts from the
     // material of the identity taken.
-    auto now = HeldByLibrary(material) ? material : CSheetGoodEx::FindLibraryMaterialByID(taken.material);
-    if (!now)
-        now = LibraryMaterialOfNow(material);
-    if (now == material)
+    MaterialMarks marks = MarksOf(*material);
+    marks.identities.insert(marks.identities.begin(), taken.material);
+    marks.ofLibrary = taken.ofLibrary;
+    const auto now = HeldByLibrary(material) ? material : LibrarySameAs(marks, {});
+    if (!now || now == material)
         return false;
     // A row still in the material the command took that the library of now
     // does not hold: the command keeps to what it took.

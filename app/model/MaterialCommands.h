@@ -6,6 +6,7 @@
 #include "model/CSheetGoodEx.h"
 #include "model/GrainInfo.h"
 #include "model/MaterialCmd.h"
+#include "model/MaterialSameness.h"
 #include "model/MaterialUpdateInfo.h"
 #include "model/MaterialsBase.h"
 
@@ -162,19 +163,13 @@ std::shared_ptr<CSheetGoodEx> AddNewMaterialWithRow();
 std::shared_ptr<CommandBase> MakeRenameCommand(
     const std::shared_ptr<CSheetGoodEx>& material, const SheetGoodList& list, const QString& newName);
 
-// The library's sheet good that matches a project material (by stamp, else by
-// name) and has the same cutting data; empty when none.
-std::shared_ptr<CSheetGoodEx> FindLibraryTwin(const std::shared_ptr<CSheetGoodEx>& material);
-// The twin, or the material itself after it joined the library (renamed unique).
+// The library's material that is the same as a project material (by an
+// identity it bore, cutting alike, else by name: LibrarySameAs), or the
+// material itself after it joined the library (renamed unique).
 std::shared_ptr<CSheetGoodEx> ResolvePartMaterial(const std::shared_ptr<CSheetGoodEx>& material);
 // The library's material of the same name, the default material for an empty
 // name or "Not Specified", or the material itself after it joined the library.
 std::shared_ptr<CSheetGoodEx> ResolveMaterialByName(const std::shared_ptr<CSheetGoodEx>& material);
-// The library's material for one a command took: itself while the library
-// holds it; once the library was read anew, the material of the same
-// identity the library holds now, else its twin by name (FindLibraryTwin);
-// itself when there is none.
-std::shared_ptr<CSheetGoodEx> LibraryMaterialOfNow(const std::shared_ptr<CSheetGoodEx>& material);
 std::shared_ptr<IOptimizableSize> FindLibrarySizeCost(
     const std::shared_ptr<CSheetGoodEx>& material, const std::shared_ptr<ISGSC>& row);
 // The row of now for row, a row of before that a command took in an earlier
@@ -196,8 +191,6 @@ std::shared_ptr<ISGSC> SheetRowOfNow(const CSheetGoodEx& now, const CSheetGoodEx
 // stored after the command; else they are found by name, values and place).
 TakenRowIdentities TakeRowIdentities(
     const std::shared_ptr<CSheetGoodEx>& material, const std::vector<std::shared_ptr<ISGSC>>& rows);
-// Whether the library of now holds the material itself (not only a twin).
-bool HeldByLibrary(const std::shared_ptr<CSheetGoodEx>& material);
 // Lists material at the library's end unless the library holds it already:
 // a library read anew from a file stored while it was listed holds it, and
 // a command that followed the reload acts on that very object.

@@ -4,6 +4,7 @@
 #include "model/CSheetGoodEx.h"
 #include "model/ISGSC.h"
 #include "model/MaterialCommands.h"
+#include "model/MaterialSameness.h"
 #include "model/MaterialsBase.h"
 #include "model/ThicknessBasedOptTarget.h"
 #include "optimization/BOMOptMgr.h"
@@ -502,26 +503,19 @@ std::shared_ptr<CSheetGoodEx> OptimizationStateRecord::MaterialOfNow(
     // A material that bore another identity when the record was taken had
     // joined the library of that day under one of its own, and was stored
     // so: the record's sheets stood on it as that library held it, not on
-    // the twin its own identity names in the library read anew.
+    // the twin its own identity names in the library read anew. Without an
+    // identity then, or with one the file read now never held (given after
+    // the library was last stored), it was its library's own material of
+    // the name it bore: the library's reading of it now is the library's own
+    // of that name, not a copy it left under an identity of its own in a
+    // library it joined after the record was taken. Its cutting data is no
+    // guide: the undos since acted on the library's material of now.
     const auto taken = std::find_if(m_identities.begin(), m_identities.end(),
         [&material](const TakenIdentity& identity) { return identity.material == material.get(); });
-    if (taken != m_identities.end() && taken->identity.IsSet() && !taken->identity.IsEqual(material->GetID()))
-        if (auto stored = CSheetGoodEx::FindLibraryMaterialByID(taken->identity))
-            return stored;
-    // Without an identity then, or with one the file read now never held
-    // (given after the library was last stored), it was its library's own
-    // material of the name it bore: the library's reading of it now is the
-    // library's own of that name, not a copy it left under an identity of
-    // its own in a library it joined after the record was taken. Its cutting
-    // data is no guide: the undos since acted on the library's material of
-    // now.
-    if (taken != m_identities.end() && !taken->name.isEmpty()
-        && (!taken->identity.IsSet() || !CSheetGoodEx::FindLibraryMaterialByID(taken->identity)))
-        if (MaterialsBase* library = GetMaterialsLibrary())
-            for (const auto& named : library->GetMaterials())
-                if (!named->HasJoinedALibrary()
-                    && named->GetStoredName().compare(taken->name, Qt::CaseInsensitive) == 0)
-                    return named;
+    if (taken != m_identities.end())
+        if (auto same = LibrarySameAs({ { taken->identity }, taken->name, material.get(), true },
+                { .byName = SamenessRule::Twin::NotJoined, .twinCutting = SamenessRule::Cutting::Any }))
+            return same;
     return LibraryMaterialOfNow(material);
 }
 

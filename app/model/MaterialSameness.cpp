@@ -21,14 +21,6 @@ std::shared_ptr<CSheetGoodEx> OfIdentity(const SheetGoodList& list, const Unique
     return {};
 }
 
-std::shared_ptr<CSheetGoodEx> OfName(const SheetGoodList& list, const QString& name)
-{
-    for (const auto& material : list)
-        if (material->GetStoredName().compare(name, Qt::CaseInsensitive) == 0)
-            return material;
-    return {};
-}
-
 bool CutsAlike(const CSheetGoodEx& candidate, const CSheetGoodEx* cutting)
 {
     return cutting && HaveSameCuttingData(candidate, *cutting);
@@ -61,12 +53,18 @@ std::shared_ptr<CSheetGoodEx> LibrarySameAs(const MaterialMarks& marks, const Sa
     }
     if (foundByIdentity || rule.byName == SamenessRule::Twin::None || marks.name.isEmpty())
         return {};
-    auto twin = OfName(*list, marks.name);
-    if (!twin || (rule.byName == SamenessRule::Twin::NotJoined && twin->HasJoinedALibrary()))
-        return {};
-    if (rule.twinCutting == SamenessRule::Cutting::Same && !CutsAlike(*twin, marks.cutting))
-        return {};
-    return twin;
+    // A library file written by hand may hold a name twice: the first of
+    // the name that meets the rule is the material.
+    for (const auto& twin : *list) {
+        if (twin->GetStoredName().compare(marks.name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (rule.byName == SamenessRule::Twin::NotJoined && twin->HasJoinedALibrary())
+            continue;
+        if (rule.twinCutting == SamenessRule::Cutting::Same && !CutsAlike(*twin, marks.cutting))
+            continue;
+        return twin;
+    }
+    return {};
 }
 
 bool HeldByLibrary(const std::shared_ptr<CSheetGoodEx>& material)

@@ -71,9 +71,6 @@ struct MayTake
 // style variants they share. So a reading after a placement reads that sheet
 // alone while the set holds the same sheets; the memory's check mode reads
 // every sheet and stops at one that changed unnoticed.
-// The sheets whose keys a pass works out between two questions for a cancel.
-constexpr std::size_t kSheetsPerCancelQuery = 16;
-
 class SheetChanges
 {
 public:
@@ -107,11 +104,12 @@ public:
             m_changedAt.assign(m_sheets.size(), 0);
             m_readingAt.assign(m_sheets.size(), nullptr);
             for (std::size_t i = 0; i < m_sheets.size(); ++i) {
-                // Reading a large set takes a while: a cancel is answered
-                // between blocks of sheets. It cuts the reading short: the
-                // set is then listed empty, and read anew at the next call.
-                if (i % kSheetsPerCancelQuery == kSheetsPerCancelQuery - 1
-                    && m_optimizer.IsCancelRequested()) {
+                // Reading a large set takes a while, and one sheet's read
+                // may take milliseconds: a cancel is answered before each
+                // sheet (a question costs next to nothing). It cuts the
+                // reading short: the set is then listed empty, and read
+                // anew at the next call.
+                if (m_optimizer.IsCancelRequested()) {
                     m_sheets.clear();
                     m_stale = true;
                     return m_sheets;
@@ -742,9 +740,9 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                 const double area = SheetRoom::AreaOf(*part);
                 for (std::size_t i = 0; i < offered.size(); ++i) {
                     // The keys of thousands of sheets take a while to work
-                    // out: a cancel is answered between blocks of them.
-                    if (i % kSheetsPerCancelQuery == kSheetsPerCancelQuery - 1
-                        && optimizer.IsCancelRequested())
+                    // out, one sheet's up to milliseconds: a cancel is
+                    // answered before each sheet.
+                    if (optimizer.IsCancelRequested())
                         return placedCount;
                     OptTopLevelLayout* sheet = offered[i];
                     const StockProxy& stock = *sheet->GetStockProxy();

@@ -104,12 +104,11 @@ public:
             m_changedAt.assign(m_sheets.size(), 0);
             m_readingAt.assign(m_sheets.size(), nullptr);
             for (std::size_t i = 0; i < m_sheets.size(); ++i) {
-                // Reading a large set takes a while, and one sheet's read
-                // may take milliseconds: a cancel is answered before each
-                // sheet (a question costs next to nothing). It cuts the
-                // reading short: the set is then listed empty, and read
-                // anew at the next call.
-                if (m_optimizer.IsCancelRequested()) {
+                // Reading a large set takes a while: a cancel is answered
+                // between any two sheets (a question costs next to
+                // nothing). It cuts the reading short: the set is then
+                // listed empty, and read anew at the next call.
+                if (i > 0 && m_optimizer.IsCancelRequested()) {
                     m_sheets.clear();
                     m_stale = true;
                     return m_sheets;
@@ -739,11 +738,6 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                 const std::vector<const SheetReading*>& readings = last->changes.ReadingsListed();
                 const double area = SheetRoom::AreaOf(*part);
                 for (std::size_t i = 0; i < offered.size(); ++i) {
-                    // The keys of thousands of sheets take a while to work
-                    // out, one sheet's up to milliseconds: a cancel is
-                    // answered before each sheet.
-                    if (optimizer.IsCancelRequested())
-                        return placedCount;
                     OptTopLevelLayout* sheet = offered[i];
                     const StockProxy& stock = *sheet->GetStockProxy();
                     const bool noRoom = readings[i]->room->RefusedInAnyOrder(area)
@@ -753,6 +747,11 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                         roomless.Add(sheet, RoomlessSheets::Rank { sheet->GetWaste(), i });
                         continue;
                     }
+                    // A sheet's key may take milliseconds to work out, and
+                    // thousands of sheets may leave the part room: a cancel
+                    // is answered before each key.
+                    if (optimizer.IsCancelRequested())
+                        return placedCount;
                     const auto [key, knownAlike]
                         = last->offerKeys.Ask(*sheet, *readings[i], *part, kept->alikeId, state);
                     if (knownAlike && !memo.CheckMode())

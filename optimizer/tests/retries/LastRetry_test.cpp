@@ -329,13 +329,14 @@ TEST(LastRetryCancel, AsksBetweenBlocksOfSheets)
 }
 
 // One sheet's read, or its key for a line, may take milliseconds on a set
-// of thousands: the pass asks for a cancel before each sheet of its walks
-// over the set, so that no question waits there for more than one sheet's
-// work. Counted: each sheet added adds at least one question to each walk.
-// A line that no stock holds has the set read and nothing more; a line that
-// every sheet refuses has the set read, every sheet's key worked out and
-// every sheet tried for a re-cut. (With a question every sixteen sheets in
-// the first two, sixty-four sheets more added 4 and 72 questions.)
+// of thousands: the pass asks for a cancel between the sheets it reads and
+// before each key it works out, so that no question waits there for more
+// than one sheet's work. Counted: each sheet added adds at least one
+// question to each walk over the set. A line that no stock holds has the
+// set read and nothing more; a line that every sheet leaves room for by
+// area and refuses has the set read, every sheet's key worked out and every
+// sheet tried for a re-cut. (With a question every sixteen sheets in the
+// first two, sixty-four sheets more added 4 and 72 questions.)
 struct SheetWalkCase
 {
     const char* name;
@@ -368,7 +369,7 @@ TEST_P(LastRetryWalks, AskBeforeEverySheet)
 
 INSTANTIATE_TEST_SUITE_P(Lines, LastRetryWalks,
     ::testing::Values(SheetWalkCase { "HeldByNoStock", { 50, 100 }, 1 },
-        SheetWalkCase { "RefusedByEverySheet", { 30, 30 }, 3 }),
+        SheetWalkCase { "RefusedByEverySheet", { 12, 12 }, 3 }),
     [](const ::testing::TestParamInfo<SheetWalkCase>& info) { return std::string(info.param.name); });
 
 // The reading of a set of many sheets asks for a cancel before each sheet

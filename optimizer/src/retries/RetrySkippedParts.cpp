@@ -71,9 +71,6 @@ struct MayTake
 // style variants they share. So a reading after a placement reads that sheet
 // alone while the set holds the same sheets; the memory's check mode reads
 // every sheet and stops at one that changed unnoticed.
-// The sheets whose keys a pass works out between two questions for a cancel.
-constexpr std::size_t kSheetsPerCancelQuery = 16;
-
 class SheetChanges
 {
 public:
@@ -108,10 +105,10 @@ public:
             m_readingAt.assign(m_sheets.size(), nullptr);
             for (std::size_t i = 0; i < m_sheets.size(); ++i) {
                 // Reading a large set takes a while: a cancel is answered
-                // between blocks of sheets. It cuts the reading short: the
-                // set is then listed empty, and read anew at the next call.
-                if (i % kSheetsPerCancelQuery == kSheetsPerCancelQuery - 1
-                    && m_optimizer.IsCancelRequested()) {
+                // between any two sheets (a question costs next to
+                // nothing). It cuts the reading short: the set is then
+                // listed empty, and read anew at the next call.
+                if (i > 0 && m_optimizer.IsCancelRequested()) {
                     m_sheets.clear();
                     m_stale = true;
                     return m_sheets;
@@ -741,11 +738,6 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                 const std::vector<const SheetReading*>& readings = last->changes.ReadingsListed();
                 const double area = SheetRoom::AreaOf(*part);
                 for (std::size_t i = 0; i < offered.size(); ++i) {
-                    // The keys of thousands of sheets take a while to work
-                    // out: a cancel is answered between blocks of them.
-                    if (i % kSheetsPerCancelQuery == kSheetsPerCancelQuery - 1
-                        && optimizer.IsCancelRequested())
-                        return placedCount;
                     OptTopLevelLayout* sheet = offered[i];
                     const StockProxy& stock = *sheet->GetStockProxy();
                     const bool noRoom = readings[i]->room->RefusedInAnyOrder(area)
@@ -755,6 +747,11 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                         roomless.Add(sheet, RoomlessSheets::Rank { sheet->GetWaste(), i });
                         continue;
                     }
+                    // A sheet's key may take milliseconds to work out, and
+                    // thousands of sheets may leave the part room: a cancel
+                    // is answered before each key.
+                    if (optimizer.IsCancelRequested())
+                        return placedCount;
                     const auto [key, knownAlike]
                         = last->offerKeys.Ask(*sheet, *readings[i], *part, kept->alikeId, state);
                     if (knownAlike && !memo.CheckMode())

@@ -282,26 +282,35 @@ TEST(LastRetryRun, LeavesNoCopyThatRoomOrAnotherRoundTakes)
     }
 }
 
-// Sixty-four sheets, each with one large copy; a part that no sheet takes
-// and a small one that one sheet takes, each with a copy unplaced.
-std::unique_ptr<ParallelOptimizer> FullSheets(IOptProgressDlg& dialog)
+// `sheets` sheets, each with one large copy, and one copy unplaced of each
+// part of `pending` (width, length).
+std::unique_ptr<ParallelOptimizer> SheetsOfOneLargeCopy(
+    IOptProgressDlg& dialog, std::uint32_t sheets, const std::vector<std::pair<double, double>>& pending)
 {
     auto stock = Stock(48, 96, 40);
-    auto large = Part(1, 40, 90, 64);
-    auto refused = Part(2, 30, 30, 1);
-    auto small = Part(3, 7, 7, 1);
-    auto args = Args({ stock }, { large, refused, small }, Rules());
+    auto large = Part(1, 40, 90, sheets);
+    std::vector<std::shared_ptr<PartProxy>> parts { large };
+    for (const auto& [width, length] : pending)
+        parts.push_back(Part(std::int32_t(parts.size() + 1), width, length, 1));
+    auto args = Args({ stock }, parts, Rules());
     args.localOptMode = 1;
     args.progressDlg = &dialog;
     auto optimizer = Make(args);
-    for (int i = 0; i < 64; ++i)
+    for (std::uint32_t i = 0; i < sheets; ++i)
         EXPECT_TRUE(AddSheet(*optimizer, stock.get(), { large.get() }));
     return optimizer;
 }
 
+// Sixty-four sheets, each with one large copy; a part that no sheet takes
+// and a small one that one sheet takes, each with a copy unplaced.
+std::unique_ptr<ParallelOptimizer> FullSheets(IOptProgressDlg& dialog)
+{
+    return SheetsOfOneLargeCopy(dialog, 64, { { 30, 30 }, { 7, 7 } });
+}
+
 // The pass works out a key of every sheet for a part that no sheet takes:
 // on a set of thousands of sheets that takes a while, so it asks for a
-// cancel between blocks of sheets. Counted in allocations, it never goes
+// cancel as it goes. Counted in allocations, it never goes
 // for an eighth of its work without a question (without the blocks, the
 // keys of the sixty-four sheets took a third of it).
 TEST(LastRetryCancel, AsksBetweenBlocksOfSheets)
@@ -319,8 +328,52 @@ TEST(LastRetryCancel, AsksBetweenBlocksOfSheets)
     });
 }
 
-// The reading of a set of many sheets asks for a cancel between blocks of
-// sheets and is cut short there: a cancel at any query of the pass over the
+// One sheet's read, or its key for a line, may take milliseconds on a set
+// of thousands: the pass asks for a cancel between the sheets it reads and
+// before each key it works out, so that no question waits there for more
+// than one sheet's work. Counted: each sheet added adds at least one
+// question to each walk over the set. A line that no stock holds has the
+// set read and nothing more; a line that every sheet leaves room for by
+// area and refuses has the set read, every sheet's key worked out and every
+// sheet tried for a re-cut. (With a question every sixteen sheets in the
+// first two, sixty-four sheets more added 4 and 72 questions.)
+struct SheetWalkCase
+{
+    const char* name;
+    std::pair<double, double> pending; // width, length
+    long walks; // over every sheet
+};
+
+class LastRetryWalks : public ::testing::TestWithParam<SheetWalkCase>
+{
+};
+
+TEST_P(LastRetryWalks, AskBeforeEverySheet)
+{
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
+    const SheetWalkCase& c = GetParam();
+    const std::uint32_t sheets[2] = { 64, 128 };
+    long questions[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        CancelAfter dialog;
+        auto optimizer = SheetsOfOneLargeCopy(dialog, sheets[k], { c.pending });
+        const long before = dialog.Queries();
+        RunLastRetry(*optimizer);
+        questions[k] = dialog.Queries() - before;
+        EXPECT_EQ(Placed(*optimizer), sheets[k]) << "no sheet may take the line";
+    }
+    EXPECT_GE(questions[1] - questions[0], c.walks * long(sheets[1] - sheets[0]))
+        << sheets[0] << " sheets: " << questions[0] << " questions; " << sheets[1]
+        << " sheets: " << questions[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LastRetryWalks,
+    ::testing::Values(SheetWalkCase { "HeldByNoStock", { 50, 100 }, 1 },
+        SheetWalkCase { "RefusedByEverySheet", { 12, 12 }, 3 }),
+    [](const ::testing::TestParamInfo<SheetWalkCase>& info) { return std::string(info.param.name); });
+
+// The reading of a set of many sheets asks for a cancel before each sheet
+// and is cut short there: a cancel at any query of the pass over the
 // sixty-four sheets, in the reading or elsewhere, is answered at once and
 // leaves whole sheets with the copies on them counted.
 TEST(LastRetryCancel, AnyCancelOverManySheetsLeavesAConsistentSet)

@@ -1,5 +1,6 @@
 #include "ProjectDocumentFixture.h"
 
+#include "document/LockProjectCmd.h"
 #include "foundation/CParseField.h"
 #include "foundation/CmdHistory.h"
 #include "model/CClipboardParser.h"
@@ -7,12 +8,15 @@
 #include "model/ISGSC.h"
 #include "model/MaterialRowCommands.h"
 #include "model/ParseFieldRow.h"
+#include "model/PartCommands.h"
 #include "model/SizeCostFactory.h"
 #include "optimization/DiagramIndex.h"
 #include "optimization/MaterialBOM.h"
 #include "optimization/TopLevelBOM.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -250,5 +254,75 @@ TEST_F(MaterialRowCommandsTest, RestoringFromABackupFolderReplacesTheLibrary)
     EXPECT_TRUE(m_library->FindMaterial(QStringLiteral("Oak")));
     EXPECT_EQ(m_shown.back(), QStringLiteral("Your raw materials database has been restored."));
 }
+
+// Undo all from the Parts or Materials page, where nothing runs between the
+// steps nor between the undos: every part's Diagram # comes back as the
+// start showed it (numbers, "Skipped", TBD or nothing), and so does whether
+// the project was optimized at all.
+struct UndoAllCase
+{
+    const char* name;
+    bool optimizedAtStart;
+    const char* steps; // "delete", "lock", "unlock", "run", "loose to oak", "copies"
+};
+
+class UndoAllOffTheLayoutsTest : public MaterialRowCommandsTest,
+                                 public ::testing::WithParamInterface<UndoAllCase>
+{
+protected:
+    QString DiagramColumn() const
+    {
+        QStringList cells;
+        for (const CMilledPart* part : m_doc->GetPartList())
+            cells << part->GetDescription() + QStringLiteral(": ") + FormatPartDiagramList(*part);
+        return cells.join(u'\n') + QStringLiteral("\noptimized %1").arg(m_doc->IsFullyOptimized());
+    }
+
+    void EditPart(CMilledPart* part, const std::function<void(CMilledPart&)>& change)
+    {
+        auto values = std::unique_ptr<CMilledPart>(part->Clone());
+        change(*values);
+        GetCmdHistory()->Add(std::make_shared<CPartEdit>(part, std::move(values)));
+    }
+};
+
+TEST_P(UndoAllOffTheLayoutsTest, ReturnsTheDiagramColumnOfTheStart)
+{
+    CMilledPart* rail = Append(m_oak, 10, 20, 2, QStringLiteral("Rail"));
+    Append(m_oak, 100, 200, 1, QStringLiteral("Too big"));
+    Append(m_ash, 10, 20, 1, QStringLiteral("Shelf"));
+    CMilledPart* loose = Append(nullptr, 10, 20, 1, QStringLiteral("Loose"));
+    if (GetParam().optimizedAtStart)
+        RunJobs(*m_doc);
+    GetCmdHistory()->Clear();
+    const QString start = DiagramColumn();
+
+    for (const QString& step : QString::fromLatin1(GetParam().steps).split(QStringLiteral("; "))) {
+        if (step == QStringLiteral("delete"))
+            ASSERT_TRUE(DeleteMaterial(m_doc.get(), m_oak));
+        else if (step == QStringLiteral("lock") || step == QStringLiteral("unlock"))
+            GetCmdHistory()->Add(std::make_shared<LockProjectCmd>(
+                step == QStringLiteral("lock") ? LockProjectCmd::Lock : LockProjectCmd::Unlock));
+        else if (step == QStringLiteral("run"))
+            RunJobs(*m_doc);
+        else if (step == QStringLiteral("loose to oak"))
+            EditPart(loose, [this](CMilledPart& part) { part.SetMaterial(m_oak); });
+        else if (step == QStringLiteral("copies"))
+            EditPart(rail, [](CMilledPart& part) { part.SetCopies(3); });
+        else
+            FAIL() << "no step " << step.toStdString();
+    }
+    while (GetCmdHistory()->CanUndo())
+        HistoryUndo();
+    EXPECT_EQ(DiagramColumn().toStdString(), start.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, UndoAllOffTheLayoutsTest,
+    ::testing::Values(UndoAllCase { "Delete", true, "delete" },
+        UndoAllCase { "DeleteRunEditRun", true, "delete; run; copies; run" },
+        UndoAllCase { "PartToTheMaterialThenDeleteIt", true, "loose to oak; delete; run" },
+        UndoAllCase { "DeleteWhileLocked", true, "lock; delete; unlock; run" },
+        UndoAllCase { "NeverOptimized", false, "delete; run; loose to oak; run" }),
+    [](const ::testing::TestParamInfo<UndoAllCase>& info) { return std::string(info.param.name); });
 
 } // namespace

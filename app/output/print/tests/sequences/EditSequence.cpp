@@ -69,6 +69,8 @@ constexpr std::array kKinds = {
     KindName { StepKind::MaterialsFolderOdd, "MaterialsFolderOdd", 2 },
     KindName { StepKind::ProRateSwitched, "ProRateSwitched", 1 },
     KindName { StepKind::RowVendorChanged, "RowVendorChanged", 2 },
+    KindName { StepKind::PartRowAdded, "PartRowAdded", 1 },
+    KindName { StepKind::UndoAllOffLayouts, "UndoAllOffLayouts", 1 },
 };
 
 constexpr std::array kProjects = {

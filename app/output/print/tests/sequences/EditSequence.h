@@ -69,6 +69,8 @@ enum class StepKind : int {
     MaterialsFolderOdd, // Preferences: a third library, one of the project's materials missing, one renamed
     ProRateSwitched, // Preferences: costs pro-rated, or no longer
     RowVendorChanged, // a stock row's vendor chosen from the library's list
+    PartRowAdded, // a new row of the Parts page: no material chosen yet
+    UndoAllOffLayouts, // Undo all on the Parts page, which runs nothing between the undos
 };
 
 struct Step

@@ -29,7 +29,7 @@ const std::vector<CommandSteps>& CommandsAndTheirSteps()
         // The Parts page.
         { "UnpinDiagramsWithPartCmd", { K::PartCopies, K::PartSize, K::PartDeleted } },
         { "CPartEdit", { K::PartCopies, K::PartSize, K::PartMaterial, K::PartName } },
-        { "CPartInsert", { K::PartAdded } },
+        { "CPartInsert", { K::PartAdded, K::PartRowAdded } },
         { "CPartDelete", { K::PartDeleted } },
         { "CPartsRenumber", { K::PartsRenumbered } },
         { "CGDMRowPaste", { K::PartsPasted } },

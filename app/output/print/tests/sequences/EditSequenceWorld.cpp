@@ -587,12 +587,18 @@ void EditSequenceWorld::Take(const Step& step)
         Redo(true);
         break;
     case StepKind::UndoAll:
-        // Ctrl+Z until nothing is left, the page optimizing after each.
+    case StepKind::UndoAllOffLayouts: {
+        // Ctrl+Z until nothing is left, the layouts page optimizing after
+        // each; on the Parts or Materials page nothing runs between them,
+        // and what that page shows right after is the start too.
+        const bool pageRuns = step.kind == StepKind::UndoAll;
         for (int i = 0; i < 200 && GetCmdHistory()->CanUndo() && !m_failure; ++i)
-            UndoOrRedo(true);
+            UndoOrRedo(true, pageRuns);
         if (!m_failure && !GetCmdHistory()->CanUndo())
             CheckReturnedTo(*m_states.front(), QStringLiteral("Undo all returns the start"));
+        RunPending();
         break;
+    }
     case StepKind::RedoAll:
         for (int i = 0; i < 200 && GetCmdHistory()->CanRedo() && !m_failure; ++i)
             Redo(false);
@@ -631,6 +637,16 @@ void EditSequenceWorld::Take(const Step& step)
             part->SetDescription(QStringLiteral("Added %1").arg(m_nextPartNumber++));
             Do(std::make_shared<CPartInsert<CMilledPart>>(
                 std::vector<CMilledPart*> { part.release() }, 0, true));
+        }
+        break;
+    case StepKind::PartRowAdded:
+        // As the Parts page's new row makes it: the default material until
+        // the user picks one.
+        if (!locked) {
+            auto part = MakePart(m_nextPartNumber, 8 + step.value % 20, 12 + step.value % 30, 1);
+            part->SetDescription(QStringLiteral("Row %1").arg(m_nextPartNumber++));
+            Do(std::make_shared<CPartInsert<CMilledPart>>(std::vector<CMilledPart*> { part.release() },
+                static_cast<int>(step.pick % (parts.size() + 1))));
         }
         break;
     case StepKind::PartDeleted:
@@ -731,7 +747,8 @@ void EditSequenceWorld::Take(const Step& step)
     if (GetCmdHistory()->GetStepNames() != stepsBefore || GetCmdHistory()->GetDoneStepCount() != doneBefore)
         m_styleShownSinceHistoryMoved = false;
     const bool walksTheHistory = step.kind == StepKind::Undo || step.kind == StepKind::Redo
-        || step.kind == StepKind::UndoAll || step.kind == StepKind::RedoAll;
+        || step.kind == StepKind::UndoAll || step.kind == StepKind::UndoAllOffLayouts
+        || step.kind == StepKind::RedoAll;
     if (!walksTheHistory && step.kind != StepKind::VendorEdited)
         NoteJoinedVendors(vendorsBefore);
     if (!walksTheHistory)
@@ -822,7 +839,7 @@ void EditSequenceWorld::SaveAndReopen()
     m_styleShownSinceHistoryMoved = false;
 }
 
-void EditSequenceWorld::UndoOrRedo(bool undo)
+void EditSequenceWorld::UndoOrRedo(bool undo, bool pageRuns)
 {
     const std::vector<QString> steps = GetCmdHistory()->GetStepNames();
     const std::size_t done = GetCmdHistory()->GetDoneStepCount();
@@ -834,7 +851,8 @@ void EditSequenceWorld::UndoOrRedo(bool undo)
     else
         HistoryRedo();
     NoteLibraryLoads();
-    RunPending();
+    if (pageRuns)
+        RunPending();
     if (!offered.contains(LoadUIString(kStrEditVendorsList)))
         NoteJoinedVendors(vendorsBefore);
     const std::vector<QString> after = GetCmdHistory()->GetStepNames();
@@ -856,7 +874,7 @@ void EditSequenceWorld::UndoOrRedo(bool undo)
                 .arg(done)
                 .arg(steps.size())
                 .arg(doneAfter));
-    else if (doneAfter < m_states.size() && m_states[doneAfter])
+    else if (pageRuns && doneAfter < m_states.size() && m_states[doneAfter])
         CheckReturnedTo(*m_states[doneAfter],
             undo ? QStringLiteral("an undo returns the state before its step")
                  : QStringLiteral("a redo returns the state after its step"));

@@ -127,9 +127,11 @@ private:
     std::vector<std::shared_ptr<CSheetGoodEx>> ProjectMaterials() const;
     void RunPending();
     void Redo(bool checked);
-    // The Edit menu's Undo or Redo, the page optimizing after it; checked
-    // to move the history's position by one step and to keep every step.
-    void UndoOrRedo(bool undo);
+    // The Edit menu's Undo or Redo, the layouts page optimizing after it
+    // (pageRuns; the other pages run nothing); checked to move the
+    // history's position by one step and to keep every step, and on the
+    // layouts page to return the state of the step it lands on.
+    void UndoOrRedo(bool undo, bool pageRuns = true);
     void SaveAndReopen();
 
     // A state of the history, as the outputs show it with identical sheets

@@ -798,7 +798,7 @@ std::size_t RetryUnplacedCopies(ParallelOptimizer& optimizer, LastRetryMemory* l
                 }
             }
             if (!last)
-                firstReads.List(offered, *part, memo, firstOffer, roomless);
+                firstReads.List(offered, *part, optimizer, firstOffer, roomless);
             const std::vector<OptTopLevelLayout*>& searched = last ? tried : firstOffer.sheets;
             OptTopLevelLayout* taker = nullptr;
             bool placed = PlaceInAnyStyle(part, searched, false, optimizer, state.Layouts(), nullptr, &taker,

@@ -2,6 +2,8 @@
 
 #include "memory/TryOCDMemo.h"
 #include "policy/LayoutOrders.h"
+#include "state/OptimizationJob.h"
+#include "state/ParallelOptimizer.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,8 +16,9 @@ void KeptOfferReads::Changed(const OptTopLevelLayout* taker)
     m_changed.push_back(taker);
 }
 
-void KeptOfferReads::Read(const std::vector<OptTopLevelLayout*>& set, TryOCDMemo& memo)
+bool KeptOfferReads::Read(const std::vector<OptTopLevelLayout*>& set, ParallelOptimizer& optimizer)
 {
+    TryOCDMemo& memo = optimizer.Job().RunState().FailureMemo();
     const bool unnamed = std::find(m_changed.begin(), m_changed.end(), nullptr) != m_changed.end();
     if (!m_read || unnamed || set != m_set) {
         m_set = set;
@@ -48,22 +51,30 @@ void KeptOfferReads::Read(const std::vector<OptTopLevelLayout*>& set, TryOCDMemo
     m_ranks.clear();
     m_rooms.clear();
     for (const auto& [waste, place] : keyed) {
+        // Reading thousands of sheets takes a while (a sheet's tree may be
+        // read for its copies): a cancel is answered between any two
+        // sheets. The reading is then dropped, to be done anew.
+        if (!m_rooms.empty() && optimizer.IsCancelRequested()) {
+            m_read = false;
+            return false;
+        }
         const OptTopLevelLayout& sheet = *set[place];
         m_places.push_back(place);
         m_ranks.push_back(RoomlessSheets::Rank { waste, place });
         m_rooms.emplace_back(sheet, *memo.Kept(sheet).parts);
     }
+    return true;
 }
 
-void KeptOfferReads::List(const std::vector<OptTopLevelLayout*>& set, const PartProxy& part, TryOCDMemo& memo,
-    Offer& out, RoomlessSheets& roomless)
+void KeptOfferReads::List(const std::vector<OptTopLevelLayout*>& set, const PartProxy& part,
+    ParallelOptimizer& optimizer, Offer& out, RoomlessSheets& roomless)
 {
-    if (!m_read || m_stale || set != m_set)
-        Read(set, memo);
     out.sheets.clear();
     out.styles.clear();
     out.ranks.clear();
     roomless.Clear();
+    if ((!m_read || m_stale || set != m_set) && !Read(set, optimizer))
+        return;
     const double area = SheetRoom::AreaOf(part);
     for (std::size_t i = 0; i < m_places.size(); ++i) {
         OptTopLevelLayout* sheet = m_set[m_places[i]];

@@ -26,8 +26,8 @@
 
 namespace optimization {
 
+class ParallelOptimizer;
 class PartProxy;
-class TryOCDMemo;
 
 class KeptOfferReads
 {
@@ -43,13 +43,17 @@ public:
 
     // Lists the offer of `part` to `set` into `out`; the sheets without room
     // for it go to `roomless` (cleared first), to be left the search's marks.
-    void List(const std::vector<OptTopLevelLayout*>& set, const PartProxy& part, TryOCDMemo& memo, Offer& out,
-        RoomlessSheets& roomless);
+    // A reading of the set answers a cancel between any two sheets: it is
+    // cut short, the offer and `roomless` are left empty, and the set is read
+    // anew at the next call.
+    void List(const std::vector<OptTopLevelLayout*>& set, const PartProxy& part, ParallelOptimizer& optimizer,
+        Offer& out, RoomlessSheets& roomless);
     // A copy was placed on `taker`; null when the sheet is not known.
     void Changed(const OptTopLevelLayout* taker);
 
 private:
-    void Read(const std::vector<OptTopLevelLayout*>& set, TryOCDMemo& memo);
+    // False when a cancel cut the reading short.
+    bool Read(const std::vector<OptTopLevelLayout*>& set, ParallelOptimizer& optimizer);
 
     struct Kept
     {

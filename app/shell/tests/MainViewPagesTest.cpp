@@ -4,12 +4,12 @@
 #include "KeptEdits.h"
 #include "ShellTestSupport.h"
 
+#include "foundation/ui/SmallControls.h"
 #include "shell/CKWLView.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMainTab.h"
 #include "shell/GridStateFile.h"
 #include "shell/RawMaterialsLayout.h"
-#include "foundation/ui/SmallControls.h"
 #include "shell/ViewMgr.h"
 
 #include "document/CKWLDoc.h"
@@ -333,7 +333,8 @@ TEST_F(MainViewTest, DraggingTheDividerMovesItAndItIsRememberedAtClose)
     ASSERT_EQ(divider->y(), least);
     const QPoint grip(40, 4);
     // The bar has the mouse from the press to the release, wherever it goes.
-    const auto send = [divider](QEvent::Type type, const QPoint& point) { SendToDivider(divider, type, point); };
+    const auto send
+        = [divider](QEvent::Type type, const QPoint& point) { SendToDivider(divider, type, point); };
 
     send(QEvent::MouseButtonPress, grip);
     send(QEvent::MouseMove, grip + QPoint(0, 56));
@@ -591,27 +592,32 @@ TEST_F(MainViewTest, ALibraryEditCommittedByAPageVisitLeavesALockedProjectsFileA
 // A price typed on Raw Materials before the run: the first visit of the
 // Reports page builds the cost summary, which reads the project's totals;
 // the file saved before the visit and the one saved after it are the same,
-// locked or not.
-TEST_F(MainViewTest, TheFirstReportsVisitLeavesTheSavedFileAlone)
+// locked or not. Each case starts on a home of its own: a second start in
+// one process would read the library the first one stored at a pause.
+class FirstReportsVisitTest : public MainViewTest, public ::testing::WithParamInterface<bool>
 {
-    for (const bool locked : { false, true }) {
-        SCOPED_TRACE(locked ? "locked" : "unlocked");
-        m_app.reset();
-        StartWithProject();
-        CKWLDoc& document = *m_app->GetDocument();
-        ASSERT_NO_FATAL_FAILURE(TypeUnitCost(QStringLiteral("99")));
-        ClickTab(CKWLView::LayoutsPage);
-        ASSERT_EQ(m_material->GetSizeCosts().front()->GetUnitCost(), CMoney::FromReal(99));
-        ASSERT_TRUE(document.IsFullyOptimized());
-        if (locked) {
-            ASSERT_TRUE(document.LockProject());
-        }
-        const QByteArray saved = document.StoreToBytes();
-        ClickTab(CKWLView::ReportsPage);
-        ASSERT_TRUE(View().GetViewMgr()->GetReportsViewMgr()->HasReportRows());
-        EXPECT_EQ(document.StoreToBytes(), saved);
+};
+
+TEST_P(FirstReportsVisitTest, LeavesTheSavedFileAlone)
+{
+    const bool locked = GetParam();
+    StartWithProject();
+    CKWLDoc& document = *m_app->GetDocument();
+    ASSERT_NO_FATAL_FAILURE(TypeUnitCost(QStringLiteral("99")));
+    ClickTab(CKWLView::LayoutsPage);
+    ASSERT_EQ(m_material->GetSizeCosts().front()->GetUnitCost(), CMoney::FromReal(99));
+    ASSERT_TRUE(document.IsFullyOptimized());
+    if (locked) {
+        ASSERT_TRUE(document.LockProject());
     }
+    const QByteArray saved = document.StoreToBytes();
+    ClickTab(CKWLView::ReportsPage);
+    ASSERT_TRUE(View().GetViewMgr()->GetReportsViewMgr()->HasReportRows());
+    EXPECT_EQ(document.StoreToBytes(), saved);
 }
+
+INSTANTIATE_TEST_SUITE_P(Project, FirstReportsVisitTest, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Locked" : "Unlocked"; });
 
 // ---- the grid state file --------------------------------------------------
 
@@ -930,7 +936,8 @@ TEST_F(GridStateTest, AFullDiskKeepsTheOldFile)
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ReadFile(path), QByteArrayLiteral("old layouts"));
-    EXPECT_EQ(QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")), QStringList());
+    EXPECT_EQ(QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")),
+        QStringList());
 }
 
 } // namespace

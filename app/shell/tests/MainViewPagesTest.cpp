@@ -182,7 +182,7 @@ protected:
         EXPECT_TRUE(m_library);
         m_material = std::make_shared<CSheetGoodEx>(QStringLiteral("Birch"));
         AddSizeRow(*m_material, 48);
-        m_library->GetMaterials().push_back(m_material);
+        PutInLibrary(*m_library, m_material);
         auto* part = new CMilledPart();
         part->SetDescription(QStringLiteral("Shelf"));
         part->SetMaterial(m_material);

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 class ShellTest : public ::testing::Test
@@ -86,8 +87,24 @@ protected:
         if (!library)
             return nullptr;
         auto material = MakeSheetGood(QStringLiteral("Birch"), 48, 96);
-        library->GetMaterials().push_back(material);
+        PutInLibrary(*library, material);
         return material;
+    }
+
+    // A test's material in the library, in place of one of its name that an
+    // earlier start in this process stored (at a pause or at its end) and
+    // this start read: two of one name would leave a page showing the other.
+    static void PutInLibrary(CMaterials& library, const std::shared_ptr<CSheetGoodEx>& material)
+    {
+        SheetGoodList& materials = library.GetMaterials();
+        materials.erase(std::remove_if(materials.begin(), materials.end(),
+                            [&material](const std::shared_ptr<CSheetGoodEx>& held) {
+                                return held->GetStoredName().compare(
+                                           material->GetStoredName(), Qt::CaseInsensitive)
+                                    == 0;
+                            }),
+            materials.end());
+        materials.push_back(material);
     }
 
     // Birch and a 10 x 20 part of it: a project that optimizes into one diagram.

@@ -430,6 +430,8 @@ private:
     // The places of lines alike kept at most, per sheet and line read: more
     // than a cut list of a few dozen sizes in many lines asks for.
     static constexpr std::size_t kSharedPerSheetAndLine = 32;
+    // Retired places freed at each call for a shared place.
+    static constexpr int kRetiredPerCall = 4;
 
     Kept& OwnEntry(std::size_t sheetId)
     {
@@ -440,21 +442,45 @@ private:
     Kept& SharedEntry(std::size_t sheetId, std::size_t alikeId)
     {
         const std::uint64_t at = (std::uint64_t(sheetId) << 32) | std::uint64_t(alikeId);
-        if (const auto found = m_shared.find(at); found != m_shared.end())
+        if (const auto found = m_shared.find(at); found != m_shared.end()) {
+            ForgetSomeRetired();
             return found->second;
-        if (m_shared.size() >= kSharedPerSheetAndLine * (m_sheetsRead + m_lines)) {
-            m_kept -= m_shared.size();
-            m_shared.clear();
         }
+        // At the bound the places start afresh. Freeing them all at once
+        // took tens of milliseconds between two cancel questions on a set
+        // of thousands of sheets; they are set aside instead and freed a
+        // few at each later call. Each call frees more than it may add, so
+        // the places held never exceed the bound, and the retired ones are
+        // all gone long before the map fills again.
+        if (m_shared.size() >= kSharedPerSheetAndLine * (m_sheetsRead + m_lines)) {
+            if (!m_retired.empty())
+                CheckStop("OfferKeys::SharedEntry", "places retired at a bound were still held at the next");
+            std::swap(m_shared, m_retired);
+        }
+        ForgetSomeRetired();
         return m_shared[at];
+    }
+    // Frees a few retired places; the last one gives back the map's buckets.
+    void ForgetSomeRetired()
+    {
+        if (m_retired.empty())
+            return;
+        for (int i = 0; i < kRetiredPerCall && !m_retired.empty(); ++i) {
+            if (m_retired.begin()->second.alike)
+                --m_kept;
+            m_retired.erase(m_retired.begin());
+        }
+        if (m_retired.empty())
+            m_retired = decltype(m_retired)();
     }
 
     std::vector<Kept> m_own; // by the sheet's number (SheetReading)
     std::unordered_map<std::uint64_t, Kept> m_shared; // by sheet's and likeness's numbers
+    std::unordered_map<std::uint64_t, Kept> m_retired; // given up at the bound, never read
     std::vector<std::size_t> m_linesAlike; // lines pending in the round, by likeness
     std::size_t m_lines = 0;
     std::size_t m_sheetsRead = 0;
-    std::size_t m_kept = 0; // places held in both
+    std::size_t m_kept = 0; // places held in all three
     std::size_t m_keptAtMost = 0;
 };
 

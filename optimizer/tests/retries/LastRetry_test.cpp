@@ -7,6 +7,7 @@
 #include "state/LayoutGrouping.h"
 #include "state/RunPasses.h"
 #include "support/CancelWork.h"
+#include "support/MemoryMode.h"
 #include "support/PassFixture.h"
 
 #include <nestcore/SkipReason.h>
@@ -400,6 +401,50 @@ TEST(LastRetryCancel, AnyCancelOverManySheetsLeavesAConsistentSet)
         EXPECT_EQ(SetProblems(*optimizer), "");
         EXPECT_GE(Placed(*optimizer), 64u);
     }
+}
+
+// Lines alike in many likenesses (two lines each) that every strip refuses:
+// the places they share among the sheets' copies are given up at a bound,
+// and giving them up is work between two cancel questions. Counted in
+// frees, none of those stretches frees more than a handful of places (all
+// at once, on 240 strips, it freed tens of thousands; on 3,200 sheets that
+// took 49 ms); and what is held stays within the bound.
+TEST(LastRetryCancel, GivingUpThePlacesOfLinesAlikeIsSpreadBetweenQuestions)
+{
+    const MemoryMode mode(MemoryMode::On);
+    tbb::task_arena oneSlot(1);
+    oneSlot.execute([] {
+        constexpr std::uint32_t kStrips = 240;
+        constexpr std::uint64_t kLikenesses = 100;
+        CountingCancel dialog;
+        auto stock = Stock(48, 96, 50);
+        // A strip leaves the lines room by area but none they fit, so that
+        // each line is offered every strip.
+        auto strip = Part(1, 16, 96, kStrips, OrientationAsGiven);
+        std::vector<std::shared_ptr<PartProxy>> parts { strip };
+        for (std::uint64_t i = 0; i < kLikenesses; ++i)
+            for (std::int32_t alike = 0; alike < 2; ++alike)
+                parts.push_back(
+                    Part(std::int32_t(10 + 2 * i) + alike, 40 + 0.05 * double(i), 61, 1, OrientationAsGiven));
+        auto args = Args({ stock }, parts);
+        args.progressDlg = &dialog;
+        auto optimizer = Make(args);
+        for (std::uint32_t i = 0; i < kStrips; ++i)
+            ASSERT_NE(AddSheet(*optimizer, stock.get(), { strip.get() }), nullptr);
+        dialog.Arm();
+        RunLastRetry(*optimizer);
+        ASSERT_EQ(Placed(*optimizer), kStrips) << "no strip may take a line";
+
+        // 32 places a sheet and a line, besides one a sheet for a line of
+        // its own.
+        const std::uint64_t bound = 32 * (kStrips + parts.size()) + kStrips;
+        ASSERT_GT(kStrips * kLikenesses, bound) << "the case must not fit the bound";
+        const TryOCDMemo& memo = optimizer->Job().RunState().FailureMemo();
+        ASSERT_GE(memo.Counted(MemoCount::PlacesWorkedOut), kStrips * kLikenesses)
+            << "every likeness must be offered every strip";
+        EXPECT_LE(memo.Counted(MemoCount::PlacesKeptAtMost), bound);
+        EXPECT_LE(dialog.LongestFreeStretch(), 500u);
+    });
 }
 } // namespace
 } // namespace optimization::testing
